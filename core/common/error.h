@@ -1,0 +1,21 @@
+// The error that the core throws: its text is the message the user sees.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+namespace core {
+
+class Error : public std::exception {
+public:
+    explicit Error(QString text) : m_text(std::move(text)), m_utf8(m_text.toUtf8()) {}
+    const QString &text() const noexcept { return m_text; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_text;
+    QByteArray m_utf8;
+};
+
+} // namespace core

@@ -1,0 +1,10 @@
+// Record identifiers: a fresh GUID as lower-case text without braces (36 characters).
+#pragma once
+
+#include <QString>
+
+namespace core {
+
+QString newRecordId();
+
+} // namespace core

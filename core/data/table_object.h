@@ -1,0 +1,156 @@
+// A table object: the rows of one table under a filter, with a current row and an edit state.
+#pragma once
+
+#include "core/data/schema.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace core {
+
+class Connection;
+class DataSource;
+class Statement;
+
+// What the other parts of the program rely on:
+// - open reads the rows that meet the filter, in the object's order; the first row is current;
+// - edit/append/post/cancel/remove work on the current row; every post and
+//   delete reaches the file at once;
+// - a move, append or refresh first settles a pending row: text still being
+//   typed in a bound control is taken over, then a changed row is posted and
+//   an unchanged one dropped;
+// - a filter change and close drop a pending row;
+// - a change or deletion addresses the one row whose key column equals the current row's.
+class TableObject : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    // orderBy: a column of the table, or empty for the database's own order.
+    TableObject(Connection &con, const TableDef &def, const QString &orderBy = {}, QObject *parent = nullptr);
+    ~TableObject() override;
+
+    const TableDef &definition() const { return m_def; }
+    const QList<FieldDef> &fields() const { return m_def.fields; }
+    const FieldDef &field(const QString &name) const { return m_def.field(name); }
+    int fieldIndex(const QString &name) const { return m_def.indexOf(name); }
+
+    // Detail link: this object holds exactly the rows whose detailField equals
+    // masterField of the master's current row, and a new row takes that value.
+    void setMaster(TableObject *master, const QString &masterField, const QString &detailField);
+
+    void open();
+    void close();
+    bool isActive() const { return m_state != State::Inactive; }
+
+    // An SQL condition on the table's columns; empty means all rows.
+    void setFilterSQL(const QString &condition);
+    const QString &filterSQL() const { return m_filter; }
+
+    // Rows and the current row.
+    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    int currentIndex() const { return m_current; }   // -1: no row
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveTo(int index);
+
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    bool modified() const { return m_modified; }
+
+    void edit();
+    void append();
+    void post();
+    void cancel();
+    void remove();
+    void refresh();
+    // Settles a pending row as a move does (takes over typed text, posts a
+    // changed row, drops an unchanged one).
+    void settle();
+
+    // Values of the current row. A null QVariant is an empty field.
+    QVariant value(const QString &field) const;
+    bool isNull(const QString &field) const { return value(field).isNull(); }
+    // The field's text as shown: dates in the regional short date format,
+    // times in the long time format, integers in decimal, empty for null.
+    QString text(const QString &field) const;
+    // Sets a field of the current row in edit or insert state (automatic edit
+    // does not apply here: call edit() first). Text is cut to the field's size.
+    void setValue(const QString &field, const QVariant &value);
+    // Converts the text by the field's kind (regional rules); empty text sets null.
+    // Throws the converter's message.
+    void setText(const QString &field, const QString &text);
+
+    // Values of any loaded row, for lists; does not move.
+    QVariant valueAt(int row, int fieldIndex) const;
+    QString textAt(int row, int fieldIndex) const;
+
+    // Data sources bound to this object (registered by DataSource).
+    void addDataSource(DataSource *source);
+    void removeDataSource(DataSource *source);
+
+    // How often the rows were read from the file (open, requery, refresh, detail follow-up).
+    int readCount() const { return m_readCount; }
+
+signals:
+    void rowsReset();               // the row set was read or emptied anew
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void rowUpdated(int row);       // values of that row changed
+    void currentChanged(int row);   // the current row moved (or was re-established)
+    void stateChanged();
+    void fieldChanged(const QString &field);   // a field of the current row was set
+
+private:
+    using Row = QVector<QVariant>;
+
+    void readRows();
+    void takeOverText();
+    void requireActive() const;
+    void requireEditing() const;
+    void setCurrent(int index, bool notify = true);
+    void setState(State state);
+    void dropPending();
+    void masterMoved();
+    QVariant masterKey() const;
+    QVariant convertForField(const FieldDef &field, const QVariant &value) const;
+    QString selectSql() const;
+
+    Connection &m_con;
+    TableDef m_def;
+    QString m_orderBy;
+    QString m_filter;
+    QVector<Row> m_rows;
+    int m_current = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    State m_state = State::Inactive;
+    bool m_modified = false;
+    Row m_original;             // the row before edit, to cancel and to address the update
+    int m_keyIndex = -1;
+    int m_readCount = 0;
+    QList<DataSource *> m_sources;
+
+    TableObject *m_master = nullptr;
+    QString m_masterField;
+    QString m_detailField;
+    QVariant m_followedKey;
+
+    std::unique_ptr<Statement> m_insert;
+    std::unique_ptr<Statement> m_update;
+    std::unique_ptr<Statement> m_delete;
+};
+
+QString fieldText(const FieldDef &field, const QVariant &value);
+
+} // namespace core

@@ -1,0 +1,58 @@
+// Test support: German settings and databases made from the delivered schema.
+#include "tests/common/test_support.h"
+
+#include "platform/regional_settings.h"
+
+#include <QFile>
+#include <QTest>
+#include <sqlite3.h>
+
+namespace testsupport {
+
+void useGermanSettings()
+{
+    platform::setRegionalSettingsOverride(platform::RegionalSettings::german());
+}
+
+void execSql(const QString &dbPath, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        qFatal("cannot open %s", qPrintable(dbPath));
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
+        qFatal("SQL failed: %s", error);
+    sqlite3_close(db);
+}
+
+QString querySingle(const QString &dbPath, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    QString result;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+        result = text ? QString::fromUtf8(text) : QString();
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return result;
+}
+
+QString makeDatabase(const QTemporaryDir &dir, const QString &name)
+{
+    QFile schema(QStringLiteral(TARV_SCHEMA_SQL));
+    if (!schema.open(QIODevice::ReadOnly))
+        qFatal("cannot read schema");
+    const QString path = dir.filePath(name);
+    execSql(path, QString::fromUtf8(schema.readAll()));
+    return path;
+}
+
+QString testDataPath(const QString &relative)
+{
+    return QStringLiteral(TARV_TEST_DATA) + QLatin1Char('/') + relative;
+}
+
+} // namespace testsupport

@@ -1,0 +1,23 @@
+// Test support: German regional settings, fresh databases from the delivered schema.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+// Pins German regional settings for the whole test program.
+void useGermanSettings();
+
+// Makes a database file from data/schema.sql in dir and returns its path.
+QString makeDatabase(const QTemporaryDir &dir, const QString &name = QStringLiteral("TarvLogs.db"));
+
+// Runs SQL on a database file directly (fixtures only).
+void execSql(const QString &dbPath, const QString &sql);
+// First column of the first row of a query, as text (null gives an empty string).
+QString querySingle(const QString &dbPath, const QString &sql);
+
+// A folder of test data in the source tree (tests/<area>/data/...).
+QString testDataPath(const QString &relative);
+
+} // namespace testsupport

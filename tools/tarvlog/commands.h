@@ -1,0 +1,25 @@
+// tarvlog's command registry: each command file registers itself with TARVLOG_COMMAND.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+namespace tarvlog {
+
+// Returns the process exit code. Errors go to err with a non-zero code.
+using CommandFn = int (*)(const QStringList &args, QTextStream &out, QTextStream &err);
+
+struct CommandRegistration {
+    CommandRegistration(const char *name, const char *usage, CommandFn fn);
+};
+
+// The value after option (e.g. "--db"), or fallback; removes both from args.
+QString takeOption(QStringList &args, const QString &option, const QString &fallback = {});
+// The database path: --db FILE, or TarvLogs.db in the tool's program folder.
+QString takeDatabasePath(QStringList &args);
+
+} // namespace tarvlog
+
+#define TARVLOG_COMMAND(name, usage, fn) \
+    static const tarvlog::CommandRegistration tarvlogRegistration_##fn(name, usage, fn)

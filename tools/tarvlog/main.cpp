@@ -1,0 +1,79 @@
+// tarvlog: the command-line tool over the core.
+#include "tools/tarvlog/commands.h"
+
+#include "core/common/error.h"
+#include "platform/module_version.h"
+#include "platform/program_folder.h"
+
+#include <QCoreApplication>
+#include <map>
+
+namespace tarvlog {
+
+namespace {
+
+struct Command {
+    QString usage;
+    CommandFn fn;
+};
+
+std::map<QString, Command> &registry()
+{
+    static std::map<QString, Command> commands;
+    return commands;
+}
+
+} // namespace
+
+CommandRegistration::CommandRegistration(const char *name, const char *usage, CommandFn fn)
+{
+    registry()[QString::fromUtf8(name)] = Command{QString::fromUtf8(usage), fn};
+}
+
+QString takeOption(QStringList &args, const QString &option, const QString &fallback)
+{
+    const qsizetype i = args.indexOf(option);
+    if (i < 0)
+        return fallback;
+    if (i + 1 >= args.size())
+        throw core::Error(QStringLiteral("%1 needs a value").arg(option));
+    const QString value = args.at(i + 1);
+    args.remove(i, 2);
+    return value;
+}
+
+QString takeDatabasePath(QStringList &args)
+{
+    return takeOption(args, QStringLiteral("--db"), platform::programFolder() + QStringLiteral("TarvLogs.db"));
+}
+
+} // namespace tarvlog
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList args = app.arguments().mid(1);
+
+    if (args.value(0) == QLatin1String("--version")) {
+        out << platform::moduleVersion().toString() << '\n';
+        return 0;
+    }
+    const auto &commands = tarvlog::registry();
+    const auto it = commands.find(args.value(0));
+    if (it == commands.end()) {
+        err << "usage: tarvlog --version\n";
+        for (const auto &[name, command] : commands)
+            err << "       tarvlog " << command.usage << '\n';
+        return 2;
+    }
+    args.removeFirst();
+    try {
+        return it->second.fn(args, out, err);
+    } catch (const std::exception &e) {
+        out.flush();
+        err << QString::fromUtf8(e.what()) << '\n';
+        return 1;
+    }
+}
