@@ -63,6 +63,8 @@ public:
     void next();
     void prior();
     void moveTo(int index);
+    // Moves to the first row whose field equals value; false (and no move) when none does.
+    bool locate(const QString &field, const QVariant &value);
 
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
