@@ -31,6 +31,11 @@ DateOrder orderOf(const QString &picture)
     return DateOrder::DayMonthYear;
 }
 
+QChar firstChar(const QString &text, QChar fallback)
+{
+    return text.isEmpty() ? fallback : text.at(0);
+}
+
 QChar firstSeparator(const QString &picture, QChar fallback)
 {
     for (QChar c : picture) {
@@ -79,7 +84,7 @@ RegionalSettings systemRegionalSettings()
 #ifdef Q_OS_WIN
     s.shortDateFormat = localeInfo(LOCALE_SSHORTDATE);
     s.longTimeFormat = localeInfo(LOCALE_STIMEFORMAT);
-    s.decimalSeparator = localeInfo(LOCALE_SDECIMAL).value(0, QLatin1Char('.'));
+    s.decimalSeparator = firstChar(localeInfo(LOCALE_SDECIMAL), QLatin1Char('.'));
     s.amString = localeInfo(LOCALE_S1159);
     s.pmString = localeInfo(LOCALE_S2359);
     s.dateSeparator = firstSeparator(s.shortDateFormat, QLatin1Char('/'));
@@ -92,7 +97,7 @@ RegionalSettings systemRegionalSettings()
     time.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*$")));   // drop the time zone
     time.replace(QRegularExpression(QStringLiteral("(?i)ap")), QStringLiteral("tt"));
     s.longTimeFormat = time.trimmed();
-    s.decimalSeparator = locale.decimalPoint().value(0, QLatin1Char('.'));
+    s.decimalSeparator = firstChar(locale.decimalPoint(), QLatin1Char('.'));
     s.amString = locale.amText();
     s.pmString = locale.pmText();
     s.dateSeparator = firstSeparator(s.shortDateFormat, QLatin1Char('/'));

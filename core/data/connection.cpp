@@ -1,1 +1,252 @@
-// (being written)
+// The SQLite connection, its schema check and prepared statements.
+#include "core/data/connection.h"
+
+#include "core/common/error.h"
+#include "core/data/schema.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTime>
+#include <sqlite3.h>
+
+namespace core {
+
+namespace {
+
+QString lastError(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+// Whether a declared column type reads back as the field's kind.
+bool declarationFits(const FieldDef &field, const QString &declared)
+{
+    static const QRegularExpression sized(QStringLiteral("^\\s*(N?VARCHAR|N?CHAR|CHARACTER VARYING|CHARACTER)\\s*\\(\\s*(\\d+)\\s*\\)\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QString type = declared.trimmed().toUpper();
+    switch (field.kind) {
+    case FieldKind::Text: {
+        const auto m = sized.match(declared);
+        return m.hasMatch() && m.captured(2).toInt() >= field.size;
+    }
+    case FieldKind::LongText:
+        return type == QLatin1String("TEXT") || type == QLatin1String("CLOB") || type == QLatin1String("MEMO")
+            || type == QLatin1String("LONGTEXT");
+    case FieldKind::Integer:
+        return type == QLatin1String("INTEGER") || type == QLatin1String("INT") || type == QLatin1String("SMALLINT")
+            || type == QLatin1String("MEDIUMINT");
+    case FieldKind::Date:
+        return type == QLatin1String("DATE");
+    case FieldKind::Time:
+        return type == QLatin1String("TIME");
+    }
+    return false;
+}
+
+} // namespace
+
+QString storedDate(const QDate &date)
+{
+    return date.toString(Qt::ISODate);
+}
+
+QString storedTime(const QTime &time)
+{
+    return time.msec() ? time.toString(QStringLiteral("HH:mm:ss.zzz")) : time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open()
+{
+    close();
+    const QFileInfo file(m_path);
+    // The connection opens existing files only; it never creates one.
+    if (!file.exists())
+        throw Error(QStringLiteral("Database file '%1' does not exist").arg(m_path));
+    if (!file.isFile())
+        throw Error(QStringLiteral("'%1' is not a database file").arg(m_path));
+
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString cause = lastError(db);
+        sqlite3_close(db);
+        throw Error(QStringLiteral("Cannot open database file '%1': %2").arg(m_path, cause));
+    }
+    m_db = db;
+    sqlite3_busy_timeout(m_db, 2000);
+    try {
+        if (sqlite3_db_readonly(m_db, "main") == 1)
+            throw Error(QStringLiteral("Database file '%1' is read-only").arg(m_path));
+        checkSchema();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Connection::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void Connection::checkSchema()
+{
+    for (const TableDef *table : schema::allTables()) {
+        Statement columns(*this, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
+        columns.bind(1, table->name);
+        QMap<QString, QString> declared;   // lower-case name -> declared type
+        while (columns.step())
+            declared.insert(columns.text(0).toLower(), columns.text(1));
+        if (declared.isEmpty())
+            throw Error(QStringLiteral("Table '%1' not found in database").arg(table->name));
+        for (const FieldDef &field : table->fields) {
+            const auto it = declared.constFind(field.name.toLower());
+            if (it == declared.constEnd())
+                throw Error(QStringLiteral("Field '%1' not found in table '%2'").arg(field.name, table->name));
+            if (!declarationFits(field, it.value()))
+                throw Error(QStringLiteral("Field '%1' of table '%2' is declared as '%3'; expected %4")
+                                .arg(field.name, table->name, it.value(), sqlDeclaration(field)));
+        }
+    }
+}
+
+void Connection::beginTransaction()
+{
+    Statement(*this, QStringLiteral("BEGIN")).execute();
+}
+
+void Connection::commit()
+{
+    Statement(*this, QStringLiteral("COMMIT")).execute();
+}
+
+bool Connection::inTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+Statement::Statement(const Connection &con, const QString &sql)
+    : m_con(con)
+{
+    if (!con.handle())
+        throw Error(QStringLiteral("Database is not open"));
+    if (sqlite3_prepare_v2(con.handle(), sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
+        throw Error(lastError(con.handle()));
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void Statement::bind(int position, const QVariant &value)
+{
+    int rc = SQLITE_OK;
+    if (value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, position);
+    } else {
+        switch (value.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(m_stmt, position, value.toLongLong());
+            break;
+        case QMetaType::QDate:
+            rc = sqlite3_bind_text16(m_stmt, position, storedDate(value.toDate()).utf16(), -1, SQLITE_TRANSIENT);
+            break;
+        case QMetaType::QTime:
+            rc = sqlite3_bind_text16(m_stmt, position, storedTime(value.toTime()).utf16(), -1, SQLITE_TRANSIENT);
+            break;
+        default: {
+            const QString text = value.toString();
+            rc = sqlite3_bind_text16(m_stmt, position, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw Error(lastError(m_con.handle()));
+}
+
+void Statement::bind(const QString &name, const QVariant &value)
+{
+    const int position = sqlite3_bind_parameter_index(m_stmt, name.toUtf8().constData());
+    if (position == 0)
+        throw Error(QStringLiteral("Parameter '%1' not found").arg(name));
+    bind(position, value);
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString message = lastError(m_con.handle());
+    sqlite3_reset(m_stmt);
+    throw Error(message);
+}
+
+void Statement::execute()
+{
+    while (step()) {
+    }
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QString Statement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+bool Statement::holdsInteger(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER;
+}
+
+qint64 Statement::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+QString Statement::text(int column) const
+{
+    const auto *data = static_cast<const char16_t *>(sqlite3_column_text16(m_stmt, column));
+    if (!data)
+        return {};
+    return QString::fromUtf16(data, sqlite3_column_bytes16(m_stmt, column) / 2);
+}
+
+int Statement::changes() const
+{
+    return sqlite3_changes(m_con.handle());
+}
+
+} // namespace core

@@ -67,6 +67,7 @@ public:
     int columnCount() const;
     QString columnName(int column) const;
     bool isNull(int column) const;
+    bool holdsInteger(int column) const;   // stored as an integer, not as text
     qint64 integer(int column) const;
     QString text(int column) const;
     int changes() const;

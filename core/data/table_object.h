@@ -139,6 +139,7 @@ private:
     State m_state = State::Inactive;
     bool m_modified = false;
     Row m_original;             // the row before edit, to cancel and to address the update
+    int m_insertReturn = -1;    // the current row before an append, shown again when it is cancelled
     int m_keyIndex = -1;
     int m_readCount = 0;
     QList<DataSource *> m_sources;

@@ -1,0 +1,104 @@
+// Opening the database: existing files only, the schema check, clear causes, nothing created or changed.
+#include "core/common/error.h"
+#include "core/data/data_module.h"
+#include "tests/common/test_support.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTest>
+
+class TestConnection : public QObject {
+    Q_OBJECT
+
+private:
+    static QString openError(const QString &path)
+    {
+        core::TDM dm;
+        try {
+            dm.openDatabase(path);
+        } catch (const core::Error &e) {
+            return e.text();
+        }
+        return {};
+    }
+
+    static QByteArray digest(const QString &path)
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+
+private slots:
+    void initTestCase() { testsupport::useGermanSettings(); }
+
+    void deliveredSchemaOpens()
+    {
+        QTemporaryDir dir;
+        const QString path = testsupport::makeDatabase(dir);
+        core::TDM dm;
+        dm.openDatabase(path);
+        QCOMPARE(dm.dbPostavke.recordCount(), 4);
+        QVERIFY(dm.dbHeader.isActive() && dm.dbData.isActive() && dm.dbPrograms.isActive());
+        QCOMPARE(dm.dbData.field("boiler_temp").displayLabel(), QStringLiteral(" Kesseltemperatur (°C)"));
+    }
+
+    void missingFileIsNeverCreated()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("TarvLogs.db"));
+        QVERIFY(openError(path).contains(path));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void badFilesFailWithTheirCause_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing table") << "DROP TABLE Programs;" << "Table 'Programs' not found";
+        QTest::newRow("missing field") << "ALTER TABLE LogData DROP COLUMN log_time;" << "Field 'log_time' not found in table 'LogData'";
+        QTest::newRow("text read as long text")
+            << "ALTER TABLE Settings RENAME TO S; CREATE TABLE Settings (setting_id VARCHAR(50), settings_name TEXT, settings_order INTEGER, settings_value VARCHAR(1200));"
+            << "Field 'settings_name' of table 'Settings'";
+        QTest::newRow("text shorter than its size")
+            << "ALTER TABLE Programs RENAME TO P; CREATE TABLE Programs (program_id VARCHAR(128), program_name VARCHAR(20), days INTEGER, sequence VARCHAR(500), program_status INTEGER, end_temperature INTEGER);"
+            << "Field 'program_name' of table 'Programs'";
+    }
+
+    void badFilesFailWithTheirCause()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, cause);
+        QTemporaryDir dir;
+        const QString path = testsupport::makeDatabase(dir);
+        testsupport::execSql(path, sql);
+        const QByteArray before = digest(path);
+        QVERIFY2(openError(path).contains(cause), qPrintable(openError(path)));
+        QCOMPARE(digest(path), before);
+    }
+
+    void notADatabase()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("TarvLogs.db"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        QVERIFY(openError(path).contains(QStringLiteral("not a database")));
+        QCOMPARE(QFileInfo(path).size(), 4096);
+    }
+
+    void readOnlyFile()
+    {
+        QTemporaryDir dir;
+        const QString path = testsupport::makeDatabase(dir);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+        if (QFileInfo(path).isWritable())
+            QSKIP("running as a user that may write read-only files (root)");
+        QVERIFY(openError(path).contains(QStringLiteral("read-only")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConnection)
+#include "test_connection.moc"

@@ -1,0 +1,330 @@
+// Table objects: states, the settle rule, filters, master-detail, key addressing, conversions.
+#include "core/common/error.h"
+#include "core/data/data_module.h"
+#include "tests/common/test_support.h"
+
+#include <QTest>
+
+using core::TableObject;
+using testsupport::execSql;
+using testsupport::querySingle;
+
+class TestTableObject : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::unique_ptr<core::TDM> m_dm;
+
+    QString query(const char *sql) { return querySingle(m_path, QString::fromUtf8(sql)); }
+
+    template <typename F>
+    QString errorOf(F &&operation)
+    {
+        try {
+            operation();
+        } catch (const core::Error &e) {
+            return e.text();
+        }
+        return QStringLiteral("(no error)");
+    }
+
+private slots:
+    void initTestCase() { testsupport::useGermanSettings(); }
+
+    void init()
+    {
+        m_dm.reset();
+        QFile::remove(m_dir.filePath(QStringLiteral("TarvLogs.db")));
+        m_path = testsupport::makeDatabase(m_dir);
+        execSql(m_path, QStringLiteral(
+            "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('h1','Alpha',0),('h2','Beta',1),('h3','Gamma',NULL);"
+            "INSERT INTO LogData (record_id, site_id, message) VALUES ('d1','h1','a'),('d2','h1','b'),('d3','h2','c');"
+            "INSERT INTO Programs (program_id, program_name) VALUES ('p1','Eins'),('p2','Zwei');"));
+        m_dm = std::make_unique<core::TDM>();
+        m_dm->openDatabase(m_path);
+    }
+
+    void settingsComeInSettingsOrder()
+    {
+        execSql(m_path, QStringLiteral("UPDATE Settings SET settings_order = 10 WHERE setting_id='company.name';"));
+        m_dm->dbPostavke.refresh();
+        QStringList ids;
+        for (int i = 0; i < m_dm->dbPostavke.recordCount(); ++i)
+            ids << m_dm->dbPostavke.valueAt(i, 0).toString();
+        QCOMPARE(ids, QStringList({"company.address", "company.phone", "company.email", "company.name"}));
+    }
+
+    void textIsCutToItsSizeInCharacters()
+    {
+        auto &h = m_dm->dbHeader;
+        h.edit();
+        h.setValue("boiler_serial", QString(30, QChar(0x00E4)));   // 30 "ä", 60 bytes in UTF-8
+        h.post();
+        QCOMPARE(query("SELECT boiler_serial FROM LogHeader WHERE site_id='h1'"), QString(20, QChar(0x00E4)));
+    }
+
+    void settleRule_data()
+    {
+        QTest::addColumn<bool>("append");
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<QString>("nameOfH1");
+        QTest::addColumn<QString>("headerRows");
+        QTest::newRow("changed edit is posted") << false << true << "Neu" << "3";
+        QTest::newRow("unchanged edit is dropped") << false << false << "Alpha" << "3";
+        QTest::newRow("changed new row is posted") << true << true << "Alpha" << "4";
+        QTest::newRow("unchanged new row is dropped") << true << false << "Alpha" << "3";
+    }
+
+    void settleRule()
+    {
+        QFETCH(bool, append);
+        QFETCH(bool, change);
+        QFETCH(QString, nameOfH1);
+        QFETCH(QString, headerRows);
+        auto &h = m_dm->dbHeader;
+        if (append)
+            h.append();
+        else
+            h.edit();
+        if (change)
+            h.setValue("site_name", QStringLiteral("Neu"));
+        h.first();
+        QCOMPARE(h.state(), TableObject::State::Browse);
+        QCOMPARE(h.currentIndex(), 0);
+        QCOMPARE(query("SELECT site_name FROM LogHeader WHERE site_id='h1'"), nameOfH1);
+        QCOMPARE(query("SELECT count(*) FROM LogHeader"), headerRows);
+        QCOMPARE(h.recordCount(), headerRows.toInt());
+    }
+
+    void appendAndRefreshSettleToo()
+    {
+        auto &p = m_dm->dbPrograms;
+        p.edit();
+        p.setValue("program_name", QStringLiteral("Geändert"));
+        p.append();   // posts the changed row first
+        QCOMPARE(query("SELECT program_name FROM Programs WHERE program_id='p1'"), QStringLiteral("Geändert"));
+        p.setValue("program_id", QStringLiteral("p3"));
+        p.refresh();  // posts the new row, then reads again
+        QCOMPARE(query("SELECT count(*) FROM Programs"), QStringLiteral("3"));
+        QCOMPARE(p.recordCount(), 3);
+        QCOMPARE(p.value("program_id").toString(), QStringLiteral("p3"));
+    }
+
+    void typedTextIsTakenOverBeforePostAndSettle()
+    {
+        auto &h = m_dm->dbHeader;
+        QObject control;
+        QString typing = QStringLiteral("getippt");
+        m_dm->dsHeader.addTakeOver(&control, [&] {
+            if (h.value("site_name").toString() != typing)
+                h.setValue("site_name", typing);
+        });
+        h.edit();
+        h.next();   // nothing was set yet: only the take-over makes the row changed
+        QCOMPARE(query("SELECT site_name FROM LogHeader WHERE site_id='h1'"), typing);
+        m_dm->dsHeader.removeTakeOver(&control);
+    }
+
+    void filterRequeriesOnlyWhenItChanges()
+    {
+        auto &h = m_dm->dbHeader;
+        const int reads = h.readCount();
+        h.setFilterSQL(QStringLiteral("log_status=0"));
+        h.setFilterSQL(QStringLiteral("log_status=0"));
+        QCOMPARE(h.readCount(), reads + 1);
+        QCOMPARE(h.recordCount(), 1);
+        h.setFilterSQL(QStringLiteral("log_status=1"));
+        QCOMPARE(h.value("site_id").toString(), QStringLiteral("h2"));
+        h.setFilterSQL(QString());
+        QCOMPARE(h.recordCount(), 3);   // the empty status shows only without a filter
+    }
+
+    void filterChangeDropsPendingRow()
+    {
+        auto &h = m_dm->dbHeader;
+        h.edit();
+        h.setValue("site_name", QStringLiteral("verloren"));
+        h.setFilterSQL(QStringLiteral("log_status=0"));
+        QCOMPARE(h.state(), TableObject::State::Browse);
+        QCOMPARE(h.value("site_name").toString(), QStringLiteral("Alpha"));
+        QCOMPARE(query("SELECT site_name FROM LogHeader WHERE site_id='h1'"), QStringLiteral("Alpha"));
+    }
+
+    void failedFilterRestoresThePreviousOne()
+    {
+        auto &h = m_dm->dbHeader;
+        h.setFilterSQL(QStringLiteral("log_status=1"));
+        QVERIFY(errorOf([&] { h.setFilterSQL(QStringLiteral("no_such_column=1")); }).contains("no_such_column"));
+        QCOMPARE(h.filterSQL(), QStringLiteral("log_status=1"));
+        QVERIFY(h.isActive());
+        QCOMPARE(h.recordCount(), 1);
+    }
+
+    void detailFollowsTheMaster()
+    {
+        auto &h = m_dm->dbHeader;
+        auto &d = m_dm->dbData;
+        QCOMPARE(d.recordCount(), 2);
+        h.next();
+        QCOMPARE(d.recordCount(), 1);
+        QCOMPARE(d.value("message").toString(), QStringLiteral("c"));
+        h.next();
+        QCOMPARE(d.recordCount(), 0);
+        h.setFilterSQL(QStringLiteral("log_status=5"));   // no current master row: no details
+        QCOMPARE(d.recordCount(), 0);
+        h.setFilterSQL(QString());
+        QCOMPARE(d.recordCount(), 2);
+    }
+
+    void appendedDetailTakesTheMasterKey()
+    {
+        auto &h = m_dm->dbHeader;
+        auto &d = m_dm->dbData;
+        h.append();
+        h.setValue("site_id", QStringLiteral("h9"));
+        h.post();
+        QCOMPARE(d.recordCount(), 0);
+        d.append();
+        d.setValue("record_id", QStringLiteral("d9"));
+        d.post();
+        QCOMPARE(query("SELECT site_id FROM LogData WHERE record_id='d9'"), QStringLiteral("h9"));
+        h.first();
+        h.last();
+        QCOMPARE(d.recordCount(), 1);
+    }
+
+    void changesAddressTheKeyOfTheCurrentRow()
+    {
+        auto &p = m_dm->dbPrograms;
+        p.next();
+        p.edit();
+        p.setValue("program_id", QStringLiteral("p2neu"));
+        p.setValue("days", 7);
+        p.post();
+        QCOMPARE(query("SELECT count(*) FROM Programs WHERE days=7"), QStringLiteral("1"));
+        QCOMPARE(query("SELECT program_id FROM Programs WHERE days=7"), QStringLiteral("p2neu"));
+        p.remove();
+        QCOMPARE(query("SELECT group_concat(program_id) FROM Programs"), QStringLiteral("p1"));
+        QCOMPARE(p.currentIndex(), 0);
+    }
+
+    void deleteAndEditOnEmptyAndNewRows()
+    {
+        auto &h = m_dm->dbHeader;
+        h.setFilterSQL(QStringLiteral("log_status=7"));
+        QCOMPARE(errorOf([&] { h.remove(); }), QStringLiteral("Cannot perform this operation on an empty dataset"));
+        h.edit();   // no rows: a new row instead
+        QCOMPARE(h.state(), TableObject::State::Insert);
+        h.setValue("site_name", QStringLiteral("x"));
+        h.remove(); // in insert state: cancels
+        QCOMPARE(h.state(), TableObject::State::Browse);
+        QCOMPARE(h.recordCount(), 0);
+        QCOMPARE(query("SELECT count(*) FROM LogHeader"), QStringLiteral("3"));
+    }
+
+    void editKeepsPendingValuesWhenAlreadyEditing()
+    {
+        auto &h = m_dm->dbHeader;
+        h.edit();
+        h.setValue("site_name", QStringLiteral("erst"));
+        h.edit();
+        QCOMPARE(h.value("site_name").toString(), QStringLiteral("erst"));
+        h.cancel();
+        QCOMPARE(h.value("site_name").toString(), QStringLiteral("Alpha"));
+    }
+
+    void cancelledNewRowShowsThePreviousRowAgain()
+    {
+        auto &p = m_dm->dbPrograms;
+        p.next();
+        p.append();
+        p.cancel();
+        QCOMPARE(p.value("program_id").toString(), QStringLiteral("p2"));
+    }
+
+    void refreshDropsRowsThatNoLongerMeetTheFilter()
+    {
+        auto &h = m_dm->dbHeader;
+        h.setFilterSQL(QStringLiteral("log_status=0"));
+        h.edit();
+        h.setValue("log_status", 1);
+        h.post();
+        QCOMPARE(h.recordCount(), 1);
+        h.refresh();
+        QCOMPARE(h.recordCount(), 0);
+    }
+
+    void delReportDeletesTheLinesOfOneLog()
+    {
+        m_dm->del_report.setParam(QStringLiteral("sid"), QStringLiteral("nobody"));
+        m_dm->del_report.execute();
+        QCOMPARE(query("SELECT count(*) FROM LogData"), QStringLiteral("3"));
+        m_dm->del_report.setParam(QStringLiteral("sid"), QStringLiteral("h1"));
+        m_dm->del_report.execute();
+        QCOMPARE(query("SELECT group_concat(record_id) FROM LogData"), QStringLiteral("d3"));
+    }
+
+    void textConvertsByFieldKind_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("integer") << "days" << " -12" << "-12" << "";
+        QTest::newRow("integer empty is null") << "days" << "" << "" << "";
+        QTest::newRow("integer with label") << "days" << "1x" << "" << "'1x' is not a valid integer value for field 'Number od days'";
+        QTest::newRow("integer without label") << "end_temperature" << "-" << "" << "'-' is not a valid integer value for field 'end_temperature'";
+    }
+
+    void textConvertsByFieldKind()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        QFETCH(QString, error);
+        auto &p = m_dm->dbPrograms;
+        p.edit();
+        p.setValue(field, 5);
+        if (error.isEmpty()) {
+            p.setText(field, text);
+            p.post();
+            QCOMPARE(querySingle(m_path, QStringLiteral("SELECT %1 FROM Programs WHERE program_id='p1'").arg(field)), stored);
+        } else {
+            QCOMPARE(errorOf([&] { p.setText(field, text); }), error);
+            QCOMPARE(p.value(field).toInt(), 5);
+        }
+    }
+
+    void datesAndTimesConvertAndShowRegionally()
+    {
+        auto &d = m_dm->dbData;
+        d.edit();
+        d.setText("log_date", QStringLiteral("24.05.2018"));
+        d.setText("log_time", QStringLiteral("14:30"));
+        d.post();
+        QCOMPARE(query("SELECT log_date || ' ' || log_time FROM LogData WHERE record_id='d1'"), QStringLiteral("2018-05-24 14:30:00"));
+        QCOMPARE(d.text("log_date"), QStringLiteral("24.05.2018"));
+        QCOMPARE(d.text("log_time"), QStringLiteral("14:30:00"));
+        d.edit();
+        QCOMPARE(errorOf([&] { d.setText("log_date", QStringLiteral("2018-05-24")); }), QStringLiteral("'2018-05-24' is not a valid date"));
+        QCOMPARE(errorOf([&] { d.setText("log_time", QStringLiteral("25:00")); }), QStringLiteral("'25:00' is not a valid time"));
+        d.cancel();
+    }
+
+    void failedPostKeepsTheRowPending()
+    {
+        auto &p = m_dm->dbPrograms;
+        execSql(m_path, QStringLiteral("CREATE TRIGGER no_writes BEFORE UPDATE ON Programs BEGIN SELECT RAISE(ABORT, 'schreibgeschützt'); END;"));
+        p.edit();
+        p.setValue("program_name", QStringLiteral("neu"));
+        QCOMPARE(errorOf([&] { p.next(); }), QStringLiteral("schreibgeschützt"));
+        QCOMPARE(p.state(), TableObject::State::Edit);
+        QCOMPARE(p.currentIndex(), 0);
+        QCOMPARE(p.value("program_name").toString(), QStringLiteral("neu"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTableObject)
+#include "test_table_object.moc"
