@@ -1,0 +1,18 @@
+// A small RTF reader: turns an update description written by a word processor into formatted text.
+#pragma once
+
+#include <QByteArray>
+#include <memory>
+
+class QTextDocument;
+
+namespace core::update {
+
+// Reads paragraphs, line breaks, bold, italic, underline, strike-out, font
+// names and sizes, colours of the colour table and paragraph alignment; \'hh
+// escapes in the font's character set or the document's code page; \uN with
+// its \ucN fallback skipped. Tables, pictures, styles, document information
+// and every \* destination are skipped. Throws core::Error when the data is not RTF.
+std::unique_ptr<QTextDocument> readRtf(const QByteArray &rtf);
+
+} // namespace core::update
