@@ -1,0 +1,70 @@
+// The import run over the files of the import folder.
+#include "core/import/import_run.h"
+
+#include "core/import/log_file_reader.h"
+#include "platform/file_search.h"
+#include "platform/program_folder.h"
+
+
+namespace core {
+
+namespace {
+
+// Read-only, hidden, system, volume label, folder, archive, device, normal, temporary.
+constexpr quint32 kTakenAttributes = 0x1FF;
+
+} // namespace
+
+QString importFolderOf(const QString &pickedFolder)
+{
+    return pickedFolder + platform::pathSeparator();
+}
+
+QString importPathMessage(const QString &importFolder)
+{
+    return QStringLiteral("Importpfad: ") + importFolder;
+}
+
+bool takenBySearch(quint32 attributes)
+{
+    return (attributes & ~kTakenAttributes) == 0;
+}
+
+QStringList findLogFiles(const QString &importFolder)
+{
+    QStringList names;
+    for (const platform::FoundEntry &entry : platform::findEntries(importFolder + QStringLiteral("*.csv"))) {
+        if (takenBySearch(entry.attributes))
+            names.append(entry.name);
+    }
+    return names;
+}
+
+void runImport(TDM &dm, const QString &importFolder, const ImportRunHooks &hooks)
+{
+    const auto say = [&](const QString &text) {
+        if (hooks.message)
+            hooks.message(text);
+    };
+    const auto serve = [&] {
+        if (hooks.serveMessages)
+            hooks.serveMessages();
+    };
+
+    say(QStringLiteral("Aufzeichnungen werden gesucht..."));
+    const QStringList names = findLogFiles(importFolder);
+    if (names.isEmpty()) {
+        say(QStringLiteral("Keine Aufzeichnungen vorhanden!"));
+        return;
+    }
+    for (const QString &name : names) {
+        say(QStringLiteral("Aufzeichnungen einlesen: ") + name);
+        serve();
+        importLogFile(dm, importFolder + name);
+        say(QStringLiteral("Einlesen ") + name + QStringLiteral(" beendet."));
+        serve();
+    }
+    say(QStringLiteral("Import beendet."));
+}
+
+} // namespace core

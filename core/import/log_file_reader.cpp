@@ -1,0 +1,174 @@
+// The device log file reader: lines by kind, values converted and stored in file order.
+#include "core/import/log_file_reader.h"
+
+#include "core/common/conversions.h"
+#include "core/common/error.h"
+#include "core/common/record_id.h"
+#include "core/data/data_module.h"
+#include "core/import/log_text.h"
+#include "platform/file_reading.h"
+
+namespace core {
+
+namespace {
+
+// Writes the lines of one file. Remembers the table object whose row it is
+// filling, so that a failure can discard exactly that row.
+class LogWriter {
+public:
+    explicit LogWriter(TDM &dm)
+        : m_dm(dm), m_rs(platform::currentRegionalSettings()), m_today(QDate::currentDate())
+    {
+    }
+
+    void write(const QString &text)
+    {
+        const QList<QStringView> lines = splitLines(text);
+        const qsizetype n = lines.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QStringList fields = splitFields(lines.at(i));
+            // A file of one line has only its header line: the log is stored
+            // without an end date, like a recording cut short.
+            if (i == 0)
+                headerLine(fields);
+            else if (i < n - 1)
+                entryLine(fields);
+            else
+                endLine(fields);
+        }
+    }
+
+    // Drops the row being filled, so that no later append of its table object
+    // stores it with partial values.
+    void discardPending()
+    {
+        if (m_filling && m_filling->isEditing())
+            m_filling->cancel();
+        m_filling = nullptr;
+    }
+
+private:
+    static const QString &field(const QStringList &fields, int index)
+    {
+        if (index >= fields.size())
+            throw Error(QStringLiteral("List index out of bounds (%1)").arg(index));
+        return fields.at(index);
+    }
+
+    QDate date(const QStringList &fields, int index) const { return textToDate(field(fields, index), m_rs, m_today); }
+    QTime time(const QStringList &fields, int index) const { return textToTime(field(fields, index), m_rs); }
+
+    void start(TableObject &table)
+    {
+        m_filling = nullptr;
+        table.append();
+        m_filling = &table;
+    }
+
+    void store(TableObject &table)
+    {
+        table.post();
+        m_filling = nullptr;
+    }
+
+    void headerLine(const QStringList &fields)
+    {
+        TableObject &header = m_dm.dbHeader;
+        start(header);
+        header.setValue(QStringLiteral("site_id"), newRecordId());
+        header.setValue(QStringLiteral("boiler_serial"), field(fields, 0));
+        header.setValue(QStringLiteral("start_date"), date(fields, 1));
+        header.setValue(QStringLiteral("program_name"), field(fields, 3));
+        header.setValue(QStringLiteral("log_status"), 0);
+        store(header);
+
+        TableObject &data = startData();
+        data.setValue(QStringLiteral("log_date"), date(fields, 1));
+        data.setValue(QStringLiteral("log_time"), time(fields, 2));
+        data.setValue(QStringLiteral("message"), field(fields, 4));
+        store(data);
+    }
+
+    void entryLine(const QStringList &fields)
+    {
+        TableObject &data = startData();
+        data.setValue(QStringLiteral("log_date"), date(fields, 0));
+        data.setValue(QStringLiteral("log_time"), time(fields, 1));
+        const QString &reading = field(fields, 2);
+        QString setTemp = reading;
+        setTemp.remove(QLatin1Char('C'));
+        if (const auto temperature = tryTextToInt(setTemp)) {
+            data.setValue(QStringLiteral("set_temp"), *temperature);
+            QString boilerTemp = field(fields, 3);
+            boilerTemp.remove(QLatin1Char('C'));
+            // Empty stores an empty temperature; anything else must be an integer.
+            data.setText(QStringLiteral("boiler_temp"), boilerTemp);
+        } else {
+            data.setValue(QStringLiteral("message"), reading);
+        }
+        store(data);
+    }
+
+    void endLine(const QStringList &fields)
+    {
+        TableObject &data = startData();
+        data.setValue(QStringLiteral("log_date"), date(fields, 0));
+        data.setValue(QStringLiteral("log_time"), time(fields, 1));
+        data.setValue(QStringLiteral("message"), field(fields, 2));
+        store(data);
+
+        TableObject &header = m_dm.dbHeader;
+        header.edit();
+        m_filling = &header;
+        header.setValue(QStringLiteral("end_date"), date(fields, 0));
+        store(header);
+    }
+
+    // A new LogData row takes the current log's site_id through the master link.
+    TableObject &startData()
+    {
+        start(m_dm.dbData);
+        m_dm.dbData.setValue(QStringLiteral("record_id"), newRecordId());
+        return m_dm.dbData;
+    }
+
+    TDM &m_dm;
+    const RegionalSettings m_rs;
+    const QDate m_today;
+    TableObject *m_filling = nullptr;
+};
+
+} // namespace
+
+void importLogText(TDM &dm, const QString &text)
+{
+    LogWriter writer(dm);
+    // The rows of one file are written in one transaction, committed at the
+    // end of the file and also when the file fails: each row still counts as
+    // stored the moment it is posted (what a failure leaves is exactly what
+    // row-by-row commits would leave), but the file costs one disk sync
+    // instead of one per line.
+    dm.con.beginTransaction();
+    try {
+        writer.write(text);
+    } catch (...) {
+        writer.discardPending();
+        if (dm.con.inTransaction())
+            dm.con.commit();
+        throw;
+    }
+    dm.con.commit();
+}
+
+void importLogFile(TDM &dm, const QString &path)
+{
+    QByteArray bytes;
+    QString reason;
+    if (!platform::readWholeFile(path, bytes, reason))
+        throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+    const QString text = decodeLogText(bytes);
+    bytes.clear();
+    importLogText(dm, text);
+}
+
+} // namespace core

@@ -1,0 +1,28 @@
+// The text of a device log file: decoding, lines and fields.
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace core {
+
+// Decodes by byte-order mark (EF BB BF UTF-8, FF FE UTF-16 LE, FE FF UTF-16 BE;
+// the mark is not part of the text), otherwise in the ANSI code page. A NUL
+// character ends the text.
+QString decodeLogText(QByteArrayView bytes);
+
+// Cuts at CR LF, a lone LF and a lone CR (LF CR is two breaks). A break at the
+// very end starts no further line; an empty text has no lines. The views point into text.
+QList<QStringView> splitLines(QStringView text);
+
+// Cuts at ";" without trimming; an empty line has no fields. A field that
+// begins with a double quote runs to the next double quote that is not
+// doubled ("" inside stands for one quote; ";" inside belongs to the value; no
+// closing quote: to the end of the line); text after the closing quote up to
+// the next ";" is a field of its own.
+QStringList splitFields(QStringView line);
+
+} // namespace core
