@@ -1,0 +1,14 @@
+// The column-width rule of the log details grid: fixed shares of the grid's usable width.
+#pragma once
+
+#include <QList>
+
+namespace details {
+
+// Widths of the five columns (date, time, message, set and boiler
+// temperature) for a grid of the given outer width whose vertical scroll bar
+// has line buttons of lineButton pixels. The scroll-bar allowance is taken
+// whether or not the bar shows.
+QList<int> columnWidths(int gridOuterWidth, int lineButton);
+
+} // namespace details

@@ -1,0 +1,47 @@
+// The log details dialog Tfrm_displayLog: the current log's lines as a table and as a temperature chart.
+#pragma once
+
+#include <QDialog>
+
+class QChart;
+class QChartView;
+class QLineSeries;
+class QPushButton;
+class QTabWidget;
+class QValueAxis;
+
+namespace core {
+class TDM;
+}
+namespace data {
+class DBGrid;
+}
+
+class Tfrm_displayLog : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_displayLog(core::TDM &dm, QWidget *parent = nullptr);
+
+    QPushButton *Button1;
+    QTabWidget *PageControl1;
+    QWidget *TabSheet1;   // "Daten"
+    QWidget *TabSheet2;   // "Grafik"
+    data::DBGrid *DBGrid1;
+    QChartView *Chart1;
+    QLineSeries *Series1;   // set temperature, blue
+    QLineSeries *Series2;   // boiler temperature, red
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormResize();
+    void PageControl1Change(int index);
+    void Button1Click();
+    void fillChart();
+
+    core::TDM &m_dm;
+    QValueAxis *m_axisX;
+    QValueAxis *m_axisY;
+};
