@@ -1,0 +1,74 @@
+// PDF output of the report through QPdfWriter into a QSaveFile.
+#include "core/protocol/pdf_writer.h"
+
+#include "core/common/error.h"
+
+#include <QDir>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace core::report {
+
+namespace {
+
+// The layout's unit: painter coordinates are px at 96 per inch.
+constexpr int resolution = 96;
+
+QPageLayout pageLayout(const Sheet &sheet)
+{
+    const QSizeF portrait = sheet.orientation == QPageLayout::Landscape ? sheet.paperMm.transposed() : sheet.paperMm;
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+                       sheet.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+QString nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+bool writePdf(const ReportLayout &layout, const QString &path, const ChartPainter &chartPainter,
+              const Progress &progress)
+{
+    const int total = layout.sheetCount();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(nativePath(path), file.errorString()));
+
+    QPdfWriter writer(&file);
+    writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+    writer.setResolution(resolution);
+    writer.setCreator(QString());
+    writer.setTitle(QString());
+
+    QPainter painter;
+    for (int i = 0; i < total; ++i) {
+        if (progress && !progress(i, total)) {
+            if (painter.isActive())
+                painter.end();
+            file.cancelWriting();
+            return false;
+        }
+        const Sheet sheet = layout.sheet(i);
+        if (i == 0) {
+            writer.setPageLayout(pageLayout(sheet));
+            if (!painter.begin(&writer))
+                throw Error(QStringLiteral("Cannot write file \"%1\".").arg(nativePath(path)));
+            painter.setRenderHint(QPainter::Antialiasing);
+        } else {
+            writer.setPageLayout(pageLayout(sheet));
+            if (!writer.newPage())
+                throw Error(QStringLiteral("Cannot write file \"%1\".").arg(nativePath(path)));
+        }
+        paintSheet(painter, sheet, layout.fitter(), chartPainter);
+    }
+    painter.end();
+    if (file.error() != QFileDevice::NoError || !file.commit())
+        throw Error(QStringLiteral("Cannot write file \"%1\". %2").arg(nativePath(path), file.errorString()));
+    if (progress)
+        progress(total, total);
+    return true;
+}
+
+} // namespace core::report

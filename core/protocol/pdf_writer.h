@@ -1,0 +1,23 @@
+// Writes a laid-out report as a PDF/A file, complete or not at all.
+#pragma once
+
+#include "core/protocol/report_painter.h"
+
+#include <QString>
+#include <functional>
+
+namespace core::report {
+
+// Called before each sheet and once at the end with done == total; returning
+// false stops the writing.
+using Progress = std::function<bool(int done, int total)>;
+
+// Writes every sheet into path: PDF/A-1b, fonts embedded, compressed, no
+// protection, no author or creator. The file is written under a temporary
+// name in the target folder and takes the chosen name only when complete, so
+// that a failure or a stop leaves an existing file untouched and no half file.
+// Returns false when progress stopped it; throws core::Error with the cause.
+bool writePdf(const ReportLayout &layout, const QString &path, const ChartPainter &chartPainter,
+              const Progress &progress = {});
+
+} // namespace core::report

@@ -1,0 +1,18 @@
+// The protocol's chart: set and boiler temperature over the log's records.
+#pragma once
+
+#include "core/data/chart_points.h"
+
+#include <QPainter>
+#include <QRectF>
+
+namespace core::protocol {
+
+// Draws the flat line chart into box: a white ground, the set temperature in
+// red and the boiler temperature in navy as plain lines, one point per record
+// at 0, 1, 2, ... with the log date as the axis label, the value axis on the
+// left with grid lines, the legend at the right and no title. Painter
+// coordinates are px at 96 per inch.
+void paintProtocolChart(QPainter &painter, const QRectF &box, const ChartPoints &points);
+
+} // namespace core::protocol

@@ -1,0 +1,27 @@
+// The fixed layout of the PDF protocol: cover, table sheets and chart sheet.
+#pragma once
+
+#include "core/protocol/report_template.h"
+
+#include <QString>
+
+namespace core::protocol {
+
+// The company's data printed on the cover, from the Settings rows
+// "company.name", "company.address", "company.phone" and "company.email".
+struct CompanyTexts {
+    QString name;
+    QString address;
+    QString phone;
+    QString email;
+};
+
+// Names of the sources the layout's expressions use.
+inline const QString headerSource = QStringLiteral("Header");
+inline const QString dataSource = QStringLiteral("Data");
+
+// The layout with the company texts in Memo1 to Memo4; they go through the
+// text expansion like every other text of the layout.
+report::ReportTemplate protocolLayout(const CompanyTexts &company);
+
+} // namespace core::protocol

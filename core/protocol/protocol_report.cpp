@@ -1,0 +1,78 @@
+// The protocol report over the data module or over plain sources.
+#include "core/protocol/protocol_report.h"
+
+#include "core/data/data_module.h"
+#include "core/protocol/protocol_chart.h"
+
+namespace core::protocol {
+
+namespace {
+
+// Sets the table's filter back to empty however the reading ends.
+class FilterReset {
+public:
+    explicit FilterReset(TableObject &table) : m_table(table) {}
+    ~FilterReset()
+    {
+        try {
+            m_table.setFilterSQL(QString());
+        } catch (...) {
+            // The error that brought us here is the one to report.
+        }
+    }
+
+private:
+    TableObject &m_table;
+};
+
+} // namespace
+
+CompanyTexts readCompanyTexts(TableObject &settings)
+{
+    CompanyTexts company;
+    FilterReset reset(settings);
+    const std::pair<const char *, QString *> keys[] = {
+        {"company.name", &company.name},
+        {"company.address", &company.address},
+        {"company.phone", &company.phone},
+        {"company.email", &company.email},
+    };
+    for (const auto &[key, text] : keys) {
+        settings.setFilterSQL(QStringLiteral("setting_id='%1'").arg(QLatin1String(key)));
+        *text = settings.isEmpty() ? QString() : settings.text(QStringLiteral("settings_value"));
+    }
+    settings.setFilterSQL(QString());
+    return company;
+}
+
+ProtocolReport::ProtocolReport(std::unique_ptr<report::ReportSource> header,
+                               std::unique_ptr<report::ReportSource> data, ChartPoints chart,
+                               const CompanyTexts &company)
+    : m_header(std::move(header)),
+      m_data(std::move(data)),
+      m_chart(std::move(chart)),
+      m_template(protocolLayout(company))
+{
+    m_sources.insert(headerSource, m_header.get());
+    m_sources.insert(dataSource, m_data.get());
+    m_layout = std::make_unique<report::ReportLayout>(m_template, m_sources, m_fitter);
+}
+
+ProtocolReport::ProtocolReport(const TDM &dm, const CompanyTexts &company)
+    : ProtocolReport(std::make_unique<report::CurrentRowSource>(dm.dbHeader),
+                     std::make_unique<report::TableRowsSource>(dm.dbData),
+                     chartPoints(dm.dbData, protocolChartRule), company)
+{
+}
+
+ProtocolReport::~ProtocolReport() = default;
+
+bool ProtocolReport::writePdf(const QString &path, const report::Progress &progress) const
+{
+    const auto chartPainter = [this](QPainter &painter, const report::PlacedChart &chart) {
+        paintProtocolChart(painter, chart.box, m_chart);
+    };
+    return report::writePdf(*m_layout, path, chartPainter, progress);
+}
+
+} // namespace core::protocol

@@ -1,0 +1,240 @@
+// Pagination and placement of the report's sheets.
+#include "core/protocol/report_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace core::report {
+
+namespace {
+
+// Tolerance for sizes converted from millimetres.
+constexpr double epsilon = 1e-6;
+
+bool overlapsHorizontally(const QRectF &a, const QRectF &b)
+{
+    return a.left() < b.right() - epsilon && b.left() < a.right() - epsilon;
+}
+
+} // namespace
+
+const PlacedText *Sheet::text(const QString &name) const
+{
+    for (const PlacedText &t : texts) {
+        if (t.name == name)
+            return &t;
+    }
+    return nullptr;
+}
+
+QVector<const PlacedText *> Sheet::textsNamed(const QString &name) const
+{
+    QVector<const PlacedText *> found;
+    for (const PlacedText &t : texts) {
+        if (t.name == name)
+            found.append(&t);
+    }
+    return found;
+}
+
+ReportLayout::ReportLayout(const ReportTemplate &layout, const ReportData &data, const TextFitter &fitter)
+    : m_layout(layout), m_data(data), m_fitter(fitter)
+{
+    for (int p = 0; p < layout.pages.size(); ++p) {
+        const PageTemplate &page = layout.pages.at(p);
+        CompiledPage compiled;
+        compiled.master = page.masterData ? data.value(page.masterSource) : nullptr;
+        compiled.title = compile(page.title ? &*page.title : nullptr, nullptr);
+        compiled.pageHeader = compile(page.pageHeader ? &*page.pageHeader : nullptr, nullptr);
+        compiled.masterData = compile(page.masterData ? &*page.masterData : nullptr, compiled.master);
+        compiled.pageFooter = compile(page.pageFooter ? &*page.pageFooter : nullptr, nullptr);
+        compiled.pageObjects = compile(page.pageObjects);
+        m_pages.append(compiled);
+
+        const int records = compiled.master ? compiled.master->recordCount() : 0;
+        if (!page.masterData || records == 0) {
+            m_plan.append(PlannedSheet{p, true, 0, 0});
+            continue;
+        }
+        const double printableHeight = mm(page.paperMm.height() - 2 * page.marginMm);
+        const double limit = printableHeight - (page.pageFooter ? page.pageFooter->height : 0);
+        const double header = page.pageHeader ? page.pageHeader->height : 0;
+        const double rowHeight = page.masterData->height;
+        int first = 0;
+        bool firstOfPage = true;
+        while (first < records) {
+            const double top = header + (firstOfPage && page.title ? page.title->height : 0);
+            // A row taller than the space still gets a sheet of its own.
+            const int fit = rowHeight > 0 ? int(std::floor((limit - top + epsilon) / rowHeight)) : records;
+            const int count = std::min(std::max(fit, 1), records - first);
+            m_plan.append(PlannedSheet{p, firstOfPage, first, count});
+            first += count;
+            firstOfPage = false;
+        }
+    }
+}
+
+ReportLayout::~ReportLayout() = default;
+
+ReportLayout::CompiledBand ReportLayout::compile(const Band *band, const ReportSource *master) const
+{
+    CompiledBand compiled;
+    compiled.band = band;
+    if (!band)
+        return compiled;
+    for (const TextObject &object : band->objects) {
+        CompiledObject c{&object, ExpandedText(object.text, m_data)};
+        if (master && !object.boundField.isEmpty())
+            c.boundField = master->fieldIndex(object.boundField);
+        compiled.objects.append(c);
+    }
+    return compiled;
+}
+
+ReportLayout::CompiledBand ReportLayout::compile(const QVector<TextObject> &objects) const
+{
+    CompiledBand compiled;
+    for (const TextObject &object : objects)
+        compiled.objects.append(CompiledObject{&object, ExpandedText(object.text, m_data)});
+    return compiled;
+}
+
+Sheet ReportLayout::sheet(int index) const
+{
+    const PlannedSheet &plan = m_plan.at(index);
+    const PageTemplate &page = m_layout.pages.at(plan.page);
+    const CompiledPage &compiled = m_pages.at(plan.page);
+
+    Sheet sheet;
+    sheet.number = index + 1;
+    sheet.page = page.name;
+    sheet.orientation = page.orientation;
+    sheet.paperMm = page.paperMm;
+    sheet.paper = QSizeF(mm(page.paperMm.width()), mm(page.paperMm.height()));
+    const double margin = mm(page.marginMm);
+    sheet.printable = QRectF(margin, margin, sheet.paper.width() - 2 * margin, sheet.paper.height() - 2 * margin);
+    sheet.frame = page.frame;
+    sheet.firstRecord = plan.firstRecord;
+    sheet.recordCount = plan.recordCount;
+
+    ExpansionContext context;
+    context.page = sheet.number;
+    context.totalPages = sheetCount();
+
+    const QRectF &area = sheet.printable;
+    double y = area.top();
+    if (plan.firstOfPage && compiled.title.band) {
+        placeBand(sheet, compiled.title, QPointF(area.left(), y), area.width(), context);
+        y += compiled.title.band->height;
+    }
+    if (compiled.pageHeader.band) {
+        placeBand(sheet, compiled.pageHeader, QPointF(area.left(), y), area.width(), context);
+        y += compiled.pageHeader.band->height;
+    }
+    if (compiled.masterData.band) {
+        ExpansionContext row = context;
+        row.recordSource = compiled.master;
+        for (int r = plan.firstRecord; r < plan.firstRecord + plan.recordCount; ++r) {
+            row.record = r;
+            placeBand(sheet, compiled.masterData, QPointF(area.left(), y), area.width(), row);
+            y += compiled.masterData.band->height;
+        }
+    }
+    if (compiled.pageFooter.band) {
+        const double top = area.bottom() - compiled.pageFooter.band->height;
+        placeBand(sheet, compiled.pageFooter, QPointF(area.left(), top), area.width(), context);
+    }
+    placeBand(sheet, compiled.pageObjects, area.topLeft(), area.width(), context);
+    for (const ChartObject &chart : page.charts)
+        sheet.charts.append(PlacedChart{chart.name, chart.box.translated(area.topLeft())});
+    return sheet;
+}
+
+void ReportLayout::placeBand(Sheet &sheet, const CompiledBand &band, const QPointF &origin, double bandWidth,
+                             const ExpansionContext &context) const
+{
+    // Objects in the order of their tops, so that every growing object has
+    // received the shifts of those above it before it pushes those below.
+    QVector<const CompiledObject *> order;
+    for (const CompiledObject &object : band.objects)
+        order.append(&object);
+    std::stable_sort(order.begin(), order.end(), [](const CompiledObject *a, const CompiledObject *b) {
+        return a->object->box.top() < b->object->box.top();
+    });
+
+    QVector<QRectF> designed;
+    for (const CompiledObject *object : order) {
+        QRectF box = object->object->box;
+        if (object->object->centred)
+            box.moveLeft((bandWidth - box.width()) / 2);
+        designed.append(box);
+    }
+    QVector<double> shift(order.size(), 0.0);
+
+    for (int i = 0; i < order.size(); ++i) {
+        const QRectF box = designed.at(i).translated(origin + QPointF(0, shift.at(i)));
+        PlacedText placed = placeText(*order.at(i), box, context);
+        const double growth = placed.box.height() - box.height();
+        if (growth > epsilon) {
+            for (int j = 0; j < order.size(); ++j) {
+                if (j != i && designed.at(j).top() >= designed.at(i).bottom() - epsilon
+                    && overlapsHorizontally(designed.at(i), designed.at(j)))
+                    shift[j] += growth;
+            }
+        }
+        sheet.texts.append(std::move(placed));
+    }
+}
+
+PlacedText ReportLayout::placeText(const CompiledObject &compiled, const QRectF &designedBox,
+                                   const ExpansionContext &context) const
+{
+    const TextObject &object = *compiled.object;
+    PlacedText placed;
+    placed.name = object.name;
+    placed.font = object.font;
+    placed.frame = object.frame;
+    placed.box = designedBox;
+    if (compiled.boundField >= 0 && context.recordSource) {
+        const ReportSource &source = *context.recordSource;
+        placed.text = displayText(source.fields().at(compiled.boundField),
+                                  source.value(context.record, compiled.boundField));
+    } else {
+        placed.text = compiled.text.expand(context);
+    }
+
+    QStringList lines = m_fitter.wrap(object.font, placed.text, designedBox.width());
+    const double lineHeight = m_fitter.lineHeight(object.font);
+    if (object.grows) {
+        placed.box.setHeight(std::max(designedBox.height(), TextFitter::textHeight(int(lines.size()), lineHeight)));
+    } else {
+        // Whole lines as far as they fit, and always the first (cut at the box's edge).
+        qsizetype keep = lines.size();
+        while (keep > 1 && TextFitter::textHeight(int(keep), lineHeight) > designedBox.height() + epsilon)
+            --keep;
+        lines = lines.mid(0, keep);
+    }
+
+    const QRectF &box = placed.box;
+    const double block = TextFitter::textHeight(int(lines.size()), lineHeight) - 2 * paddingY;
+    double y = box.top() + paddingY;
+    if (object.vAlign == VAlign::Middle)
+        y = box.top() + (box.height() - block) / 2;
+    else if (object.vAlign == VAlign::Bottom)
+        y = box.bottom() - paddingY - block;
+    placed.overflows = block + 2 * paddingY > box.height() + epsilon;
+    const double ascent = m_fitter.ascent(object.font);
+    for (const QString &line : std::as_const(lines)) {
+        double x = box.left() + paddingX;
+        if (object.hAlign != HAlign::Left) {
+            const double w = m_fitter.width(object.font, line);
+            x = object.hAlign == HAlign::Center ? box.left() + (box.width() - w) / 2
+                                                : box.right() - paddingX - w;
+        }
+        placed.lines.append(PlacedLine{line, QPointF(x, y + ascent)});
+        y += lineHeight + lineGap;
+    }
+    return placed;
+}
+
+} // namespace core::report

@@ -1,0 +1,101 @@
+// The laid-out report: sheets with positioned texts and charts, ready to paint.
+#pragma once
+
+#include "core/protocol/report_source.h"
+#include "core/protocol/report_template.h"
+#include "core/protocol/text_expansion.h"
+#include "core/protocol/text_fitter.h"
+
+#include <QPointF>
+#include <QStringList>
+#include <QVector>
+
+namespace core::report {
+
+// One printed line of a text object: its text and the left end of its baseline.
+struct PlacedLine {
+    QString text;
+    QPointF origin;
+};
+
+struct PlacedText {
+    QString name;
+    QRectF box;                 // on the sheet, in px from the paper's top left corner
+    FontSpec font;
+    int frame = FrameNone;
+    QString text;               // after expansion
+    QVector<PlacedLine> lines;  // what is printed: wrapped and cut to the box
+    bool overflows = false;     // the lines reach beyond the box and are clipped at its edges
+};
+
+struct PlacedChart {
+    QString name;
+    QRectF box;                 // on the sheet
+};
+
+struct Sheet {
+    int number = 0;             // from 1
+    QString page;               // name of the page it was made from
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QSizeF paperMm;
+    QSizeF paper;               // px
+    QRectF printable;           // px on the sheet
+    bool frame = false;
+    int firstRecord = 0;        // the master records printed on this sheet
+    int recordCount = 0;
+    QVector<PlacedText> texts;
+    QVector<PlacedChart> charts;
+
+    const PlacedText *text(const QString &name) const;   // the first one of that name
+    QVector<const PlacedText *> textsNamed(const QString &name) const;
+};
+
+// Lays out a report in two steps: the constructor decides which records go on
+// which sheet, so the number of sheets is known before any sheet is made;
+// sheet() then places the texts of one sheet. Sheets are made on demand so
+// that a long log is painted with the memory of one sheet.
+class ReportLayout {
+public:
+    ReportLayout(const ReportTemplate &layout, const ReportData &data, const TextFitter &fitter);
+    ~ReportLayout();
+
+    int sheetCount() const { return int(m_plan.size()); }
+    Sheet sheet(int index) const;
+
+    const TextFitter &fitter() const { return m_fitter; }
+
+private:
+    struct PlannedSheet {
+        int page = 0;
+        bool firstOfPage = false;
+        int firstRecord = 0;
+        int recordCount = 0;
+    };
+    struct CompiledObject {
+        const TextObject *object = nullptr;
+        ExpandedText text;
+        int boundField = -1;
+    };
+    struct CompiledBand {
+        const Band *band = nullptr;
+        QVector<CompiledObject> objects;
+    };
+    struct CompiledPage {
+        CompiledBand title, pageHeader, masterData, pageFooter, pageObjects;
+        const ReportSource *master = nullptr;
+    };
+
+    CompiledBand compile(const Band *band, const ReportSource *master) const;
+    CompiledBand compile(const QVector<TextObject> &objects) const;
+    void placeBand(Sheet &sheet, const CompiledBand &band, const QPointF &origin, double bandWidth,
+                   const ExpansionContext &context) const;
+    PlacedText placeText(const CompiledObject &object, const QRectF &box, const ExpansionContext &context) const;
+
+    const ReportTemplate &m_layout;
+    const ReportData &m_data;
+    const TextFitter &m_fitter;
+    QVector<CompiledPage> m_pages;
+    QVector<PlannedSheet> m_plan;
+};
+
+} // namespace core::report

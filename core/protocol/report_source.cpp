@@ -1,0 +1,74 @@
+// Report sources over memory and over the data module's table objects.
+#include "core/protocol/report_source.h"
+
+#include "core/data/table_object.h"
+
+namespace core::report {
+
+int ReportSource::fieldIndex(const QString &name) const
+{
+    const QList<FieldDef> &list = fields();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+RecordsSource::RecordsSource(QList<FieldDef> fields, QVector<QVector<QVariant>> records)
+    : m_fields(std::move(fields)), m_records(std::move(records))
+{
+}
+
+int CurrentRowSource::recordCount() const
+{
+    return m_table.isActive() && (m_table.currentIndex() >= 0 || m_table.state() == TableObject::State::Insert) ? 1 : 0;
+}
+
+const QList<FieldDef> &CurrentRowSource::fields() const
+{
+    return m_table.fields();
+}
+
+QVariant CurrentRowSource::value(int, int field) const
+{
+    return m_table.value(m_table.fields().at(field).name);
+}
+
+int TableRowsSource::recordCount() const
+{
+    return m_table.isActive() ? m_table.recordCount() : 0;
+}
+
+const QList<FieldDef> &TableRowsSource::fields() const
+{
+    return m_table.fields();
+}
+
+QVariant TableRowsSource::value(int record, int field) const
+{
+    return m_table.valueAt(record, field);
+}
+
+QString expressionText(const FieldDef &field, const QVariant &value)
+{
+    if (value.isNull()) {
+        switch (field.kind) {
+        case FieldKind::Integer:
+        case FieldKind::Date:
+        case FieldKind::Time:
+            return QStringLiteral("0");
+        case FieldKind::Text:
+        case FieldKind::LongText:
+            return {};
+        }
+    }
+    return fieldText(field, value);
+}
+
+QString displayText(const FieldDef &field, const QVariant &value)
+{
+    return value.isNull() ? QString() : fieldText(field, value);
+}
+
+} // namespace core::report

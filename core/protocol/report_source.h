@@ -1,0 +1,80 @@
+// The records a report reads: named sources of rows with typed fields.
+#pragma once
+
+#include "core/data/field_def.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+namespace core {
+class TableObject;
+}
+
+namespace core::report {
+
+class ReportSource {
+public:
+    virtual ~ReportSource() = default;
+    virtual int recordCount() const = 0;
+    virtual const QList<FieldDef> &fields() const = 0;
+    // A null QVariant is a field without a value.
+    virtual QVariant value(int record, int field) const = 0;
+
+    int fieldIndex(const QString &name) const;
+};
+
+// The sources of one report by the names its expressions use ("Header", "Data").
+using ReportData = QHash<QString, const ReportSource *>;
+
+// Rows held in memory.
+class RecordsSource : public ReportSource {
+public:
+    RecordsSource(QList<FieldDef> fields, QVector<QVector<QVariant>> records = {});
+
+    void append(QVector<QVariant> record) { m_records.append(std::move(record)); }
+
+    int recordCount() const override { return int(m_records.size()); }
+    const QList<FieldDef> &fields() const override { return m_fields; }
+    QVariant value(int record, int field) const override { return m_records.at(record).value(field); }
+
+private:
+    QList<FieldDef> m_fields;
+    QVector<QVector<QVariant>> m_records;
+};
+
+// The current row of a table object, with the values still pending in an edit;
+// never moves the table object.
+class CurrentRowSource : public ReportSource {
+public:
+    explicit CurrentRowSource(const TableObject &table) : m_table(table) {}
+
+    int recordCount() const override;
+    const QList<FieldDef> &fields() const override;
+    QVariant value(int record, int field) const override;
+
+private:
+    const TableObject &m_table;
+};
+
+// All rows a table object holds, in its order; never moves the table object.
+class TableRowsSource : public ReportSource {
+public:
+    explicit TableRowsSource(const TableObject &table) : m_table(table) {}
+
+    int recordCount() const override;
+    const QList<FieldDef> &fields() const override;
+    QVariant value(int record, int field) const override;
+
+private:
+    const TableObject &m_table;
+};
+
+// The text of a value in an expression: a number, date or time without a value is 0.
+QString expressionText(const FieldDef &field, const QVariant &value);
+// The text of a cell bound to the field: as the field is displayed, empty without a value.
+QString displayText(const FieldDef &field, const QVariant &value);
+
+} // namespace core::report

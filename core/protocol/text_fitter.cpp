@@ -1,0 +1,138 @@
+// Font resolution, measurement and word wrap for the report layout.
+#include "core/protocol/text_fitter.h"
+
+#include <QFontDatabase>
+#include <QRegularExpression>
+
+namespace core::report {
+
+QString resolvedFamily(const QString &family)
+{
+    if (family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0
+        && !QFontDatabase::hasFamily(family)) {
+        for (const char *alternative : {"Liberation Sans", "Arimo"}) {
+            if (QFontDatabase::hasFamily(QString::fromLatin1(alternative)))
+                return QString::fromLatin1(alternative);
+        }
+    }
+    return family;
+}
+
+TextFitter::TextFitter() : m_device(1, 1, QImage::Format_RGB32)
+{
+    // 3780 dots per metre read back as 96 dpi, the layout's resolution.
+    m_device.setDotsPerMeterX(3780);
+    m_device.setDotsPerMeterY(3780);
+}
+
+TextFitter::~TextFitter() = default;
+
+const TextFitter::Entry &TextFitter::entry(const FontSpec &spec) const
+{
+    for (const auto &e : m_entries) {
+        if (e->spec == spec)
+            return *e;
+    }
+    auto e = std::make_unique<Entry>();
+    e->spec = spec;
+    e->font = QFont(resolvedFamily(spec.family));
+    e->font.setPointSizeF(spec.pointSize);
+    e->font.setBold(spec.bold);
+    // Unhinted outlines measure the same on screen, in the layout and in the PDF.
+    e->font.setHintingPreference(QFont::PreferNoHinting);
+    e->metrics = std::make_unique<QFontMetricsF>(e->font, &m_device);
+    m_entries.push_back(std::move(e));
+    return *m_entries.back();
+}
+
+QFont TextFitter::font(const FontSpec &spec) const
+{
+    return entry(spec).font;
+}
+
+double TextFitter::lineHeight(const FontSpec &spec) const
+{
+    return entry(spec).metrics->height();
+}
+
+double TextFitter::ascent(const FontSpec &spec) const
+{
+    return entry(spec).metrics->ascent();
+}
+
+double TextFitter::width(const FontSpec &spec, const QString &text) const
+{
+    return entry(spec).metrics->horizontalAdvance(text);
+}
+
+double TextFitter::textHeight(int lines, double lineHeight)
+{
+    if (lines <= 0)
+        return 2 * paddingY;
+    return 2 * paddingY + lines * lineHeight + (lines - 1) * lineGap;
+}
+
+QStringList TextFitter::wrap(const FontSpec &spec, const QString &text, double width) const
+{
+    const Entry &e = entry(spec);
+    const double inner = width - 2 * paddingX;
+    QStringList lines;
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        wrapParagraph(e, text, inner, lines);
+        return lines;
+    }
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    for (const QString &paragraph : text.split(lineBreak))
+        wrapParagraph(e, paragraph, inner, lines);
+    return lines;
+}
+
+void TextFitter::wrapParagraph(const Entry &e, const QString &paragraph, double width, QStringList &lines) const
+{
+    const QFontMetricsF &fm = *e.metrics;
+    if (fm.horizontalAdvance(paragraph) <= width) {
+        lines.append(paragraph);
+        return;
+    }
+    QString line;
+    qsizetype pos = 0;
+    while (pos < paragraph.size()) {
+        // The next word with the blanks before it.
+        qsizetype end = pos;
+        while (end < paragraph.size() && paragraph.at(end) == QLatin1Char(' '))
+            ++end;
+        while (end < paragraph.size() && paragraph.at(end) != QLatin1Char(' '))
+            ++end;
+        const QString piece = paragraph.mid(pos, end - pos);
+        if (fm.horizontalAdvance(line + piece) <= width) {
+            line += piece;
+            pos = end;
+            continue;
+        }
+        if (!line.trimmed().isEmpty()) {
+            lines.append(line);
+            line.clear();
+            while (pos < paragraph.size() && paragraph.at(pos) == QLatin1Char(' '))
+                ++pos;
+            continue;
+        }
+        // A word wider than the line: as many characters as fit, at least one.
+        QString word = piece.trimmed();
+        pos = end;
+        while (!word.isEmpty()) {
+            qsizetype take = 1;
+            while (take < word.size() && fm.horizontalAdvance(word.left(take + 1)) <= width)
+                ++take;
+            if (take == word.size()) {
+                line = word;
+                break;
+            }
+            lines.append(word.left(take));
+            word = word.mid(take);
+        }
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines.append(line);
+}
+
+} // namespace core::report

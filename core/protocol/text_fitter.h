@@ -1,0 +1,57 @@
+// Fonts and text measurement of the report: wrapping and cutting text to a box.
+#pragma once
+
+#include "core/protocol/report_template.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+
+namespace core::report {
+
+// Space kept between the text and the box's edges, and between lines, in px.
+constexpr double paddingX = 2;
+constexpr double paddingY = 1;
+constexpr double lineGap = 2;
+
+// The family that stands for a layout's family on this machine: "Arial" becomes
+// a family with Arial's metrics (Liberation Sans) where Arial itself is missing,
+// so that wrapping and cutting come out as laid out.
+QString resolvedFamily(const QString &family);
+
+// Fonts and their metrics at 96 px per inch, the resolution of the layout and
+// of the PDF painter. Needs a QGuiApplication.
+class TextFitter {
+public:
+    TextFitter();
+    ~TextFitter();
+
+    QFont font(const FontSpec &spec) const;
+    double lineHeight(const FontSpec &spec) const;   // without the gap between lines
+    double ascent(const FontSpec &spec) const;
+    double width(const FontSpec &spec, const QString &text) const;
+
+    // The lines of text in a box width of `width` px (padding included): line
+    // breaks kept, long lines wrapped at blanks, words wider than a line broken
+    // between characters.
+    QStringList wrap(const FontSpec &spec, const QString &text, double width) const;
+    // The height the lines need inside a box, padding included.
+    static double textHeight(int lines, double lineHeight);
+
+private:
+    struct Entry {
+        FontSpec spec;
+        QFont font;
+        std::unique_ptr<QFontMetricsF> metrics;
+    };
+    const Entry &entry(const FontSpec &spec) const;
+    void wrapParagraph(const Entry &e, const QString &paragraph, double width, QStringList &lines) const;
+
+    QImage m_device;   // the 96 dpi device the fonts are measured on
+    mutable std::vector<std::unique_ptr<Entry>> m_entries;
+};
+
+} // namespace core::report
