@@ -1,0 +1,42 @@
+// The export of the Programs table into the device program file.
+#include "core/programs/program_file_export.h"
+
+#include "core/data/data_module.h"
+#include "core/programs/profile_writer.h"
+#include "platform/volume_root.h"
+
+namespace core {
+
+namespace {
+
+const QString kSection = QStringLiteral("ProgramMode");
+
+} // namespace
+
+QString deviceProgramFileName(const QString &pickedFolder)
+{
+    return platform::volumeRoot(pickedFolder) + QStringLiteral("TARVENIK.PRG");
+}
+
+void exportPrograms(TDM &dm, const QString &fileName)
+{
+    TableObject &programs = dm.dbPrograms;
+    programs.settle();
+
+    const auto write = [&](const QString &key, const QString &value) {
+        writeProfileString(fileName, kSection, key, value);
+    };
+    write(QStringLiteral("Entries"), QString::number(programs.recordCount()));
+
+    programs.first();
+    for (int n = 1; !programs.eof(); ++n) {
+        const QString number = QString::number(n);
+        write(QStringLiteral("Line") + number, programs.text(QStringLiteral("program_name")));
+        write(QStringLiteral("Duration") + number, programs.text(QStringLiteral("days")));
+        write(QStringLiteral("Temperatures") + number, programs.text(QStringLiteral("sequence")));
+        write(QStringLiteral("EndTemp") + number, programs.text(QStringLiteral("end_temperature")));
+        programs.next();
+    }
+}
+
+} // namespace core

@@ -1,0 +1,21 @@
+// The device program file TARVENIK.PRG: every heat-up program, in table order, for the heating unit.
+#pragma once
+
+#include <QString>
+
+namespace core {
+
+class TDM;
+
+// The device program file in the root folder of the drive that holds the
+// picked folder (platform::volumeRoot); the rest of the folder's path does not count.
+QString deviceProgramFileName(const QString &pickedFolder);
+
+// Settles a pending change of dbPrograms (a changed row is saved, an untouched
+// new row dropped), then writes "Entries" and, for every row n from the first,
+// "Line"n, "Duration"n, "Temperatures"n and "EndTemp"n into the section
+// "ProgramMode", one key at a time, each at once. Leaves the cursor on the last
+// row. Throws core::Error at the first failure; keys written before it stay.
+void exportPrograms(TDM &dm, const QString &fileName);
+
+} // namespace core

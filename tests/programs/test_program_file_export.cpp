@@ -1,0 +1,207 @@
+// The device program file written from the Programs table, over real files.
+#include "core/common/error.h"
+#include "core/data/data_module.h"
+#include "core/programs/program_file_export.h"
+#include "tests/common/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStorageInfo>
+#include <QTest>
+
+using testsupport::execSql;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray utf16le(const QString &text)
+{
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+// n programs named P1..Pn with days n, sequence "20,25" and end temperature 20.
+QString programsSql(int count)
+{
+    QString sql;
+    for (int n = 1; n <= count; ++n)
+        sql += QStringLiteral("INSERT INTO Programs VALUES ('id%1','P%1',%1,'20,25',NULL,20);").arg(n);
+    return sql;
+}
+
+} // namespace
+
+class TestProgramFileExport : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_db;
+    QString m_file;
+    std::unique_ptr<core::TDM> m_dm;
+
+    void openWith(const QString &sql)
+    {
+        execSql(m_db, sql);
+        m_dm = std::make_unique<core::TDM>();
+        m_dm->openDatabase(m_db);
+    }
+
+private slots:
+    void initTestCase() { testsupport::useGermanSettings(); }
+
+    void init()
+    {
+        m_dm.reset();
+        QFile::remove(m_dir.filePath(QStringLiteral("TarvLogs.db")));
+        m_db = testsupport::makeDatabase(m_dir);
+        m_file = m_dir.filePath(QStringLiteral("TARVENIK.PRG"));
+        QFile::remove(m_file);
+    }
+
+    void newFileAsTheUnitExpectsIt()
+    {
+        openWith(QStringLiteral(
+            "INSERT INTO Programs VALUES ('a','Neues Aufheizprogramm',NULL,NULL,NULL,25);"
+            "INSERT INTO Programs VALUES ('b','Estrich A',5,'20,25,30',1,20);"));
+        core::exportPrograms(*m_dm, m_file);
+        QCOMPARE(readFile(m_file), QByteArray("[ProgramMode]\r\n"
+                                              "Entries=2\r\n"
+                                              "Line1=Neues Aufheizprogramm\r\n"
+                                              "Duration1=\r\n"
+                                              "Temperatures1=\r\n"
+                                              "EndTemp1=25\r\n"
+                                              "Line2=Estrich A\r\n"
+                                              "Duration2=5\r\n"
+                                              "Temperatures2=20,25,30\r\n"
+                                              "EndTemp2=20\r\n"));
+        QCOMPARE(m_dm->dbPrograms.currentIndex(), 1);
+    }
+
+    void valuesAsStoredAndInTheFileCodePage()
+    {
+        openWith(QStringLiteral("INSERT INTO Programs VALUES ('a','Süd=Nord; Halle 3',-5,'20,,30',NULL,-12);"
+                                "INSERT INTO Programs VALUES ('b','Zwei' || char(13,10) || 'Zeilen',1,'20,' || char(10) || '25',NULL,0);"));
+        core::exportPrograms(*m_dm, m_file);
+        QCOMPARE(readFile(m_file), QByteArray("[ProgramMode]\r\nEntries=2\r\n"
+                                              "Line1=S\xFC" "d=Nord; Halle 3\r\nDuration1=-5\r\nTemperatures1=20,,30\r\nEndTemp1=-12\r\n"
+                                              "Line2=ZweiZeilen\r\nDuration2=1\r\nTemperatures2=20,25\r\nEndTemp2=0\r\n"));
+    }
+
+    void existingFileUpdatedInPlace()
+    {
+        QByteArray old = "; Kesselprogramme\r\n[Anzeige]\r\nEntries=99\r\n\r\n[programmode]\r\nentries=8\r\n";
+        for (int n = 1; n <= 8; ++n)
+            old += QStringLiteral("Line%1=Alt%1\r\nDuration%1=9\r\nTemperatures%1=30\r\nEndTemp%1=30\r\n").arg(n).toLatin1();
+        old += "\r\n[Service]\r\nCode=4711\r\n";
+        writeFile(m_file, old);
+        openWith(programsSql(5));
+
+        core::exportPrograms(*m_dm, m_file);
+
+        QByteArray expected = "; Kesselprogramme\r\n[Anzeige]\r\nEntries=99\r\n\r\n[programmode]\r\nentries=5\r\n";
+        for (int n = 1; n <= 5; ++n)
+            expected += QStringLiteral("Line%1=P%1\r\nDuration%1=%1\r\nTemperatures%1=20,25\r\nEndTemp%1=20\r\n").arg(n).toLatin1();
+        for (int n = 6; n <= 8; ++n)
+            expected += QStringLiteral("Line%1=Alt%1\r\nDuration%1=9\r\nTemperatures%1=30\r\nEndTemp%1=30\r\n").arg(n).toLatin1();
+        expected += "\r\n[Service]\r\nCode=4711\r\n";
+        QCOMPARE(readFile(m_file), expected);
+    }
+
+    void emptyTableWritesOnlyEntries()
+    {
+        openWith(QString());
+        core::exportPrograms(*m_dm, m_file);
+        QCOMPARE(readFile(m_file), QByteArray("[ProgramMode]\r\nEntries=0\r\n"));
+        QCOMPARE(m_dm->dbPrograms.currentIndex(), -1);
+    }
+
+    void twoExportsGiveTheSameBytes()
+    {
+        openWith(programsSql(3));
+        core::exportPrograms(*m_dm, m_file);
+        const QByteArray first = readFile(m_file);
+        core::exportPrograms(*m_dm, m_file);
+        QCOMPARE(readFile(m_file), first);
+        QCOMPARE(first.count("Line"), 3);
+    }
+
+    void utf16FileStaysUtf16()
+    {
+        writeFile(m_file, utf16le(QStringLiteral("; Gerät Ω\r\n[ProgramMode]\r\nEntries=1\r\nLine1=Alt\r\n")));
+        openWith(QStringLiteral("INSERT INTO Programs VALUES ('a','Süd Ω',3,'20,25',NULL,25);"));
+        core::exportPrograms(*m_dm, m_file);
+        QCOMPARE(readFile(m_file), utf16le(QStringLiteral("; Gerät Ω\r\n[ProgramMode]\r\nEntries=1\r\nLine1=Süd Ω\r\n"
+                                                          "Duration1=3\r\nTemperatures1=20,25\r\nEndTemp1=25\r\n")));
+    }
+
+    void pendingChangeIsSavedFirst_data()
+    {
+        QTest::addColumn<bool>("setName");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("new row with a name is saved and counted") << true << 2;
+        QTest::newRow("untouched new row is dropped") << false << 1;
+    }
+
+    void pendingChangeIsSavedFirst()
+    {
+        QFETCH(bool, setName);
+        QFETCH(int, entries);
+        openWith(programsSql(1));
+        m_dm->dbPrograms.append();
+        if (setName)
+            m_dm->dbPrograms.setValue(QStringLiteral("program_name"), QStringLiteral("Neu"));
+        core::exportPrograms(*m_dm, m_file);
+        QVERIFY(readFile(m_file).contains(QStringLiteral("Entries=%1\r\n").arg(entries).toLatin1()));
+        QCOMPARE(readFile(m_file).contains("Line2=Neu\r\n"), setName);
+        QCOMPARE(testsupport::querySingle(m_db, QStringLiteral("SELECT count(*) FROM Programs")), QString::number(entries));
+        QCOMPARE(m_dm->dbPrograms.state(), core::TableObject::State::Browse);
+    }
+
+    void refusedWriteStopsTheExport()
+    {
+        openWith(programsSql(2));
+        const QString target = m_dir.filePath(QStringLiteral("no-drive/TARVENIK.PRG"));
+        try {
+            core::exportPrograms(*m_dm, target);
+            QFAIL("the export did not fail");
+        } catch (const core::Error &e) {
+            QCOMPARE(e.text(), QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(target));
+        }
+    }
+
+    void fileGoesToTheRootOfThePickedVolume()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("Daten/Kessel")));
+        const QString picked = m_dir.filePath(QStringLiteral("Daten/Kessel"));
+        const QString file = core::deviceProgramFileName(picked);
+#ifdef Q_OS_WIN
+        QCOMPARE(file, picked.left(1) + QStringLiteral(":\\TARVENIK.PRG"));
+#else
+        QString root = QStorageInfo(m_dir.path()).rootPath();
+        if (!root.endsWith(QLatin1Char('/')))
+            root += QLatin1Char('/');
+        QCOMPARE(file, root + QStringLiteral("TARVENIK.PRG"));
+#endif
+        QCOMPARE(core::deviceProgramFileName(m_dir.path()), file);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgramFileExport)
+#include "test_program_file_export.moc"
