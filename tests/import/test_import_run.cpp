@@ -1,0 +1,240 @@
+// The import run over a folder: the file search with its attribute rule, the messages and what is stored.
+#include "core/common/error.h"
+#include "core/data/data_module.h"
+#include "core/import/import_run.h"
+#include "platform/file_search.h"
+#include "tests/common/test_support.h"
+#include "tests/import/log_summary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+const QByteArray kLog = "SN;24.05.2018;14:30;P;Start\r\n24.05.2018;14:31;20C;18C\r\n25.05.2018;08:00;Ende\r\n";
+
+struct Run {
+    QStringList messages;
+    int served = 0;
+    QString error;
+};
+
+Run runOn(core::TDM &dm, const QString &folder)
+{
+    Run run;
+    core::ImportRunHooks hooks;
+    hooks.message = [&](const QString &m) { run.messages << m; };
+    hooks.serveMessages = [&] { ++run.served; };
+    try {
+        core::runImport(dm, folder, hooks);
+    } catch (const core::Error &e) {
+        run.error = e.text();
+    }
+    return run;
+}
+
+} // namespace
+
+class TestImportRun : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { testsupport::useGermanSettings(); }
+
+    void attributeRule_data()
+    {
+        QTest::addColumn<quint32>("attributes");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("archive") << quint32(0x20) << true;
+        QTest::newRow("normal") << quint32(0x80) << true;
+        QTest::newRow("read-only hidden system") << quint32(0x7) << true;
+        QTest::newRow("folder") << quint32(0x10) << true;
+        QTest::newRow("all nine low bits") << quint32(0x1FF) << true;
+        QTest::newRow("sparse") << quint32(0x220) << false;
+        QTest::newRow("reparse point") << quint32(0x420) << false;
+        QTest::newRow("compressed") << quint32(0x820) << false;
+        QTest::newRow("offline") << quint32(0x1020) << false;
+        QTest::newRow("not content-indexed") << quint32(0x2020) << false;
+        QTest::newRow("encrypted") << quint32(0x4020) << false;
+    }
+    void attributeRule()
+    {
+        QFETCH(quint32, attributes);
+        QFETCH(bool, taken);
+        QCOMPARE(core::takenBySearch(attributes), taken);
+    }
+
+    // The POSIX side of the search gives attribute words with the Windows meaning.
+    void searchEntries()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        writeFile(folder + "plain.csv", kLog);
+        writeFile(folder + "UPPER.CSV", kLog);
+        writeFile(folder + ".hidden.csv", kLog);
+        writeFile(folder + "note.txt", kLog);
+        writeFile(folder + "plain.csvx", kLog);
+        QVERIFY(QDir(folder).mkdir("folder.csv"));
+        QVERIFY(QFile::link(folder + "plain.csv", folder + "link.csv"));
+        QCOMPARE(::mkfifo(QFile::encodeName(folder + "pipe.csv").constData(), 0600), 0);
+
+        QMap<QString, quint32> found;
+        for (const auto &entry : platform::findEntries(folder + "*.csv"))
+            found.insert(entry.name, entry.attributes);
+        namespace attr = platform::attr;
+        const QMap<QString, quint32> expected{
+            {"plain.csv", attr::Archive},
+            {"UPPER.CSV", attr::Archive},
+            {".hidden.csv", attr::Archive | attr::Hidden},
+            {"folder.csv", attr::Directory},
+            {"link.csv", attr::ReparsePoint},
+        };
+        QCOMPARE(found, expected);
+
+        QStringList taken = core::findLogFiles(folder);
+        taken.sort();
+        QCOMPARE(taken, (QStringList{".hidden.csv", "UPPER.CSV", "folder.csv", "plain.csv"}));
+        QVERIFY(platform::findEntries(folder + "missing/*.csv").isEmpty());
+    }
+
+    void readOnlyEntry()
+    {
+        if (::geteuid() == 0)
+            QSKIP("every file is writable for root");
+        QTemporaryDir dir;
+        writeFile(dir.filePath("ro.csv"), kLog);
+        QVERIFY(QFile::setPermissions(dir.filePath("ro.csv"), QFile::ReadOwner));
+        const auto entries = platform::findEntries(dir.path() + "/*.csv");
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.first().attributes, platform::attr::Archive | platform::attr::ReadOnly);
+    }
+
+    void importFolder()
+    {
+        QCOMPARE(core::importFolderOf("/media/stick"), QStringLiteral("/media/stick/"));
+        // The root of a drive already ends with a separator and gets a second one.
+        QCOMPARE(core::importFolderOf("/"), QStringLiteral("//"));
+        QCOMPARE(core::importPathMessage("/media/stick/"), QStringLiteral("Importpfad: /media/stick/"));
+    }
+
+    // The fixture folder holds a Windows-1252 file with CR LF breaks and a
+    // UTF-8 file with a mark and LF breaks; importing it twice stores it twice.
+    void fixtureFolderTwice()
+    {
+        QTemporaryDir dir;
+        const QString db = testsupport::makeDatabase(dir);
+        core::TDM dm;
+        dm.openDatabase(db);
+        const QString folder = core::importFolderOf(testsupport::testDataPath("import/data/stick"));
+        const QStringList names = core::findLogFiles(folder);
+        QCOMPARE(QSet<QString>(names.begin(), names.end()), (QSet<QString>{"LOG0001.CSV", "log0002.csv"}));
+
+        QStringList expected{"Aufzeichnungen werden gesucht..."};
+        for (const QString &name : names)
+            expected << "Aufzeichnungen einlesen: " + name << "Einlesen " + name + " beendet.";
+        expected << "Import beendet.";
+
+        const Run first = runOn(dm, folder);
+        QCOMPARE(first.error, QString());
+        QCOMPARE(first.messages, expected);
+        QCOMPARE(first.served, 4);
+        const Run second = runOn(dm, folder);
+        QCOMPARE(second.messages, expected);
+
+        const QStringList summary = testimport::logSummary(db);
+        QCOMPARE(summary.size(), 2 * (1 + 6 + 1 + 5));
+        QVERIFY(summary.contains("H TK-20417|03.11.2025|Estrich Zement 21 Tage|0|04.11.2025"));
+        QVERIFY(summary.contains("D 03.11.2025|09:16:00|||Türe offen"));
+        QVERIFY(summary.contains("D 04.11.2025|06:00:00|||Programm beendet, Endtemperatur 25°C"));
+        QVERIFY(summary.contains("D 10.11.2025|13:01:00|||Störung: Fühler prüfen"));
+        QVERIFY(summary.contains("D 10.11.2025|14:01:00|-5|12|"));
+        QCOMPARE(testsupport::querySingle(db, "select count(distinct site_id) from LogHeader"), QStringLiteral("4"));
+        QCOMPARE(testsupport::querySingle(db, "select count(distinct record_id) from LogData"), QStringLiteral("22"));
+    }
+
+    void nothingToImport_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("empty folder") << "";
+        QTest::newRow("only other names") << "txt";
+        QTest::newRow("only passed-over entries") << "link";
+        QTest::newRow("missing folder") << "missing";
+    }
+    void nothingToImport()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString db = testsupport::makeDatabase(dir);
+        QTemporaryDir logs;
+        QString folder = logs.path() + "/";
+        if (kind == "txt")
+            writeFile(folder + "log.txt", kLog);
+        if (kind == "link") {
+            writeFile(dir.filePath("target.txt"), kLog);
+            QVERIFY(QFile::link(dir.filePath("target.txt"), folder + "log.csv"));
+        }
+        if (kind == "missing")
+            folder += "missing/";
+        core::TDM dm;
+        dm.openDatabase(db);
+        const Run run = runOn(dm, folder);
+        QCOMPARE(run.messages, (QStringList{"Aufzeichnungen werden gesucht...", "Keine Aufzeichnungen vorhanden!"}));
+        QCOMPARE(run.served, 0);
+        QCOMPARE(testsupport::querySingle(db, "select count(*) from LogHeader"), QStringLiteral("0"));
+    }
+
+    void emptyFile()
+    {
+        QTemporaryDir dir;
+        const QString db = testsupport::makeDatabase(dir);
+        QTemporaryDir logs;
+        writeFile(logs.filePath("empty.csv"), QByteArray());
+        core::TDM dm;
+        dm.openDatabase(db);
+        const Run run = runOn(dm, logs.path() + "/");
+        QCOMPARE(run.messages, (QStringList{"Aufzeichnungen werden gesucht...", "Aufzeichnungen einlesen: empty.csv",
+                                            "Einlesen empty.csv beendet.", "Import beendet."}));
+        QCOMPARE(testsupport::querySingle(db, "select count(*) from LogHeader"), QStringLiteral("0"));
+    }
+
+    // A failure ends the run at once: no closing message, no "Import beendet.".
+    void failureStopsTheRun_data()
+    {
+        QTest::addColumn<bool>("folderEntry");
+        QTest::newRow("folder matching the mask") << true;
+        QTest::newRow("broken file") << false;
+    }
+    void failureStopsTheRun()
+    {
+        QFETCH(bool, folderEntry);
+        QTemporaryDir dir;
+        const QString db = testsupport::makeDatabase(dir);
+        QTemporaryDir logs;
+        const QString folder = logs.path() + "/";
+        if (folderEntry)
+            QVERIFY(QDir(folder).mkdir("bad.csv"));
+        else
+            writeFile(folder + "bad.csv", "SN;24.05.2018;14:30;P;Start\r\n24.05.2018;14:31;20C;x\r\n25.05.2018;08:00;Ende");
+        core::TDM dm;
+        dm.openDatabase(db);
+        const Run run = runOn(dm, folder);
+        QCOMPARE(run.messages, (QStringList{"Aufzeichnungen werden gesucht...", "Aufzeichnungen einlesen: bad.csv"}));
+        QCOMPARE(run.served, 1);
+        QCOMPARE(run.error, folderEntry
+                                ? QStringLiteral("Cannot open file \"%1bad.csv\". Is a directory").arg(folder)
+                                : QStringLiteral("'x' is not a valid integer value for field ' Kesseltemperatur (°C)'"));
+        QCOMPARE(testsupport::querySingle(db, "select count(*) from LogData"), QString(folderEntry ? "0" : "1"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImportRun)
+#include "test_import_run.moc"
