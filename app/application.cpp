@@ -1,1 +1,45 @@
-// (being written)
+// Start-up: the application object, the long-lived objects and the message loop.
+#include "app/application.h"
+
+#include "app/error_handler.h"
+#include "app/main_window.h"
+#include "core/data/data_module.h"
+
+TForm1 *Form1 = nullptr;
+core::TDM *DM = nullptr;
+
+namespace app {
+
+Application::Application(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Aufzeichnung Heizung"));
+    setApplicationDisplayName(QStringLiteral("Aufzeichnung Heizung"));
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        showCurrentException();
+        return false;
+    }
+}
+
+int runProgram(Application &application)
+{
+    Form1 = new TForm1;
+    DM = new core::TDM;
+    Form1->setDataModule(DM);
+    Form1->showMaximized();
+    const int code = application.exec();
+    // The data module drops a change still pending on a table object.
+    delete Form1;
+    Form1 = nullptr;
+    delete DM;
+    DM = nullptr;
+    return code;
+}
+
+} // namespace app

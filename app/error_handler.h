@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 #include <utility>
 
 namespace app {
@@ -15,8 +16,15 @@ QString errorBoxText(const QString &errorText);
 // active window; the program goes on and the active dialog stays open.
 void showUncaughtError(const QString &errorText);
 
+// An error box (error icon, OK, titled "Aufzeichnung Heizung") with the text as
+// it stands; for handlers that guard their own work.
+void showErrorBox(const QString &text);
+
 // Shows the error of the exception being handled (call inside a catch block).
 void showCurrentException();
+
+// Tests: receives the box's text instead of showing the box (empty function: show it again).
+void setErrorBoxHook(std::function<void(const QString &)> hook);
 
 // Runs an event handler; whatever it throws goes to the default error handler.
 // Connect slots through this: Qt does not let exceptions pass through its event loop.

@@ -1,1 +1,8 @@
-// (being written)
+// Program entry of the window program; it reads no command line.
+#include "app/application.h"
+
+int main(int argc, char **argv)
+{
+    app::Application application(argc, argv);
+    return app::runProgram(application);
+}

@@ -1,1 +1,246 @@
-// (being written)
+// The main window: actions, log lists over dsHeader, tab filters and the column-width rule.
+#include "app/main_window.h"
+
+#include "about/about_dialog.h"
+#include "app/error_handler.h"
+#include "core/common/error.h"
+#include "core/common/proportional_widths.h"
+#include "core/data/data_module.h"
+#include "data/db_grid.h"
+#include "platform/program_folder.h"
+#include "platform/scroll_bar_metrics.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QIcon>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+const QList<int> TForm1::columnShares{35, 10, 35, 10, 10};
+
+namespace {
+
+const QStringList listFields{QStringLiteral("site_name"), QStringLiteral("boiler_serial"), QStringLiteral("program_name"),
+                             QStringLiteral("start_date"), QStringLiteral("end_date")};
+
+// Widths before the first change of the window's size.
+const QList<int> initialWidths{350, 150, 350, 120, 120};
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent)
+{
+    // The icons live in this static library; its resources need registering.
+    Q_INIT_RESOURCE(icons);
+    setWindowTitle(QStringLiteral("Aufzeichnung Heizung"));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(13);
+    setFont(tahoma);
+
+    Action1 = makeAction(QStringLiteral("Import"), QStringLiteral("Aufzeichnungen importieren"), QStringLiteral("Actionen"),
+                         QStringLiteral("import"), &TForm1::Action1Execute);
+    Action2 = makeAction(QStringLiteral("Details"), QStringLiteral("Details zur ausgewählten Aufzeichnung anzeigen"),
+                         QStringLiteral("Actionen"), QStringLiteral("details"), &TForm1::Action2Execute);
+    Action3 = makeAction(QStringLiteral("PDF-Protokoll"), QStringLiteral("PDF-Protokoll aus gewählter Aufzeichnung speichern"),
+                         QStringLiteral("Actionen"), QStringLiteral("pdf"), &TForm1::Action3Execute);
+    Action4 = makeAction(QStringLiteral("Aufheizprogramme"), QStringLiteral("Aufheizprogramme verwalten"),
+                         QStringLiteral("Einstallung"), QStringLiteral("programs"), &TForm1::Action4Execute);
+    Action5 = makeAction(QStringLiteral("Einstellungen"), QStringLiteral("Einstallung"), QStringLiteral("Einstallung"),
+                         QStringLiteral("settings"), &TForm1::Action5Execute);
+    Action6 = makeAction(QStringLiteral("Programm schließen"), QStringLiteral("Programm schließen"), QString(),
+                         QStringLiteral("end"), &TForm1::Action6Execute);
+    Action7 = makeAction(QStringLiteral("Über Software"), QStringLiteral("Über Software"), QString(),
+                         QStringLiteral("about"), &TForm1::Action7Execute);
+    Action8 = makeAction(QStringLiteral("Protokoll löschen"), QString(), QStringLiteral("Actionen"),
+                         QStringLiteral("delete"), &TForm1::Action8Execute);
+
+    ActionToolBar1 = new QToolBar(this);
+    ActionToolBar1->setObjectName(QStringLiteral("ActionToolBar1"));
+    ActionToolBar1->setMovable(false);
+    ActionToolBar1->setFloatable(false);
+    ActionToolBar1->setFixedHeight(42);
+    ActionToolBar1->setIconSize(QSize(32, 32));
+    ActionToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    ActionToolBar1->setStyleSheet(QStringLiteral(
+        "QToolBar { spacing: 0px; padding: 0px; }"
+        "QToolButton { font-family: Tahoma; font-size: 11px; color: black; padding: 1px 6px; }"
+        "QToolButton:disabled { color: rgb(109, 109, 109); }"));
+    addToolBar(Qt::TopToolBarArea, ActionToolBar1);
+    addToolButton(Action1, QStringLiteral("&Import"));
+    addToolButton(Action2, QStringLiteral("De&tails"));
+    addToolButton(Action3, QStringLiteral("P&DF-Protokoll"));
+    ActionToolBar1->addSeparator();
+    addToolButton(Action8, QStringLiteral("P&rotokoll löschen"));
+    ActionToolBar1->addSeparator();
+    addToolButton(Action4, QStringLiteral("&Aufheizprogramme"));
+    ActionToolBar1->addSeparator();
+    addToolButton(Action5, QStringLiteral("&Einstellungen"));
+    addToolButton(Action7, QStringLiteral("I&nfo"));
+    ActionToolBar1->addSeparator();
+    addToolButton(Action6, QStringLiteral("&Programm schließen"));
+
+    PageControl1 = new QTabWidget(this);
+    DBGrid1 = new data::DBGrid;
+    DBGrid2 = new data::DBGrid;
+    DBGrid3 = new data::DBGrid;
+    PageControl1->addTab(DBGrid1, QStringLiteral("Alle Aufzeichnungen"));
+    PageControl1->addTab(DBGrid2, QStringLiteral("Neue Aufzeichnungen"));
+    PageControl1->addTab(DBGrid3, QStringLiteral("Protokolle"));
+    for (data::DBGrid *grid : {DBGrid1, DBGrid2, DBGrid3}) {
+        grid->installEventFilter(this);
+        QFont title = grid->horizontalHeader()->font();
+        title.setPixelSize(13);
+        grid->horizontalHeader()->setFont(title);
+    }
+    setCentralWidget(PageControl1);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { app::guarded([&] { PageControl1Change(index); }); });
+    connect(DBGrid1, &data::DBGrid::gridDoubleClicked, this, [this] { app::guarded([this] { Action2Execute(); }); });
+    connect(DBGrid2, &data::DBGrid::gridDoubleClicked, this, [this] { app::guarded([this] { Action2Execute(); }); });
+    connect(DBGrid3, &data::DBGrid::gridDoubleClicked, this, [this] { app::guarded([this] { Action3Execute(); }); });
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setFixedHeight(19);
+    StatusBar1->setSizeGripEnabled(false);
+    setStatusBar(StatusBar1);
+
+    resize(1243, 598 + 42 + 19);
+}
+
+TForm1::~TForm1() = default;
+
+QAction *TForm1::makeAction(const QString &caption, const QString &hint, const QString &category, const QString &icon,
+                            void (TForm1::*handler)())
+{
+    auto *action = new QAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)), caption, this);
+    action->setToolTip(hint);
+    action->setStatusTip(QString());
+    action->setProperty("category", category);
+    connect(action, &QAction::triggered, this, [this, handler] { app::guarded([&] { (this->*handler)(); }); });
+    return action;
+}
+
+void TForm1::addToolButton(QAction *action, const QString &buttonCaption)
+{
+    auto *button = new QToolButton(ActionToolBar1);
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    // The button's own caption with its underlined letter; "&" would be
+    // dropped from an action's caption on a tool button.
+    button->setText(buttonCaption);
+    if (action->toolTip() == action->text())
+        button->setToolTip(QString());
+    ActionToolBar1->addWidget(button);
+}
+
+void TForm1::setDataModule(core::TDM *dm)
+{
+    m_dm = dm;
+    for (data::DBGrid *grid : {DBGrid1, DBGrid2, DBGrid3}) {
+        grid->setDataSource(&dm->dsHeader, listFields);
+        grid->setColumnWidths(initialWidths);
+    }
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TForm1::FormShow()
+{
+    if (m_updateCheck)
+        m_updateCheck();
+    const QString path = m_databasePath.isEmpty() ? platform::programFolder() + QStringLiteral("TarvLogs.db") : m_databasePath;
+    try {
+        m_dm->openDatabase(path);
+    } catch (const std::exception &e) {
+        const QString cause = dynamic_cast<const core::Error *>(&e) ? static_cast<const core::Error &>(e).text()
+                                                                    : QString::fromLocal8Bit(e.what());
+        app::showErrorBox(QStringLiteral("Can't open database.\r") + cause);
+    }
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    // The lists take their new size after the window's own resize event, so
+    // the rule runs when the visible list has been laid out anew.
+    if (event->type() == QEvent::Resize && watched == PageControl1->currentWidget())
+        FormResize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::FormResize()
+{
+    // All three lists fill equal tabs; a hidden tab's list is laid out only
+    // when it is shown, so the visible one is measured.
+    auto *grid = static_cast<data::DBGrid *>(PageControl1->currentWidget());
+    const int allowance = platform::verticalScrollBarLineButton(grid) + 10;
+    const QList<int> widths = core::proportionalWidths(grid->outerWidth() - allowance, columnShares);
+    for (data::DBGrid *g : {DBGrid1, DBGrid2, DBGrid3})
+        g->setColumnWidths(widths);
+}
+
+void TForm1::PageControl1Change(int index)
+{
+    static const QStringList filters{QString(), QStringLiteral("log_status=0"), QStringLiteral("log_status=1")};
+    if (index < 0 || index >= filters.size() || !m_dm)
+        return;
+    m_dm->dbHeader.setFilterSQL(filters.at(index));
+}
+
+void TForm1::Action1Execute()
+{
+}
+
+void TForm1::Action2Execute()
+{
+}
+
+void TForm1::Action3Execute()
+{
+}
+
+void TForm1::Action4Execute()
+{
+}
+
+void TForm1::Action5Execute()
+{
+}
+
+void TForm1::Action6Execute()
+{
+    QCoreApplication::quit();
+}
+
+void TForm1::Action7Execute()
+{
+    auto *dialog = new Tfrm_about(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->exec();
+}
+
+void TForm1::Action8Execute()
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Aufzeichnung Heizung"),
+                    QStringLiteral("Protokoll wird gelöscht, bitte bestätigen."), QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    const QString sid = m_dm->dbHeader.text(QStringLiteral("site_id"));
+    m_dm->del_report.setParam(QStringLiteral("sid"), sid);
+    m_dm->del_report.execute();
+    m_dm->dbHeader.remove();
+}

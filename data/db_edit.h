@@ -10,12 +10,14 @@ class DataSource;
 
 namespace data {
 
+class FieldLink;
+
 // Shows the current row's field; typing puts the table object into edit state
 // (automatic edit). The typed text reaches the row when the edit is left,
 // when Enter is pressed, and before every post or settle of the row. A text
 // that does not convert is refused with the converter's message and the edit
-// keeps the focus. Esc cancels the row's pending change. The longest entry is
-// the field's size for text fields.
+// keeps the focus. Esc cancels the row's pending change. Text fields take at
+// most their size; integer fields take only digits, "+" and "-", right-aligned.
 class DBEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -23,30 +25,19 @@ public:
     ~DBEdit() override;
 
     void setDataSource(core::DataSource *source, const QString &field);
-    core::DataSource *dataSource() const { return m_source; }
-    const QString &dataField() const { return m_field; }
+    core::DataSource *dataSource() const;
+    QString dataField() const;
 
-    // Writes the typed text into the row when it differs from the field's
-    // text; throws the converter's message.
+    // Writes typed text that differs from the field's text into the row;
+    // throws the converter's message.
     void updateRecord();
-
-    // Read-only for the user even while the field may be written.
-    void setReadOnlyBinding(bool readOnly);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
-    void showField();
-    bool numeric() const;
-
-    core::DataSource *m_source = nullptr;
-    QString m_field;
-    bool m_typed = false;
-    bool m_showing = false;
-    bool m_readOnlyBinding = false;
+    FieldLink *m_link;
 };
 
 class DBMemo : public QPlainTextEdit {
@@ -61,14 +52,10 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
-    void showField();
-
-    core::DataSource *m_source = nullptr;
-    QString m_field;
-    bool m_typed = false;
-    bool m_showing = false;
+    FieldLink *m_link;
 };
 
 } // namespace data

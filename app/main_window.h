@@ -1,0 +1,78 @@
+// The main window TForm1: tool bar of eight actions, three log lists under tabs, column proportions.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+
+namespace core {
+class TDM;
+}
+namespace data {
+class DBGrid;
+}
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Binds the lists to the data module's dsHeader; start-up calls it right
+    // after the data module exists.
+    void setDataModule(core::TDM *dm);
+    core::TDM *dataModule() const { return m_dm; }
+
+    // What FormShow runs before the database is opened (the update check).
+    void setUpdateCheck(std::function<void()> check) { m_updateCheck = std::move(check); }
+    // The database file FormShow opens; the program folder's TarvLogs.db unless a test says otherwise.
+    void setDatabasePath(const QString &path) { m_databasePath = path; }
+
+    QToolBar *ActionToolBar1;
+    QTabWidget *PageControl1;
+    data::DBGrid *DBGrid1;
+    data::DBGrid *DBGrid2;
+    data::DBGrid *DBGrid3;
+    QStatusBar *StatusBar1;
+    QAction *Action1;
+    QAction *Action2;
+    QAction *Action3;
+    QAction *Action4;
+    QAction *Action5;
+    QAction *Action6;
+    QAction *Action7;
+    QAction *Action8;
+
+    // The percentages of the usable width that the five columns get.
+    static const QList<int> columnShares;
+
+    void FormShow();
+    void FormResize();
+    void PageControl1Change(int index);
+    void Action1Execute();
+    void Action2Execute();
+    void Action3Execute();
+    void Action4Execute();
+    void Action5Execute();
+    void Action6Execute();
+    void Action7Execute();
+    void Action8Execute();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QAction *makeAction(const QString &caption, const QString &hint, const QString &category, const QString &icon,
+                        void (TForm1::*handler)());
+    void addToolButton(QAction *action, const QString &buttonCaption);
+
+    core::TDM *m_dm = nullptr;
+    std::function<void()> m_updateCheck;
+    QString m_databasePath;
+    bool m_shown = false;
+};

@@ -1,0 +1,58 @@
+// The link between one data-aware control and one field of a data source's current row.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
+namespace core {
+class DataSource;
+class TableObject;
+struct FieldDef;
+}
+
+namespace data {
+
+// Shows the field, puts the table object into edit state when the user types
+// (automatic edit), and writes the typed text into the row when asked: before
+// every post and settle, and when the control is left.
+class FieldLink : public QObject {
+    Q_OBJECT
+public:
+    FieldLink(QWidget *control, std::function<QString()> controlText, std::function<void(const QString &)> showText);
+    ~FieldLink() override;
+
+    void bind(core::DataSource *source, const QString &field);
+    core::DataSource *dataSource() const { return m_source; }
+    const QString &field() const { return m_field; }
+    const core::FieldDef *fieldDef() const;
+    core::TableObject *table() const;
+
+    // Before a key changes the text: automatic edit. False when the table
+    // object refuses (the key must then be dropped); the error is shown.
+    bool beforeUserChange();
+    // After the user changed the text.
+    void userChanged();
+    // Writes typed text that differs from the field's text; throws the converter's message.
+    void updateRecord();
+    // Esc: drops the pending change of the row and shows the stored value.
+    void cancel();
+    // Whether the key changes the text of an editor.
+    static bool isEditingKey(const QKeyEvent *event);
+
+private:
+    void show();
+
+    QWidget *m_control;
+    std::function<QString()> m_controlText;
+    std::function<void(const QString &)> m_showText;
+    core::DataSource *m_source = nullptr;
+    QString m_field;
+    bool m_typed = false;
+    bool m_showing = false;
+};
+
+} // namespace data
