@@ -1,0 +1,130 @@
+// The import dialog: the timer's folder question, the run with its message list, closing after a run.
+#include "import/log_import_dialog.h"
+
+#include "app/error_handler.h"
+#include "core/data/data_module.h"
+#include "core/import/import_run.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+QString Tfrm_logImport::importFolder;
+
+std::optional<QString> systemFolderPicker(QWidget *parent)
+{
+    QFileDialog dialog(parent);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().first());
+}
+
+Tfrm_logImport::Tfrm_logImport(core::TDM &dm, QWidget *parent)
+    : QDialog(parent)
+    , pickFolder(systemFolderPicker)
+    , m_dm(dm)
+{
+    setObjectName(QStringLiteral("frm_logImport"));
+    setWindowTitle(QStringLiteral("Aufzeichnungen importieren"));
+    setAttribute(Qt::WA_DeleteOnClose);   // FormClose: the dialog is freed once closed
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(13);
+    setFont(font);
+    setFixedSize(794, 571);
+
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setGeometry(10, 10, width() - 20, 521);
+
+    Button1 = new QPushButton(QStringLiteral("Zurück"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(width() - 8 - 75, height() - 8 - 25, 75, 25);
+    Button1->setAutoDefault(false);
+    connect(Button1, &QPushButton::clicked, this, [this] { app::guarded([this] { Button1Click(); }); });
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+}
+
+void Tfrm_logImport::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void Tfrm_logImport::FormShow()
+{
+    Timer1->start();
+}
+
+void Tfrm_logImport::Timer1Timer()
+{
+    Timer1->stop();
+    m_running = true;
+    app::guarded([this] {
+        importFolder.clear();
+        const std::optional<QString> folder = pickFolder(this);
+        if (!folder) {
+            addMessage(QStringLiteral("Stellen Sie eine Verbindung zum Gerät her und versuchen Sie es erneut!"));
+            return;
+        }
+        importFolder = core::importFolderOf(*folder);
+        addMessage(core::importPathMessage(importFolder));
+        StartImport();
+    });
+    m_running = false;
+    // "Zurück" or the close box during the run takes effect now, also after a failure.
+    if (m_closeRequested)
+        close();
+}
+
+void Tfrm_logImport::StartImport()
+{
+    core::ImportRunHooks hooks;
+    hooks.message = [this](const QString &text) { addMessage(text); };
+    hooks.serveMessages = [this] {
+        ListBox1->repaint();
+        QCoreApplication::processEvents();
+    };
+    core::runImport(m_dm, importFolder, hooks);
+}
+
+void Tfrm_logImport::addMessage(const QString &text)
+{
+    ListBox1->addItem(text);
+}
+
+void Tfrm_logImport::Button1Click()
+{
+    close();
+}
+
+// FormClose: during a run, closing waits for its end (the run cannot be cancelled).
+void Tfrm_logImport::closeEvent(QCloseEvent *event)
+{
+    if (m_running) {
+        m_closeRequested = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void Tfrm_logImport::reject()
+{
+    if (m_running) {
+        m_closeRequested = true;
+        return;
+    }
+    QDialog::reject();
+}

@@ -1,0 +1,213 @@
+// The import dialog driven with a real folder: the folder question after one second, the messages, closing.
+#include "app/error_handler.h"
+#include "core/data/data_module.h"
+#include "import/log_import_dialog.h"
+#include "tests/common/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QStringList messagesOf(const QListWidget *list)
+{
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+// Copies the fixture files into a fresh folder, so that the test knows its listing order.
+QString copyFixture(const QTemporaryDir &dir)
+{
+    const QDir source(testsupport::testDataPath("import/data/stick"));
+    for (const QString &name : source.entryList(QDir::Files))
+        QFile::copy(source.filePath(name), dir.filePath(name));
+    return dir.path();
+}
+
+} // namespace
+
+class TestImportDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { testsupport::useGermanSettings(); }
+
+    void init()
+    {
+        m_db.reset(new QTemporaryDir);
+        m_dm.reset(new core::TDM);
+        m_dm->openDatabase(testsupport::makeDatabase(*m_db));
+        m_errors.clear();
+        app::setErrorBoxHook([this](const QString &text) { m_errors << text; });
+    }
+    void cleanup()
+    {
+        app::setErrorBoxHook({});
+        m_dm.reset();
+    }
+
+    void windowLayout()
+    {
+        auto *dialog = new Tfrm_logImport(*m_dm);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Aufzeichnungen importieren"));
+        QCOMPARE(dialog->size(), QSize(794, 571));
+        QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+        QCOMPARE(dialog->ListBox1->geometry(), QRect(10, 10, 774, 521));
+        QCOMPARE(dialog->Button1->text(), QStringLiteral("Zurück"));
+        QCOMPARE(dialog->Button1->geometry(), QRect(711, 538, 75, 25));
+        QCOMPARE(dialog->Timer1->interval(), 1000);
+        QVERIFY(!dialog->Timer1->isActive());
+        QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
+        delete dialog;
+    }
+
+    // The folder is asked for about a second after showing, once; the run lists every step.
+    void importsAFolder()
+    {
+        QTemporaryDir logs;
+        const QString folder = copyFixture(logs);
+        auto *dialog = new Tfrm_logImport(*m_dm);
+        int asked = 0;
+        QElapsedTimer shown;
+        qint64 askedAfter = 0;
+        dialog->pickFolder = [&](QWidget *) -> std::optional<QString> {
+            ++asked;
+            askedAfter = shown.elapsed();
+            return folder;
+        };
+        shown.start();
+        dialog->show();
+        QVERIFY(dialog->Timer1->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->ListBox1->count() > 0 && messagesOf(dialog->ListBox1).last() == "Import beendet.", 5000);
+        QVERIFY2(askedAfter >= 900, qPrintable(QString::number(askedAfter)));
+        QVERIFY(!dialog->Timer1->isActive());
+
+        const QStringList listing = QDir(folder).entryList(QDir::Files, QDir::Unsorted);
+        QStringList names;
+        for (const QString &line : messagesOf(dialog->ListBox1))
+            if (line.startsWith("Aufzeichnungen einlesen: "))
+                names << line.mid(25);
+        QCOMPARE(QSet<QString>(names.begin(), names.end()), QSet<QString>(listing.begin(), listing.end()));
+        QStringList expected{"Importpfad: " + folder + "/", "Aufzeichnungen werden gesucht..."};
+        for (const QString &name : names)
+            expected << "Aufzeichnungen einlesen: " + name << "Einlesen " + name + " beendet.";
+        expected << "Import beendet.";
+        QCOMPARE(messagesOf(dialog->ListBox1), expected);
+        QCOMPARE(Tfrm_logImport::importFolder, folder + "/");
+
+        QTest::qWait(1200);
+        QCOMPARE(asked, 1);
+        QVERIFY(m_errors.isEmpty());
+        QCOMPARE(testsupport::querySingle(m_dm->con.database(), "select count(*) from LogHeader where log_status = 0"),
+                 QStringLiteral("2"));
+
+        QPointer<Tfrm_logImport> alive(dialog);
+        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        QTRY_VERIFY(alive.isNull());
+    }
+
+    void cancelledPicker()
+    {
+        auto *dialog = new Tfrm_logImport(*m_dm);
+        dialog->pickFolder = [](QWidget *) -> std::optional<QString> { return std::nullopt; };
+        dialog->show();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->ListBox1->count() > 0, 5000);
+        QTest::qWait(1200);
+        QCOMPARE(messagesOf(dialog->ListBox1),
+                 QStringList{"Stellen Sie eine Verbindung zum Gerät her und versuchen Sie es erneut!"});
+        QCOMPARE(Tfrm_logImport::importFolder, QString());
+        QCOMPARE(testsupport::querySingle(m_dm->con.database(), "select count(*) from LogHeader"), QStringLiteral("0"));
+        dialog->close();
+    }
+
+    void emptyFolder()
+    {
+        QTemporaryDir logs;
+        auto *dialog = new Tfrm_logImport(*m_dm);
+        dialog->pickFolder = [&](QWidget *) -> std::optional<QString> { return logs.path(); };
+        dialog->show();
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->ListBox1->count(), 3, 5000);
+        QCOMPARE(messagesOf(dialog->ListBox1), (QStringList{"Importpfad: " + logs.path() + "/", "Aufzeichnungen werden gesucht...",
+                                                            "Keine Aufzeichnungen vorhanden!"}));
+        dialog->close();
+    }
+
+    // A failure goes to the default error handler; the dialog stays open with its list.
+    void failureShowsTheError()
+    {
+        QTemporaryDir logs;
+        QFile bad(logs.filePath("bad.csv"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("SN;24.05.2018;14:30;P;Start\r\n24.05.2018;14:31;20C;18C\r\n2018-05-25;08:00;Ende\r\n");
+        bad.close();
+        auto *dialog = new Tfrm_logImport(*m_dm);
+        dialog->pickFolder = [&](QWidget *) -> std::optional<QString> { return logs.path(); };
+        dialog->show();
+        QTRY_COMPARE_WITH_TIMEOUT(m_errors.size(), 1, 5000);
+        // The default error handler appends "." after a letter.
+        QCOMPARE(m_errors.first(), QStringLiteral("'2018-05-25' is not a valid date."));
+        QCOMPARE(messagesOf(dialog->ListBox1), (QStringList{"Importpfad: " + logs.path() + "/", "Aufzeichnungen werden gesucht...",
+                                                            "Aufzeichnungen einlesen: bad.csv"}));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(m_dm->dbData.state(), core::TableObject::State::Browse);
+        QCOMPARE(testsupport::querySingle(m_dm->con.database(), "select count(*) from LogData"), QStringLiteral("2"));
+        dialog->close();
+    }
+
+    // "Zurück" and the close box during the run are served at the file
+    // boundaries; the run goes on to its end and the dialog closes after it.
+    void closingDuringTheRun_data()
+    {
+        QTest::addColumn<bool>("viaButton");
+        QTest::newRow("Zurück") << true;
+        QTest::newRow("close box") << false;
+    }
+    void closingDuringTheRun()
+    {
+        QFETCH(bool, viaButton);
+        QTemporaryDir logs;
+        const QString folder = copyFixture(logs);
+        auto *dialog = new Tfrm_logImport(*m_dm);
+        QStringList seen;
+        connect(dialog->ListBox1->model(), &QAbstractItemModel::rowsInserted, this,
+                [&](const QModelIndex &, int first, int) { seen << dialog->ListBox1->item(first)->text(); });
+        dialog->pickFolder = [&](QWidget *) -> std::optional<QString> {
+            // Arrives at the first point where the run serves window messages.
+            if (viaButton)
+                QTimer::singleShot(0, dialog->Button1, [dialog] { QTest::mouseClick(dialog->Button1, Qt::LeftButton); });
+            else
+                QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
+            return folder;
+        };
+        QPointer<Tfrm_logImport> alive(dialog);
+        dialog->show();
+        QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 5000);
+        QCOMPARE(seen.size(), 2 + 2 * 2 + 1);
+        QCOMPARE(seen.last(), QStringLiteral("Import beendet."));
+        QCOMPARE(testsupport::querySingle(m_dm->con.database(), "select count(*) from LogHeader"), QStringLiteral("2"));
+    }
+
+    void escapeCloses()
+    {
+        auto *dialog = new Tfrm_logImport(*m_dm);
+        QPointer<Tfrm_logImport> alive(dialog);
+        dialog->show();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(alive.isNull());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_db;
+    std::unique_ptr<core::TDM> m_dm;
+    QStringList m_errors;
+};
+
+QTEST_MAIN(TestImportDialog)
+#include "test_import_dialog.moc"
