@@ -1,0 +1,97 @@
+// tarvlog list and --version, run as a separate process.
+#include "platform/module_version.h"
+#include "tests/common/test_support.h"
+
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int code;
+    QString out;
+    QString err;
+};
+
+Run tarvlog(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(TARVLOG_EXE), args);
+    p.waitForFinished(30000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+class TestTarvlogList : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_db;
+
+private slots:
+    void initTestCase()
+    {
+        testsupport::useGermanSettings();
+        m_db = testsupport::makeDatabase(m_dir);
+        testsupport::execSql(m_db, QStringLiteral(
+            "INSERT INTO LogHeader (site_id, site_name, boiler_serial, program_name, start_date, end_date, log_status) VALUES "
+            "('a','Neu','S1','P1','2018-05-24','2018-05-30',0),('b','Protokoll','S2','P2','2019-01-02',NULL,1),('c','Ohne','S3','P3',NULL,NULL,NULL);"));
+    }
+
+    void listsTheLogsOfATab_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("all") << "all" << QStringList{"a", "b", "c"};
+        QTest::newRow("new") << "new" << QStringList{"a"};
+        QTest::newRow("protocols") << "protocols" << QStringList{"b"};
+    }
+
+    void listsTheLogsOfATab()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QStringList, ids);
+        const Run run = tarvlog({"list", "--db", m_db, "--tab", tab});
+        QCOMPARE(run.code, 0);
+        QStringList got;
+        for (const QString &line : run.out.split('\n', Qt::SkipEmptyParts))
+            got << line.section('\t', 0, 0);
+        QCOMPARE(got, ids);
+    }
+
+    void aLineHoldsTheListColumnsAndTheStatus()
+    {
+        const Run run = tarvlog({"list", "--db", m_db, "--tab", "new"});
+        QCOMPARE(run.out.split('\n').first().split('\t').size(), 7);
+        QCOMPARE(run.out.split('\n').first().section('\t', 0, 3), QStringLiteral("a\tNeu\tS1\tP1"));
+        QCOMPARE(run.out.split('\n').first().section('\t', 6, 6), QStringLiteral("0"));
+    }
+
+    void badDatabasesFailClearly()
+    {
+        const QString missing = m_dir.filePath(QStringLiteral("fehlt.db"));
+        Run run = tarvlog({"list", "--db", missing});
+        QCOMPARE(run.code, 1);
+        QVERIFY(run.err.contains(missing));
+        QVERIFY(!QFile::exists(missing));
+
+        const QString wrong = m_dir.filePath(QStringLiteral("falsch.db"));
+        testsupport::execSql(wrong, QStringLiteral("CREATE TABLE Settings (x INTEGER);"));
+        run = tarvlog({"list", "--db", wrong});
+        QCOMPARE(run.code, 1);
+        QVERIFY(run.err.contains(QStringLiteral("setting_id")));
+    }
+
+    void version()
+    {
+        const Run run = tarvlog({"--version"});
+        QCOMPARE(run.code, 0);
+        QCOMPARE(run.out.trimmed(), platform::moduleVersion().toString());
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(run.out.trimmed()).hasMatch());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTarvlogList)
+#include "test_tarvlog_list.moc"
