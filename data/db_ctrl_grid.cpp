@@ -97,7 +97,6 @@ void DBCtrlGrid::buildPanels(int count)
             display->installEventFilter(this);
             if (m_source)
                 edit->setDataSource(m_source, control.field);
-            display->setMaxLength(edit->maxLength());
             panel->edits.append(edit);
             panel->displays.append(display);
             panel->stack.append(edit);
@@ -119,9 +118,7 @@ void DBCtrlGrid::setDataSource(core::DataSource *source)
         int e = 0;
         for (const PanelControl &control : std::as_const(m_controls)) {
             if (control.kind == PanelControl::Kind::Edit) {
-                panel->edits.at(e)->setDataSource(source, control.field);
-                panel->displays.at(e)->setMaxLength(panel->edits.at(e)->maxLength());
-                ++e;
+                panel->edits.at(e++)->setDataSource(source, control.field);
             }
         }
     }
@@ -375,24 +372,23 @@ void DBCtrlGrid::wheelEvent(QWheelEvent *event)
 
 void DBCtrlGrid::mousePressEvent(QMouseEvent *event)
 {
-    // A click on a panel outside its edits (its caption, its background).
+    // A click on a panel outside its edits (its caption, its background)
+    // moves to its row; the grid takes the focus unless the move failed.
+    bool moved = true;
     for (int i = 0; i < m_panels.size(); ++i) {
         if (m_panels.at(i)->isVisible() && m_panels.at(i)->geometry().contains(event->position().toPoint())) {
-            panelClicked(i, nullptr, {});
+            moved = moveTo(m_top + i);
             break;
         }
     }
-    setFocus(Qt::MouseFocusReason);
+    if (moved)
+        setFocus(Qt::MouseFocusReason);
     event->accept();
 }
 
-void DBCtrlGrid::panelClicked(int panelIndex, QWidget *child, const QPoint &pos)
+void DBCtrlGrid::displayClicked(int panelIndex, int editIndex, const QPoint &pos)
 {
     if (!moveTo(m_top + panelIndex))
-        return;
-    auto *display = qobject_cast<QLineEdit *>(child);
-    const int editIndex = display ? int(m_panels.at(panelIndex)->displays.indexOf(display)) : -1;
-    if (editIndex < 0)
         return;
     DBEdit *edit = m_panels.at(panelIndex)->edits.at(editIndex);
     edit->setFocus(Qt::MouseFocusReason);
@@ -401,11 +397,13 @@ void DBCtrlGrid::panelClicked(int panelIndex, QWidget *child, const QPoint &pos)
 
 bool DBCtrlGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    // A click into another row's value moves there and puts the caret where the click was.
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        for (int i = 0; i < m_panels.size(); ++i) {
-            auto *display = qobject_cast<QLineEdit *>(watched);
-            if (display && m_panels.at(i)->displays.contains(display)) {
-                panelClicked(i, display, static_cast<QMouseEvent *>(event)->position().toPoint());
+        auto *display = qobject_cast<QLineEdit *>(watched);
+        for (int i = 0; display && i < m_panels.size(); ++i) {
+            const int editIndex = int(m_panels.at(i)->displays.indexOf(display));
+            if (editIndex >= 0) {
+                displayClicked(i, editIndex, static_cast<QMouseEvent *>(event)->position().toPoint());
                 return true;
             }
         }

@@ -76,7 +76,7 @@ private:
     void scrolled(int top);
     // Makes row the current row; false when settling the pending row failed (the error is shown).
     bool moveTo(int row);
-    void panelClicked(int panelIndex, QWidget *child, const QPoint &pos);
+    void displayClicked(int panelIndex, int editIndex, const QPoint &pos);
     void focusCurrentEdit(int editIndex = 0);
     void updateFocusFrame();
 

@@ -1,0 +1,60 @@
+// The company settings editor: a panel grid over dsPostavke and "Zurück", which writes a pending change.
+#include "settings/settings_dialog.h"
+
+#include "app/error_handler.h"
+#include "core/data/data_module.h"
+#include "data/db_ctrl_grid.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+Tfrm_setting::Tfrm_setting(core::TDM &dm, QWidget *parent)
+    : QDialog(parent)
+    , m_dm(dm)
+{
+    setObjectName(QStringLiteral("frm_setting"));
+    setWindowTitle(QStringLiteral(" Einstellungen Firma"));
+    setAttribute(Qt::WA_DeleteOnClose);   // FormClose: the dialog is freed once closed
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(13);
+    setFont(font);
+    setFixedSize(794, 525);
+
+    using Control = data::DBCtrlGrid::PanelControl;
+    DBCtrlGrid1 = new data::DBCtrlGrid(this);
+    DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
+    DBCtrlGrid1->setGeometry(10, 10, 774, 480);
+    DBCtrlGrid1->setPanelControls({
+        {Control::Kind::Text, QStringLiteral("settings_name"), 33},    // DBText1
+        {Control::Kind::Edit, QStringLiteral("settings_value"), 24},   // DBEdit1
+    });
+    DBCtrlGrid1->setRowCount(4);
+    DBCtrlGrid1->setDataSource(&m_dm.dsPostavke);
+
+    // Created after the grid, so that it follows the grid in the tab order.
+    Button1 = new QPushButton(QStringLiteral("Zurück"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(711, 492, 75, 25);
+    Button1->setAutoDefault(false);
+    connect(Button1, &QPushButton::clicked, this, [this] { app::guarded([&] { Button1Click(); }); });
+}
+
+void Tfrm_setting::keyPressEvent(QKeyEvent *event)
+{
+    // Esc cancels a pending change in the grid; it never closes the dialog,
+    // which has no cancel button.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Tfrm_setting::Button1Click()
+{
+    // post() takes over the text still being typed first; when it fails the
+    // dialog stays open with the change pending.
+    if (m_dm.dbPostavke.isEditing())
+        m_dm.dbPostavke.post();
+    close();
+}

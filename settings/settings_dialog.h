@@ -1,0 +1,30 @@
+// The company settings editor Tfrm_setting: the values of the Settings rows, one panel each.
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace core {
+class TDM;
+}
+namespace data {
+class DBCtrlGrid;
+}
+
+class Tfrm_setting : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_setting(core::TDM &dm, QWidget *parent = nullptr);
+
+    data::DBCtrlGrid *DBCtrlGrid1;
+    QPushButton *Button1;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void Button1Click();
+
+    core::TDM &m_dm;
+};
