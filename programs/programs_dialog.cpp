@@ -1,0 +1,258 @@
+// The program editor: every button works on the cursor of the data module's Programs table.
+#include "programs/programs_dialog.h"
+
+#include "app/error_handler.h"
+#include "core/common/error.h"
+#include "core/common/record_id.h"
+#include "core/data/data_module.h"
+#include "core/programs/program_file_export.h"
+#include "data/db_edit.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Aufzeichnung Heizung");
+
+QLabel *fieldLabel(QWidget *parent, const char *name, const QString &text, int left, int top)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+data::DBEdit *boundEdit(QWidget *parent, const char *name, core::DataSource *source, const char *field,
+                        const QRect &geometry)
+{
+    auto *edit = new data::DBEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(geometry);
+    edit->setDataSource(source, QString::fromLatin1(field));
+    return edit;
+}
+
+QToolButton *toolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
+                        const char *picture, const QRect &geometry)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setIcon(QIcon(QStringLiteral(":/programs/icons/%1.svg").arg(QLatin1String(picture))));
+    button->setIconSize(QSize(32, 32));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    // Pressing a tool button leaves the focus, and the text being typed, in its edit.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(geometry);
+    return button;
+}
+
+QString errorText(const std::exception &e)
+{
+    if (const auto *error = dynamic_cast<const core::Error *>(&e))
+        return error->text();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+Tfrm_programs::Tfrm_programs(core::TDM &dm, QWidget *parent)
+    : QDialog(parent)
+    , DM(dm)
+{
+    // The tool button pictures live in this static library's resources, which
+    // the linker would otherwise leave out.
+    Q_INIT_RESOURCE(programs_icons);
+    setObjectName(QStringLiteral("frm_programs"));
+    setWindowTitle(QStringLiteral("Programme"));
+    setAttribute(Qt::WA_DeleteOnClose);   // FormClose: the dialog is freed once closed
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(13);
+    setFont(font);
+    setFixedSize(794, 444);
+
+    core::DataSource *source = &DM.dsPrograms;
+    Button1 = new QPushButton(QStringLiteral("Zurück"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(711, 411, 75, 25);
+    // Enter in an edit takes over its text; it must not close the dialog.
+    Button1->setAutoDefault(false);
+
+    Label2 = fieldLabel(this, "Label2", QStringLiteral("Name"), 16, 10);
+    DBEdit1 = boundEdit(this, "DBEdit1", source, "program_name", QRect(16, 32, 761, 24));
+    Label3 = fieldLabel(this, "Label3", QStringLiteral("Anzahl der Tage"), 16, 88);
+    DBEdit2 = boundEdit(this, "DBEdit2", source, "days", QRect(16, 112, 139, 24));
+    Label4 = fieldLabel(this, "Label4", QStringLiteral("Temperaturen ( bitte mit , trennen)"), 16, 168);
+    DBEdit3 = boundEdit(this, "DBEdit3", source, "sequence", QRect(16, 200, 761, 24));
+    Label1 = fieldLabel(this, "Label1", QStringLiteral("Temperatur nach Programmende"), 16, 248);
+    DBEdit4 = boundEdit(this, "DBEdit4", source, "end_temperature", QRect(16, 272, 57, 24));
+
+    SpeedButton1 = toolButton(this, "SpeedButton1", QStringLiteral("Vorheriges"), QStringLiteral("Vorheriges Programm"),
+                              "previous", QRect(16, 336, 121, 49));
+    SpeedButton3 = toolButton(this, "SpeedButton3", QStringLiteral("Löschen"), QStringLiteral("Aus der Datenbank gelöscht"),
+                              "delete", QRect(152, 336, 121, 49));
+    SpeedButton4 = toolButton(this, "SpeedButton4", QStringLiteral("Export"),
+                              QStringLiteral("Änderungen an das Gerät übertragen"), "export", QRect(288, 336, 121, 49));
+    SpeedButton5 = toolButton(this, "SpeedButton5", QStringLiteral("Neues Programm"), QStringLiteral("Neues Aufheizprogramm"),
+                              "new", QRect(424, 336, 161, 49));
+    SpeedButton2 = toolButton(this, "SpeedButton2", QStringLiteral("Nächstes"), QStringLiteral("Nächstes Programm"),
+                              "next", QRect(665, 336, 121, 49));
+    // "Nächstes" shows its picture right of the caption.
+    SpeedButton2->setLayoutDirection(Qt::RightToLeft);
+
+    setTabOrder(Button1, DBEdit1);
+    setTabOrder(DBEdit1, DBEdit2);
+    setTabOrder(DBEdit2, DBEdit3);
+    setTabOrder(DBEdit3, DBEdit4);
+    Button1->setFocus();
+
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { app::guarded([&] { SpeedButton1Click(); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { app::guarded([&] { SpeedButton2Click(); }); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { app::guarded([&] { SpeedButton3Click(); }); });
+    connect(SpeedButton4, &QToolButton::clicked, this, [this] { app::guarded([&] { SpeedButton4Click(); }); });
+    connect(SpeedButton5, &QToolButton::clicked, this, [this] { app::guarded([&] { SpeedButton5Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { app::guarded([&] { Button1Click(); }); });
+
+    // Typing into an empty table would start a row without identifier and
+    // defaults; the edits wait for "Neues Programm" instead.
+    connect(source, &core::DataSource::rowsReset, this, [this] { followEmptyTable(); });
+    connect(source, &core::DataSource::stateChanged, this, [this] { followEmptyTable(); });
+    connect(source, &core::DataSource::rowRemoved, this, [this] { followEmptyTable(); });
+    connect(source, &core::DataSource::rowInserted, this, [this] { followEmptyTable(); });
+    followEmptyTable();
+}
+
+void Tfrm_programs::setProgramFilePrompt(programs::ProgramFilePrompt prompt)
+{
+    m_programFilePrompt = std::move(prompt);
+}
+
+void Tfrm_programs::followEmptyTable()
+{
+    const bool noRow = DM.dbPrograms.isEmpty();
+    for (data::DBEdit *edit : {DBEdit1, DBEdit2, DBEdit3, DBEdit4})
+        edit->setReadOnly(noRow);
+}
+
+void Tfrm_programs::CheckPolja()
+{
+    const QVariant status = DM.dbPrograms.value(QStringLiteral("program_status"));
+    const bool locked = !status.isNull() && status.toInt() == 1;
+    DBEdit2->setEnabled(!locked);
+    DBEdit3->setEnabled(!locked);
+    DBEdit4->setEnabled(!locked);
+    SpeedButton3->setVisible(!locked);
+}
+
+void Tfrm_programs::CheckEdit()
+{
+    if (DM.dbPrograms.isEditing())
+        DM.dbPrograms.post();
+}
+
+void Tfrm_programs::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        app::guarded([&] { FormShow(); });
+}
+
+void Tfrm_programs::FormShow()
+{
+    CheckPolja();
+}
+
+void Tfrm_programs::SpeedButton1Click()
+{
+    CheckEdit();
+    DM.dbPrograms.prior();
+    CheckPolja();
+}
+
+void Tfrm_programs::SpeedButton2Click()
+{
+    CheckEdit();
+    DM.dbPrograms.next();
+    CheckPolja();
+}
+
+void Tfrm_programs::SpeedButton3Click()
+{
+    DM.dbPrograms.remove();
+    CheckPolja();
+}
+
+void Tfrm_programs::SpeedButton4Click()
+{
+    const QString fileName = m_programFilePrompt(this);
+    if (fileName.isEmpty())
+        return;
+    try {
+        core::exportPrograms(DM, fileName);
+    } catch (const std::exception &e) {
+        // The export may have moved the cursor before it failed.
+        CheckPolja();
+        showExportError(errorText(e));
+        return;
+    }
+    QMessageBox::information(this, kTitle, QStringLiteral("Aktualisierung erfolgreich."), QMessageBox::Ok);
+    CheckPolja();
+}
+
+void Tfrm_programs::showExportError(const QString &text)
+{
+    QMessageBox::critical(this, kTitle, text, QMessageBox::Ok);
+}
+
+void Tfrm_programs::SpeedButton5Click()
+{
+    core::TableObject &programs = DM.dbPrograms;
+    programs.append();
+    DBEdit2->setEnabled(true);
+    DBEdit3->setEnabled(true);
+    DBEdit4->setEnabled(true);
+    programs.setValue(QStringLiteral("program_id"), core::newRecordId());
+    programs.setValue(QStringLiteral("program_name"), QStringLiteral("Neues Aufheizprogramm"));
+    programs.setValue(QStringLiteral("end_temperature"), 25);
+}
+
+void Tfrm_programs::Button1Click()
+{
+    CheckEdit();
+    close();
+}
+
+void Tfrm_programs::closeEvent(QCloseEvent *event)
+{
+    // The close box keeps typed input as "Zurück" does; a refused save keeps the dialog open.
+    bool saved = false;
+    app::guarded([&] {
+        CheckEdit();
+        saved = true;
+    });
+    if (!saved) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void Tfrm_programs::keyPressEvent(QKeyEvent *event)
+{
+    // The dialog has no cancel button: Esc does not close it (in an edit it
+    // drops the row's pending change instead).
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

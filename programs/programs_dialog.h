@@ -1,0 +1,66 @@
+// The heat-up program editor Tfrm_programs: one program at a time over the shared Programs table.
+#pragma once
+
+#include "programs/program_file_prompt.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace core {
+class TDM;
+}
+namespace data {
+class DBEdit;
+}
+
+class Tfrm_programs : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_programs(core::TDM &dm, QWidget *parent = nullptr);
+
+    // Tests put their own answer in place of the folder picker.
+    void setProgramFilePrompt(programs::ProgramFilePrompt prompt);
+
+    // The lock rule: a program with status 1 keeps its days, sequence and end
+    // temperature and cannot be deleted; its name stays editable.
+    void CheckPolja();
+    // Saves the current row when it has unsaved input.
+    void CheckEdit();
+
+    QLabel *Label2;
+    data::DBEdit *DBEdit1;   // program_name
+    QLabel *Label3;
+    data::DBEdit *DBEdit2;   // days
+    QLabel *Label4;
+    data::DBEdit *DBEdit3;   // sequence
+    QLabel *Label1;
+    data::DBEdit *DBEdit4;   // end_temperature
+    QToolButton *SpeedButton1;   // Vorheriges
+    QToolButton *SpeedButton3;   // Löschen
+    QToolButton *SpeedButton4;   // Export
+    QToolButton *SpeedButton5;   // Neues Programm
+    QToolButton *SpeedButton2;   // Nächstes
+    QPushButton *Button1;        // Zurück
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void FormShow();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void Button1Click();
+    void showExportError(const QString &text);
+    void followEmptyTable();
+
+    core::TDM &DM;
+    programs::ProgramFilePrompt m_programFilePrompt = programs::askProgramFile;
+};
