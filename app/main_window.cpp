@@ -7,6 +7,7 @@
 #include "core/common/proportional_widths.h"
 #include "core/data/data_module.h"
 #include "data/db_grid.h"
+#include "import/log_import_dialog.h"
 #include "platform/program_folder.h"
 #include "platform/scroll_bar_metrics.h"
 
@@ -201,6 +202,8 @@ void TForm1::PageControl1Change(int index)
 
 void TForm1::Action1Execute()
 {
+    auto *dialog = new Tfrm_logImport(*m_dm, this);
+    dialog->exec();
 }
 
 void TForm1::Action2Execute()
