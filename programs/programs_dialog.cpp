@@ -49,7 +49,6 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &captio
     button->setIcon(QIcon(QStringLiteral(":/programs/icons/%1.svg").arg(QLatin1String(picture))));
     button->setIconSize(QSize(32, 32));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
     // Pressing a tool button leaves the focus, and the text being typed, in its edit.
     button->setFocusPolicy(Qt::NoFocus);
     button->setGeometry(geometry);
