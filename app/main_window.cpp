@@ -10,6 +10,7 @@
 #include "import/log_import_dialog.h"
 #include "platform/program_folder.h"
 #include "platform/scroll_bar_metrics.h"
+#include "programs/programs_dialog.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -216,6 +217,8 @@ void TForm1::Action3Execute()
 
 void TForm1::Action4Execute()
 {
+    auto *dialog = new Tfrm_programs(*m_dm, this);
+    dialog->exec();
 }
 
 void TForm1::Action5Execute()
