@@ -1,0 +1,343 @@
+// The update dialog driven as a user would: offer, cancel, download and its failures.
+#include "loopback_http_server.h"
+#include "tests/common/test_support.h"
+#include "update/update_dialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <functional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QByteArray description = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Tahoma;}}\\f0 {\\b Neu:} Gr\\'f6\\'dfere Protokolle\\par}";
+const QByteArray recordingPackage = "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\n";
+
+const QString watcherName = QStringLiteral("modal watcher");
+
+// Calls act with the first modal widget of type T once it is up; the modal
+// loop that shows it keeps serving this timer. Watchers left waiting end with the test.
+template <typename T>
+void whenModal(std::function<void(T *)> act)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setObjectName(watcherName);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        if (T *widget = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->deleteLater();
+            timer->stop();
+            act(widget);
+        }
+    });
+    timer->start(20);
+}
+
+struct BoxSeen {
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool shown = false;
+};
+
+// Answers the next message box with OK, remembering what it said.
+void answerMessageBox(BoxSeen &seen)
+{
+    whenModal<QMessageBox>([&seen](QMessageBox *box) {
+        seen = BoxSeen{box->text(), box->icon(), true};
+        box->button(QMessageBox::Ok)->click();
+    });
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestUpdateDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { testsupport::useGermanSettings(); }
+    void init();
+    void cleanup();
+
+    void languageTexts_data();
+    void languageTexts();
+    void layout();
+    void noNewerBuildShowsNothing();
+    void offerClosesWithoutAction_data();
+    void offerClosesWithoutAction();
+    void downloadFailures_data();
+    void downloadFailures();
+    void downloadKeepsDialogLockedUntilDone();
+    void downloadHandsOver();
+
+private:
+    // A dialog at 1.3.0.327 pointed at the loopback server and a temporary program folder.
+    TFrm_nadogradnje *makeDialog(char16_t lng = 103);
+    void serveOffer(const QByteArray &packagePath);
+
+    std::unique_ptr<LoopbackHttpServer> server;
+    std::unique_ptr<QTemporaryDir> root;
+    QString folder;
+};
+
+void TestUpdateDialog::init()
+{
+    server = std::make_unique<LoopbackHttpServer>();
+    root = std::make_unique<QTemporaryDir>();
+    folder = root->path() + QStringLiteral("/Program Folder/");
+    QDir().mkpath(folder);
+    QFile program(folder + QStringLiteral("AufzeichnungHeizung"));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.write("program");
+}
+
+void TestUpdateDialog::cleanup()
+{
+    qDeleteAll(qApp->findChildren<QTimer *>(watcherName, Qt::FindDirectChildrenOnly));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    server.reset();
+}
+
+TFrm_nadogradnje *TestUpdateDialog::makeDialog(char16_t lng)
+{
+    auto *dialog = new TFrm_nadogradnje;
+    dialog->lng = lng;
+    dialog->version = platform::ModuleVersion{1, 3, 0, 327};
+    dialog->settings.baseUrl = server->baseUrl();
+    dialog->settings.requestTimeout = 2s;
+    dialog->settings.packageIdleTimeout = 2s;
+    dialog->programFiles = core::update::ProgramFiles{folder, folder + QStringLiteral("AufzeichnungHeizung")};
+    return dialog;
+}
+
+void TestUpdateDialog::serveOffer(const QByteArray &packagePath)
+{
+    server->answer("/tarvenik/nadogradnja.html", 200, "328\r\n" + server->baseUrl().toUtf8() + packagePath.mid(1) + "\r\n");
+    server->answer("/tarvenik/opis.rtf", 200, description);
+}
+
+void TestUpdateDialog::languageTexts_data()
+{
+    QTest::addColumn<int>("lng");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("button1");
+    QTest::addColumn<QString>("button2");
+    QTest::addColumn<QString>("versionLine");
+    QTest::addColumn<int>("lngAfter");
+
+    QTest::newRow("German") << 103 << "Update" << "Update" << "Weiter ohne Aktualisierung" << "Version: 1.3.0.327" << 103;
+    QTest::newRow("Croatian") << 104 << "Nadogradnje programa" << "Nadogradi program" << "Nastavi bez nadogradnje"
+                              << "Verzija: 1.3.0.327" << 104;
+    QTest::newRow("unset counts as Croatian") << 0 << "Nadogradnje programa" << "Nadogradi program"
+                                              << "Nastavi bez nadogradnje" << "Verzija: 1.3.0.327" << 104;
+}
+
+void TestUpdateDialog::languageTexts()
+{
+    QFETCH(int, lng);
+    QFETCH(QString, caption);
+    QFETCH(QString, button1);
+    QFETCH(QString, button2);
+    QFETCH(QString, versionLine);
+    QFETCH(int, lngAfter);
+
+    std::unique_ptr<TFrm_nadogradnje> dialog(makeDialog(char16_t(lng)));
+    dialog->show();
+    QCOMPARE(dialog->windowTitle(), caption);
+    QCOMPARE(dialog->BitBtn1->text(), button1);
+    QCOMPARE(dialog->BitBtn2->text(), button2);
+    QCOMPARE(dialog->Label1->text(), versionLine);
+    QCOMPARE(int(dialog->lng), lngAfter);
+}
+
+void TestUpdateDialog::layout()
+{
+    std::unique_ptr<TFrm_nadogradnje> dialog(makeDialog());
+    dialog->show();
+    QCOMPARE(dialog->size(), QSize(561, 534));
+    QCOMPARE(dialog->RichEdit1->geometry(), QRect(8, 8, 545, 457));
+    QVERIFY(dialog->RichEdit1->isReadOnly());
+    QCOMPARE(dialog->ProgressBar1->geometry(), QRect(10, 476, 541, 17));
+    QCOMPARE(dialog->Label1->pos(), QPoint(8, 501));
+    QCOMPARE(dialog->BitBtn1->geometry(), QRect(218, 501, 156, 25));
+    QCOMPARE(dialog->BitBtn2->geometry(), QRect(380, 501, 173, 25));
+    // The label must not run under the buttons.
+    QVERIFY(dialog->Label1->geometry().right() < dialog->BitBtn1->x());
+}
+
+void TestUpdateDialog::noNewerBuildShowsNothing()
+{
+    server->answer("/tarvenik/nadogradnja.html", 200, "327\r\nhttp://h/setup.exe\r\n");
+    QPointer<TFrm_nadogradnje> dialog = makeDialog();
+    bool shown = false;
+    whenModal<QDialog>([&shown](QDialog *modal) {
+        shown = true;
+        modal->reject();
+    });
+    dialog->provjeraverzije(QStringLiteral("tarvenik"), false);
+    QVERIFY(!shown);
+    QVERIFY(!dialog->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(dialog); // never shown, so still there for the rest of the run
+    delete dialog.data();
+}
+
+void TestUpdateDialog::offerClosesWithoutAction_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("cancel button") << "button";
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("close box") << "close";
+}
+
+void TestUpdateDialog::offerClosesWithoutAction()
+{
+    QFETCH(QString, how);
+    serveOffer("/tarvenik/setup.sh");
+    server->answer("/tarvenik/setup.sh", 200, recordingPackage);
+    QPointer<TFrm_nadogradnje> dialog = makeDialog();
+
+    QString shownText;
+    int shownBar = -1;
+    whenModal<TFrm_nadogradnje>([&](TFrm_nadogradnje *modal) {
+        shownText = modal->RichEdit1->toPlainText();
+        shownBar = modal->ProgressBar1->value();
+        if (how == QLatin1String("button"))
+            QTest::mouseClick(modal->BitBtn2, Qt::LeftButton);
+        else if (how == QLatin1String("esc"))
+            QTest::keyClick(modal, Qt::Key_Escape);
+        else
+            modal->close();
+    });
+    dialog->provjeraverzije(QStringLiteral("tarvenik"), false);
+
+    QCOMPARE(shownText, QStringLiteral("Neu: Größere Protokolle\n"));
+    QCOMPARE(shownBar, 0);
+    QVERIFY(!server->wasRequested("/tarvenik/setup.sh"));
+    QCOMPARE(readFile(folder + QStringLiteral("AufzeichnungHeizung")), QByteArray("program"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!dialog); // freed once closed
+}
+
+void TestUpdateDialog::downloadFailures_data()
+{
+    QTest::addColumn<int>("lng");
+    QTest::addColumn<QByteArray>("packagePath");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("icon");
+
+    const QString german = QStringLiteral("Update konnte nicht geladen werden!");
+    QTest::newRow("empty body, German") << 103 << QByteArray("/tarvenik/setup.sh") << 200 << QByteArray() << german
+                                        << int(QMessageBox::Critical);
+    QTest::newRow("empty body, Croatian")
+        << 104 << QByteArray("/tarvenik/setup.sh") << 200 << QByteArray()
+        << QStringLiteral("Došlo je do greške prilikom preuzimanja nadogradnje, program neće biti nadograđen.")
+        << int(QMessageBox::Critical);
+    QTest::newRow("unsafe file name") << 103 << QByteArray("/tarvenik/..") << 200 << recordingPackage << german
+                                      << int(QMessageBox::Critical);
+    QTest::newRow("status 404: the client's message in a plain box")
+        << 103 << QByteArray("/tarvenik/setup.sh") << 404 << QByteArray() << QStringLiteral("HTTP 404 Not Found")
+        << int(QMessageBox::NoIcon);
+}
+
+void TestUpdateDialog::downloadFailures()
+{
+    QFETCH(int, lng);
+    QFETCH(QByteArray, packagePath);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, text);
+    QFETCH(int, icon);
+
+    serveOffer(packagePath);
+    server->answer(packagePath, status, body);
+    QPointer<TFrm_nadogradnje> dialog = makeDialog(char16_t(lng));
+    BoxSeen box;
+    whenModal<TFrm_nadogradnje>([&box](TFrm_nadogradnje *modal) {
+        answerMessageBox(box);
+        QTest::mouseClick(modal->BitBtn1, Qt::LeftButton);
+    });
+    dialog->provjeraverzije(QStringLiteral("tarvenik"), false);
+
+    QVERIFY(box.shown);
+    QCOMPARE(box.text, text);
+    QCOMPARE(int(box.icon), icon);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("AufzeichnungHeizung")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!dialog); // the dialog closes after the handler in every case
+}
+
+void TestUpdateDialog::downloadKeepsDialogLockedUntilDone()
+{
+    serveOffer("/tarvenik/setup.sh");
+    server->keepSilent("/tarvenik/setup.sh");
+    QPointer<TFrm_nadogradnje> dialog = makeDialog();
+    dialog->settings.packageIdleTimeout = 500ms;
+
+    bool buttonsDisabled = false;
+    bool stayedOpen = false;
+    BoxSeen box;
+    whenModal<TFrm_nadogradnje>([&](TFrm_nadogradnje *modal) {
+        auto *probe = new QTimer(modal);
+        QObject::connect(probe, &QTimer::timeout, modal, [&, modal, probe] {
+            if (!server->wasRequested("/tarvenik/setup.sh"))
+                return;
+            probe->stop();
+            buttonsDisabled = !modal->BitBtn1->isEnabled() && !modal->BitBtn2->isEnabled();
+            QTest::keyClick(modal, Qt::Key_Escape);
+            modal->close();
+            stayedOpen = modal->isVisible();
+            answerMessageBox(box);
+        });
+        probe->start(20);
+        QTest::mouseClick(modal->BitBtn1, Qt::LeftButton);
+    });
+    dialog->provjeraverzije(QStringLiteral("tarvenik"), false);
+
+    QVERIFY(buttonsDisabled);
+    QVERIFY(stayedOpen);
+    QVERIFY(box.shown);
+    QCOMPARE(box.text, QStringLiteral("The server sent no data for 0.5 seconds."));
+    QCOMPARE(readFile(folder + QStringLiteral("AufzeichnungHeizung")), QByteArray("program"));
+}
+
+void TestUpdateDialog::downloadHandsOver()
+{
+    serveOffer("/tarvenik/setup.sh");
+    server->answer("/tarvenik/setup.sh", 200, recordingPackage);
+    QPointer<TFrm_nadogradnje> dialog = makeDialog();
+    int barMaximum = -1;
+    int barValue = -1;
+    whenModal<TFrm_nadogradnje>([&](TFrm_nadogradnje *modal) {
+        QTest::mouseClick(modal->BitBtn1, Qt::LeftButton);
+        barMaximum = modal->ProgressBar1->maximum();
+        barValue = modal->ProgressBar1->value();
+    });
+    dialog->provjeraverzije(QStringLiteral("tarvenik"), false);
+
+    QCOMPARE(barMaximum, int(recordingPackage.size()));
+    QCOMPARE(barValue, int(recordingPackage.size()));
+    QCOMPARE(readFile(folder + QStringLiteral("setup.sh")), recordingPackage);
+    QCOMPARE(readFile(folder + QStringLiteral("AufzeichnungHeizung.old")), QByteArray("program"));
+    QVERIFY(!QFile::exists(folder + QStringLiteral("AufzeichnungHeizung")));
+    QTRY_COMPARE_WITH_TIMEOUT(readFile(folder + QStringLiteral("args.txt")), QByteArray("-gm1\n-y\n"), 5000);
+}
+
+QTEST_MAIN(TestUpdateDialog)
+#include "test_update_dialog.moc"
