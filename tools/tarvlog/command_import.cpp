@@ -1,0 +1,31 @@
+// tarvlog import: the import run of the import dialog over a folder, its messages on standard output.
+#include "tools/tarvlog/commands.h"
+
+#include "core/common/error.h"
+#include "core/data/data_module.h"
+#include "core/import/import_run.h"
+
+namespace {
+
+int importFolder(const QStringList &arguments, QTextStream &out, QTextStream &)
+{
+    QStringList args = arguments;
+    const QString path = tarvlog::takeDatabasePath(args);
+    if (args.size() != 1)
+        throw core::Error(QStringLiteral("import needs one FOLDER"));
+
+    core::TDM dm;
+    dm.openDatabase(path);
+    const QString folder = core::importFolderOf(args.first());
+    core::ImportRunHooks hooks;
+    hooks.message = [&out](const QString &text) { out << text << '\n'; };
+    hooks.serveMessages = [&out] { out.flush(); };
+    out << core::importPathMessage(folder) << '\n';
+    // A failure reaches main, which prints it on standard error with exit code 1.
+    core::runImport(dm, folder, hooks);
+    return 0;
+}
+
+} // namespace
+
+TARVLOG_COMMAND("import", "import FOLDER [--db FILE]", importFolder);
