@@ -7,16 +7,21 @@
 #include "core/common/proportional_widths.h"
 #include "core/data/data_module.h"
 #include "data/db_grid.h"
+#include "details/details_dialog.h"
 #include "import/log_import_dialog.h"
 #include "platform/program_folder.h"
+#include "protocol/create_report_dialog.h"
 #include "platform/scroll_bar_metrics.h"
 #include "programs/programs_dialog.h"
+#include "settings/settings_dialog.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -101,9 +106,9 @@ TForm1::TForm1(QWidget *parent)
     }
     setCentralWidget(PageControl1);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { app::guarded([&] { PageControl1Change(index); }); });
-    connect(DBGrid1, &data::DBGrid::gridDoubleClicked, this, [this] { app::guarded([this] { Action2Execute(); }); });
-    connect(DBGrid2, &data::DBGrid::gridDoubleClicked, this, [this] { app::guarded([this] { Action2Execute(); }); });
-    connect(DBGrid3, &data::DBGrid::gridDoubleClicked, this, [this] { app::guarded([this] { Action3Execute(); }); });
+    connect(DBGrid1, &data::DBGrid::gridDoubleClicked, Action2, &QAction::trigger);
+    connect(DBGrid2, &data::DBGrid::gridDoubleClicked, Action2, &QAction::trigger);
+    connect(DBGrid3, &data::DBGrid::gridDoubleClicked, Action3, &QAction::trigger);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setFixedHeight(19);
@@ -209,10 +214,18 @@ void TForm1::Action1Execute()
 
 void TForm1::Action2Execute()
 {
+    auto *dialog = new Tfrm_displayLog(*m_dm, this);
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    dialog->setFixedWidth(screen.width() - 100);
+    dialog->setFixedHeight(screen.height() - 100);
+    dialog->exec();
 }
 
 void TForm1::Action3Execute()
 {
+    auto *dialog = new Tfrm_createreport(*m_dm, this);
+    m_dm->dbHeader.edit();
+    dialog->exec();
 }
 
 void TForm1::Action4Execute()
@@ -223,6 +236,8 @@ void TForm1::Action4Execute()
 
 void TForm1::Action5Execute()
 {
+    auto *dialog = new Tfrm_setting(*m_dm, this);
+    dialog->exec();
 }
 
 void TForm1::Action6Execute()

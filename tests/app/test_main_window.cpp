@@ -1,0 +1,270 @@
+// The main window driven as a user would: tabs, double-clicks, deleting, column widths, start-up errors.
+#include "app/application.h"
+#include "app/error_handler.h"
+#include "app/main_window.h"
+#include "core/common/proportional_widths.h"
+#include "core/data/data_module.h"
+#include "data/db_grid.h"
+#include "platform/scroll_bar_metrics.h"
+#include "tests/common/test_support.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+using testsupport::querySingle;
+
+namespace {
+
+// Answers the next modal box with a key or a button, as the user would.
+void answerNextBox(std::function<void(QMessageBox *)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        answer(box);
+    });
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::unique_ptr<core::TDM> m_dm;
+    std::unique_ptr<TForm1> m_form;
+    QStringList m_errors;
+
+    QString query(const char *sql) { return querySingle(m_path, QString::fromUtf8(sql)); }
+
+    void startWith(const QString &databasePath)
+    {
+        m_form = std::make_unique<TForm1>();
+        m_dm = std::make_unique<core::TDM>();
+        m_form->setDataModule(m_dm.get());
+        m_form->setDatabasePath(databasePath);
+        m_form->resize(1200, 700);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+
+    void clickTab(int index)
+    {
+        QTabBar *bar = m_form->PageControl1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
+
+    QStringList listedIds()
+    {
+        QStringList ids;
+        for (int i = 0; i < m_dm->dbHeader.recordCount(); ++i)
+            ids << m_dm->dbHeader.valueAt(i, 0).toString();
+        return ids;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        testsupport::useGermanSettings();
+        app::setErrorBoxHook([this](const QString &t) { m_errors << t; });
+    }
+
+    void init()
+    {
+        m_form.reset();
+        m_dm.reset();
+        m_errors.clear();
+        QFile::remove(m_dir.filePath(QStringLiteral("TarvLogs.db")));
+        m_path = testsupport::makeDatabase(m_dir);
+        testsupport::execSql(m_path, QStringLiteral(
+            "INSERT INTO LogHeader (site_id, site_name, log_status, start_date) VALUES "
+            "('n1','Neu eins',0,'2018-05-24'),('p1','Protokoll',1,NULL),('e1','Ohne Status',NULL,NULL),('n2','Neu zwei',0,NULL);"
+            "INSERT INTO LogData (record_id, site_id) VALUES ('a','n1'),('b','n1'),('c','p1'),('d','n2');"));
+    }
+
+    void windowAndToolBar()
+    {
+        startWith(m_path);
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("Aufzeichnung Heizung"));
+        QStringList captions;
+        for (QAction *a : m_form->ActionToolBar1->actions()) {
+            auto *w = m_form->ActionToolBar1->widgetForAction(a);
+            auto *button = qobject_cast<QToolButton *>(w);
+            captions << (a->isSeparator() ? QStringLiteral("|") : button ? button->text() : QString());
+        }
+        QCOMPARE(captions, QStringList({"&Import", "De&tails", "P&DF-Protokoll", "|", "P&rotokoll löschen", "|",
+                                        "&Aufheizprogramme", "|", "&Einstellungen", "I&nfo", "|", "&Programm schließen"}));
+        QCOMPARE(m_form->Action7->text(), QStringLiteral("Über Software"));
+        QCOMPARE(m_form->Action1->toolTip(), QStringLiteral("Aufzeichnungen importieren"));
+        QCOMPARE(m_form->Action4->property("category").toString(), QStringLiteral("Einstallung"));
+        QCOMPARE(m_form->DBGrid1->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Programm Start"));
+        QCOMPARE(m_form->DBGrid1->model()->index(0, 3).data().toString(), QStringLiteral("24.05.2018"));
+        QVERIFY(m_errors.isEmpty());
+    }
+
+    void tabsFilterTheLogs()
+    {
+        startWith(m_path);
+        QCOMPARE(listedIds(), QStringList({"n1", "p1", "e1", "n2"}));
+        clickTab(1);
+        QCOMPARE(m_dm->dbHeader.filterSQL(), QStringLiteral("log_status=0"));
+        QCOMPARE(listedIds(), QStringList({"n1", "n2"}));
+        QCOMPARE(m_form->DBGrid2->model()->rowCount(), 2);
+        clickTab(2);
+        QCOMPARE(listedIds(), QStringList({"p1"}));
+        QCOMPARE(m_dm->dbData.recordCount(), 1);   // the lines follow the first row of the new result
+        clickTab(0);
+        QCOMPARE(listedIds(), QStringList({"n1", "p1", "e1", "n2"}));
+    }
+
+    void selectingARowMovesTheCurrentLog()
+    {
+        startWith(m_path);
+        data::DBGrid *grid = m_form->DBGrid1;
+        const QRect row3 = grid->visualRect(grid->model()->index(3, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row3.center());
+        QCOMPARE(m_dm->dbHeader.value("site_id").toString(), QStringLiteral("n2"));
+        QCOMPARE(m_dm->dbData.recordCount(), 1);
+        m_dm->dbHeader.first();
+        QCOMPARE(grid->selectionModel()->selectedRows().value(0).row(), 0);
+    }
+
+    void doubleClicksOpenTheirAction_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("action");
+        QTest::newRow("all logs: details") << 0 << 2;
+        QTest::newRow("new logs: details") << 1 << 2;
+        QTest::newRow("protocols: protocol editor") << 2 << 3;
+    }
+
+    void doubleClicksOpenTheirAction()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, action);
+        startWith(m_path);
+        clickTab(tab);
+        auto *grid = static_cast<data::DBGrid *>(m_form->PageControl1->currentWidget());
+        // Each action opens a modal dialog: close whatever comes up.
+        auto closeDialog = [] {
+            QTimer::singleShot(50, [] {
+                if (QWidget *modal = QApplication::activeModalWidget())
+                    modal->close();
+            });
+        };
+        QSignalSpy details(m_form->Action2, &QAction::triggered);
+        QSignalSpy protocol(m_form->Action3, &QAction::triggered);
+        closeDialog();
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+        closeDialog();
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, QPoint(10, grid->viewport()->height() - 5));   // below the rows
+        QCOMPARE(details.count(), action == 2 ? 2 : 0);
+        QCOMPARE(protocol.count(), action == 3 ? 2 : 0);
+    }
+
+    void deletingALogTakesItsLinesAndNothingElse()
+    {
+        startWith(m_path);
+        answerNextBox([](QMessageBox *box) {
+            QCOMPARE(box->text(), QStringLiteral("Protokoll wird gelöscht, bitte bestätigen."));
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+            box->button(QMessageBox::Yes)->click();
+        });
+        m_form->Action8->trigger();
+        QCOMPARE(query("SELECT group_concat(site_id) FROM (SELECT site_id FROM LogHeader ORDER BY rowid)"), QStringLiteral("p1,e1,n2"));
+        QCOMPARE(query("SELECT group_concat(record_id) FROM (SELECT record_id FROM LogData ORDER BY rowid)"), QStringLiteral("c,d"));
+        QCOMPARE(listedIds(), QStringList({"p1", "e1", "n2"}));
+    }
+
+    void deletingAnsweredOtherwiseChangesNothing_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("No") << 0;
+        QTest::newRow("Esc") << 1;
+        QTest::newRow("Enter on the default button") << 2;
+    }
+
+    void deletingAnsweredOtherwiseChangesNothing()
+    {
+        QFETCH(int, how);
+        startWith(m_path);
+        answerNextBox([how](QMessageBox *box) {
+            if (how == 0)
+                box->button(QMessageBox::No)->click();
+            else
+                QTest::keyClick(box, how == 1 ? Qt::Key_Escape : Qt::Key_Return);
+        });
+        m_form->Action8->trigger();
+        QCOMPARE(query("SELECT count(*) FROM LogHeader"), QStringLiteral("4"));
+        QCOMPARE(query("SELECT count(*) FROM LogData"), QStringLiteral("4"));
+    }
+
+    void deletingOnAnEmptyListShowsTheDataLayersMessage()
+    {
+        startWith(m_path);
+        testsupport::execSql(m_path, QStringLiteral("UPDATE LogHeader SET log_status=1 WHERE site_id<>'p1';"));
+        clickTab(1);   // no new logs now
+        answerNextBox([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+        m_form->Action8->trigger();
+        QCOMPARE(m_errors, QStringList({"Cannot perform this operation on an empty dataset."}));
+        QCOMPARE(query("SELECT count(*) FROM LogHeader"), QStringLiteral("4"));
+        QCOMPARE(query("SELECT count(*) FROM LogData"), QStringLiteral("4"));
+    }
+
+    void columnWidthsFollowTheWindow()
+    {
+        QCOMPARE(core::proportionalWidths(1000, TForm1::columnShares), QList<int>({350, 100, 350, 100, 100}));
+        QCOMPARE(core::proportionalWidths(1030, TForm1::columnShares), QList<int>({360, 103, 360, 103, 103}));
+        startWith(m_path);
+        for (const int width : {900, 1300}) {
+            m_form->resize(width, 700);
+            QTest::qWait(20);
+            const int usable = m_form->DBGrid1->width() - platform::verticalScrollBarLineButton(m_form->DBGrid1) - 10;
+            const QList<int> expected = core::proportionalWidths(usable, TForm1::columnShares);
+            QCOMPARE(m_form->DBGrid1->columnWidths(), expected);
+            QCOMPARE(m_form->DBGrid2->columnWidths(), expected);
+            QCOMPARE(m_form->DBGrid3->columnWidths(), expected);
+        }
+    }
+
+    void missingDatabaseIsReportedAndNotCreated()
+    {
+        const QString missing = m_dir.filePath(QStringLiteral("ordner mit leerzeichen/TarvLogs.db"));
+        bool checked = false;
+        m_form = std::make_unique<TForm1>();
+        m_dm = std::make_unique<core::TDM>();
+        m_form->setDataModule(m_dm.get());
+        m_form->setDatabasePath(missing);
+        // The update check runs first, before the database is touched.
+        m_form->setUpdateCheck([&] { checked = m_errors.isEmpty(); });
+        m_form->show();
+        QVERIFY(checked);
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY(m_errors.first().startsWith(QStringLiteral("Can't open database.\r")));
+        QVERIFY(m_errors.first().contains(missing));
+        QVERIFY(!QFile::exists(missing));
+        QCOMPARE(m_form->DBGrid1->model()->rowCount(), 0);
+        QSignalSpy quit(qApp, &QCoreApplication::aboutToQuit);
+        m_form->Action6->trigger();
+        QCOMPARE(m_errors.size(), 1);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    app::Application application(argc, argv);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_main_window.moc"
