@@ -1,0 +1,239 @@
+// The protocol editor: six data-aware fields over the current LogHeader row, saving and the PDF export.
+#include "protocol/create_report_dialog.h"
+
+#include "app/error_handler.h"
+#include "core/common/error.h"
+#include "core/data/data_module.h"
+#include "core/protocol/protocol_report.h"
+#include "data/db_edit.h"
+#include "platform/documents_folder.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScrollArea>
+
+core::protocol::CompanyTexts Tfrm_createreport::companyTexts;
+
+namespace {
+
+// The designed width of the panel inside the scrolling area, from which the
+// fields stretch with the area's width.
+constexpr int designedPanelWidth = 772;
+constexpr int fieldWidth = 631;
+constexpr int panelHeight = 531;
+
+std::optional<QString> systemSaveDialog(QWidget *parent, const QString &folder, const QString &proposal)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("*.pdf"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    dialog.selectFile(proposal);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+void errorBox(QWidget *parent, const QString &text)
+{
+    QMessageBox::critical(parent, QStringLiteral("Aufzeichnung Heizung"), text);
+}
+
+// The panel reports its width changes so that the fields can stretch with it.
+class ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(QWidget *watched, std::function<void(int)> onResize)
+        : QObject(watched), m_onResize(std::move(onResize))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_onResize(static_cast<QWidget *>(watched)->width());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(int)> m_onResize;
+};
+
+} // namespace
+
+Tfrm_createreport::Tfrm_createreport(core::TDM &dm, QWidget *parent)
+    : QDialog(parent), askFileName(systemSaveDialog), showExportError(errorBox), m_dm(dm)
+{
+    setAttribute(Qt::WA_DeleteOnClose);   // FormClose: the dialog is freed once closed
+    setWindowTitle(QStringLiteral("Protokoll erstellen"));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(13);
+    setFont(tahoma);
+    setFixedSize(794, 571);
+
+    Button1 = new QPushButton(QStringLiteral("Zurück"), this);
+    Button1->setGeometry(711, 538, 75, 25);
+    Button2 = new QPushButton(QStringLiteral("Änderungen speichern"), this);
+    Button2->setGeometry(8, 538, 145, 25);
+    Button3 = new QPushButton(QStringLiteral("Protokoll als PDF speichern"), this);
+    Button3->setGeometry(159, 538, 170, 25);
+    for (QPushButton *button : {Button1, Button2, Button3}) {
+        // Enter in a field must not press a button.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setGeometry(10, 10, 774, 500);
+    ScrollBox1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    ScrollBox1->setLineWidth(1);
+    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox1->setWidgetResizable(true);
+    auto *panel = new QWidget;
+    panel->setMinimumHeight(panelHeight);
+    buildFields(panel);
+    ScrollBox1->setWidget(panel);
+    new ResizeWatcher(panel, [this](int width) { stretchFields(width); });
+
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Button3);
+    setTabOrder(Button3, DBEdit1);
+    setTabOrder(DBEdit1, DBMemo1);
+    setTabOrder(DBMemo1, DBEdit2);
+    setTabOrder(DBEdit2, DBEdit3);
+    setTabOrder(DBEdit3, DBEdit4);
+    setTabOrder(DBEdit4, DBEdit5);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { app::guarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { app::guarded([this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { app::guarded([this] { Button3Click(); }); });
+}
+
+Tfrm_createreport::~Tfrm_createreport() = default;
+
+void Tfrm_createreport::buildFields(QWidget *panel)
+{
+    core::DataSource *source = &m_dm.dsHeader;
+    auto label = [panel](const QString &text, int left, int top) {
+        auto *l = new QLabel(text, panel);
+        l->move(left, top);
+        l->adjustSize();
+        return l;
+    };
+    auto edit = [&](const QString &field, int left, int top) {
+        auto *e = new data::DBEdit(panel);
+        e->setGeometry(left, top, fieldWidth, 24);
+        e->setDataSource(source, field);
+        m_stretching.append(e);
+        return e;
+    };
+
+    QLabel *name = label(QStringLiteral("Name"), 28, 11);
+    DBEdit1 = edit(QStringLiteral("site_name"), 28, 37);
+    QLabel *address = label(QStringLiteral("Adresse"), 27, 87);
+    DBMemo1 = new data::DBMemo(panel);
+    DBMemo1->setGeometry(28, 118, fieldWidth, 89);
+    DBMemo1->setDataSource(source, QStringLiteral("site_address"));
+    m_stretching.append(DBMemo1);
+    QLabel *reference = label(QStringLiteral("Referenz"), 27, 227);
+    DBEdit2 = edit(QStringLiteral("reference"), 28, 253);
+    QLabel *author = label(QStringLiteral("Erstellt durch"), 27, 307);
+    DBEdit3 = edit(QStringLiteral("created_by"), 28, 333);
+    QLabel *date = label(QStringLiteral("Datum"), 27, 391);
+    DBEdit5 = edit(QStringLiteral("report_date"), 27, 418);
+    QLabel *program = label(QStringLiteral("Programm"), 27, 466);
+    DBEdit4 = edit(QStringLiteral("program_name"), 27, 497);
+
+    name->setBuddy(DBEdit1);
+    address->setBuddy(DBMemo1);
+    reference->setBuddy(DBEdit2);
+    author->setBuddy(DBEdit3);
+    date->setBuddy(DBEdit5);
+    program->setBuddy(DBEdit4);
+}
+
+void Tfrm_createreport::stretchFields(int panelWidth)
+{
+    for (QWidget *field : std::as_const(m_stretching))
+        field->resize(fieldWidth + panelWidth - designedPanelWidth, field->height());
+}
+
+void Tfrm_createreport::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        app::guarded([this] { FormShow(); });
+}
+
+void Tfrm_createreport::keyPressEvent(QKeyEvent *event)
+{
+    // Esc does not close the dialog: only its buttons and its frame do.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Tfrm_createreport::FormShow()
+{
+    companyTexts = core::protocol::readCompanyTexts(m_dm.dbPostavke);
+}
+
+void Tfrm_createreport::Button1Click()
+{
+    m_dm.dbHeader.cancel();
+    close();
+}
+
+void Tfrm_createreport::Button2Click()
+{
+    core::TableObject &header = m_dm.dbHeader;
+    // Esc in a field may have ended the edit; saving still marks the log as a protocol.
+    if (!header.isEditing())
+        header.edit();
+    header.setValue(QStringLiteral("log_status"), 1);
+    header.post();
+    header.refresh();
+    close();
+}
+
+void Tfrm_createreport::Button3Click()
+{
+    // The PDF shows the values as they stand in the fields, typed text included.
+    m_dm.dsHeader.takeOverText();
+
+    const QString folder = platform::documentsFolder();
+    const QString proposal = QStringLiteral("Report - ") + m_dm.dbHeader.text(QStringLiteral("site_name"))
+        + QStringLiteral(".pdf");
+    const std::optional<QString> path = askFileName(this, folder, proposal);
+    if (!path)
+        return;
+
+    QProgressDialog progress(QStringLiteral("Das Protokoll wird erstellt …"), QStringLiteral("Abbrechen"), 0, 0, this);
+    progress.setWindowTitle(QStringLiteral("Protokoll als PDF speichern"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    try {
+        const core::protocol::ProtocolReport report(m_dm, companyTexts);
+        report.writePdf(*path, [&progress](int done, int total) {
+            progress.setMaximum(total);
+            progress.setValue(done);
+            return !progress.wasCanceled();
+        });
+    } catch (const std::exception &e) {
+        progress.close();
+        showExportError(this, QStringLiteral("The following error(s) have occured:\n") + QString::fromUtf8(e.what()));
+    }
+}

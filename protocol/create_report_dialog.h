@@ -1,0 +1,68 @@
+// The protocol editor Tfrm_createreport: completes a log's site data, saves it as a protocol and saves the PDF.
+#pragma once
+
+#include "core/protocol/protocol_layout.h"
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace core {
+class TDM;
+}
+namespace data {
+class DBEdit;
+class DBMemo;
+}
+
+// Works on the data module's current LogHeader row, which the caller has put
+// into edit state; "Änderungen speichern" ends the edit by storing it as a
+// protocol, "Zurück" by dropping it. Closing through the frame leaves it pending.
+class Tfrm_createreport : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_createreport(core::TDM &dm, QWidget *parent = nullptr);
+    ~Tfrm_createreport() override;
+
+    QPushButton *Button1;   // "Zurück"
+    QPushButton *Button2;   // "Änderungen speichern"
+    QPushButton *Button3;   // "Protokoll als PDF speichern"
+    QScrollArea *ScrollBox1;
+    data::DBEdit *DBEdit1;  // site_name
+    data::DBMemo *DBMemo1;  // site_address
+    data::DBEdit *DBEdit2;  // reference
+    data::DBEdit *DBEdit3;  // created_by
+    data::DBEdit *DBEdit4;  // program_name
+    data::DBEdit *DBEdit5;  // report_date
+
+    // The company texts printed on the cover: read from the Settings rows each
+    // time the dialog is shown, kept for the whole program run.
+    static core::protocol::CompanyTexts companyTexts;
+
+    // The save question: the chosen path, or nothing when the user cancels.
+    // The system's save dialog (opening in folder with the proposed file name,
+    // filter "*.pdf", asking before replacing a file) unless a test puts its own here.
+    std::function<std::optional<QString>(QWidget *parent, const QString &folder, const QString &proposal)> askFileName;
+    // Shows a failure of preparing or writing the PDF.
+    std::function<void(QWidget *parent, const QString &text)> showExportError;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void FormShow();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void buildFields(QWidget *panel);
+    void stretchFields(int panelWidth);
+
+    core::TDM &m_dm;
+    QList<QWidget *> m_stretching;
+};

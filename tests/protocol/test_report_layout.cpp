@@ -1,0 +1,270 @@
+// The protocol's layout as laid out: sheets, positions and texts after expansion.
+#include "tests/protocol/protocol_fixture.h"
+
+#include "core/protocol/report_layout.h"
+#include "tests/common/test_support.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QTest>
+
+using namespace core::report;
+using namespace protocoltest;
+
+namespace {
+
+QString textOf(const Sheet &sheet, const char *name)
+{
+    const PlacedText *t = sheet.text(QString::fromLatin1(name));
+    return t ? t->text : QStringLiteral("<missing>");
+}
+
+QStringList linesOf(const PlacedText &text)
+{
+    QStringList lines;
+    for (const PlacedLine &l : text.lines)
+        lines.append(l.text);
+    return lines;
+}
+
+} // namespace
+
+class TestReportLayout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { testsupport::useGermanSettings(); }
+
+    void arialHasAnInstalledFamily();
+
+    void sheetsForLines_data();
+    void sheetsForLines();
+    void rowsStackBelowTheHeader();
+    void coverTexts();
+    void multiLineAddressPushesLinesDown();
+    void longSiteNameIsCutToItsBox();
+    void longMessageIsCutToItsRow();
+    void emptyValues();
+    void bracketsThatAreNoExpression();
+};
+
+void TestReportLayout::arialHasAnInstalledFamily()
+{
+    // Wrapping and cutting are only right with Arial's metrics: Arial or a metric-compatible family.
+    const QString family = resolvedFamily(QStringLiteral("Arial"));
+    QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(family));
+    QCOMPARE(QFontInfo(TextFitter().font(FontSpec{})).family(), family);
+}
+
+void TestReportLayout::sheetsForLines_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("sheets");
+    QTest::addColumn<QList<int>>("rowsPerTableSheet");
+    QTest::newRow("no lines: one table sheet with headings only") << 0 << 3 << QList<int>{0};
+    QTest::newRow("35 lines fill one table sheet") << 35 << 3 << QList<int>{35};
+    QTest::newRow("the 36th line starts a second table sheet") << 36 << 4 << QList<int>{35, 1};
+    QTest::newRow("71 lines need three table sheets") << 71 << 5 << QList<int>{35, 35, 1};
+}
+
+void TestReportLayout::sheetsForLines()
+{
+    QFETCH(int, lines);
+    QFETCH(int, sheets);
+    QFETCH(QList<int>, rowsPerTableSheet);
+
+    const auto r = report(logLines(lines));
+    const ReportLayout &layout = r->layout();
+    QCOMPARE(layout.sheetCount(), sheets);
+
+    const QString numbers = QStringLiteral("Seite: %1 von %2");
+    for (int i = 0; i < sheets; ++i) {
+        const Sheet sheet = layout.sheet(i);
+        QCOMPARE(sheet.number, i + 1);
+        const bool cover = i == 0;
+        const bool chart = i == sheets - 1;
+        QCOMPARE(sheet.page, cover ? QStringLiteral("Page1") : chart ? QStringLiteral("Page3") : QStringLiteral("Page2"));
+        // Every sheet carries its number and the total, wherever it prints them.
+        const char *footer = cover ? "Memo23" : chart ? "Memo25" : "Memo24";
+        QCOMPARE(textOf(sheet, footer), numbers.arg(i + 1).arg(sheets));
+        QVERIFY(sheet.frame);
+        QCOMPARE(sheet.printable, QRectF(mm(10), mm(10), sheet.paper.width() - mm(20), sheet.paper.height() - mm(20)));
+
+        if (chart) {
+            QCOMPARE(sheet.orientation, QPageLayout::Landscape);
+            QCOMPARE(sheet.paperMm, QSizeF(297, 210));
+            QCOMPARE(sheet.charts.size(), 1);
+            QCOMPARE(sheet.charts.first().box, QRectF(mm(11), mm(30), mm(275), mm(161)));
+            QCOMPARE(textOf(sheet, "Memo22"), QStringLiteral("Neubau Lindenstraße / Estrich 21 Tage"));
+        } else {
+            QCOMPARE(sheet.orientation, QPageLayout::Portrait);
+            QCOMPARE(sheet.paperMm, QSizeF(210, 297));
+        }
+        if (!cover && !chart) {
+            const int rows = rowsPerTableSheet.at(i - 1);
+            QCOMPARE(sheet.recordCount, rows);
+            QCOMPARE(sheet.textsNamed(QStringLiteral("Memo17")).size(), rows);
+            QCOMPARE(textOf(sheet, "Memo11"), QStringLiteral("Neubau Lindenstraße / Estrich 21 Tage"));
+            // Headings too wide for one line wrap and keep both lines in the 9 mm box.
+            const PlacedText *heading = sheet.text(QStringLiteral("Memo16"));
+            QCOMPARE(heading->text, QStringLiteral("Kesseltemperatur (°C)"));
+            QCOMPARE(linesOf(*heading), (QStringList{QStringLiteral("Kesseltemperatur"), QStringLiteral("(°C)")}));
+        }
+    }
+    QCOMPARE(r->chart().setTemp.size(), lines);
+}
+
+void TestReportLayout::rowsStackBelowTheHeader()
+{
+    const auto r = report(logLines(36));
+    const Sheet first = r->layout().sheet(1);
+    const auto dates = first.textsNamed(QStringLiteral("Memo17"));
+    for (int i = 0; i < dates.size(); ++i)
+        QCOMPARE(dates.at(i)->box, QRectF(mm(10), mm(10) + mm(22) + i * mm(7), mm(25), mm(7)));
+    // The last row ends above the footer, which sits at the bottom of the printable area.
+    QVERIFY(dates.last()->box.bottom() <= first.text(QStringLiteral("Memo24"))->box.top());
+    QCOMPARE(first.text(QStringLiteral("Memo24"))->box, QRectF(mm(10), mm(287) - mm(6) + mm(1), mm(190), mm(5)));
+
+    const Sheet second = r->layout().sheet(2);
+    QCOMPARE(second.firstRecord, 35);
+    QCOMPARE(textOf(second, "Memo17"), QStringLiteral("25.05.2018"));
+    QCOMPARE(textOf(second, "Memo18"), QStringLiteral("19:00:00"));
+    QCOMPARE(textOf(second, "Memo20"), QStringLiteral("25"));
+    QCOMPARE(textOf(second, "Memo21"), QStringLiteral("20"));
+    QCOMPARE(second.text(QStringLiteral("Memo17"))->box.top(), mm(10) + mm(22));
+    QCOMPARE(second.text(QStringLiteral("Memo12"))->box.top(), mm(10) + mm(13));
+}
+
+void TestReportLayout::coverTexts()
+{
+    const auto r = report(logLines(1));
+    const Sheet cover = r->layout().sheet(0);
+    QCOMPARE(textOf(cover, "Memo1"), QStringLiteral("Heizdienst Muster GmbH"));
+    QCOMPARE(textOf(cover, "Memo2"), QStringLiteral("Hauptstraße 1, 12345 Musterstadt"));
+    QCOMPARE(textOf(cover, "Memo3"), QStringLiteral("+49 123 4567"));
+    QCOMPARE(textOf(cover, "Memo4"), QStringLiteral("info@heizdienst-muster.example"));
+    QCOMPARE(textOf(cover, "Memo5"), QStringLiteral("PROTOKOLL"));
+    QCOMPARE(textOf(cover, "Memo6"), QStringLiteral("Neubau Lindenstraße"));
+    QCOMPARE(textOf(cover, "Memo8"), QStringLiteral("Estrich 21 Tage"));
+    QCOMPARE(textOf(cover, "Memo9"), QStringLiteral("Programm Start: 24.05.2018"));
+    QCOMPARE(textOf(cover, "Memo10"), QStringLiteral("Programm Ende: 14.06.2018"));
+    QCOMPARE(textOf(cover, "Memo26"), QStringLiteral("M. Berger"));
+
+    // Centred in the band: the designed left positions are the middle ones.
+    QCOMPARE(cover.text(QStringLiteral("Memo5"))->box, QRectF(mm(10 + 58.5), mm(10 + 85), mm(73), mm(9)));
+    QCOMPARE(cover.text(QStringLiteral("Memo6"))->box, QRectF(mm(10 + 29), mm(10 + 117), mm(132), mm(9)));
+    // Centred text: the line's middle is the box's middle.
+    const PlacedText *title = cover.text(QStringLiteral("Memo5"));
+    const double width = r->layout().fitter().width(title->font, QStringLiteral("PROTOKOLL"));
+    QVERIFY(qAbs(title->lines.first().origin.x() + width / 2 - title->box.center().x()) < 0.01);
+    // The footer at the bottom of the printable area.
+    QCOMPARE(cover.text(QStringLiteral("Memo23"))->box, QRectF(mm(10), mm(287) - mm(34) + mm(29), mm(190), mm(5)));
+    QCOMPARE(cover.text(QStringLiteral("Memo26"))->box, QRectF(mm(16), mm(287) - mm(34) + mm(7), mm(54), mm(16)));
+    QCOMPARE(cover.text(QStringLiteral("Memo26"))->frame, int(FrameBottom));
+}
+
+void TestReportLayout::multiLineAddressPushesLinesDown()
+{
+    const auto single = report(logLines(1));
+    const auto multi = report(logLines(1), headerRecord({{QStringLiteral("site_address"),
+                                                          QStringLiteral("Lindenstraße 4\r\n12345 Musterstadt\nHinterhaus")}}));
+    const Sheet a = single->layout().sheet(0);
+    const Sheet b = multi->layout().sheet(0);
+
+    const PlacedText *address = b.text(QStringLiteral("Memo7"));
+    QCOMPARE(linesOf(*address), (QStringList{QStringLiteral("Lindenstraße 4"), QStringLiteral("12345 Musterstadt"),
+                                             QStringLiteral("Hinterhaus")}));
+    QCOMPARE(a.text(QStringLiteral("Memo7"))->box.height(), mm(9));
+    const double growth = address->box.height() - mm(9);
+    QVERIFY(growth > mm(9));
+    QCOMPARE(address->box.top(), a.text(QStringLiteral("Memo7"))->box.top());
+    for (const char *below : {"Memo8", "Memo9", "Memo10"}) {
+        const QString name = QString::fromLatin1(below);
+        QCOMPARE(b.text(name)->box.top(), a.text(name)->box.top() + growth);
+        QCOMPARE(b.text(name)->box.height(), a.text(name)->box.height());
+    }
+    // Objects above and the footer stay where they are.
+    for (const char *fixed : {"Memo5", "Memo6", "Memo23", "Memo26"}) {
+        const QString name = QString::fromLatin1(fixed);
+        QCOMPARE(b.text(name)->box, a.text(name)->box);
+    }
+    // Each line of the address sits one line height plus the gap below the one before.
+    const double step = multi->layout().fitter().lineHeight(address->font) + lineGap;
+    QCOMPARE(address->lines.at(2).origin.y() - address->lines.at(0).origin.y(), 2 * step);
+}
+
+void TestReportLayout::longSiteNameIsCutToItsBox()
+{
+    const QString name = QStringLiteral("Sanierung Wohnanlage am Stadtpark, Bauabschnitt Nord, Häuser 12 bis 18");
+    const auto r = report(logLines(1), headerRecord({{QStringLiteral("site_name"), name}}));
+    const Sheet cover = r->layout().sheet(0);
+    const PlacedText *site = cover.text(QStringLiteral("Memo6"));
+    QCOMPARE(site->text, name);
+    QCOMPARE(site->box.height(), mm(9));
+    QCOMPARE(site->lines.size(), 1);
+    QVERIFY(name.startsWith(site->lines.first().text));
+    QVERIFY(site->lines.first().text.size() < name.size());
+    QVERIFY(r->layout().fitter().width(site->font, site->lines.first().text) <= site->box.width() - 2 * paddingX);
+    // Nothing below moves for a text that does not grow.
+    QCOMPARE(cover.text(QStringLiteral("Memo7"))->box.top(), mm(10 + 126));
+}
+
+void TestReportLayout::longMessageIsCutToItsRow()
+{
+    auto lines = logLines(3);
+    const int message = core::schema::logData().indexOf(QStringLiteral("message"));
+    lines[1][message] = QStringLiteral("Störung: Kesseltemperatur länger als 30 Minuten unter dem Sollwert, Brenner prüfen");
+    const auto r = report(lines);
+    const Sheet sheet = r->layout().sheet(1);
+    const auto messages = sheet.textsNamed(QStringLiteral("Memo19"));
+    QCOMPARE(messages.size(), 3);
+    const PlacedText *cell = messages.at(1);
+    QCOMPARE(cell->box.height(), mm(7));
+    QCOMPARE(cell->lines.size(), 1);
+    QCOMPARE(cell->lines.first().text, QStringLiteral("Störung: Kesseltemperatur"));
+    QVERIFY(r->layout().fitter().width(cell->font, cell->lines.first().text) <= cell->box.width() - 2 * paddingX);
+    // The row keeps its height: the next row follows 7 mm below.
+    QCOMPARE(messages.at(2)->box.top(), cell->box.top() + mm(7));
+    QCOMPARE(sheet.textsNamed(QStringLiteral("Memo17")).at(2)->box.top(), cell->box.top() + mm(7));
+}
+
+void TestReportLayout::emptyValues()
+{
+    auto lines = logLines(1);
+    const core::TableDef &data = core::schema::logData();
+    for (const char *field : {"set_temp", "boiler_temp", "message", "log_date", "log_time"})
+        lines[0][data.indexOf(QString::fromLatin1(field))] = QVariant();
+    const auto r = report(lines, headerRecord({{QStringLiteral("start_date"), QVariant()},
+                                               {QStringLiteral("end_date"), QVariant()},
+                                               {QStringLiteral("site_name"), QVariant()},
+                                               {QStringLiteral("program_name"), QVariant()},
+                                               {QStringLiteral("created_by"), QVariant()}}));
+    const Sheet cover = r->layout().sheet(0);
+    // A date without a value counts as 0; text without a value is empty.
+    QCOMPARE(textOf(cover, "Memo9"), QStringLiteral("Programm Start: 0"));
+    QCOMPARE(textOf(cover, "Memo10"), QStringLiteral("Programm Ende: 0"));
+    QCOMPARE(textOf(cover, "Memo6"), QString());
+    QCOMPARE(textOf(cover, "Memo26"), QString());
+    const Sheet table = r->layout().sheet(1);
+    QCOMPARE(textOf(table, "Memo11"), QStringLiteral(" / "));
+    // Cells bound to a field show nothing for an empty field.
+    for (const char *cell : {"Memo17", "Memo18", "Memo19", "Memo20", "Memo21"})
+        QCOMPARE(textOf(table, cell), QString());
+}
+
+void TestReportLayout::bracketsThatAreNoExpression()
+{
+    auto texts = company();
+    texts.name = QStringLiteral("Wärme [Nord] GmbH");
+    texts.phone = QStringLiteral("[Header.\"created_by\"]");
+    const auto r = report(logLines(0), headerRecord({{QStringLiteral("site_name"), QStringLiteral("Bau [Page#]")}}), texts);
+    const Sheet cover = r->layout().sheet(0);
+    QCOMPARE(textOf(cover, "Memo1"), QStringLiteral("Wärme [Nord] GmbH"));
+    // A company text goes through the expansion like every text of the layout ...
+    QCOMPARE(textOf(cover, "Memo3"), QStringLiteral("M. Berger"));
+    // ... but a value is printed as it is.
+    QCOMPARE(textOf(cover, "Memo6"), QStringLiteral("Bau [Page#]"));
+}
+
+QTEST_MAIN(TestReportLayout)
+#include "test_report_layout.moc"
