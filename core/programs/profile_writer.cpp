@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QVector>
+#include <optional>
 
 namespace core {
 
