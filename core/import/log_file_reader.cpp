@@ -101,8 +101,14 @@ private:
             data.setValue(QStringLiteral("set_temp"), *temperature);
             QString boilerTemp = field(fields, 3);
             boilerTemp.remove(QLatin1Char('C'));
-            // Empty stores an empty temperature; anything else must be an integer.
-            data.setText(QStringLiteral("boiler_temp"), boilerTemp);
+            // Empty stores an empty temperature. A text that is no integer
+            // goes to the field as text, which rejects it with its own message.
+            if (boilerTemp.isEmpty())
+                data.setValue(QStringLiteral("boiler_temp"), QVariant());
+            else if (const auto boiler = tryTextToInt(boilerTemp))
+                data.setValue(QStringLiteral("boiler_temp"), *boiler);
+            else
+                data.setText(QStringLiteral("boiler_temp"), boilerTemp);
         } else {
             data.setValue(QStringLiteral("message"), reading);
         }
