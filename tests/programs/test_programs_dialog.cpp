@@ -324,6 +324,22 @@ private slots:
                  QStringLiteral("Drei520"));
     }
 
+    void exportStopsWhenTheSaveIsRefused()
+    {
+        fourPrograms();
+        execSql(m_db, QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Programs "
+                                     "BEGIN SELECT RAISE(ABORT, 'Programme sind gesperrt'); END;"));
+        MessageBoxes shown;
+        openDialog(2);
+        type(m_dialog->DBEdit1, QStringLiteral("Drei neu"));
+        click(QStringLiteral("export"));
+        QCOMPARE(shown.seen, QStringList{QStringLiteral("error: Programme sind gesperrt")});
+        QVERIFY(m_errors.isEmpty());
+        QVERIFY(!QFile::exists(m_target));
+        QCOMPARE(programs().currentIndex(), 2);
+        QCOMPARE(programs().state(), State::Edit);
+    }
+
     void exportFromTheEditor_data()
     {
         QTest::addColumn<QString>("target");
