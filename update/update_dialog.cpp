@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <limits>
 
+QPointer<TFrm_nadogradnje> Frm_nadogradnje;
+
 namespace {
 
 constexpr char16_t german = 103;

@@ -7,6 +7,7 @@
 #include "platform/module_version.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QProgressBar;
@@ -60,3 +61,7 @@ private:
     QString packageAddress;
     bool downloading = false;
 };
+
+// The update dialog of the program run, created by start-up; empty once it has
+// been shown and has freed itself.
+extern QPointer<TFrm_nadogradnje> Frm_nadogradnje;

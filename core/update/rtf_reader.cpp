@@ -30,8 +30,20 @@ struct GroupState {
     int colour = 0;     // index into the colour table; 0 and empty entries: default colour
     int font = -1;      // -1: the document's default font
     int unicodeSkip = 1;
+    // Paragraph properties, in twips.
     Qt::Alignment alignment = Qt::AlignLeft;
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstIndent = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
 };
+
+// Twips (1/1440 inch) as the document's pixels at 96 dots per inch.
+qreal pixels(int twips)
+{
+    return twips / 15.0;
+}
 
 struct FontEntry {
     QString family;
@@ -84,6 +96,7 @@ private:
     void flushText();
     void endParagraph();
     QTextCharFormat charFormat() const;
+    QTextBlockFormat blockFormat() const;
     int codePage() const;
 
     const QByteArray &m_data;
@@ -93,6 +106,7 @@ private:
 
     int m_documentCodePage = 1252;
     int m_defaultFont = -1;
+    int m_defaultTab = 720;
     QHash<int, FontEntry> m_fonts;
     int m_fontEntry = 0;
     int m_fontCharset = -1;
@@ -154,11 +168,10 @@ std::unique_ptr<QTextDocument> RtfReader::read()
         }
     }
     flushText();
-    m_cursor.setBlockFormat([&] {
-        QTextBlockFormat format;
-        format.setAlignment(state().alignment);
-        return format;
-    }());
+    m_cursor.setBlockFormat(blockFormat());
+    QTextOption option = m_document->defaultTextOption();
+    option.setTabStopDistance(pixels(m_defaultTab));
+    m_document->setDefaultTextOption(option);
     return std::move(m_document);
 }
 
@@ -212,6 +225,8 @@ void RtfReader::controlWord(const QByteArray &word, bool hasParam, int param)
         m_documentCodePage = param;
     } else if (word == "deff" && hasParam) {
         m_defaultFont = param;
+    } else if (word == "deftab" && param > 0) {
+        m_defaultTab = param;
     } else if (s.destination == Destination::FontTable) {
         if (word == "f")
             m_fontEntry = param;
@@ -256,6 +271,17 @@ void RtfReader::controlWord(const QByteArray &word, bool hasParam, int param)
         s.font = m_defaultFont;
     } else if (word == "pard") {
         s.alignment = Qt::AlignLeft;
+        s.leftIndent = s.rightIndent = s.firstIndent = s.spaceBefore = s.spaceAfter = 0;
+    } else if (word == "li") {
+        s.leftIndent = param;
+    } else if (word == "ri") {
+        s.rightIndent = param;
+    } else if (word == "fi") {
+        s.firstIndent = param;
+    } else if (word == "sb") {
+        s.spaceBefore = param;
+    } else if (word == "sa") {
+        s.spaceAfter = param;
     } else if (word == "ql") {
         s.alignment = Qt::AlignLeft;
     } else if (word == "qc") {
@@ -408,13 +434,24 @@ QTextCharFormat RtfReader::charFormat() const
     return format;
 }
 
+QTextBlockFormat RtfReader::blockFormat() const
+{
+    const GroupState &s = m_stack.back();
+    QTextBlockFormat format;
+    format.setAlignment(s.alignment);
+    format.setLeftMargin(pixels(s.leftIndent));
+    format.setRightMargin(pixels(s.rightIndent));
+    format.setTextIndent(pixels(s.firstIndent));
+    format.setTopMargin(pixels(s.spaceBefore));
+    format.setBottomMargin(pixels(s.spaceAfter));
+    return format;
+}
+
 void RtfReader::endParagraph()
 {
     flushText();
-    QTextBlockFormat format;
-    format.setAlignment(state().alignment);
-    m_cursor.setBlockFormat(format);
-    m_cursor.insertBlock(format, charFormat());
+    m_cursor.setBlockFormat(blockFormat());
+    m_cursor.insertBlock(blockFormat(), charFormat());
 }
 
 } // namespace

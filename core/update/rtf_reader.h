@@ -9,7 +9,8 @@ class QTextDocument;
 namespace core::update {
 
 // Reads paragraphs, line breaks, bold, italic, underline, strike-out, font
-// names and sizes, colours of the colour table and paragraph alignment; \'hh
+// names and sizes, colours of the colour table, paragraph alignment, indents
+// and spacing, the default tab width; \'hh
 // escapes in the font's character set or the document's code page; \uN with
 // its \ucN fallback skipped. Tables, pictures, styles, document information
 // and every \* destination are skipped. Throws core::Error when the data is not RTF.

@@ -20,7 +20,7 @@ const QByteArray wordPadGerman =
     "{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n"
     "\\pard\\sa200\\sl276\\slmult1\\qc\\b\\f1\\fs28\\lang7 Neue Funktionen\\b0\\fs22\\par\r\n"
     "\\pard\\f0 Gr\\'fc\\'dfe aus M\\'fcnchen: \\cf1 rot\\cf0  und \\cf2\\i blau\\i0\\cf0\\par\r\n"
-    "\\ul unterstrichen\\ulnone\\line zweite Zeile\\par\r\n"
+    "\\li360\\fi-360\\ul unterstrichen\\ulnone\\line zweite Zeile\\par\r\n"
     "}\r\n";
 
 // As a full word processor saves Croatian text: code page 1250 through the font's
@@ -114,12 +114,17 @@ void TestRtfReader::germanFormatting()
     QCOMPARE(heading.fontPointSize(), 14.0);
     QCOMPARE(heading.fontFamilies().toStringList(), QStringList{QStringLiteral("Arial")});
     QCOMPARE(doc->firstBlock().blockFormat().alignment(), Qt::AlignHCenter);
+    QCOMPARE(doc->firstBlock().blockFormat().bottomMargin(), 200 / 15.0); // \sa200: twips as pixels at 96 dpi
 
     const QTextCharFormat body = formatOf(*doc, QStringLiteral("Grüße"));
     QCOMPARE(body.fontWeight(), int(QFont::Normal));
     QCOMPARE(body.fontPointSize(), 11.0);
     QCOMPARE(body.fontFamilies().toStringList(), QStringList{QStringLiteral("Calibri")});
-    QCOMPARE(doc->firstBlock().next().blockFormat().alignment(), Qt::AlignLeft);
+    const QTextBlock second = doc->firstBlock().next();
+    QCOMPARE(second.blockFormat().alignment(), Qt::AlignLeft);
+    QCOMPARE(second.blockFormat().bottomMargin(), 0.0);
+    QCOMPARE(second.next().blockFormat().leftMargin(), 24.0);
+    QCOMPARE(second.next().blockFormat().textIndent(), -24.0);
     QVERIFY(!body.hasProperty(QTextFormat::ForegroundBrush));
 
     QCOMPARE(formatOf(*doc, QStringLiteral("rot")).foreground().color(), QColor(255, 0, 0));
