@@ -4,6 +4,7 @@
 #include "app/error_handler.h"
 #include "app/main_window.h"
 #include "core/data/data_module.h"
+#include "update/update_dialog.h"
 
 TForm1 *Form1 = nullptr;
 core::TDM *DM = nullptr;
@@ -32,6 +33,13 @@ int runProgram(Application &application)
     Form1 = new TForm1;
     DM = new core::TDM;
     Form1->setDataModule(DM);
+    Frm_nadogradnje = new TFrm_nadogradnje;
+    Form1->setUpdateCheck([] {
+        if (!Frm_nadogradnje)
+            return;
+        Frm_nadogradnje->lng = 103;
+        Frm_nadogradnje->provjeraverzije(QStringLiteral("tarvenik"), false);
+    });
     Form1->showMaximized();
     const int code = application.exec();
     // The data module drops a change still pending on a table object.
@@ -39,6 +47,7 @@ int runProgram(Application &application)
     Form1 = nullptr;
     delete DM;
     DM = nullptr;
+    delete Frm_nadogradnje.data();
     return code;
 }
 
