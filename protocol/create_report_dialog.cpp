@@ -99,6 +99,7 @@ Tfrm_createreport::Tfrm_createreport(core::TDM &dm, QWidget *parent)
     ScrollBox1->setLineWidth(1);
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox1->setWidgetResizable(true);
+    ScrollBox1->setFocusPolicy(Qt::NoFocus);   // a container, not a stop of the tab order
     auto *panel = new QWidget;
     panel->setMinimumHeight(panelHeight);
     buildFields(panel);
@@ -144,6 +145,7 @@ void Tfrm_createreport::buildFields(QWidget *panel)
     DBMemo1 = new data::DBMemo(panel);
     DBMemo1->setGeometry(28, 118, fieldWidth, 89);
     DBMemo1->setDataSource(source, QStringLiteral("site_address"));
+    DBMemo1->setTabChangesFocus(true);
     m_stretching.append(DBMemo1);
     QLabel *reference = label(QStringLiteral("Referenz"), 27, 227);
     DBEdit2 = edit(QStringLiteral("reference"), 28, 253);

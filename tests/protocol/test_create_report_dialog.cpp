@@ -1,0 +1,309 @@
+// The protocol editor on the real dialog over a real database: saving, going back, the PDF, the date field.
+#include "app/error_handler.h"
+#include "core/data/data_module.h"
+#include "data/db_edit.h"
+#include "platform/documents_folder.h"
+#include "protocol/create_report_dialog.h"
+#include "tests/common/test_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+const QString siteId = QStringLiteral("8d1c0f0e-3c5b-4a7e-9f3e-2b9a4f6c1d20");
+
+QString pdfText(const QString &path, int page)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                QString::number(page), path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void replaceText(QWidget *edit, const QString &text)
+{
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+class TestCreateReportDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { testsupport::useGermanSettings(); }
+    void init();
+    void cleanup();
+
+    void windowAndTabOrder();
+    void showReadsCompanyTextsAndLeavesAllSettingsRows();
+    void saveMakesAProtocol_data();
+    void saveMakesAProtocol();
+    void backDropsChanges();
+    void closeBoxLeavesTheRowInEditState();
+    void pdfCarriesUnsavedValues();
+    void cancelledSaveDialogWritesNothing();
+    void exportFailureShowsItsCause();
+    void dateField_data();
+    void dateField();
+
+private:
+    QString stored(const QString &column) const
+    {
+        return testsupport::querySingle(m_path, QStringLiteral("select %1 from LogHeader").arg(column));
+    }
+    void open(int status = 0);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+    std::unique_ptr<core::TDM> m_dm;
+    QPointer<Tfrm_createreport> m_dialog;
+    QStringList m_errors;
+};
+
+void TestCreateReportDialog::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_path = testsupport::makeDatabase(*m_dir);
+    testsupport::execSql(m_path, QStringLiteral(
+        "update Settings set settings_value='Heizdienst Muster GmbH' where setting_id='company.name';"
+        "update Settings set settings_value='Hauptstraße 1' where setting_id='company.address';"
+        "update Settings set settings_value='+49 123 4567' where setting_id='company.phone';"
+        "delete from Settings where setting_id='company.email';"
+        "insert into Settings values ('other.key', 'Weitere', 5, 'x');"));
+    m_errors.clear();
+    app::setErrorBoxHook([this](const QString &text) { m_errors << text; });
+}
+
+void TestCreateReportDialog::open(int status)
+{
+    testsupport::execSql(m_path, QStringLiteral(
+        "insert into LogHeader (site_id, site_name, site_address, reference, created_by, report_date, log_status, "
+        "program_name, start_date, end_date) values ('%1', 'Baustelle Alt', 'Weg 1', 'R-1', 'Alt', '2018-01-02', %2, "
+        "'Estrich', '2018-05-24', '2018-06-14');"
+        "insert into LogData values ('r1', '%1', 20, 18, 'Programmstart', '2018-05-24', '08:00:00');"
+        "insert into LogData values ('r2', '%1', 21, 20, '', '2018-05-24', '09:00:00');").arg(siteId).arg(status));
+    m_dm = std::make_unique<core::TDM>();
+    m_dm->openDatabase(m_path);
+    // As the main window does it: create, put the row into edit state, show.
+    m_dialog = new Tfrm_createreport(*m_dm);
+    m_dm->dbHeader.edit();
+    m_dialog->show();
+    QApplication::setActiveWindow(m_dialog);
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+}
+
+void TestCreateReportDialog::cleanup()
+{
+    delete m_dialog;
+    m_dm.reset();
+    app::setErrorBoxHook({});
+}
+
+void TestCreateReportDialog::windowAndTabOrder()
+{
+    open();
+    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Protokoll erstellen"));
+    QCOMPARE(m_dialog->size(), QSize(794, 571));
+    QCOMPARE(m_dialog->minimumSize(), m_dialog->maximumSize());
+    QCOMPARE(m_dialog->Button1->text(), QStringLiteral("Zurück"));
+    QCOMPARE(m_dialog->Button2->geometry(), QRect(8, 538, 145, 25));
+    QCOMPARE(m_dialog->DBEdit1->maxLength(), 250);
+    QCOMPARE(m_dialog->DBEdit3->maxLength(), 150);
+    QCOMPARE(m_dialog->DBEdit4->maxLength(), 128);
+    QCOMPARE(m_dialog->DBEdit1->text(), QStringLiteral("Baustelle Alt"));
+
+    // Tab visits the buttons, then the fields with "Programm" before "Datum", then starts over.
+    m_dialog->Button1->setFocus();
+    const QList<QWidget *> expected{m_dialog->Button2, m_dialog->Button3, m_dialog->DBEdit1, m_dialog->DBMemo1,
+                                    m_dialog->DBEdit2, m_dialog->DBEdit3, m_dialog->DBEdit4, m_dialog->DBEdit5,
+                                    m_dialog->Button1};
+    for (QWidget *next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    // Enter in a field presses no button; Esc does not close the dialog.
+    QTest::keyClick(m_dialog->DBEdit2, Qt::Key_Return);
+    QTest::keyClick(m_dialog->Button3, Qt::Key_Escape);
+    QVERIFY(m_dialog && m_dialog->isVisible());
+    QCOMPARE(stored(QStringLiteral("log_status")), QStringLiteral("0"));
+}
+
+void TestCreateReportDialog::showReadsCompanyTextsAndLeavesAllSettingsRows()
+{
+    Tfrm_createreport::companyTexts.email = QStringLiteral("from an earlier showing");
+    open();
+    QCOMPARE(Tfrm_createreport::companyTexts.name, QStringLiteral("Heizdienst Muster GmbH"));
+    QCOMPARE(Tfrm_createreport::companyTexts.address, QStringLiteral("Hauptstraße 1"));
+    QCOMPARE(Tfrm_createreport::companyTexts.phone, QStringLiteral("+49 123 4567"));
+    QCOMPARE(Tfrm_createreport::companyTexts.email, QString());   // no row for the key
+    QCOMPARE(m_dm->dbPostavke.filterSQL(), QString());
+    QCOMPARE(m_dm->dbPostavke.recordCount(), 4);
+    QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Edit);
+}
+
+void TestCreateReportDialog::saveMakesAProtocol_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("reference");
+    QTest::newRow("new log saved without changes") << 0 << QString();
+    QTest::newRow("protocol saved with a changed reference") << 1 << QStringLiteral("R-2");
+}
+
+void TestCreateReportDialog::saveMakesAProtocol()
+{
+    QFETCH(int, status);
+    QFETCH(QString, reference);
+    open(status);
+    const int reads = m_dm->dbHeader.readCount();
+    if (!reference.isEmpty())
+        replaceText(m_dialog->DBEdit2, reference);
+    QTest::mouseClick(m_dialog->Button2, Qt::LeftButton);
+    QCOMPARE(stored(QStringLiteral("log_status")), QStringLiteral("1"));
+    QCOMPARE(stored(QStringLiteral("reference")), reference.isEmpty() ? QStringLiteral("R-1") : reference);
+    QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Browse);
+    QVERIFY(m_dm->dbHeader.readCount() > reads);   // refreshed for the main window's lists
+    QTRY_VERIFY(!m_dialog);
+    QVERIFY(m_errors.isEmpty());
+}
+
+void TestCreateReportDialog::backDropsChanges()
+{
+    open();
+    replaceText(m_dialog->DBEdit1, QStringLiteral("Baustelle Neu"));
+    m_dialog->DBMemo1->setFocus();
+    QCOMPARE(m_dm->dbHeader.text(QStringLiteral("site_name")), QStringLiteral("Baustelle Neu"));
+    QTest::mouseClick(m_dialog->Button1, Qt::LeftButton);
+    QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Browse);
+    QCOMPARE(m_dm->dbHeader.text(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
+    QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
+    QCOMPARE(stored(QStringLiteral("log_status")), QStringLiteral("0"));
+    QTRY_VERIFY(!m_dialog);
+}
+
+void TestCreateReportDialog::closeBoxLeavesTheRowInEditState()
+{
+    open();
+    replaceText(m_dialog->DBEdit3, QStringLiteral("Neu"));
+    m_dialog->DBEdit2->setFocus();
+    m_dialog->close();
+    QTRY_VERIFY(!m_dialog);
+    QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Edit);
+    QCOMPARE(m_dm->dbHeader.text(QStringLiteral("created_by")), QStringLiteral("Neu"));
+    QCOMPARE(stored(QStringLiteral("created_by")), QStringLiteral("Alt"));
+    QCOMPARE(stored(QStringLiteral("log_status")), QStringLiteral("0"));
+}
+
+void TestCreateReportDialog::pdfCarriesUnsavedValues()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    open();
+    const QString target = m_dir->filePath(QStringLiteral("protocol.pdf"));
+    QString askedFolder;
+    QString askedName;
+    m_dialog->askFileName = [&](QWidget *, const QString &folder, const QString &proposal) {
+        askedFolder = folder;
+        askedName = proposal;
+        return std::optional<QString>(target);
+    };
+    replaceText(m_dialog->DBEdit1, QStringLiteral("Baustelle Ungespeichert"));
+    replaceText(m_dialog->DBEdit3, QStringLiteral("K. Neumann"));
+    // Still typing in the field when the button is pressed.
+    QTest::mouseClick(m_dialog->Button3, Qt::LeftButton);
+
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(askedFolder, platform::documentsFolder());
+    QCOMPARE(askedName, QStringLiteral("Report - Baustelle Ungespeichert.pdf"));
+    const QString cover = pdfText(target, 1);
+    QVERIFY2(cover.contains(QStringLiteral("Baustelle Ungespeichert")), qPrintable(cover));
+    QVERIFY2(cover.contains(QStringLiteral("K. Neumann")), qPrintable(cover));
+    QVERIFY2(cover.contains(QStringLiteral("Heizdienst Muster GmbH")), qPrintable(cover));
+    QVERIFY(pdfText(target, 2).contains(QStringLiteral("Programmstart")));
+
+    // The export neither stores nor drops the edit; the dialog stays open.
+    QVERIFY(m_dialog && m_dialog->isVisible());
+    QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Edit);
+    QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
+    QCOMPARE(m_dm->dbPostavke.recordCount(), 4);
+
+    // Going back afterwards: the stored log differs from the PDF.
+    QTest::mouseClick(m_dialog->Button1, Qt::LeftButton);
+    QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
+    QCOMPARE(stored(QStringLiteral("created_by")), QStringLiteral("Alt"));
+}
+
+void TestCreateReportDialog::cancelledSaveDialogWritesNothing()
+{
+    open();
+    replaceText(m_dialog->DBEdit1, QString());
+    QString askedName;
+    m_dialog->askFileName = [&](QWidget *, const QString &, const QString &proposal) {
+        askedName = proposal;
+        return std::optional<QString>();
+    };
+    QTest::mouseClick(m_dialog->Button3, Qt::LeftButton);
+    QCOMPARE(askedName, QStringLiteral("Report - .pdf"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("TarvLogs.db")});
+    QVERIFY(m_errors.isEmpty());
+}
+
+void TestCreateReportDialog::exportFailureShowsItsCause()
+{
+    open();
+    const QString target = m_dir->filePath(QStringLiteral("no such folder/protocol.pdf"));
+    m_dialog->askFileName = [&](QWidget *, const QString &, const QString &) { return std::optional<QString>(target); };
+    QStringList shown;
+    m_dialog->showExportError = [&](QWidget *, const QString &text) { shown << text; };
+    QTest::mouseClick(m_dialog->Button3, Qt::LeftButton);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(QStringLiteral("The following error(s) have occured:\n")), qPrintable(shown.first()));
+    QVERIFY2(shown.first().contains(QDir::toNativeSeparators(target)), qPrintable(shown.first()));
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(m_dialog && m_dialog->isVisible());
+    QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Edit);
+}
+
+void TestCreateReportDialog::dateField_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("storedDate");
+    QTest::newRow("a regional short date") << QStringLiteral("1.6.2018") << QString() << QStringLiteral("2018-06-01");
+    QTest::newRow("empty entry clears the date") << QString() << QString() << QString();
+    QTest::newRow("no date: refused, focus stays")
+        << QStringLiteral("31.02.2018") << QStringLiteral("'31.02.2018' is not a valid date.") << QString();
+}
+
+void TestCreateReportDialog::dateField()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, error);
+    QFETCH(QString, storedDate);
+    open();
+    QCOMPARE(m_dialog->DBEdit5->text(), QStringLiteral("02.01.2018"));
+    replaceText(m_dialog->DBEdit5, typed);
+    QTest::keyClick(m_dialog->DBEdit5, Qt::Key_Tab);
+    if (!error.isEmpty()) {
+        QCOMPARE(m_errors, QStringList{error});
+        QCOMPARE(QApplication::focusWidget(), m_dialog->DBEdit5);
+        return;
+    }
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(QApplication::focusWidget(), m_dialog->Button1);
+    QTest::mouseClick(m_dialog->Button2, Qt::LeftButton);
+    QCOMPARE(stored(QStringLiteral("report_date")), storedDate);
+}
+
+QTEST_MAIN(TestCreateReportDialog)
+#include "test_create_report_dialog.moc"

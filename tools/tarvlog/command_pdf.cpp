@@ -1,0 +1,40 @@
+// tarvlog pdf: the PDF protocol of a stored log, through the same layout as the protocol editor.
+#include "tools/tarvlog/commands.h"
+
+#include "core/common/error.h"
+#include "core/data/data_module.h"
+#include "core/protocol/protocol_report.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+int pdfCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    QStringList args = arguments;
+    const QString database = tarvlog::takeDatabasePath(args);
+    if (args.size() != 2) {
+        err << "usage: tarvlog pdf SITE_ID OUT.pdf [--db FILE]\n";
+        return 2;
+    }
+    // Fonts and the PDF painter need the GUI side of Qt (no window is shown).
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        throw core::Error(QStringLiteral("tarvlog pdf needs a QGuiApplication"));
+
+    const QString &siteId = args.at(0);
+    const QString &target = args.at(1);
+    core::TDM dm;
+    dm.openDatabase(database);
+    if (!dm.dbHeader.locate(QStringLiteral("site_id"), siteId))
+        throw core::Error(QStringLiteral("No log with site_id %1").arg(siteId));
+    const core::protocol::CompanyTexts company = core::protocol::readCompanyTexts(dm.dbPostavke);
+    const core::protocol::ProtocolReport report(dm, company);
+    report.writePdf(target);
+    out << "Pages=" << report.layout().sheetCount() << " Lines=" << dm.dbData.recordCount() << " written to "
+        << target << '\n';
+    return 0;
+}
+
+} // namespace
+
+TARVLOG_COMMAND("pdf", "pdf SITE_ID OUT.pdf [--db FILE]", pdfCommand);
