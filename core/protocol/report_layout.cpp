@@ -208,9 +208,13 @@ PlacedText ReportLayout::placeText(const CompiledObject &compiled, const QRectF 
     if (object.grows) {
         placed.box.setHeight(std::max(designedBox.height(), TextFitter::textHeight(int(lines.size()), lineHeight)));
     } else {
-        // Whole lines as far as they fit, and always the first (cut at the box's edge).
+        // The lines that fit, and always the first. A line counts as fitting
+        // when no more than a quarter of its height, the room above capitals
+        // and the descenders, would be cut at the box's edges; painting clips there.
+        const double tolerance = lineHeight / 4;
         qsizetype keep = lines.size();
-        while (keep > 1 && TextFitter::textHeight(int(keep), lineHeight) > designedBox.height() + epsilon)
+        while (keep > 1
+               && TextFitter::textHeight(int(keep), lineHeight) - 2 * paddingY > designedBox.height() + tolerance)
             --keep;
         lines = lines.mid(0, keep);
     }
