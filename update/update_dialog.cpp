@@ -32,13 +32,13 @@ int lower32(qint64 value)
 // Ends the program once control is back in its main message loop. A request
 // posted once could be taken by a nested loop instead (start-up may still show
 // a message box before its loop runs) and would then be lost.
-void endInMainLoop()
+void endInMainLoop(const std::function<void()> &end)
 {
-    QTimer::singleShot(0, qApp, [] {
+    QTimer::singleShot(0, qApp, [end] {
         if (QThread::currentThread()->loopLevel() == 1 && !QApplication::activeModalWidget())
-            QCoreApplication::quit();
+            end();
         else
-            QTimer::singleShot(100, qApp, &endInMainLoop);
+            QTimer::singleShot(100, qApp, [end] { endInMainLoop(end); });
     });
 }
 
@@ -152,7 +152,7 @@ void TFrm_nadogradnje::BitBtn1Click()
             = core::update::downloadAndStart(inet, packageAddress, programFiles, settings.packageIdleTimeout);
         finish();
         if (result == core::update::Download::Started)
-            endInMainLoop();
+            endInMainLoop(endProgram);
         else
             QMessageBox::critical(this, boxTitle, downloadError);
     } catch (const std::exception &e) {

@@ -6,8 +6,10 @@
 #include "core/update/update_check.h"
 #include "platform/module_version.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 
 class QLabel;
 class QProgressBar;
@@ -38,6 +40,8 @@ public:
     core::update::UpdateSettings settings;
     platform::ModuleVersion version = platform::moduleVersion();
     core::update::ProgramFiles programFiles = core::update::ProgramFiles::running();
+    // How the program is asked to end after the hand-over; runs in the main message loop.
+    std::function<void()> endProgram = &QCoreApplication::quit;
 
     QTextEdit *RichEdit1;
     QProgressBar *ProgressBar1;

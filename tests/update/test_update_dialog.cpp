@@ -322,6 +322,8 @@ void TestUpdateDialog::downloadHandsOver()
     serveOffer("/tarvenik/setup.sh");
     server->answer("/tarvenik/setup.sh", 200, recordingPackage);
     QPointer<TFrm_nadogradnje> dialog = makeDialog();
+    bool endRequested = false;
+    dialog->endProgram = [&endRequested] { endRequested = true; };
     int barMaximum = -1;
     int barValue = -1;
     whenModal<TFrm_nadogradnje>([&](TFrm_nadogradnje *modal) {
@@ -337,6 +339,22 @@ void TestUpdateDialog::downloadHandsOver()
     QCOMPARE(readFile(folder + QStringLiteral("AufzeichnungHeizung.old")), QByteArray("program"));
     QVERIFY(!QFile::exists(folder + QStringLiteral("AufzeichnungHeizung")));
     QTRY_COMPARE_WITH_TIMEOUT(readFile(folder + QStringLiteral("args.txt")), QByteArray("-gm1\n-y\n"), 5000);
+
+    // The program ends once control is back in its main loop, not in a nested one.
+    QMessageBox laterBox(QMessageBox::Critical, QStringLiteral("Aufzeichnung Heizung"), QStringLiteral("Can't open database."));
+    QTimer::singleShot(400, &laterBox, &QMessageBox::accept);
+    laterBox.exec();
+    QVERIFY(!endRequested);
+    QEventLoop mainLoop;
+    QTimer::singleShot(3000, &mainLoop, &QEventLoop::quit);
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &mainLoop, [&] {
+        if (endRequested)
+            mainLoop.quit();
+    });
+    poll.start(10);
+    mainLoop.exec();
+    QVERIFY(endRequested);
 }
 
 QTEST_MAIN(TestUpdateDialog)
