@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionFocusRect>
 
 namespace data {
 
@@ -31,11 +30,11 @@ protected:
     {
         if (!focusFrame)
             return;
+        // A dotted frame of our own: styles draw their focus rectangle only
+        // after keyboard navigation, but the frame marks the current panel.
         QPainter painter(this);
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect().adjusted(1, 1, -1, -1);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
     }
 };
 

@@ -26,15 +26,17 @@ QLineSeries *lineSeries(const char *name, const QString &title, const QColor &co
     auto *series = new QLineSeries;
     series->setObjectName(QString::fromLatin1(name));
     series->setName(title);
-    series->setPen(QPen(colour, 2));
+    // One pixel wide: wider anti-aliased lines take several times as long to draw for long logs.
+    series->setPen(QPen(colour, 1));
     return series;
 }
 
-// The vertical range of the points with a little room above and below, on round numbers.
+// Both axes span the points and end on round numbers.
 void scaleAxes(QValueAxis *axisX, QValueAxis *axisY, const core::ChartPoints &points)
 {
     const int count = int(points.setTemp.size());
     axisX->setRange(0, std::max(count - 1, 1));
+    axisX->applyNiceNumbers();
     if (count == 0) {
         axisY->setRange(0, 1);
         return;
@@ -163,10 +165,12 @@ void Tfrm_displayLog::fillChart()
     core::TableObject &logData = m_dm.dbData;
     logData.first();
     const core::ChartPoints points = core::chartPoints(logData, core::detailsChartRule);
-    // One replace per series: a log of 100,000 lines would redraw 200,000 times point by point.
+    // The axes first and then one replace per series: every change of either
+    // makes the chart work out the lines' geometry anew, and a log of 100,000
+    // lines filled point by point would do that 200,000 times.
+    scaleAxes(m_axisX, m_axisY, points);
     Series1->replace(points.setTemp);
     Series2->replace(points.boilerTemp);
-    scaleAxes(m_axisX, m_axisY, points);
     logData.first();
 }
 
