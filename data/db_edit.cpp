@@ -18,14 +18,6 @@ bool isIntegerKey(const QString &text)
     return text.size() == 1 && (text.at(0).isDigit() || text.at(0) == QLatin1Char('+') || text.at(0) == QLatin1Char('-'));
 }
 
-// Leaving a control by a click elsewhere or by the keyboard checks its text;
-// a message box or another window taking the focus does not.
-bool leavesTheControl(Qt::FocusReason reason)
-{
-    return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-        || reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
-}
-
 } // namespace
 
 DBEdit::DBEdit(QWidget *parent)
@@ -75,10 +67,8 @@ void DBEdit::updateRecord()
 
 void DBEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_link->table() && m_link->table()->isEditing()) {
-        m_link->cancel();
+    if (m_link->escapePressed(event))
         return;
-    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         app::guarded([this] { updateRecord(); });
     if (FieldLink::isEditingKey(event) && !isReadOnly()) {
@@ -97,16 +87,7 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
 void DBEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    if (!leavesTheControl(event->reason()))
-        return;
-    app::guarded([this] {
-        try {
-            updateRecord();
-        } catch (...) {
-            setFocus();
-            throw;
-        }
-    });
+    m_link->left(event->reason());
 }
 
 DBMemo::DBMemo(QWidget *parent)
@@ -131,10 +112,8 @@ void DBMemo::updateRecord()
 
 void DBMemo::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_link->table() && m_link->table()->isEditing()) {
-        m_link->cancel();
+    if (m_link->escapePressed(event))
         return;
-    }
     if ((FieldLink::isEditingKey(event) || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && !isReadOnly() && !m_link->beforeUserChange())
         return;
@@ -150,16 +129,7 @@ void DBMemo::insertFromMimeData(const QMimeData *source)
 void DBMemo::focusOutEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    if (!leavesTheControl(event->reason()))
-        return;
-    app::guarded([this] {
-        try {
-            updateRecord();
-        } catch (...) {
-            setFocus();
-            throw;
-        }
-    });
+    m_link->left(event->reason());
 }
 
 } // namespace data

@@ -122,6 +122,30 @@ void FieldLink::cancel()
     show();
 }
 
+bool FieldLink::escapePressed(const QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape || !table() || !table()->isEditing())
+        return false;
+    cancel();
+    return true;
+}
+
+void FieldLink::left(Qt::FocusReason reason)
+{
+    // A message box or another window taking the focus is no leaving.
+    if (reason != Qt::MouseFocusReason && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason
+        && reason != Qt::ShortcutFocusReason && reason != Qt::OtherFocusReason)
+        return;
+    app::guarded([this] {
+        try {
+            updateRecord();
+        } catch (...) {
+            m_control->setFocus();
+            throw;
+        }
+    });
+}
+
 bool FieldLink::isEditingKey(const QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Undo)

@@ -40,6 +40,12 @@ public:
     void updateRecord();
     // Esc: drops the pending change of the row and shows the stored value.
     void cancel();
+    // Esc while the row is pending cancels it; true when the key was used.
+    bool escapePressed(const QKeyEvent *event);
+    // The control lost the focus: leaving it by a click elsewhere or by the
+    // keyboard writes the typed text; a text that does not convert is shown by
+    // the default error handler and the control keeps the focus.
+    void left(Qt::FocusReason reason);
     // Whether the key changes the text of an editor.
     static bool isEditingKey(const QKeyEvent *event);
 
