@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <limits>
 
 QPointer<TFrm_nadogradnje> Frm_nadogradnje;
@@ -24,7 +25,8 @@ constexpr char16_t croatian = 104;
 
 const QString boxTitle = QStringLiteral("Aufzeichnung Heizung");
 
-int lower32(qint64 value)
+// Byte counts as progress-bar units; a package beyond 2 GiB stays at the end of the bar.
+int barUnits(qint64 value)
 {
     return static_cast<int>(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max()));
 }
@@ -172,13 +174,13 @@ void TFrm_nadogradnje::updateProgress(int pos)
 void TFrm_nadogradnje::inetWorkBegin(qint64 expected)
 {
     // An unknown size leaves the bar busy until the transfer ends.
-    ProgressBar1->setMaximum(expected < 0 ? 0 : lower32(expected));
+    ProgressBar1->setMaximum(expected < 0 ? 0 : barUnits(expected));
     ProgressBar1->setValue(0);
 }
 
 void TFrm_nadogradnje::inetWork(qint64 received)
 {
-    updateProgress(lower32(received));
+    updateProgress(barUnits(received));
 }
 
 void TFrm_nadogradnje::done(int result)
