@@ -102,8 +102,9 @@ Tfrm_createreport::Tfrm_createreport(core::TDM &dm, QWidget *parent)
     ScrollBox1->setFocusPolicy(Qt::NoFocus);   // a container, not a stop of the tab order
     auto *panel = new QWidget;
     panel->setMinimumHeight(panelHeight);
-    buildFields(panel);
+    // In place first, so that the labels size themselves in the dialog's font.
     ScrollBox1->setWidget(panel);
+    buildFields(panel);
     new ResizeWatcher(panel, [this](int width) { stretchFields(width); });
 
     setTabOrder(Button1, Button2);
