@@ -116,9 +116,8 @@ void DBCtrlGrid::setDataSource(core::DataSource *source)
     for (DBCtrlGridPanel *panel : std::as_const(m_panels)) {
         int e = 0;
         for (const PanelControl &control : std::as_const(m_controls)) {
-            if (control.kind == PanelControl::Kind::Edit) {
+            if (control.kind == PanelControl::Kind::Edit)
                 panel->edits.at(e++)->setDataSource(source, control.field);
-            }
         }
     }
     if (source) {
