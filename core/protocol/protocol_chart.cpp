@@ -51,7 +51,8 @@ ValueRange valueRange(const ChartPoints &points)
         low -= 1;
         high += 1;
     }
-    range.step = tickStep(high - low);
+    // Temperatures are whole degrees: no step below one.
+    range.step = std::max(1.0, tickStep(high - low));
     range.low = std::floor(low / range.step) * range.step;
     range.high = std::ceil(high / range.step) * range.step;
     return range;

@@ -40,6 +40,8 @@ class TestProtocolPdf : public QObject {
 private slots:
     void initTestCase();
     void writtenFile();
+    void fewLines_data();
+    void fewLines();
     void stoppedWritingLeavesTheFileAlone();
     void folderThatDoesNotExist();
 
@@ -108,6 +110,25 @@ void TestProtocolPdf::writtenFile()
     QVERIFY(text.contains(QStringLiteral("Solltemperatur (°C)")));
     QVERIFY(text.contains(QStringLiteral("Brennerstörung")));
     QVERIFY(text.contains(QStringLiteral("Seite: 2 von 4")));
+}
+
+void TestProtocolPdf::fewLines_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::newRow("no lines: an empty chart") << 0;
+    QTest::newRow("one line: a chart of one point") << 1;
+}
+
+void TestProtocolPdf::fewLines()
+{
+    QFETCH(int, lines);
+    const QString path = m_dir.filePath(QStringLiteral("few-%1.pdf").arg(lines));
+    QVERIFY(report(logLines(lines))->writePdf(path));
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    QCOMPARE(infoValue(info, QStringLiteral("Pages")), QStringLiteral("3"));
+    const QString chart = run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("3"), path, QStringLiteral("-")});
+    QVERIFY(chart.contains(QStringLiteral("Kesseltemperatur (°C)")));
+    QVERIFY(chart.contains(QStringLiteral("Seite: 3 von 3")));
 }
 
 void TestProtocolPdf::stoppedWritingLeavesTheFileAlone()
