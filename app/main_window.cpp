@@ -248,7 +248,6 @@ void TForm1::Action6Execute()
 void TForm1::Action7Execute()
 {
     auto *dialog = new Tfrm_about(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->exec();
 }
 

@@ -9,6 +9,7 @@
 #include "tests/common/test_support.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -171,6 +172,45 @@ private slots:
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, QPoint(10, grid->viewport()->height() - 5));   // below the rows
         QCOMPARE(details.count(), action == 2 ? 2 : 0);
         QCOMPARE(protocol.count(), action == 3 ? 2 : 0);
+    }
+
+    void everyActionOpensAFreshModalDialogThatIsFreedOnClose_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("import") << 1 << "Tfrm_logImport" << "Aufzeichnungen importieren";
+        QTest::newRow("details") << 2 << "Tfrm_displayLog" << "Aufzeichnung";
+        QTest::newRow("protocol") << 3 << "Tfrm_createreport" << "Protokoll erstellen";
+        QTest::newRow("programs") << 4 << "Tfrm_programs" << "Programme";
+        QTest::newRow("settings") << 5 << "Tfrm_setting" << " Einstellungen Firma";
+        QTest::newRow("about") << 7 << "Tfrm_about" << "Über Software";
+    }
+
+    void everyActionOpensAFreshModalDialogThatIsFreedOnClose()
+    {
+        QFETCH(int, action);
+        QFETCH(QString, className);
+        QFETCH(QString, caption);
+        startWith(m_path);
+        QAction *actions[] = {nullptr, m_form->Action1, m_form->Action2, m_form->Action3, m_form->Action4,
+                              m_form->Action5, m_form->Action6, m_form->Action7};
+        QList<QPointer<QWidget>> seen;
+        for (int round = 0; round < 2; ++round) {
+            QTimer::singleShot(20, [&] {
+                QWidget *modal = QApplication::activeModalWidget();
+                QVERIFY(modal);
+                seen << modal;
+                QCOMPARE(QString::fromLatin1(modal->metaObject()->className()), className);
+                QCOMPARE(modal->windowTitle(), caption);
+                modal->close();   // the close box
+            });
+            actions[action]->trigger();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QCOMPARE(seen.size(), 2);
+        QVERIFY(seen.at(0).isNull() && seen.at(1).isNull());
+        QVERIFY(m_errors.isEmpty());
     }
 
     void deletingALogTakesItsLinesAndNothingElse()
