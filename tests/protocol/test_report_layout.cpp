@@ -46,6 +46,9 @@ private slots:
     void longMessageIsCutToItsRow();
     void emptyValues();
     void bracketsThatAreNoExpression();
+    void wrapping_data();
+    void wrapping();
+    void growingObjectsPushOnlyWhatLiesBelowThem();
 };
 
 void TestReportLayout::arialHasAnInstalledFamily()
@@ -264,6 +267,83 @@ void TestReportLayout::bracketsThatAreNoExpression()
     QCOMPARE(textOf(cover, "Memo3"), QStringLiteral("M. Berger"));
     // ... but a value is printed as it is.
     QCOMPARE(textOf(cover, "Memo6"), QStringLiteral("Bau [Page#]"));
+}
+
+void TestReportLayout::wrapping_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    // The box is 60 px wide: "Kessel" fits, "Kessel Kessel" does not.
+    QTest::newRow("fits") << QStringLiteral("Kessel") << QStringList{QStringLiteral("Kessel")};
+    QTest::newRow("empty") << QString() << QStringList{QString()};
+    QTest::newRow("wraps at blanks") << QStringLiteral("Kessel  Kessel Kessel")
+                                     << QStringList{QStringLiteral("Kessel"), QStringLiteral("Kessel"), QStringLiteral("Kessel")};
+    QTest::newRow("line breaks of every kind kept") << QStringLiteral("A\r\nB\nC\rD")
+                                                    << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+    QTest::newRow("empty lines kept") << QStringLiteral("A\n\nB") << QStringList{QStringLiteral("A"), QString(), QStringLiteral("B")};
+    // No lines given: where the breaks fall depends on the glyph widths.
+    QTest::newRow("a word wider than the box broken between characters") << QStringLiteral("Kesseltemperatur") << QStringList();
+}
+
+void TestReportLayout::wrapping()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    const TextFitter fitter;
+    const FontSpec font{QStringLiteral("Arial"), 12, false};
+    QVERIFY(fitter.width(font, QStringLiteral("Kessel")) <= 60 - 2 * paddingX);
+    QVERIFY(fitter.width(font, QStringLiteral("Kessel Kessel")) > 60 - 2 * paddingX);
+    const QStringList wrapped = fitter.wrap(font, text, 60);
+    if (lines.isEmpty()) {
+        // No line too wide, nothing lost.
+        QCOMPARE(wrapped.join(QString()), text);
+        QVERIFY(wrapped.size() >= 2);
+        for (const QString &line : wrapped)
+            QVERIFY(fitter.width(font, line) <= 60 - 2 * paddingX);
+        return;
+    }
+    QCOMPARE(wrapped, lines);
+}
+
+void TestReportLayout::growingObjectsPushOnlyWhatLiesBelowThem()
+{
+    // A growing object A; B below A, C below A but beside it, D above A's
+    // bottom; E grows too, below A, and F below E is pushed by both.
+    auto text = [](const char *name, QRectF box, bool grows, const QString &content = QStringLiteral("x")) {
+        TextObject t;
+        t.name = QString::fromLatin1(name);
+        t.box = box;
+        t.font.pointSize = 12;
+        t.grows = grows;
+        t.text = content;
+        return t;
+    };
+    const QString threeLines = QStringLiteral("1\n2\n3");
+    Band band{QStringLiteral("Band"), 400, {
+        text("A", QRectF(0, 0, 100, 20), true, threeLines),
+        text("B", QRectF(50, 30, 100, 20), false),
+        text("C", QRectF(120, 30, 100, 20), false),
+        text("D", QRectF(0, 10, 100, 20), false),
+        text("E", QRectF(0, 60, 100, 20), true, threeLines),
+        text("F", QRectF(0, 90, 100, 20), false),
+    }};
+    PageTemplate page;
+    page.name = QStringLiteral("Page");
+    page.title = band;
+    ReportTemplate layout{{page}};
+    const ReportData data;
+    const TextFitter fitter;
+    const ReportLayout laidOut(layout, data, fitter);
+    const Sheet sheet = laidOut.sheet(0);
+
+    const double growth = TextFitter::textHeight(3, fitter.lineHeight(FontSpec{QStringLiteral("Arial"), 12, false})) - 20;
+    const QPointF origin = sheet.printable.topLeft();
+    QCOMPARE(sheet.text(QStringLiteral("A"))->box, QRectF(origin, QSizeF(100, 20 + growth)));
+    QCOMPARE(sheet.text(QStringLiteral("B"))->box.top(), origin.y() + 30 + growth);
+    QCOMPARE(sheet.text(QStringLiteral("C"))->box.top(), origin.y() + 30);
+    QCOMPARE(sheet.text(QStringLiteral("D"))->box.top(), origin.y() + 10);
+    QCOMPARE(sheet.text(QStringLiteral("E"))->box.top(), origin.y() + 60 + growth);
+    QCOMPARE(sheet.text(QStringLiteral("F"))->box.top(), origin.y() + 90 + 2 * growth);
 }
 
 QTEST_MAIN(TestReportLayout)
