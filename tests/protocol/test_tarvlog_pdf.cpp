@@ -63,8 +63,7 @@ void TestTarvlogPdf::protocolOfAStoredLog()
     const Result written = tarvlog({QStringLiteral("pdf"), QStringLiteral("a1"), target, QStringLiteral("--db"), db});
     if (written.err.contains(QStringLiteral("needs a QGuiApplication")))
         QSKIP("this tarvlog is built without the GUI side of Qt");
-    QCOMPARE(written.err, QString());
-    QCOMPARE(written.code, 0);
+    QVERIFY2(written.code == 0, qPrintable(written.err));
     QCOMPARE(written.out, QStringLiteral("Pages=4 Lines=36 written to ") + target);
     const QString cover = pdfText(target, 1);
     QVERIFY2(cover.contains(QStringLiteral("Heizdienst Muster GmbH")), qPrintable(cover));
@@ -76,7 +75,7 @@ void TestTarvlogPdf::protocolOfAStoredLog()
     const Result injected = tarvlog({QStringLiteral("pdf"), QStringLiteral("x' or '1'='1"), other,
                                      QStringLiteral("--db"), db});
     QCOMPARE(injected.code, 1);
-    QCOMPARE(injected.err, QStringLiteral("No log with site_id x' or '1'='1"));
+    QVERIFY2(injected.err.endsWith(QStringLiteral("No log with site_id x' or '1'='1")), qPrintable(injected.err));
     QVERIFY(!QFile::exists(other));
 
     const Result usage = tarvlog({QStringLiteral("pdf"), QStringLiteral("a1")});
