@@ -34,8 +34,6 @@ class RecordsSource : public ReportSource {
 public:
     RecordsSource(QList<FieldDef> fields, QVector<QVector<QVariant>> records = {});
 
-    void append(QVector<QVariant> record) { m_records.append(std::move(record)); }
-
     int recordCount() const override { return int(m_records.size()); }
     const QList<FieldDef> &fields() const override { return m_fields; }
     QVariant value(int record, int field) const override { return m_records.at(record).value(field); }

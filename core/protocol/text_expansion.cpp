@@ -45,10 +45,8 @@ ExpandedText::ExpandedText(const QString &text, const ReportData &data)
         QString fieldName;
         if (expression == QLatin1String("Page#")) {
             m_segments.append(Segment{Kind::Page, {}});
-            m_pageNumbers = true;
         } else if (expression == QLatin1String("TotalPages#")) {
             m_segments.append(Segment{Kind::TotalPages, {}});
-            m_pageNumbers = true;
         } else if (splitFieldExpression(expression, sourceName, fieldName) && data.value(sourceName)
                    && data.value(sourceName)->fieldIndex(fieldName) >= 0) {
             const ReportSource *source = data.value(sourceName);

@@ -26,7 +26,6 @@ public:
     ExpandedText(const QString &text, const ReportData &data);
 
     QString expand(const ExpansionContext &context) const;
-    bool usesPageNumbers() const { return m_pageNumbers; }
 
 private:
     enum class Kind { Literal, Field, Page, TotalPages };
@@ -37,7 +36,6 @@ private:
         int field = -1;
     };
     QVector<Segment> m_segments;
-    bool m_pageNumbers = false;
 };
 
 } // namespace core::report
