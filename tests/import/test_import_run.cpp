@@ -206,6 +206,26 @@ private slots:
         QCOMPARE(testsupport::querySingle(db, "select count(*) from LogHeader"), QStringLiteral("0"));
     }
 
+    // The run starts from the shared table objects as they are: a LogHeader
+    // row that another dialog left changed is saved when the first log is added.
+    void pendingChangeIsSavedFirst()
+    {
+        QTemporaryDir dir;
+        const QString db = testsupport::makeDatabase(dir);
+        testsupport::execSql(db, "insert into LogHeader (site_id, site_name, log_status) values ('s1', 'alt', 0)");
+        QTemporaryDir logs;
+        writeFile(logs.filePath("a.csv"), kLog);
+        core::TDM dm;
+        dm.openDatabase(db);
+        dm.dbHeader.edit();
+        dm.dbHeader.setValue("site_name", "Baustelle Nord");
+        const Run run = runOn(dm, logs.path() + "/");
+        QCOMPARE(run.error, QString());
+        QCOMPARE(testsupport::querySingle(db, "select site_name from LogHeader where site_id = 's1'"),
+                 QStringLiteral("Baustelle Nord"));
+        QCOMPARE(testsupport::querySingle(db, "select count(*) from LogHeader"), QStringLiteral("2"));
+    }
+
     // A failure ends the run at once: no closing message, no "Import beendet.".
     void failureStopsTheRun_data()
     {
