@@ -4,6 +4,7 @@
 #include "app/error_handler.h"
 #include "app/main_window.h"
 #include "core/data/data_module.h"
+#include "platform/ui_fonts.h"
 #include "update/update_dialog.h"
 
 TForm1 *Form1 = nullptr;
@@ -16,6 +17,7 @@ Application::Application(int &argc, char **argv)
 {
     setApplicationName(QStringLiteral("Aufzeichnung Heizung"));
     setApplicationDisplayName(QStringLiteral("Aufzeichnung Heizung"));
+    platform::registerFormFonts();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

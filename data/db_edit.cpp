@@ -96,6 +96,8 @@ DBMemo::DBMemo(QWidget *parent)
           this, [this] { return toPlainText(); }, [this](const QString &value) { setPlainText(value); }))
 {
     connect(this, &QPlainTextEdit::textChanged, m_link, &FieldLink::userChanged);
+    // Tab moves on to the next control, as in every form of the program.
+    setTabChangesFocus(true);
 }
 
 DBMemo::~DBMemo() = default;

@@ -6,6 +6,7 @@ packages=(
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
     libsqlite3-dev sqlite3
     fonts-liberation2 fonts-liberation   # Arial-metric fonts for the PDF layout
+    fonts-wine                           # a Tahoma for the forms
     xvfb xauth poppler-utils
 )
 missing=()

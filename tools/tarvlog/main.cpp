@@ -5,7 +5,7 @@
 #include "platform/module_version.h"
 #include "platform/program_folder.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <map>
 
 namespace tarvlog {
@@ -51,7 +51,12 @@ QString takeDatabasePath(QStringList &args)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+#ifndef Q_OS_WIN
+    // Fonts and the PDF painter need a GUI application, never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
