@@ -6,6 +6,7 @@
 #include "platform/program_folder.h"
 
 #include <QGuiApplication>
+#include <cstdio>
 #include <map>
 
 namespace tarvlog {
@@ -51,6 +52,12 @@ QString takeDatabasePath(QStringList &args)
 
 int main(int argc, char **argv)
 {
+    // Standard error carries the tool's own messages only: Qt's warnings about
+    // the environment (e.g. no XDG runtime folder) would read as failures.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            fprintf(stderr, "%s\n", qPrintable(message));
+    });
 #ifndef Q_OS_WIN
     // Fonts and the PDF painter need a GUI application, never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
