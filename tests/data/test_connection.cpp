@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 class TestConnection : public QObject {
@@ -94,9 +95,14 @@ private slots:
         QTemporaryDir dir;
         const QString path = testsupport::makeDatabase(dir);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
-        if (QFileInfo(path).isWritable())
-            QSKIP("running as a user that may write read-only files (root)");
-        QVERIFY(openError(path).contains(QStringLiteral("read-only")));
+        // Root writes read-only files all the same; an immutable file it cannot.
+        const bool immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+        if (!immutable && QFileInfo(path).isWritable())
+            QSKIP("running as a user that may write read-only files, without chattr");
+        const QString error = openError(path);
+        if (immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+        QVERIFY2(error.contains(QStringLiteral("read-only")), qPrintable(error));
     }
 };
 
