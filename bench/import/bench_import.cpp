@@ -1,10 +1,11 @@
-// Times the import run over one folder into one database file; prints the milliseconds.
+// Times the import run over one folder into one database file; prints wall-clock and CPU milliseconds.
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
+#include <ctime>
 
 int main(int argc, char **argv)
 {
@@ -21,8 +22,10 @@ int main(int argc, char **argv)
         dm.openDatabase(args.at(2));
         QElapsedTimer timer;
         timer.start();
+        const std::clock_t cpuStart = std::clock();
         core::runImport(dm, core::importFolderOf(args.at(1)), {});
-        out << timer.elapsed() << '\n';
+        // CPU time as well: on a shared machine it varies less than the wall clock.
+        out << timer.elapsed() << ' ' << (std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC << '\n';
     } catch (const std::exception &e) {
         err << e.what() << '\n';
         return 1;
