@@ -18,6 +18,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -31,28 +32,49 @@ QLineSeries *lineSeries(const char *name, const QString &title, const QColor &co
     return series;
 }
 
-// Both axes span the points and end on round numbers.
+// The smallest of 1, 2, 5, 10, 20, 50, ... that cuts the span into at most
+// eight steps: whole numbers, since points are counted and temperatures whole.
+int tickStep(qreal span)
+{
+    for (int magnitude = 1;; magnitude *= 10) {
+        for (const int factor : {1, 2, 5}) {
+            if (span <= 8.0 * factor * magnitude)
+                return factor * magnitude;
+        }
+    }
+}
+
+void setTicks(QValueAxis *axis, qreal low, qreal high, int step)
+{
+    axis->setRange(low, high);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+}
+
+// The horizontal axis ends at the last point; the vertical one spans the
+// values, widened to whole ticks.
 void scaleAxes(QValueAxis *axisX, QValueAxis *axisY, const core::ChartPoints &points)
 {
     const int count = int(points.setTemp.size());
-    axisX->setRange(0, std::max(count - 1, 1));
-    axisX->applyNiceNumbers();
-    if (count == 0) {
-        axisY->setRange(0, 1);
-        return;
-    }
-    qreal low = points.setTemp.first().y();
-    qreal high = low;
-    for (const QList<QPointF> *series : {&points.setTemp, &points.boilerTemp}) {
-        for (const QPointF &p : *series) {
-            low = std::min(low, p.y());
-            high = std::max(high, p.y());
+    const int lastX = std::max(count - 1, 1);
+    setTicks(axisX, 0, lastX, tickStep(lastX));
+
+    qreal low = 0;
+    qreal high = 1;
+    if (count > 0) {
+        low = high = points.setTemp.first().y();
+        for (const QList<QPointF> *series : {&points.setTemp, &points.boilerTemp}) {
+            for (const QPointF &p : *series) {
+                low = std::min(low, p.y());
+                high = std::max(high, p.y());
+            }
         }
+        if (high == low)
+            high = low + 1;
     }
-    if (high == low)
-        high = low + 1;
-    axisY->setRange(low, high);
-    axisY->applyNiceNumbers();
+    const int step = tickStep(high - low);
+    setTicks(axisY, std::floor(low / step) * step, std::ceil(high / step) * step, step);
 }
 
 } // namespace
