@@ -46,10 +46,18 @@ int tickStep(qreal span)
 
 void setTicks(QValueAxis *axis, qreal low, qreal high, int step)
 {
-    axis->setRange(low, high);
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
-    axis->setTickInterval(step);
+    // Range and step change one after the other; the order keeps the axis
+    // from ever holding a wide range with a fine step, which would lay out
+    // one label per point of a long log in between.
+    if (step >= axis->tickInterval()) {
+        axis->setTickInterval(step);
+        axis->setRange(low, high);
+    } else {
+        axis->setRange(low, high);
+        axis->setTickInterval(step);
+    }
 }
 
 // The horizontal axis ends at the last point; the vertical one spans the
