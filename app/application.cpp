@@ -4,6 +4,7 @@
 #include "app/error_handler.h"
 #include "app/main_window.h"
 #include "core/data/data_module.h"
+#include "platform/regional_settings.h"
 #include "platform/ui_fonts.h"
 #include "update/update_dialog.h"
 
@@ -22,6 +23,9 @@ Application::Application(int &argc, char **argv)
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    // The system announces a change of the user's regional settings to every window.
+    if (event->type() == QEvent::LocaleChange)
+        platform::regionalSettingsChanged();
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

@@ -34,7 +34,6 @@ CREATE TABLE LogData (
 );
 -- The master-detail link reads the lines of a log by site_id.
 CREATE INDEX LogData_site_id ON LogData(site_id);
-CREATE INDEX LogData_record_id ON LogData(record_id);
 
 CREATE TABLE Programs (
     program_id      VARCHAR(128),

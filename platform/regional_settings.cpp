@@ -19,6 +19,14 @@ std::optional<RegionalSettings> &overrideSlot()
     return slot;
 }
 
+// Reading the system's settings is far too slow for every converted or shown
+// value; they are read once and again after the system reports a change.
+std::optional<RegionalSettings> &systemCache()
+{
+    static std::optional<RegionalSettings> cache;
+    return cache;
+}
+
 DateOrder orderOf(const QString &picture)
 {
     const qsizetype d = picture.indexOf(QLatin1Char('d'));
@@ -93,9 +101,11 @@ RegionalSettings systemRegionalSettings()
     const QLocale locale = QLocale::system();
     s.shortDateFormat = widenYear(locale.dateFormat(QLocale::ShortFormat));
     // Qt writes the AM/PM marker as "AP"/"ap"; the pictures here use "tt".
+    static const QRegularExpression timeZone(QStringLiteral("\\s*t+\\s*$"));
+    static const QRegularExpression amPm(QStringLiteral("(?i)ap"));
     QString time = locale.timeFormat(QLocale::LongFormat);
-    time.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*$")));   // drop the time zone
-    time.replace(QRegularExpression(QStringLiteral("(?i)ap")), QStringLiteral("tt"));
+    time.remove(timeZone);
+    time.replace(amPm, QStringLiteral("tt"));
     s.longTimeFormat = time.trimmed();
     s.decimalSeparator = firstChar(locale.decimalPoint(), QLatin1Char('.'));
     s.amString = locale.amText();
@@ -107,11 +117,18 @@ RegionalSettings systemRegionalSettings()
     return s;
 }
 
-RegionalSettings currentRegionalSettings()
+const RegionalSettings &currentRegionalSettings()
 {
     if (overrideSlot())
         return *overrideSlot();
-    return systemRegionalSettings();
+    if (!systemCache())
+        systemCache() = systemRegionalSettings();
+    return *systemCache();
+}
+
+void regionalSettingsChanged()
+{
+    systemCache().reset();
 }
 
 void setRegionalSettingsOverride(const RegionalSettings &settings)

@@ -28,9 +28,12 @@ struct RegionalSettings {
 // short date format widened to four digits, as German Windows shows dates.
 RegionalSettings systemRegionalSettings();
 
-// The settings that conversions and displays use: the system's, read at each
-// call, unless a test has pinned others with setRegionalSettingsOverride.
-RegionalSettings currentRegionalSettings();
+// The settings that conversions and displays use: the system's unless a test
+// has pinned others with setRegionalSettingsOverride. The system's are read
+// once and again after regionalSettingsChanged(), which the window program
+// calls when the system announces a change of its locale.
+const RegionalSettings &currentRegionalSettings();
+void regionalSettingsChanged();
 void setRegionalSettingsOverride(const RegionalSettings &settings);
 void clearRegionalSettingsOverride();
 

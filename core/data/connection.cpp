@@ -46,14 +46,50 @@ bool declarationFits(const FieldDef &field, const QString &declared)
 
 } // namespace
 
+namespace {
+
+// Every stored row passes through here: formatted by hand, not through the
+// general date and time formatting.
+void appendDigits(QString &text, int value, int width)
+{
+    char16_t digits[4];
+    for (int i = width - 1; i >= 0; --i) {
+        digits[i] = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+    text.append(QStringView(digits, width));
+}
+
+} // namespace
+
 QString storedDate(const QDate &date)
 {
-    return date.toString(Qt::ISODate);
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return date.toString(Qt::ISODate);
+    QString text;
+    text.reserve(10);
+    appendDigits(text, date.year(), 4);
+    text.append(u'-');
+    appendDigits(text, date.month(), 2);
+    text.append(u'-');
+    appendDigits(text, date.day(), 2);
+    return text;
 }
 
 QString storedTime(const QTime &time)
 {
-    return time.msec() ? time.toString(QStringLiteral("HH:mm:ss.zzz")) : time.toString(QStringLiteral("HH:mm:ss"));
+    QString text;
+    text.reserve(12);
+    appendDigits(text, time.hour(), 2);
+    text.append(u':');
+    appendDigits(text, time.minute(), 2);
+    text.append(u':');
+    appendDigits(text, time.second(), 2);
+    if (time.msec()) {
+        text.append(u'.');
+        appendDigits(text, time.msec(), 3);
+    }
+    return text;
 }
 
 Connection::Connection() = default;
@@ -152,6 +188,13 @@ Statement::~Statement()
 
 void Statement::bind(int position, const QVariant &value)
 {
+    const auto bindText = [&](const QString &text) {
+        if (m_text.size() < std::size_t(position))
+            m_text.resize(position);
+        QByteArray &utf8 = m_text[position - 1];
+        utf8 = text.toUtf8();
+        return sqlite3_bind_text(m_stmt, position, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+    };
     int rc = SQLITE_OK;
     if (value.isNull()) {
         rc = sqlite3_bind_null(m_stmt, position);
@@ -164,15 +207,16 @@ void Statement::bind(int position, const QVariant &value)
             rc = sqlite3_bind_int64(m_stmt, position, value.toLongLong());
             break;
         case QMetaType::QDate:
-            rc = sqlite3_bind_text16(m_stmt, position, storedDate(value.toDate()).utf16(), -1, SQLITE_TRANSIENT);
+            rc = bindText(storedDate(value.toDate()));
             break;
         case QMetaType::QTime:
-            rc = sqlite3_bind_text16(m_stmt, position, storedTime(value.toTime()).utf16(), -1, SQLITE_TRANSIENT);
+            rc = bindText(storedTime(value.toTime()));
             break;
-        default: {
-            const QString text = value.toString();
-            rc = sqlite3_bind_text16(m_stmt, position, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
-        }
+        case QMetaType::QString:
+            rc = bindText(*static_cast<const QString *>(value.constData()));
+            break;
+        default:
+            rc = bindText(value.toString());
         }
     }
     if (rc != SQLITE_OK)
@@ -238,10 +282,10 @@ qint64 Statement::integer(int column) const
 
 QString Statement::text(int column) const
 {
-    const auto *data = static_cast<const char16_t *>(sqlite3_column_text16(m_stmt, column));
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
     if (!data)
         return {};
-    return QString::fromUtf16(data, sqlite3_column_bytes16(m_stmt, column) / 2);
+    return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column));
 }
 
 int Statement::changes() const

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -75,6 +76,8 @@ public:
 private:
     const Connection &m_con;
     sqlite3_stmt *m_stmt = nullptr;
+    // Text is bound without a copy by SQLite, so it lives here until the next bind or reset.
+    std::vector<QByteArray> m_text;
 };
 
 // Text forms of dates and times in the file.

@@ -1,6 +1,8 @@
 // Data sources: forward a table object's notifications and collect the controls' take-over functions.
 #include "core/data/data_source.h"
 
+#include <QMetaMethod>
+
 namespace core {
 
 DataSource::DataSource(TableObject *table, QObject *parent)
@@ -8,13 +10,20 @@ DataSource::DataSource(TableObject *table, QObject *parent)
     , m_table(table)
 {
     table->addDataSource(this);
-    connect(table, &TableObject::rowsReset, this, &DataSource::rowsReset);
-    connect(table, &TableObject::rowInserted, this, &DataSource::rowInserted);
-    connect(table, &TableObject::rowRemoved, this, &DataSource::rowRemoved);
-    connect(table, &TableObject::rowUpdated, this, &DataSource::rowUpdated);
-    connect(table, &TableObject::currentChanged, this, &DataSource::currentChanged);
-    connect(table, &TableObject::stateChanged, this, &DataSource::stateChanged);
-    connect(table, &TableObject::fieldChanged, this, &DataSource::fieldChanged);
+}
+
+void DataSource::connectNotify(const QMetaMethod &signal)
+{
+    // A table object's notification is relayed only once a control listens
+    // for it: an import or a tool without controls pays nothing per value.
+    if (signal.methodType() != QMetaMethod::Signal || m_relayed.contains(signal.methodIndex()))
+        return;
+    const QMetaObject *tableMeta = m_table->metaObject();
+    const int tableSignal = tableMeta->indexOfSignal(signal.methodSignature().constData());
+    if (tableSignal < 0)
+        return;
+    m_relayed.insert(signal.methodIndex());
+    connect(m_table, tableMeta->method(tableSignal), this, signal);
 }
 
 DataSource::~DataSource()

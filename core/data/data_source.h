@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <functional>
 
 namespace core {
@@ -41,6 +42,9 @@ signals:
     void stateChanged();
     void fieldChanged(const QString &field);
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+
 private:
     struct TakeOver {
         QPointer<QObject> control;
@@ -48,6 +52,7 @@ private:
     };
     TableObject *m_table;
     QList<TakeOver> m_takeOvers;
+    QSet<int> m_relayed;   // signals of ours that relay the table object's
 };
 
 } // namespace core

@@ -7,6 +7,11 @@ namespace core {
 
 int TableDef::indexOf(const QString &fieldName) const
 {
+    // Names as the schema writes them are the rule; any other case the exception.
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields.at(i).name == fieldName)
+            return i;
+    }
     for (int i = 0; i < fields.size(); ++i) {
         if (fields.at(i).name.compare(fieldName, Qt::CaseInsensitive) == 0)
             return i;
