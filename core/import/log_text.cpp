@@ -1,7 +1,7 @@
 // Decoding, line splitting and field splitting of device log files.
 #include "core/import/log_text.h"
 
-#include "platform/ansi_code_page.h"
+#include "platform/code_pages.h"
 
 namespace core {
 
@@ -37,7 +37,7 @@ QString decodeLogText(QByteArrayView bytes)
     else if (startsWith(bytes, "\xFE\xFF", 2))
         text = decodeUtf16(bytes.sliced(2), true);
     else
-        text = platform::decodeAnsiCodePage(bytes);
+        text = platform::decodeCodePage(bytes, platform::ansiCodePage());
     const qsizetype nul = text.indexOf(QChar(0));
     if (nul >= 0)
         text.truncate(nul);

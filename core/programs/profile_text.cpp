@@ -1,7 +1,7 @@
 // Decoding and encoding a profile file's units; the encoding follows the byte-order mark.
 #include "core/programs/profile_text.h"
 
-#include "core/programs/windows_1252.h"
+#include "platform/code_pages.h"
 
 namespace core {
 
@@ -17,7 +17,7 @@ ProfileText::ProfileText(const QByteArray &file)
     } else if (file.startsWith("\xEF\xBB\xBF")) {
         m_encoding = Encoding::Utf8;
     }
-    const qsizetype markSize = m_encoding == Encoding::Windows1252 ? 0 : (m_encoding == Encoding::Utf8 ? 3 : 2);
+    const qsizetype markSize = m_encoding == Encoding::AnsiCodePage ? 0 : (m_encoding == Encoding::Utf8 ? 3 : 2);
     m_mark = file.left(markSize);
 
     const auto *data = reinterpret_cast<const unsigned char *>(file.constData());
@@ -43,7 +43,8 @@ QString ProfileText::decode(qsizetype from, qsizetype to) const
     bytes.reserve(to - from);
     for (qsizetype i = from; i < to; ++i)
         bytes.append(char(m_units.at(i)));
-    return m_encoding == Encoding::Utf8 ? QString::fromUtf8(bytes) : fromWindows1252(bytes);
+    return m_encoding == Encoding::Utf8 ? QString::fromUtf8(bytes)
+                                        : platform::decodeCodePage(bytes, platform::ansiCodePage());
 }
 
 QVector<char16_t> ProfileText::encode(const QString &text) const
@@ -54,7 +55,8 @@ QVector<char16_t> ProfileText::encode(const QString &text) const
             units.append(c.unicode());
         return units;
     }
-    const QByteArray bytes = m_encoding == Encoding::Utf8 ? text.toUtf8() : toWindows1252(text);
+    const QByteArray bytes = m_encoding == Encoding::Utf8 ? text.toUtf8()
+                                                          : platform::encodeCodePage(text, platform::ansiCodePage());
     for (const char b : bytes)
         units.append(char16_t(static_cast<unsigned char>(b)));
     return units;

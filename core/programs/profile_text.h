@@ -7,9 +7,10 @@
 
 namespace core {
 
-// The units are bytes for Windows-1252 and UTF-8 and 16-bit units for UTF-16;
-// the characters that give a profile its structure ("[", "]", "=", ";", CR,
-// LF, blanks) are one unit of the same value in each of them.
+// The units are bytes for the ANSI code page (platform::ansiCodePage(), the
+// encoding of a file without a byte-order mark) and UTF-8, and 16-bit units for
+// UTF-16; the characters that give a profile its structure ("[", "]", "=", ";",
+// CR, LF, blanks) are one unit of the same value in each of them.
 class ProfileText {
 public:
     explicit ProfileText(const QByteArray &file);
@@ -24,11 +25,11 @@ public:
     QByteArray bytes() const;
 
 private:
-    enum class Encoding { Windows1252, Utf8, Utf16LE, Utf16BE };
+    enum class Encoding { AnsiCodePage, Utf8, Utf16LE, Utf16BE };
 
     QVector<char16_t> encode(const QString &text) const;
 
-    Encoding m_encoding = Encoding::Windows1252;
+    Encoding m_encoding = Encoding::AnsiCodePage;
     QByteArray m_mark;        // the byte-order mark, kept as it was
     QVector<char16_t> m_units;
     QByteArray m_oddByte;     // a UTF-16 file with an odd length keeps its last byte

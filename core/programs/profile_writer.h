@@ -13,7 +13,8 @@ namespace core {
 // its section; a missing section is added at the end of the file; new lines end
 // in CR LF; all other bytes stay as they were. The file keeps its encoding
 // (UTF-16 LE or BE or UTF-8 by its byte-order mark); a file without a mark,
-// and a new one (empty bytes), is Windows-1252.
+// and a new one (empty bytes), is in the ANSI code page (platform::ansiCodePage():
+// the system's on Windows, as its profile service writes, 1252 elsewhere).
 // Line breaks in the value are removed: one would split the key and leave the
 // rest of the value as a line of its own.
 QByteArray withProfileString(const QByteArray &file, const QString &section, const QString &key,

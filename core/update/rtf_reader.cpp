@@ -2,7 +2,8 @@
 #include "core/update/rtf_reader.h"
 
 #include "core/common/error.h"
-#include "core/update/code_pages.h"
+#include "core/update/rtf_charset.h"
+#include "platform/code_pages.h"
 
 #include <QColor>
 #include <QFont>
@@ -403,7 +404,7 @@ void RtfReader::flushBytes()
 {
     if (m_bytes.isEmpty())
         return;
-    m_text += decodeCodePage(m_bytes, codePage());
+    m_text += platform::decodeCodePage(m_bytes, codePage());
     m_bytes.clear();
 }
 

@@ -12,7 +12,7 @@ clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitiz
     "$here/fuzz_log_text.cpp" \
     "$root/core/import/log_text.cpp" \
     "$root/core/common/conversions.cpp" \
-    "$root/platform/ansi_code_page.cpp" \
+    "$root/platform/code_pages.cpp" \
     "$root/platform/regional_settings.cpp" \
     $(pkg-config --libs Qt6Core) \
     -o "$out/fuzz_log_text"
