@@ -1,5 +1,6 @@
 // The about box: fixed layout of centred texts under the maker's logo.
 #include "about/about_dialog.h"
+#include "app/dialog_frame.h"
 
 #include "about/maker_info.h"
 #include "app/error_handler.h"
@@ -37,13 +38,7 @@ Tfrm_about::Tfrm_about(QWidget *parent)
     // The logo lives in this static library's resources, which the linker
     // would otherwise leave out.
     Q_INIT_RESOURCE(about);
-    setObjectName(QStringLiteral("frm_about"));
-    setWindowTitle(QStringLiteral("Über Software"));
-    setAttribute(Qt::WA_DeleteOnClose);   // FormClose: the dialog is freed once closed
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(13);
-    setFont(font);
-    setFixedSize(355, 410);
+    app::setUpDialog(this, QStringLiteral("frm_about"), QStringLiteral("Über Software"), QSize(355, 410));
 
     const about::MakerInfo maker = about::makerInfo();
 

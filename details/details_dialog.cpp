@@ -1,5 +1,6 @@
 // The log details dialog: grid over dsData, chart filled from the LogData rows whenever "Grafik" is chosen.
 #include "details/details_dialog.h"
+#include "app/dialog_frame.h"
 
 #include "app/error_handler.h"
 #include "core/data/chart_points.h"
@@ -91,12 +92,8 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
 {
-    setObjectName(QStringLiteral("frm_displayLog"));
-    setWindowTitle(QStringLiteral("Aufzeichnung"));
-    setAttribute(Qt::WA_DeleteOnClose);   // FormClose: the dialog is freed once closed
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(13);
-    setFont(font);
+    // The main window's details action sets the size.
+    app::setUpDialog(this, QStringLiteral("frm_displayLog"), QStringLiteral("Aufzeichnung"));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

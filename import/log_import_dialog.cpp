@@ -1,5 +1,6 @@
 // The import dialog: the timer's folder question, the run with its message list, closing after a run.
 #include "import/log_import_dialog.h"
+#include "app/dialog_frame.h"
 
 #include "app/error_handler.h"
 #include "core/data/data_module.h"
@@ -30,14 +31,7 @@ Tfrm_logImport::Tfrm_logImport(core::TDM &dm, QWidget *parent)
     , pickFolder(systemFolderPicker)
     , m_dm(dm)
 {
-    setObjectName(QStringLiteral("frm_logImport"));
-    setWindowTitle(QStringLiteral("Aufzeichnungen importieren"));
-    setAttribute(Qt::WA_DeleteOnClose);   // FormClose: the dialog is freed once closed
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(13);
-    setFont(font);
-    setFixedSize(794, 571);
+    app::setUpDialog(this, QStringLiteral("frm_logImport"), QStringLiteral("Aufzeichnungen importieren"), QSize(794, 571));
 
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));

@@ -1,5 +1,6 @@
 // The program editor: every button works on the cursor of the data module's Programs table.
 #include "programs/programs_dialog.h"
+#include "app/dialog_frame.h"
 
 #include "app/error_handler.h"
 #include "core/common/error.h"
@@ -71,13 +72,7 @@ Tfrm_programs::Tfrm_programs(core::TDM &dm, QWidget *parent)
     // The tool button pictures live in this static library's resources, which
     // the linker would otherwise leave out.
     Q_INIT_RESOURCE(programs_icons);
-    setObjectName(QStringLiteral("frm_programs"));
-    setWindowTitle(QStringLiteral("Programme"));
-    setAttribute(Qt::WA_DeleteOnClose);   // FormClose: the dialog is freed once closed
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(13);
-    setFont(font);
-    setFixedSize(794, 444);
+    app::setUpDialog(this, QStringLiteral("frm_programs"), QStringLiteral("Programme"), QSize(794, 444));
 
     core::DataSource *source = &DM.dsPrograms;
     Button1 = new QPushButton(QStringLiteral("Zurück"), this);

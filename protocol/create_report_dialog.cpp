@@ -1,5 +1,6 @@
 // The protocol editor: six data-aware fields over the current LogHeader row, saving and the PDF export.
 #include "protocol/create_report_dialog.h"
+#include "app/dialog_frame.h"
 
 #include "app/error_handler.h"
 #include "core/common/error.h"
@@ -74,12 +75,7 @@ private:
 Tfrm_createreport::Tfrm_createreport(core::TDM &dm, QWidget *parent)
     : QDialog(parent), askFileName(systemSaveDialog), showExportError(errorBox), m_dm(dm)
 {
-    setAttribute(Qt::WA_DeleteOnClose);   // FormClose: the dialog is freed once closed
-    setWindowTitle(QStringLiteral("Protokoll erstellen"));
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(13);
-    setFont(tahoma);
-    setFixedSize(794, 571);
+    app::setUpDialog(this, QStringLiteral("frm_createreport"), QStringLiteral("Protokoll erstellen"), QSize(794, 571));
 
     Button1 = new QPushButton(QStringLiteral("Zurück"), this);
     Button1->setGeometry(711, 538, 75, 25);

@@ -1,5 +1,6 @@
 // The company settings editor: a panel grid over dsPostavke and "Zurück", which writes a pending change.
 #include "settings/settings_dialog.h"
+#include "app/dialog_frame.h"
 
 #include "app/error_handler.h"
 #include "core/data/data_module.h"
@@ -12,13 +13,7 @@ Tfrm_setting::Tfrm_setting(core::TDM &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
 {
-    setObjectName(QStringLiteral("frm_setting"));
-    setWindowTitle(QStringLiteral(" Einstellungen Firma"));
-    setAttribute(Qt::WA_DeleteOnClose);   // FormClose: the dialog is freed once closed
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(13);
-    setFont(font);
-    setFixedSize(794, 525);
+    app::setUpDialog(this, QStringLiteral("frm_setting"), QStringLiteral(" Einstellungen Firma"), QSize(794, 525));
 
     using Control = data::DBCtrlGrid::PanelControl;
     DBCtrlGrid1 = new data::DBCtrlGrid(this);
