@@ -24,6 +24,40 @@ QString cutToSize(QString text, int size)
     return text;
 }
 
+// Stored dates and times come back in the one form storedDate and storedTime
+// write; reading them by hand keeps long logs quick to open.
+int digitsAt(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+QDate readDate(const QString &text)
+{
+    if (text.size() == 10 && text[4] == u'-' && text[7] == u'-') {
+        const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+        if (date.isValid())
+            return date;
+    }
+    return QDate::fromString(QStringView(text).left(10), Qt::ISODate);
+}
+
+QTime readTime(const QString &text)
+{
+    if (text.size() == 8 && text[2] == u':' && text[5] == u':') {
+        const QTime time(digitsAt(text, 0, 2), digitsAt(text, 3, 2), digitsAt(text, 6, 2));
+        if (time.isValid())
+            return time;
+    }
+    return QTime::fromString(text, Qt::ISODateWithMs);
+}
+
 QVariant readColumn(const Statement &stmt, int column, const FieldDef &field)
 {
     if (stmt.isNull(column))
@@ -36,11 +70,11 @@ QVariant readColumn(const Statement &stmt, int column, const FieldDef &field)
             return QVariant(*value);
         return {};
     case FieldKind::Date: {
-        const QDate date = QDate::fromString(stmt.text(column).left(10), Qt::ISODate);
+        const QDate date = readDate(stmt.text(column));
         return date.isValid() ? QVariant(date) : QVariant();
     }
     case FieldKind::Time: {
-        const QTime time = QTime::fromString(stmt.text(column), Qt::ISODateWithMs);
+        const QTime time = readTime(stmt.text(column));
         return time.isValid() ? QVariant(time) : QVariant();
     }
     case FieldKind::Text:

@@ -313,6 +313,32 @@ private slots:
         d.cancel();
     }
 
+    void storedDatesAndTimesReadBack_data()
+    {
+        QTest::addColumn<QString>("storedDate");
+        QTest::addColumn<QString>("storedTime");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("as written") << "2018-05-24" << "14:30:15" << QDate(2018, 5, 24) << QTime(14, 30, 15);
+        QTest::newRow("milliseconds") << "2018-05-24" << "14:30:15.250" << QDate(2018, 5, 24) << QTime(14, 30, 15, 250);
+        QTest::newRow("date with a time part") << "2018-05-24 00:00:00" << "14:30" << QDate(2018, 5, 24) << QTime(14, 30);
+        QTest::newRow("not a date or time") << "kaputt" << "25:61:00" << QDate() << QTime();
+    }
+
+    void storedDatesAndTimesReadBack()
+    {
+        QFETCH(QString, storedDate);
+        QFETCH(QString, storedTime);
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        m_dm.reset();
+        execSql(m_path, QStringLiteral("UPDATE LogData SET log_date='%1', log_time='%2' WHERE record_id='d1';").arg(storedDate, storedTime));
+        m_dm = std::make_unique<core::TDM>();
+        m_dm->openDatabase(m_path);
+        QCOMPARE(m_dm->dbData.value("log_date").toDate(), date);
+        QCOMPARE(m_dm->dbData.value("log_time").toTime(), time);
+    }
+
     void failedPostKeepsTheRowPending()
     {
         auto &p = m_dm->dbPrograms;
