@@ -1,37 +1,14 @@
 // libFuzzer target: decoding, line and field splitting of device log files, and the regional conversions.
 #include "core/common/conversions.h"
 #include "core/import/log_text.h"
+#include "tests/common/regional_fixtures.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 
-using platform::DateOrder;
 using platform::RegionalSettings;
-
-RegionalSettings us()
-{
-    RegionalSettings s;
-    s.shortDateFormat = QStringLiteral("M/d/yyyy");
-    s.dateSeparator = QLatin1Char('/');
-    s.dateOrder = DateOrder::MonthDayYear;
-    s.timeSeparator = QLatin1Char(':');
-    s.longTimeFormat = QStringLiteral("h:mm:ss tt");
-    s.decimalSeparator = QLatin1Char('.');
-    s.amString = QStringLiteral("AM");
-    s.pmString = QStringLiteral("PM");
-    return s;
-}
-
-RegionalSettings iso()
-{
-    RegionalSettings s = RegionalSettings::german();
-    s.shortDateFormat = QStringLiteral("yyyy-MM-dd");
-    s.dateSeparator = QLatin1Char('-');
-    s.dateOrder = DateOrder::YearMonthDay;
-    return s;
-}
 
 void check(bool condition)
 {
@@ -60,7 +37,7 @@ void convert(const QString &text, const RegionalSettings &rs)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const RegionalSettings settings[] = {RegionalSettings::german(), us(), iso()};
+    static const RegionalSettings settings[] = {RegionalSettings::german(), testsupport::usRegionalSettings(), testsupport::isoRegionalSettings()};
     const QString text = core::decodeLogText(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     check(!text.contains(QChar(0)));
     qsizetype covered = 0;

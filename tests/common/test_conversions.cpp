@@ -1,11 +1,11 @@
 // Regional conversions of dates, times and integers, and the display pictures.
 #include "core/common/conversions.h"
 #include "core/common/error.h"
+#include "tests/common/regional_fixtures.h"
 #include "tests/common/test_support.h"
 
 #include <QTest>
 
-using platform::DateOrder;
 using platform::RegionalSettings;
 
 Q_DECLARE_METATYPE(std::optional<qint32>)
@@ -14,29 +14,6 @@ Q_DECLARE_METATYPE(platform::RegionalSettings)
 namespace {
 
 const QDate today(2026, 12, 12);
-
-RegionalSettings usSettings()
-{
-    RegionalSettings s;
-    s.shortDateFormat = QStringLiteral("M/d/yyyy");
-    s.dateSeparator = QLatin1Char('/');
-    s.dateOrder = DateOrder::MonthDayYear;
-    s.timeSeparator = QLatin1Char(':');
-    s.longTimeFormat = QStringLiteral("h:mm:ss tt");
-    s.decimalSeparator = QLatin1Char('.');
-    s.amString = QStringLiteral("AM");
-    s.pmString = QStringLiteral("PM");
-    return s;
-}
-
-RegionalSettings isoSettings()
-{
-    RegionalSettings s = RegionalSettings::german();
-    s.shortDateFormat = QStringLiteral("yyyy-MM-dd");
-    s.dateSeparator = QLatin1Char('-');
-    s.dateOrder = DateOrder::YearMonthDay;
-    return s;
-}
 
 } // namespace
 
@@ -102,12 +79,12 @@ private slots:
         QTest::addColumn<RegionalSettings>("rs");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDate>("expected");
-        QTest::newRow("month-day-year") << usSettings() << "5/24/2018" << QDate(2018, 5, 24);
-        QTest::newRow("month-day, current year") << usSettings() << "5/24" << QDate(2026, 5, 24);
-        QTest::newRow("German text under US settings") << usSettings() << "24.05.2018" << QDate();
-        QTest::newRow("year-month-day") << isoSettings() << "2018-05-24" << QDate(2018, 5, 24);
-        QTest::newRow("year-month-day, short year") << isoSettings() << "18-5-24" << QDate(2018, 5, 24);
-        QTest::newRow("two numbers are month-day") << isoSettings() << "05-24" << QDate(2026, 5, 24);
+        QTest::newRow("month-day-year") << testsupport::usRegionalSettings() << "5/24/2018" << QDate(2018, 5, 24);
+        QTest::newRow("month-day, current year") << testsupport::usRegionalSettings() << "5/24" << QDate(2026, 5, 24);
+        QTest::newRow("German text under US settings") << testsupport::usRegionalSettings() << "24.05.2018" << QDate();
+        QTest::newRow("year-month-day") << testsupport::isoRegionalSettings() << "2018-05-24" << QDate(2018, 5, 24);
+        QTest::newRow("year-month-day, short year") << testsupport::isoRegionalSettings() << "18-5-24" << QDate(2018, 5, 24);
+        QTest::newRow("two numbers are month-day") << testsupport::isoRegionalSettings() << "05-24" << QDate(2026, 5, 24);
     }
     void otherDateOrders()
     {
@@ -124,7 +101,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QTime>("expected");   // invalid: does not convert
         const auto de = RegionalSettings::german();
-        const auto us = usSettings();
+        const auto us = testsupport::usRegionalSettings();
         QTest::newRow("hours and minutes") << de << "14:30" << QTime(14, 30);
         QTest::newRow("with seconds") << de << "14:30:15" << QTime(14, 30, 15);
         QTest::newRow("with milliseconds") << de << "14:30:15,250" << QTime(14, 30, 15, 250);
@@ -224,8 +201,8 @@ private slots:
         quoted.shortDateFormat = QStringLiteral("'Tag' dd/MM/yyyy");
         quoted.longTimeFormat = QStringLiteral("HH'h'mm");
         QTest::newRow("German") << de << "05.03.2018" << "07:04:09";
-        QTest::newRow("US") << usSettings() << "3/5/2018" << "7:04:09 AM";
-        QTest::newRow("ISO") << isoSettings() << "2018-03-05" << "07:04:09";
+        QTest::newRow("US") << testsupport::usRegionalSettings() << "3/5/2018" << "7:04:09 AM";
+        QTest::newRow("ISO") << testsupport::isoRegionalSettings() << "2018-03-05" << "07:04:09";
         QTest::newRow("short pictures") << shortPictures << "5.3.18" << "7:4:9";
         QTest::newRow("quoted text") << quoted << "Tag 05/03/2018" << "07h04";
     }
@@ -240,7 +217,7 @@ private slots:
 
     void twelveHourDisplay()
     {
-        const auto us = usSettings();
+        const auto us = testsupport::usRegionalSettings();
         QCOMPARE(core::timeToText(QTime(0, 5, 0), us), QStringLiteral("12:05:00 AM"));
         QCOMPARE(core::timeToText(QTime(12, 0, 0), us), QStringLiteral("12:00:00 PM"));
         QCOMPARE(core::timeToText(QTime(23, 59, 59), us), QStringLiteral("11:59:59 PM"));
