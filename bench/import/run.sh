@@ -32,6 +32,23 @@ read -r shell_s shell_user shell_sys <"$work/shell.time"
 shell_ms=$(awk -v s="$shell_s" 'BEGIN { printf "%d", s * 1000 }')
 shell_cpu=$(awk -v u="$shell_user" -v s="$shell_sys" 'BEGIN { printf "%d", (u + s) * 1000 }')
 rows=$(sqlite3 "$work/shell.db" "SELECT count(*) FROM Lines;")
+
+# The same lines once more, into a table of LogData's shape with its site_id
+# index: the shell cannot make record identifiers, so the file given to it
+# carries them already. This shows what the row shape itself costs.
+python3 - "$work/small/LOG0001.CSV" "$work/shaped.csv" <<'PY'
+import sys, uuid
+site = str(uuid.uuid4())
+with open(sys.argv[1], encoding="cp1252", newline="") as src, open(sys.argv[2], "w", newline="") as dst:
+    for line in src.read().splitlines():
+        dst.write(f"{uuid.uuid4()};{site};{line}\n")
+PY
+sqlite3 "$work/shaped.db" "CREATE TABLE LogData (record_id VARCHAR(128), site_id VARCHAR(250), log_date VARCHAR(10), log_time VARCHAR(8), reading VARCHAR(128), boiler_temp VARCHAR(8), message VARCHAR(128)); CREATE INDEX LogData_site_id ON LogData(site_id);"
+printf '.mode csv\n.separator ";"\n.import %s LogData\n' "$work/shaped.csv" >"$work/shaped.sql"
+/usr/bin/time -f '%e %U %S' -o "$work/shaped.time" sqlite3 "$work/shaped.db" <"$work/shaped.sql" >/dev/null 2>&1
+read -r shaped_s shaped_user shaped_sys <"$work/shaped.time"
+shaped_ms=$(awk -v s="$shaped_s" 'BEGIN { printf "%d", s * 1000 }')
+shaped_cpu=$(awk -v u="$shaped_user" -v s="$shaped_sys" 'BEGIN { printf "%d", (u + s) * 1000 }')
 stored=$(sqlite3 "$work/import.db" "SELECT count(*) FROM LogData;")
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / (b > 0 ? b : 1) }'; }
@@ -39,6 +56,9 @@ echo "100,000-line file             wall        CPU"
 printf '  import run:          %8d ms  %8d ms  (%s LogData rows)\n' "$import_ms" "$import_cpu" "$stored"
 printf '  sqlite3 .import:     %8d ms  %8d ms  (%s rows)\n' "$shell_ms" "$shell_cpu" "$rows"
 printf '  ratio (goal <= 2):   %11s  %11s\n' "$(ratio "$import_ms" "$shell_ms")" "$(ratio "$import_cpu" "$shell_cpu")"
+printf '  sqlite3 .import into LogData shape with index:\n'
+printf '                       %8d ms  %8d ms\n' "$shaped_ms" "$shaped_cpu"
+printf '  ratio to that:       %11s  %11s\n' "$(ratio "$import_ms" "$shaped_ms")" "$(ratio "$import_cpu" "$shaped_cpu")"
 
 "$make_db" "$root/data/schema.sql" "$work/large.db" >/dev/null
 LC_ALL=de_DE.UTF-8 /usr/bin/time -v "$bench" "$work/large" "$work/large.db" >"$work/large.out" 2>"$work/large.time"
