@@ -4,6 +4,7 @@
 #include "platform/regional_settings.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <sqlite3.h>
 
@@ -48,6 +49,24 @@ QString makeDatabase(const QTemporaryDir &dir, const QString &name)
     const QString path = dir.filePath(name);
     execSql(path, QString::fromUtf8(schema.readAll()));
     return path;
+}
+
+ToolRun runTarvlog(const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    env.remove(QStringLiteral("LANG"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TARVLOG_PATH), args);
+    p.waitForFinished(120000);
+    ToolRun run;
+    run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    run.out = out.trimmed();
+    run.lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    run.err = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    return run;
 }
 
 QString testDataPath(const QString &relative)

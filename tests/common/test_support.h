@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace testsupport {
@@ -19,5 +20,18 @@ QString querySingle(const QString &dbPath, const QString &sql);
 
 // A folder of test data in the source tree (tests/<area>/data/...).
 QString testDataPath(const QString &relative);
+
+// What a run of the command-line tool gave.
+struct ToolRun {
+    int code = -1;
+    QString out;          // standard output, trimmed
+    QStringList lines;    // its non-empty lines
+    QString err;          // standard error, trimmed
+};
+
+// Runs tarvlog from the build's program folder with German regional settings,
+// as on the units' PCs (the tool reads the system's). Test programs that call
+// it depend on the tarvlog target.
+ToolRun runTarvlog(const QStringList &args);
 
 } // namespace testsupport

@@ -8,24 +8,7 @@
 
 namespace {
 
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Result tarvlog(const QStringList &args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
-    env.remove(QStringLiteral("LANG"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TARVLOG_PATH), args);
-    p.waitForFinished(120000);
-    return Result{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
-                  QString::fromUtf8(p.readAllStandardError()).trimmed()};
-}
+using testsupport::runTarvlog;
 
 QString pdfText(const QString &path, int page)
 {
@@ -60,7 +43,7 @@ void TestTarvlogPdf::protocolOfAStoredLog()
     testsupport::execSql(db, sql);
 
     const QString target = dir.filePath(QStringLiteral("a1.pdf"));
-    const Result written = tarvlog({QStringLiteral("pdf"), QStringLiteral("a1"), target, QStringLiteral("--db"), db});
+    const testsupport::ToolRun written = runTarvlog({QStringLiteral("pdf"), QStringLiteral("a1"), target, QStringLiteral("--db"), db});
     if (written.err.contains(QStringLiteral("needs a QGuiApplication")))
         QSKIP("this tarvlog is built without the GUI side of Qt");
     QVERIFY2(written.code == 0, qPrintable(written.err));
@@ -72,13 +55,13 @@ void TestTarvlogPdf::protocolOfAStoredLog()
 
     // The id is looked up as a value, never as SQL.
     const QString other = dir.filePath(QStringLiteral("other.pdf"));
-    const Result injected = tarvlog({QStringLiteral("pdf"), QStringLiteral("x' or '1'='1"), other,
+    const testsupport::ToolRun injected = runTarvlog({QStringLiteral("pdf"), QStringLiteral("x' or '1'='1"), other,
                                      QStringLiteral("--db"), db});
     QCOMPARE(injected.code, 1);
     QVERIFY2(injected.err.endsWith(QStringLiteral("No log with site_id x' or '1'='1")), qPrintable(injected.err));
     QVERIFY(!QFile::exists(other));
 
-    const Result usage = tarvlog({QStringLiteral("pdf"), QStringLiteral("a1")});
+    const testsupport::ToolRun usage = runTarvlog({QStringLiteral("pdf"), QStringLiteral("a1")});
     QCOMPARE(usage.code, 2);
 }
 

@@ -2,26 +2,9 @@
 #include "platform/module_version.h"
 #include "tests/common/test_support.h"
 
-#include <QProcess>
 #include <QTest>
 
-namespace {
-
-struct Run {
-    int code;
-    QString out;
-    QString err;
-};
-
-Run tarvlog(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(TARVLOG_EXE), args);
-    p.waitForFinished(30000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
-} // namespace
+using testsupport::runTarvlog;
 
 class TestTarvlogList : public QObject {
     Q_OBJECT
@@ -53,43 +36,43 @@ private slots:
     {
         QFETCH(QString, tab);
         QFETCH(QStringList, ids);
-        const Run run = tarvlog({"list", "--db", m_db, "--tab", tab});
+        const testsupport::ToolRun run = runTarvlog({"list", "--db", m_db, "--tab", tab});
         QCOMPARE(run.code, 0);
         QStringList got;
-        for (const QString &line : run.out.split('\n', Qt::SkipEmptyParts))
+        for (const QString &line : run.lines)
             got << line.section('\t', 0, 0);
         QCOMPARE(got, ids);
     }
 
     void aLineHoldsTheListColumnsAndTheStatus()
     {
-        const Run run = tarvlog({"list", "--db", m_db, "--tab", "new"});
-        QCOMPARE(run.out.split('\n').first().split('\t').size(), 7);
-        QCOMPARE(run.out.split('\n').first().section('\t', 0, 3), QStringLiteral("a\tNeu\tS1\tP1"));
-        QCOMPARE(run.out.split('\n').first().section('\t', 6, 6), QStringLiteral("0"));
+        const testsupport::ToolRun run = runTarvlog({"list", "--db", m_db, "--tab", "new"});
+        QCOMPARE(run.lines.value(0).split('\t').size(), 7);
+        QCOMPARE(run.lines.value(0).section('\t', 0, 3), QStringLiteral("a\tNeu\tS1\tP1"));
+        QCOMPARE(run.lines.value(0).section('\t', 6, 6), QStringLiteral("0"));
     }
 
     void badDatabasesFailClearly()
     {
         const QString missing = m_dir.filePath(QStringLiteral("fehlt.db"));
-        Run run = tarvlog({"list", "--db", missing});
+        testsupport::ToolRun run = runTarvlog({"list", "--db", missing});
         QCOMPARE(run.code, 1);
         QVERIFY(run.err.contains(missing));
         QVERIFY(!QFile::exists(missing));
 
         const QString wrong = m_dir.filePath(QStringLiteral("falsch.db"));
         testsupport::execSql(wrong, QStringLiteral("CREATE TABLE Settings (x INTEGER);"));
-        run = tarvlog({"list", "--db", wrong});
+        run = runTarvlog({"list", "--db", wrong});
         QCOMPARE(run.code, 1);
         QVERIFY(run.err.contains(QStringLiteral("setting_id")));
     }
 
     void version()
     {
-        const Run run = tarvlog({"--version"});
+        const testsupport::ToolRun run = runTarvlog({"--version"});
         QCOMPARE(run.code, 0);
-        QCOMPARE(run.out.trimmed(), platform::moduleVersion().toString());
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(run.out.trimmed()).hasMatch());
+        QCOMPARE(run.out, platform::moduleVersion().toString());
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(run.out).hasMatch());
     }
 };
 
