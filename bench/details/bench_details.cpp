@@ -2,31 +2,26 @@
 #include "core/data/data_module.h"
 #include "data/db_grid.h"
 #include "details/details_dialog.h"
+#include "tests/common/test_support.h"
 
 #include <QApplication>
 #include <QChartView>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineSeries>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
-#include <sqlite3.h>
 
 namespace {
 
 // One log of `lines` lines, one a minute, a message every 50th line, with a
 // second log beside it; the set temperature climbs in steps, the boiler follows.
-void fill(const QString &path, int lines)
+QString fill(const QTemporaryDir &dir, int lines)
 {
-    QFile schema(QStringLiteral(TARV_SCHEMA_SQL));
-    schema.open(QIODevice::ReadOnly);
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, schema.readAll().constData(), nullptr, nullptr, nullptr);
-    const QByteArray sql = QStringLiteral(
+    const QString path = testsupport::makeDatabase(dir);
+    testsupport::execSql(path, QStringLiteral(
         "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('other', 'Nebenan', 0), ('big', 'Großbaustelle', 0);"
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
         "INSERT INTO LogData (record_id, site_id, set_temp, boiler_temp, message, log_date, log_time) "
@@ -35,11 +30,8 @@ void fill(const QString &path, int lines)
         "  CASE WHEN i % 50 = 0 THEN NULL ELSE 18 + 5 * ((i / 2000) % 9) - (i % 2000) / 400 END, "
         "  CASE WHEN i % 50 = 0 THEN 'Brenner ein' END, "
         "  date('2024-03-01', '+' || (i / 1440) || ' days'), time(((i % 1440) * 60), 'unixepoch') "
-        "FROM n;").arg(lines - 1).toUtf8();
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK)
-        qFatal("fill failed: %s", error);
-    sqlite3_close(db);
+        "FROM n;").arg(lines - 1));
+    return path;
 }
 
 } // namespace
@@ -49,9 +41,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTextStream out(stdout);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("TarvLogs.db"));
     const int lines = 100000;
-    fill(path, lines);
+    const QString path = fill(dir, lines);
 
     core::TDM dm;
     dm.openDatabase(path);

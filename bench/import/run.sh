@@ -24,13 +24,17 @@ python3 "$here/make_log.py" 1000000 "$work/large/LOG0002.CSV"
 "$make_db" "$root/data/schema.sql" "$work/import.db" >/dev/null
 read -r import_ms import_cpu < <(LC_ALL=de_DE.UTF-8 "$bench" "$work/small" "$work/import.db")
 
+# shell_import DB TABLE CSV: the sqlite3 shell's .import of CSV into TABLE;
+# prints its wall-clock and CPU milliseconds.
+shell_import() {
+    printf '.mode csv\n.separator ";"\n.import %s %s\n' "$3" "$2" >"$work/$2.sql"
+    /usr/bin/time -f '%e %U %S' -o "$work/$2.time" sqlite3 "$1" <"$work/$2.sql" >/dev/null 2>&1
+    awk '{ printf "%d %d\n", $1 * 1000, ($2 + $3) * 1000 }' "$work/$2.time"
+}
+
 # The same lines into a table of the same four columns as an entry line.
 sqlite3 "$work/shell.db" "CREATE TABLE Lines (log_date VARCHAR(10), log_time VARCHAR(8), reading VARCHAR(128), boiler_temp VARCHAR(8));"
-printf '.mode csv\n.separator ";"\n.import %s Lines\n' "$work/small/LOG0001.CSV" >"$work/import.sql"
-/usr/bin/time -f '%e %U %S' -o "$work/shell.time" sqlite3 "$work/shell.db" <"$work/import.sql" >/dev/null 2>&1
-read -r shell_s shell_user shell_sys <"$work/shell.time"
-shell_ms=$(awk -v s="$shell_s" 'BEGIN { printf "%d", s * 1000 }')
-shell_cpu=$(awk -v u="$shell_user" -v s="$shell_sys" 'BEGIN { printf "%d", (u + s) * 1000 }')
+read -r shell_ms shell_cpu < <(shell_import "$work/shell.db" Lines "$work/small/LOG0001.CSV")
 rows=$(sqlite3 "$work/shell.db" "SELECT count(*) FROM Lines;")
 
 # The same lines once more, into a table of LogData's shape with its site_id
@@ -44,11 +48,7 @@ with open(sys.argv[1], encoding="cp1252", newline="") as src, open(sys.argv[2], 
         dst.write(f"{uuid.uuid4()};{site};{line}\n")
 PY
 sqlite3 "$work/shaped.db" "CREATE TABLE LogData (record_id VARCHAR(128), site_id VARCHAR(250), log_date VARCHAR(10), log_time VARCHAR(8), reading VARCHAR(128), boiler_temp VARCHAR(8), message VARCHAR(128)); CREATE INDEX LogData_site_id ON LogData(site_id);"
-printf '.mode csv\n.separator ";"\n.import %s LogData\n' "$work/shaped.csv" >"$work/shaped.sql"
-/usr/bin/time -f '%e %U %S' -o "$work/shaped.time" sqlite3 "$work/shaped.db" <"$work/shaped.sql" >/dev/null 2>&1
-read -r shaped_s shaped_user shaped_sys <"$work/shaped.time"
-shaped_ms=$(awk -v s="$shaped_s" 'BEGIN { printf "%d", s * 1000 }')
-shaped_cpu=$(awk -v u="$shaped_user" -v s="$shaped_sys" 'BEGIN { printf "%d", (u + s) * 1000 }')
+read -r shaped_ms shaped_cpu < <(shell_import "$work/shaped.db" LogData "$work/shaped.csv")
 stored=$(sqlite3 "$work/import.db" "SELECT count(*) FROM LogData;")
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / (b > 0 ? b : 1) }'; }
