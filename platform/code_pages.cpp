@@ -86,6 +86,19 @@ qsizetype characterLength(const QString &text, qsizetype i)
     return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
 }
 
+// One character at a time, "?" for each that does not fit (a surrogate pair is one character).
+template <typename EncodeOne>
+QByteArray encodeEachCharacter(const QString &text, EncodeOne encodeOne)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0, n = 0; i < text.size(); i += n) {
+        n = characterLength(text, i);
+        const std::optional<QByteArray> encoded = encodeOne(QStringView(text).sliced(i, n));
+        bytes += encoded ? *encoded : QByteArray("?");
+    }
+    return bytes;
+}
+
 QByteArray encodeTable(const QString &text, const Table &table)
 {
     QByteArray bytes;
@@ -111,23 +124,44 @@ std::optional<QString> systemDecode(QByteArrayView bytes, int codePage)
     return text;
 }
 
-std::optional<QByteArray> systemEncode(const QString &text, int codePage)
+// The system's conversion; usedDefault, where the code page lets it be asked,
+// says whether a character did not fit. Some code pages (the ISO-2022 and
+// GB 18030 ones among them) refuse both the flag and the question; they have
+// no best-fit mapping to switch off.
+std::optional<QByteArray> systemConvert(QStringView text, int codePage, bool &usedDefault)
 {
     const auto *units = reinterpret_cast<const wchar_t *>(text.utf16());
     const int size = int(text.size());
-    // Some code pages (the ISO-2022 and GB 18030 ones among them) refuse the
-    // flag; they have no best-fit mapping to switch off.
+    usedDefault = false;
+    BOOL used = FALSE;
     for (const DWORD flags : {DWORD(WC_NO_BEST_FIT_CHARS), DWORD(0)}) {
-        const int length = WideCharToMultiByte(UINT(codePage), flags, units, size, nullptr, 0, nullptr, nullptr);
-        if (length == 0 && GetLastError() == ERROR_INVALID_FLAGS)
+        BOOL *ask = flags ? &used : nullptr;
+        const int length = WideCharToMultiByte(UINT(codePage), flags, units, size, nullptr, 0, nullptr, ask);
+        if (length == 0 && flags && (GetLastError() == ERROR_INVALID_FLAGS || GetLastError() == ERROR_INVALID_PARAMETER))
             continue;
         if (length == 0)
             return std::nullopt;
         QByteArray bytes(length, Qt::Uninitialized);
-        WideCharToMultiByte(UINT(codePage), flags, units, size, bytes.data(), length, nullptr, nullptr);
+        WideCharToMultiByte(UINT(codePage), flags, units, size, bytes.data(), length, nullptr, ask);
+        usedDefault = used;
         return bytes;
     }
     return std::nullopt;
+}
+
+std::optional<QByteArray> systemEncode(const QString &text, int codePage)
+{
+    bool usedDefault = false;
+    std::optional<QByteArray> bytes = systemConvert(text, codePage, usedDefault);
+    if (!bytes || !usedDefault)
+        return bytes;
+    // Windows writes a default character for each half of a surrogate pair;
+    // here a character outside the code page is one "?" on every system.
+    return encodeEachCharacter(text, [codePage](QStringView character) -> std::optional<QByteArray> {
+        bool missing = false;
+        std::optional<QByteArray> encoded = systemConvert(character, codePage, missing);
+        return missing ? std::nullopt : encoded;
+    });
 }
 
 #else
@@ -163,14 +197,11 @@ std::optional<QByteArray> systemEncode(const QString &text, int codePage)
         return bytes;
     // Qt's converters write their own substitute (1A) for a character outside
     // the code page and stay failed after one: each character then goes alone.
-    bytes.clear();
-    for (qsizetype i = 0, n = 0; i < text.size(); i += n) {
-        n = characterLength(text, i);
+    return encodeEachCharacter(text, [&name](QStringView character) -> std::optional<QByteArray> {
         QStringEncoder single(name.constData());
-        const QByteArray encoded = single.encode(QStringView(text).sliced(i, n));
-        bytes += single.hasError() ? QByteArray("?") : encoded;
-    }
-    return bytes;
+        QByteArray encoded = single.encode(character);
+        return single.hasError() ? std::nullopt : std::optional<QByteArray>(encoded);
+    });
 }
 
 #endif

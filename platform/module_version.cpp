@@ -19,7 +19,7 @@ ModuleVersion moduleVersion()
 {
     ModuleVersion v;
 #ifdef Q_OS_WIN
-    // The build also writes the version into the resource (app/version.rc),
+    // The build also writes the version into the resource (platform/version.rc.in),
     // so both sources agree; the resource is what the system shows.
     wchar_t path[MAX_PATH];
     if (GetModuleFileNameW(nullptr, path, MAX_PATH) == 0)

@@ -53,20 +53,20 @@ QChar firstSeparator(const QString &picture, QChar fallback)
     return fallback;
 }
 
-// A protocol is a document that must not be read in the wrong century.
-QString widenYear(QString picture)
-{
-    static const QRegularExpression shortYear(QStringLiteral("(?<!y)yy(?!y)"));
-    picture.replace(shortYear, QStringLiteral("yyyy"));
-    return picture;
-}
-
 #ifdef Q_OS_WIN
 QString localeInfo(LCTYPE type)
 {
     wchar_t buffer[128];
     const int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buffer, 128);
     return n > 1 ? QString::fromWCharArray(buffer, n - 1) : QString();
+}
+#else
+// A protocol is a document that must not be read in the wrong century.
+QString widenYear(QString picture)
+{
+    static const QRegularExpression shortYear(QStringLiteral("(?<!y)yy(?!y)"));
+    picture.replace(shortYear, QStringLiteral("yyyy"));
+    return picture;
 }
 #endif
 

@@ -1,6 +1,8 @@
 // Starting a program file through the shell (Windows) or as a detached process (elsewhere).
 #include "platform/shell_start.h"
 
+#include "platform/system_message.h"
+
 #ifdef Q_OS_WIN
 #include <QDir>
 #include <windows.h>
@@ -21,13 +23,7 @@ bool shellStart(const QString &file, const QString &parameters, QString &errorTe
                       reinterpret_cast<LPCWSTR>(parameters.utf16()), nullptr, SW_SHOWNORMAL));
     if (result > 32)
         return true;
-    const DWORD code = GetLastError();
-    wchar_t *buffer = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
-    errorText = QStringLiteral("Cannot start \"%1\". %2")
-                    .arg(nativeFile, buffer ? QString::fromWCharArray(buffer).trimmed() : QString::number(code));
-    LocalFree(buffer);
+    errorText = QStringLiteral("Cannot start \"%1\". %2").arg(nativeFile, systemMessage(GetLastError()));
     return false;
 #else
     // The nearest POSIX equivalent of the shell's "open" for a program: a

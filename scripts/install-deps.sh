@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need on Debian 12; installs only what is missing.
+# With the argument "windows" also what the Windows build and its tests under Wine need.
 set -euo pipefail
 packages=(
     build-essential cmake ccache pkg-config
@@ -9,6 +10,14 @@ packages=(
     fonts-wine                           # a Tahoma for the forms
     xvfb xauth poppler-utils
 )
+if [ "${1:-}" = windows ]; then
+    packages+=(
+        g++-mingw-w64-x86-64-posix ninja-build   # the cross compiler; Qt's host tools come with qt6-base-dev
+        wine wine64                              # runs the tests and the packed program
+        locales                                  # a German locale for Wine
+        qt6-translations-l10n                    # Qt's German texts for the program folder
+    )
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -18,5 +27,5 @@ if ((${#missing[@]})); then
     export DEBIAN_FRONTEND=noninteractive
     SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
     $SUDO apt-get update -qq
-    $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    $SUDO apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
 fi

@@ -11,8 +11,15 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QUrl>
 #include <sqlite3.h>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -79,11 +86,22 @@ void makeLog(const QString &dbPath, const QString &csvPath, int lines)
     sqlite3_close(db);
 }
 
-double peakMegabytes(int who)
+enum class Peak { Self, Children };
+
+// Peak resident memory in megabytes as text; Windows keeps no figure for
+// child processes that have ended.
+QString peakMegabytes(Peak whose)
 {
+#ifdef Q_OS_WIN
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (whose == Peak::Children || !GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return QStringLiteral("(unknown)");
+    return QString::number(counters.PeakWorkingSetSize / (1024.0 * 1024.0), 'f', 0);
+#else
     rusage usage{};
-    getrusage(who, &usage);
-    return usage.ru_maxrss / 1024.0;   // kilobytes on Linux
+    getrusage(whose == Peak::Self ? RUSAGE_SELF : RUSAGE_CHILDREN, &usage);
+    return QString::number(usage.ru_maxrss / 1024.0, 'f', 0);   // kilobytes on Linux
+#endif
 }
 
 } // namespace
@@ -104,7 +122,7 @@ int main(int argc, char **argv)
     const QString dbPath = dir.filePath(QStringLiteral("TarvLogs.db"));
     const QString csvPath = dir.filePath(QStringLiteral("log.csv"));
     makeLog(dbPath, csvPath, lines);
-    const double before = peakMegabytes(RUSAGE_SELF);
+    const QString before = peakMegabytes(Peak::Self);
 
     QElapsedTimer timer;
     timer.start();
@@ -121,8 +139,8 @@ int main(int argc, char **argv)
     const double ours = timer.elapsed() / 1000.0;
     out << "lines " << lines << ", sheets " << sheets << ", PDF "
         << QFileInfo(dir.filePath(QStringLiteral("ours.pdf"))).size() / 1024 << " KB\n";
-    out << "ours:        " << QString::number(ours, 'f', 2) << " s, peak " << QString::number(peakMegabytes(RUSAGE_SELF), 'f', 0)
-        << " MB (" << QString::number(before, 'f', 0) << " MB before the protocol)\n";
+    out << "ours:        " << QString::number(ours, 'f', 2) << " s, peak " << peakMegabytes(Peak::Self)
+        << " MB (" << before << " MB before the protocol)\n";
     out.flush();
     if (oursOnly)
         return 0;
@@ -135,7 +153,8 @@ int main(int argc, char **argv)
     const auto convert = [&](const QString &file, const QString &outDir) {
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+        process.start(soffice, {QStringLiteral("-env:UserInstallation=")
+                                    + QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
                                 QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
                                 QStringLiteral("--infilter=CSV:59,34,76,1"), QStringLiteral("--outdir"), outDir, file});
         process.waitForFinished(-1);
@@ -156,7 +175,7 @@ int main(int argc, char **argv)
         return 1;
     }
     out << "LibreOffice: " << QString::number(theirs, 'f', 2) << " s, peak "
-        << QString::number(peakMegabytes(RUSAGE_CHILDREN), 'f', 0) << " MB, PDF "
+        << peakMegabytes(Peak::Children) << " MB, PDF "
         << QFileInfo(dir.filePath(QStringLiteral("log.pdf"))).size() / 1024 << " KB\n";
     out << "ratio ours / LibreOffice: " << QString::number(ours / theirs, 'f', 2) << '\n';
     return 0;

@@ -526,12 +526,13 @@ void TableObject::cancel()
     if (m_state == State::Insert) {
         const int removed = m_current;
         m_rows.removeAt(removed);
+        // The controls read the current row as soon as they hear of the change.
+        setCurrent(m_insertReturn >= 0 && m_insertReturn < m_rows.size() ? m_insertReturn : int(m_rows.size()) - 1, false);
+        m_bof = m_eof = m_rows.isEmpty();
         emit rowRemoved(removed);
         m_modified = false;
         setState(State::Browse);
-        const int back = m_insertReturn >= 0 && m_insertReturn < m_rows.size() ? m_insertReturn : int(m_rows.size()) - 1;
-        m_bof = m_eof = m_rows.isEmpty();
-        setCurrent(back);
+        emit currentChanged(m_current);
         return;
     }
     m_rows[m_current] = m_original;
@@ -574,12 +575,13 @@ void TableObject::remove()
     m_delete->execute();
     const int removed = m_current;
     m_rows.removeAt(removed);
+    setCurrent(qMin(removed, int(m_rows.size()) - 1), false);
+    m_bof = m_eof = m_rows.isEmpty();
     m_original = Row();
     m_modified = false;
     setState(State::Browse);
     emit rowRemoved(removed);
-    m_bof = m_eof = m_rows.isEmpty();
-    setCurrent(qMin(removed, int(m_rows.size()) - 1));
+    emit currentChanged(m_current);
 }
 
 void TableObject::refresh()

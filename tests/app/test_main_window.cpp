@@ -6,9 +6,11 @@
 #include "core/data/data_module.h"
 #include "data/db_grid.h"
 #include "platform/scroll_bar_metrics.h"
+#include "platform/ui_fonts.h"
 #include "tests/common/test_support.h"
 
 #include <QAction>
+#include <QFontInfo>
 #include <QPointer>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -78,6 +80,7 @@ private slots:
     void initTestCase()
     {
         testsupport::useGermanSettings();
+        platform::registerFormFonts();   // as the program does at start
         app::setErrorBoxHook([this](const QString &t) { m_errors << t; });
     }
 
@@ -98,6 +101,8 @@ private slots:
     {
         startWith(m_path);
         QCOMPARE(m_form->windowTitle(), QStringLiteral("Aufzeichnung Heizung"));
+        // The forms are laid out for Tahoma's metrics, never for a fallback font.
+        QCOMPARE(QFontInfo(m_form->font()).family(), QStringLiteral("Tahoma"));
         QStringList captions;
         for (QAction *a : m_form->ActionToolBar1->actions()) {
             auto *w = m_form->ActionToolBar1->widgetForAction(a);

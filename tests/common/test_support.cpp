@@ -62,10 +62,11 @@ ToolRun runTarvlog(const QStringList &args)
     p.waitForFinished(120000);
     ToolRun run;
     run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    // On Windows the C runtime ends a line of text output with CR LF.
+    const QString out = QString::fromUtf8(p.readAllStandardOutput()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     run.out = out.trimmed();
     run.lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    run.err = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    run.err = QString::fromUtf8(p.readAllStandardError()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
     return run;
 }
 

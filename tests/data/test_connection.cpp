@@ -95,10 +95,10 @@ private slots:
         QTemporaryDir dir;
         const QString path = testsupport::makeDatabase(dir);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
-        // Root writes read-only files all the same; an immutable file it cannot.
+        // Root writes read-only files all the same (also through Wine); an immutable file it cannot.
         const bool immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
-        if (!immutable && QFileInfo(path).isWritable())
-            QSKIP("running as a user that may write read-only files, without chattr");
+        if (!immutable && QFile(path).open(QIODevice::ReadWrite))
+            QSKIP("running as a user that may write read-only files (root, also through Wine), without chattr");
         const QString error = openError(path);
         if (immutable)
             QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});

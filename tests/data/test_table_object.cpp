@@ -224,6 +224,45 @@ private slots:
         QCOMPARE(query("SELECT count(*) FROM LogHeader"), QStringLiteral("3"));
     }
 
+    // Whoever hears that a row went, or that the state changed, finds a current
+    // row that exists, or none: the controls read it at once.
+    void listenersFindAnExistingCurrentRow_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("newRow");
+        QTest::newRow("new row dropped in an empty set") << "log_status=7" << true;
+        QTest::newRow("new row dropped after the last row") << "" << true;
+        QTest::newRow("last row deleted") << "" << false;
+        QTest::newRow("only row deleted") << "log_status=1" << false;
+    }
+    void listenersFindAnExistingCurrentRow()
+    {
+        QFETCH(QString, filter);
+        QFETCH(bool, newRow);
+        auto &h = m_dm->dbHeader;
+        h.setFilterSQL(filter);
+        if (newRow) {
+            h.append();
+            h.setValue("site_name", QStringLiteral("neu"));
+        } else {
+            h.last();
+        }
+        QStringList wrong;
+        QObject listener;
+        const auto check = [&](const char *signal) {
+            if (h.currentIndex() >= h.recordCount())
+                wrong << QStringLiteral("%1: row %2 of %3").arg(signal).arg(h.currentIndex()).arg(h.recordCount());
+            else
+                h.value("site_name");
+        };
+        connect(&h, &TableObject::rowRemoved, &listener, [&] { check("rowRemoved"); });
+        connect(&h, &TableObject::stateChanged, &listener, [&] { check("stateChanged"); });
+        connect(&h, &TableObject::currentChanged, &listener, [&] { check("currentChanged"); });
+        h.remove();
+        QCOMPARE(wrong, QStringList());
+        QCOMPARE(h.state(), TableObject::State::Browse);
+    }
+
     void editKeepsPendingValuesWhenAlreadyEditing()
     {
         auto &h = m_dm->dbHeader;

@@ -28,7 +28,8 @@ QString copyFixture(const QTemporaryDir &dir)
     const QDir source(testsupport::testDataPath("import/data/stick"));
     for (const QString &name : source.entryList(QDir::Files))
         QFile::copy(source.filePath(name), dir.filePath(name));
-    return dir.path();
+    // As the folder picker gives it.
+    return QDir::toNativeSeparators(dir.path());
 }
 
 } // namespace
@@ -94,12 +95,12 @@ private slots:
             if (line.startsWith("Aufzeichnungen einlesen: "))
                 names << line.mid(25);
         QCOMPARE(QSet<QString>(names.begin(), names.end()), QSet<QString>(listing.begin(), listing.end()));
-        QStringList expected{"Importpfad: " + folder + "/", "Aufzeichnungen werden gesucht..."};
+        QStringList expected{"Importpfad: " + QDir::toNativeSeparators(folder + "/"), "Aufzeichnungen werden gesucht..."};
         for (const QString &name : names)
             expected << "Aufzeichnungen einlesen: " + name << "Einlesen " + name + " beendet.";
         expected << "Import beendet.";
         QCOMPARE(messagesOf(dialog->ListBox1), expected);
-        QCOMPARE(Tfrm_logImport::importFolder, folder + "/");
+        QCOMPARE(Tfrm_logImport::importFolder, folder + QDir::separator());
 
         QTest::qWait(1200);
         QCOMPARE(asked, 1);
@@ -131,10 +132,10 @@ private slots:
     {
         QTemporaryDir logs;
         auto *dialog = new Tfrm_logImport(*m_dm);
-        dialog->pickFolder = [&](QWidget *) -> std::optional<QString> { return logs.path(); };
+        dialog->pickFolder = [&](QWidget *) -> std::optional<QString> { return QDir::toNativeSeparators(logs.path()); };
         dialog->show();
         QTRY_COMPARE_WITH_TIMEOUT(dialog->ListBox1->count(), 3, 5000);
-        QCOMPARE(messagesOf(dialog->ListBox1), (QStringList{"Importpfad: " + logs.path() + "/", "Aufzeichnungen werden gesucht...",
+        QCOMPARE(messagesOf(dialog->ListBox1), (QStringList{"Importpfad: " + QDir::toNativeSeparators(logs.path() + "/"), "Aufzeichnungen werden gesucht...",
                                                             "Keine Aufzeichnungen vorhanden!"}));
         dialog->close();
     }
@@ -148,12 +149,12 @@ private slots:
         bad.write("SN;24.05.2018;14:30;P;Start\r\n24.05.2018;14:31;20C;18C\r\n2018-05-25;08:00;Ende\r\n");
         bad.close();
         auto *dialog = new Tfrm_logImport(*m_dm);
-        dialog->pickFolder = [&](QWidget *) -> std::optional<QString> { return logs.path(); };
+        dialog->pickFolder = [&](QWidget *) -> std::optional<QString> { return QDir::toNativeSeparators(logs.path()); };
         dialog->show();
         QTRY_COMPARE_WITH_TIMEOUT(m_errors.size(), 1, 5000);
         // The default error handler appends "." after a letter.
         QCOMPARE(m_errors.first(), QStringLiteral("'2018-05-25' is not a valid date."));
-        QCOMPARE(messagesOf(dialog->ListBox1), (QStringList{"Importpfad: " + logs.path() + "/", "Aufzeichnungen werden gesucht...",
+        QCOMPARE(messagesOf(dialog->ListBox1), (QStringList{"Importpfad: " + QDir::toNativeSeparators(logs.path() + "/"), "Aufzeichnungen werden gesucht...",
                                                             "Aufzeichnungen einlesen: bad.csv"}));
         QVERIFY(dialog->isVisible());
         QCOMPARE(m_dm->dbData.state(), core::TableObject::State::Browse);

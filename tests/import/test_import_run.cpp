@@ -3,14 +3,20 @@
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
 #include "platform/file_search.h"
+#include "platform/system_message.h"
 #include "tests/common/test_support.h"
 #include "tests/import/log_summary.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -73,57 +79,89 @@ private slots:
         QCOMPARE(core::takenBySearch(attributes), taken);
     }
 
-    // The POSIX side of the search gives attribute words with the Windows meaning.
+    // The search gives every entry that matches, whatever its kind, with its
+    // attribute word; outside Windows the words keep the Windows meaning.
     void searchEntries()
     {
         QTemporaryDir dir;
         const QString folder = dir.path() + QLatin1Char('/');
         writeFile(folder + "plain.csv", kLog);
         writeFile(folder + "UPPER.CSV", kLog);
-        writeFile(folder + ".hidden.csv", kLog);
         writeFile(folder + "note.txt", kLog);
         writeFile(folder + "plain.csvx", kLog);
         QVERIFY(QDir(folder).mkdir("folder.csv"));
-        QVERIFY(QFile::link(folder + "plain.csv", folder + "link.csv"));
-        QCOMPARE(::mkfifo(QFile::encodeName(folder + "pipe.csv").constData(), 0600), 0);
-
-        QMap<QString, quint32> found;
-        for (const auto &entry : platform::findEntries(folder + "*.csv"))
-            found.insert(entry.name, entry.attributes);
         namespace attr = platform::attr;
-        const QMap<QString, quint32> expected{
+        QMap<QString, quint32> expected{
             {"plain.csv", attr::Archive},
             {"UPPER.CSV", attr::Archive},
-            {".hidden.csv", attr::Archive | attr::Hidden},
             {"folder.csv", attr::Directory},
-            {"link.csv", attr::ReparsePoint},
         };
+#ifdef Q_OS_WIN
+        // The system's wildcards also match the short (8.3) name, where the
+        // volume gives one: "plain.csvx" may be "PLAIN~1.CSV".
+        const QString longName = QDir::toNativeSeparators(folder + "plain.csvx");
+        wchar_t shortName[MAX_PATH] = {};
+        if (GetShortPathNameW(reinterpret_cast<const wchar_t *>(longName.utf16()), shortName, MAX_PATH)
+            && QString::fromWCharArray(shortName).endsWith(".CSV", Qt::CaseInsensitive))
+            expected.insert("plain.csvx", attr::Archive);
+        // Hidden and system are attributes of the file itself there.
+        for (const auto &[name, attribute] : {std::pair{"hidden.csv", attr::Hidden}, std::pair{"system.csv", attr::System}}) {
+            writeFile(folder + name, kLog);
+            const QString path = QDir::toNativeSeparators(folder + name);
+            QVERIFY(SetFileAttributesW(reinterpret_cast<const wchar_t *>(path.utf16()), attr::Archive | attribute));
+            expected.insert(name, attr::Archive | attribute);
+        }
+#else
+        writeFile(folder + ".hidden.csv", kLog);
+        expected.insert(".hidden.csv", attr::Archive | attr::Hidden);
+        QVERIFY(QFile::link(folder + "plain.csv", folder + "link.csv"));
+        expected.insert("link.csv", attr::ReparsePoint);
+        // A FIFO is not listed: opening it would wait for a writer.
+        QCOMPARE(::mkfifo(QFile::encodeName(folder + "pipe.csv").constData(), 0600), 0);
+#endif
+
+        QMap<QString, quint32> found;
+        for (const auto &entry : platform::findEntries(QDir::toNativeSeparators(folder + "*.csv")))
+            found.insert(entry.name, entry.attributes);
         QCOMPARE(found, expected);
 
-        QStringList taken = core::findLogFiles(folder);
+        QStringList taken = core::findLogFiles(core::importFolderOf(QDir::toNativeSeparators(dir.path())));
         taken.sort();
-        QCOMPARE(taken, (QStringList{".hidden.csv", "UPPER.CSV", "folder.csv", "plain.csv"}));
-        QVERIFY(platform::findEntries(folder + "missing/*.csv").isEmpty());
+        QStringList all = expected.keys();
+        all.removeOne("link.csv");   // a reparse point is passed over
+        all.sort();
+        QCOMPARE(taken, all);
+        QVERIFY(platform::findEntries(QDir::toNativeSeparators(folder + "missing/*.csv")).isEmpty());
     }
 
     void readOnlyEntry()
     {
+#ifndef Q_OS_WIN
         if (::geteuid() == 0)
             QSKIP("every file is writable for root");
+#endif
         QTemporaryDir dir;
         writeFile(dir.filePath("ro.csv"), kLog);
         QVERIFY(QFile::setPermissions(dir.filePath("ro.csv"), QFile::ReadOwner));
-        const auto entries = platform::findEntries(dir.path() + "/*.csv");
+        const auto entries = platform::findEntries(QDir::toNativeSeparators(dir.path() + "/*.csv"));
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries.first().attributes, platform::attr::Archive | platform::attr::ReadOnly);
+        QFile::setPermissions(dir.filePath("ro.csv"), QFile::ReadOwner | QFile::WriteOwner);
     }
 
     void importFolder()
     {
+#ifdef Q_OS_WIN
+        QCOMPARE(core::importFolderOf("E:\\Logs"), QStringLiteral("E:\\Logs\\"));
+        // The root of a drive already ends with a separator and gets a second one.
+        QCOMPARE(core::importFolderOf("E:\\"), QStringLiteral("E:\\\\"));
+        QCOMPARE(core::importPathMessage("E:\\Logs\\"), QStringLiteral("Importpfad: E:\\Logs\\"));
+#else
         QCOMPARE(core::importFolderOf("/media/stick"), QStringLiteral("/media/stick/"));
         // The root of a drive already ends with a separator and gets a second one.
         QCOMPARE(core::importFolderOf("/"), QStringLiteral("//"));
         QCOMPARE(core::importPathMessage("/media/stick/"), QStringLiteral("Importpfad: /media/stick/"));
+#endif
     }
 
     // The fixture folder holds a Windows-1252 file with CR LF breaks and a
@@ -166,7 +204,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("empty folder") << "";
         QTest::newRow("only other names") << "txt";
-        QTest::newRow("only passed-over entries") << "link";
+        QTest::newRow("only passed-over entries") << "passed-over";
         QTest::newRow("missing folder") << "missing";
     }
     void nothingToImport()
@@ -178,9 +216,18 @@ private slots:
         QString folder = logs.path() + "/";
         if (kind == "txt")
             writeFile(folder + "log.txt", kLog);
-        if (kind == "link") {
+        if (kind == "passed-over") {
+#ifdef Q_OS_WIN
+            // An attribute beyond the nine lowest: not content-indexed.
+            writeFile(folder + "log.csv", kLog);
+            const QString path = QDir::toNativeSeparators(folder + "log.csv");
+            QVERIFY(SetFileAttributesW(reinterpret_cast<const wchar_t *>(path.utf16()), FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
+            if (!(platform::findEntries(path).value(0).attributes & platform::attr::NotContentIndexed))
+                QSKIP("this file system keeps no not-content-indexed attribute (Wine keeps hidden and system only)");
+#else
             writeFile(dir.filePath("target.txt"), kLog);
             QVERIFY(QFile::link(dir.filePath("target.txt"), folder + "log.csv"));
+#endif
         }
         if (kind == "missing")
             folder += "missing/";
@@ -249,8 +296,14 @@ private slots:
         const Run run = runOn(dm, folder);
         QCOMPARE(run.messages, (QStringList{"Aufzeichnungen werden gesucht...", "Aufzeichnungen einlesen: bad.csv"}));
         QCOMPARE(run.served, 1);
+#ifdef Q_OS_WIN
+        // CreateFileW refuses to open a folder as a file.
+        const QString folderReason = platform::systemMessage(ERROR_ACCESS_DENIED);
+#else
+        const QString folderReason = QStringLiteral("Is a directory");
+#endif
         QCOMPARE(run.error, folderEntry
-                                ? QStringLiteral("Cannot open file \"%1bad.csv\". Is a directory").arg(folder)
+                                ? QStringLiteral("Cannot open file \"%1bad.csv\". %2").arg(folder, folderReason)
                                 : QStringLiteral("'x' is not a valid integer value for field ' Kesseltemperatur (°C)'"));
         QCOMPARE(testsupport::querySingle(db, "select count(*) from LogData"), QString(folderEntry ? "0" : "1"));
     }

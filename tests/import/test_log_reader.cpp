@@ -7,6 +7,11 @@
 
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include "platform/system_message.h"
+#include <windows.h>
+#endif
+
 namespace {
 
 const QString header = QStringLiteral("SN-4711;24.05.2018;14:30;Estrich 7;Start");
@@ -238,7 +243,12 @@ private slots:
             core::importLogFile(dm, missing);
             QFAIL("no error");
         } catch (const core::Error &e) {
-            QCOMPARE(e.text(), QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(missing));
+#ifdef Q_OS_WIN
+            const QString reason = platform::systemMessage(ERROR_FILE_NOT_FOUND);
+#else
+            const QString reason = QStringLiteral("No such file or directory");
+#endif
+            QCOMPARE(e.text(), QStringLiteral("Cannot open file \"%1\". %2").arg(missing, reason));
         }
     }
 };

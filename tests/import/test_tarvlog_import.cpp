@@ -1,6 +1,7 @@
 // tarvlog import and tarvlog show, run as the user runs them.
 #include "tests/common/test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -22,7 +23,7 @@ private slots:
         const testsupport::ToolRun imported = runTarvlog({"import", logs.path(), "--db", db});
         QCOMPARE(imported.err, QString());
         QCOMPARE(imported.code, 0);
-        QCOMPARE(imported.lines, (QStringList{"Importpfad: " + logs.path() + "/", "Aufzeichnungen werden gesucht...",
+        QCOMPARE(imported.lines, (QStringList{"Importpfad: " + QDir::toNativeSeparators(logs.path() + "/"), "Aufzeichnungen werden gesucht...",
                                             "Aufzeichnungen einlesen: a.csv", "Einlesen a.csv beendet.", "Import beendet."}));
 
         const QString site = testsupport::querySingle(db, "select site_id from LogHeader");
@@ -43,7 +44,7 @@ private slots:
         f.close();
         const testsupport::ToolRun r = runTarvlog({"import", logs.path(), "--db", db});
         QCOMPARE(r.code, 1);
-        QCOMPARE(r.lines, (QStringList{"Importpfad: " + logs.path() + "/", "Aufzeichnungen werden gesucht...",
+        QCOMPARE(r.lines, (QStringList{"Importpfad: " + QDir::toNativeSeparators(logs.path() + "/"), "Aufzeichnungen werden gesucht...",
                                      "Aufzeichnungen einlesen: b.csv"}));
         QCOMPARE(r.err, QStringLiteral("List index out of bounds (2)"));
         QCOMPARE(testsupport::querySingle(db, "select count(*) from LogData"), QStringLiteral("1"));

@@ -1,5 +1,4 @@
 // tarvlog list and --version, run as a separate process.
-#include "platform/module_version.h"
 #include "tests/common/test_support.h"
 
 #include <QTest>
@@ -71,8 +70,9 @@ private slots:
     {
         const testsupport::ToolRun run = runTarvlog({"--version"});
         QCOMPARE(run.code, 0);
-        QCOMPARE(run.out, platform::moduleVersion().toString());
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(run.out).hasMatch());
+        // The build's own version, build number included: on Windows it is
+        // read back from the executable's version resource.
+        QCOMPARE(run.out, QStringLiteral(TARV_BUILD_VERSION));
     }
 };
 

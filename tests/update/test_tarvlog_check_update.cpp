@@ -41,7 +41,8 @@ void TestTarvlogCheckUpdate::check()
     QTRY_VERIFY_WITH_TIMEOUT(tarvlog.state() == QProcess::NotRunning, 20000);
     QCOMPARE(tarvlog.exitStatus(), QProcess::NormalExit);
     QCOMPARE(tarvlog.exitCode(), 0);
-    QCOMPARE(tarvlog.readAllStandardOutput(), output);
+    // On Windows the C runtime ends a line of text output with CR LF.
+    QCOMPARE(tarvlog.readAllStandardOutput().replace("\r\n", "\n"), output);
     QCOMPARE(server.wasRequested("/tarvenik/opis.rtf"), build == QLatin1String("327"));
 }
 

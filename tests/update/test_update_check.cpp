@@ -6,6 +6,7 @@
 #include "core/update/update_check.h"
 #include "core/update/url_file_name.h"
 #include "loopback_http_server.h"
+#include "recording_package.h"
 #include "tests/common/test_support.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QTest>
 
 using namespace core::update;
+using namespace updatetest;
 using namespace std::chrono_literals;
 
 namespace {
@@ -23,8 +25,6 @@ const QByteArray manifestPath = "/tarvenik/nadogradnja.html";
 const QByteArray descriptionPath = "/tarvenik/opis.rtf";
 const QByteArray description = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Tahoma;}}\\f0 Neue Version mit Verbesserungen\\par}";
 
-// Records its arguments one per line beside itself, so the test sees how it was started.
-const QByteArray recordingPackage = "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\n";
 
 QByteArray readFile(const QString &path)
 {
@@ -300,19 +300,17 @@ void TestUpdateCheck::progressFollowsTransfer()
 void TestUpdateCheck::downloadHandsOver()
 {
     LoopbackHttpServer server;
-    server.answer("/tarvenik/setup.sh", 200, recordingPackage);
+    server.answer("/tarvenik/" + recordingPackageName.toUtf8(), 200, recordingPackage);
     ProgramFolder folder;
     HttpClient client;
 
-    const Download result = downloadAndStart(client, server.baseUrl() + QStringLiteral("tarvenik/setup.sh"), folder.files, 2s);
+    const Download result = downloadAndStart(client, server.baseUrl() + "tarvenik/" + recordingPackageName, folder.files, 2s);
 
     QCOMPARE(result, Download::Started);
-    QCOMPARE(readFile(folder.files.folder + QStringLiteral("setup.sh")), recordingPackage);
+    QCOMPARE(readFile(folder.files.folder + recordingPackageName), recordingPackage);
     QVERIFY(!QFile::exists(folder.files.programFile));
     QCOMPARE(readFile(folder.files.oldFile()), QByteArray("program"));
-    const QString args = folder.files.folder + QStringLiteral("args.txt");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(args) && QFileInfo(args).size() > 0, 5000);
-    QCOMPARE(readFile(args), QByteArray("-gm1\n-y\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(recordedArguments(folder.files.folder), QByteArray("-gm1\n-y\n"), 5000);
 }
 
 void TestUpdateCheck::downloadNotDelivered_data()

@@ -1,5 +1,6 @@
 // The update dialog driven as a user would: offer, cancel, download and its failures.
 #include "loopback_http_server.h"
+#include "recording_package.h"
 #include "tests/common/test_support.h"
 #include "update/update_dialog.h"
 
@@ -18,11 +19,11 @@
 #include <functional>
 
 using namespace std::chrono_literals;
+using namespace updatetest;
 
 namespace {
 
 const QByteArray description = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Tahoma;}}\\f0 {\\b Neu:} Gr\\'f6\\'dfere Protokolle\\par}";
-const QByteArray recordingPackage = "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\n";
 
 const QString watcherName = QStringLiteral("modal watcher");
 
@@ -319,8 +320,9 @@ void TestUpdateDialog::downloadKeepsDialogLockedUntilDone()
 
 void TestUpdateDialog::downloadHandsOver()
 {
-    serveOffer("/tarvenik/setup.sh");
-    server->answer("/tarvenik/setup.sh", 200, recordingPackage);
+    const QByteArray packagePath = "/tarvenik/" + recordingPackageName.toUtf8();
+    serveOffer(packagePath);
+    server->answer(packagePath, 200, recordingPackage);
     QPointer<TFrm_nadogradnje> dialog = makeDialog();
     bool endRequested = false;
     dialog->endProgram = [&endRequested] { endRequested = true; };
@@ -335,10 +337,10 @@ void TestUpdateDialog::downloadHandsOver()
 
     QCOMPARE(barMaximum, int(recordingPackage.size()));
     QCOMPARE(barValue, int(recordingPackage.size()));
-    QCOMPARE(readFile(folder + QStringLiteral("setup.sh")), recordingPackage);
+    QCOMPARE(readFile(folder + recordingPackageName), recordingPackage);
     QCOMPARE(readFile(folder + QStringLiteral("AufzeichnungHeizung.old")), QByteArray("program"));
     QVERIFY(!QFile::exists(folder + QStringLiteral("AufzeichnungHeizung")));
-    QTRY_COMPARE_WITH_TIMEOUT(readFile(folder + QStringLiteral("args.txt")), QByteArray("-gm1\n-y\n"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(recordedArguments(folder), QByteArray("-gm1\n-y\n"), 5000);
 
     // The program ends once control is back in its main loop, not in a nested one.
     QMessageBox laterBox(QMessageBox::Critical, QStringLiteral("Aufzeichnung Heizung"), QStringLiteral("Can't open database."));

@@ -5,6 +5,8 @@
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
 
+#include <QDir>
+
 namespace {
 
 int importFolder(const QStringList &arguments, QTextStream &out, QTextStream &)
@@ -16,7 +18,8 @@ int importFolder(const QStringList &arguments, QTextStream &out, QTextStream &)
 
     core::TDM dm;
     dm.openDatabase(path);
-    const QString folder = core::importFolderOf(args.first());
+    // As the import dialog's folder picker gives it: with the system's separators.
+    const QString folder = core::importFolderOf(QDir::toNativeSeparators(args.first()));
     core::ImportRunHooks hooks;
     hooks.message = [&out](const QString &text) { out << text << '\n'; };
     hooks.serveMessages = [&out] { out.flush(); };

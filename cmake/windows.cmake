@@ -1,0 +1,63 @@
+# The Windows build: version resources, and the program folder packed as
+# AufzeichnungHeizung-<version>-win64.zip with everything a clean Windows PC
+# needs beside the programs (cpack; scripts/build-windows.sh runs it).
+
+# The version resource from which a program reads its module version.
+function(tarv_add_version_resource target description)
+    set(TARV_RC_NAME ${target})
+    set(TARV_RC_DESCRIPTION ${description})
+    configure_file(${CMAKE_SOURCE_DIR}/platform/version.rc.in ${CMAKE_BINARY_DIR}/version_resources/${target}.rc @ONLY)
+    target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/version_resources/${target}.rc)
+endfunction()
+
+tarv_add_version_resource(AufzeichnungHeizung "Aufzeichnung Heizung")
+tarv_add_version_resource(tarvlog "Aufzeichnung Heizung, command-line tool")
+# The about box shows the version of the program it runs in: here its test.
+tarv_add_version_resource(test_about_dialog "Aufzeichnung Heizung, test of the about box")
+
+get_filename_component(tarv_qt_prefix ${Qt6_DIR}/../../.. ABSOLUTE)
+# Qt's German texts (standard buttons and dialogs): the Qt kit's own, or, for
+# a kit without them, the build machine's (the .qm files fit every system).
+if(EXISTS ${tarv_qt_prefix}/translations/qtbase_de.qm)
+    set(tarv_translations ${tarv_qt_prefix}/translations)
+else()
+    set(tarv_translations /usr/share/qt6/translations)
+endif()
+set(TARV_QT_TRANSLATIONS_DIR ${tarv_translations} CACHE PATH "Folder with Qt's qtbase_de.qm")
+if(CMAKE_CROSSCOMPILING)
+    set(tarv_make_database ${TARV_HOST_MAKE_DATABASE})
+else()
+    set(tarv_make_database $<TARGET_FILE:make_database>)
+endif()
+
+install(TARGETS AufzeichnungHeizung tarvlog RUNTIME DESTINATION .)
+# The delivered database, made afresh so that no log of a test run goes with it.
+install(CODE "
+    file(REMOVE \${CMAKE_INSTALL_PREFIX}/TarvLogs.db)
+    execute_process(COMMAND ${tarv_make_database} ${CMAKE_SOURCE_DIR}/data/schema.sql \${CMAKE_INSTALL_PREFIX}/TarvLogs.db
+                    COMMAND_ERROR_IS_FATAL ANY)
+")
+install(FILES ${tarv_qt_prefix}/plugins/platforms/qwindows.dll DESTINATION platforms)
+install(FILES ${tarv_qt_prefix}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
+install(FILES ${tarv_qt_prefix}/plugins/iconengines/qsvgicon.dll DESTINATION iconengines)
+install(DIRECTORY ${tarv_qt_prefix}/plugins/imageformats/ DESTINATION imageformats FILES_MATCHING PATTERN "*.dll")
+# HTTPS to the update server through the system's TLS.
+install(FILES ${tarv_qt_prefix}/plugins/tls/qschannelbackend.dll DESTINATION tls)
+install(FILES ${TARV_QT_TRANSLATIONS_DIR}/qtbase_de.qm DESTINATION translations)
+
+# The Qt and MinGW runtime DLLs that the programs and the plugins load
+# (scripts/test-windows.sh checks every import of the packed folder).
+set(tarv_runtime_dlls Qt6Core Qt6Gui Qt6Widgets Qt6Network Qt6Svg Qt6Charts)
+if(MINGW)
+    list(APPEND tarv_runtime_dlls libstdc++-6 libgcc_s_seh-1 libwinpthread-1)
+endif()
+list(TRANSFORM tarv_runtime_dlls PREPEND ${tarv_qt_prefix}/bin/)
+list(TRANSFORM tarv_runtime_dlls APPEND .dll)
+install(FILES ${tarv_runtime_dlls} DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME AufzeichnungHeizung)
+set(CPACK_PACKAGE_FILE_NAME AufzeichnungHeizung-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+set(CPACK_STRIP_FILES ON)
+include(CPack)

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds for Windows (scripts/build-windows.sh), runs every test under Wine with German regional
+# settings, then tries the zip as a clean Windows PC would: unpacked into a fresh folder, logs
+# imported, a PDF protocol written, the programs exported, the window program started and closed.
+# Wine runs in a private prefix, build-windows/wine, made afresh on every run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/build-windows.sh
+root=$PWD
+out=$root/build-windows
+prefix=$(realpath "$(sed -n 's/^Qt6_DIR:PATH=//p' "$out/CMakeCache.txt")/../../..")
+
+# German as on the users' PCs: a glibc locale of our own (Wine takes its user locale from it) and
+# the short date format of a German Windows, which Wine's own German lacks (it has d.M.yyyy).
+export LOCPATH=$out/locale
+[ -d "$LOCPATH/de_DE.UTF-8" ] || { mkdir -p "$LOCPATH" && localedef -i de_DE -f UTF-8 "$LOCPATH/de_DE.UTF-8"; }
+export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
+export WINEPREFIX=$out/wine WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree=;mshtml="   # no offer to install .NET or a browser engine
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wineserver -k 2>/dev/null || true
+rm -rf "$WINEPREFIX"
+wineboot -i >/dev/null 2>&1
+wine reg add 'HKCU\Control Panel\International' /v sShortDate /d dd.MM.yyyy /f >/dev/null
+# Windows has Tahoma in its font folder; Wine's look-alike (fonts-wine) goes there too. For Arial
+# the program takes the metric-compatible Liberation Sans, which Wine finds through fontconfig.
+ln -sf /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+# Wine places and sizes the windows itself: without a window manager a maximized window
+# would keep its old size on the display while the program lays it out for the full screen.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+
+# The offscreen platform plugin that the tests use reads fonts from one folder only: the
+# toolchain's DejaVu, and the same Tahoma and Liberation Sans as the windows plugin finds.
+fonts=$out/test-fonts
+mkdir -p "$fonts"
+ln -sf "$prefix"/lib/fonts/*.ttf /usr/share/wine/fonts/tahoma*.ttf \
+    /usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf "$fonts"/
+export WINEQT_QPA_FONTDIR
+WINEQT_QPA_FONTDIR=$(winepath -w "$fonts")
+
+echo "== ctest under Wine"
+(cd "$out" && WINEPATH=$(winepath -w "$prefix/bin") ctest --output-on-failure -j"$(nproc)")
+
+echo "== the zip on a clean PC"
+smoke=$out/smoke
+rm -rf "$smoke"
+mkdir -p "$smoke"
+zip=$(ls "$out"/AufzeichnungHeizung-*-win64.zip)
+(cd "$smoke" && cmake -E tar xf "$zip")
+program=$(ls -d "$smoke"/AufzeichnungHeizung-*-win64)
+unset WINEQT_QPA_FONTDIR   # the windows platform plugin from the zip, with Wine's fonts, no display
+tarvlog() { wine "$program/tarvlog.exe" "$@"; }
+fail() { echo "smoke test: $*" >&2; exit 1; }
+
+tarvlog --version | tee "$smoke/version.txt"
+grep -qx "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")" <(tr -d '\r' <"$smoke/version.txt") \
+    || fail "tarvlog.exe --version does not print the build's version"
+tarvlog import "$(winepath -w "$root/tests/import/data/stick")" || fail "import"
+site=$(tarvlog list | tr -d '\r' | awk 'NR == 1 { print $1 }')
+[ -n "$site" ] || fail "no log listed after the import"
+tarvlog pdf "$site" "$(winepath -w "$smoke/protocol.pdf")" || fail "pdf"
+pdfinfo -meta "$smoke/protocol.pdf" | grep -q 'pdfaid:part' || fail "the PDF is not PDF/A"
+pdffonts "$smoke/protocol.pdf" | awk 'NR > 2 && $(NF-4) != "yes" { bad = 1 } END { exit bad }' \
+    || fail "a font of the PDF is not embedded"
+tarvlog export-programs --to "$(winepath -w "$smoke/TARVENIK.PRG")" || fail "export-programs"
+grep -q '^\[ProgramMode\]' "$smoke/TARVENIK.PRG" || fail "the program file has no [ProgramMode] section"
+
+# The window program with the zip's own windows platform plugin on a virtual display; it must
+# show its main window and end with code 0 when the window is closed. Wine's desktop process,
+# started above without a display, goes first: the next one starts on the virtual display.
+wineserver -k 2>/dev/null || true
+xvfb-run -a -s '-screen 0 1600x900x24' bash -c '
+    wine "$1" & program=$!
+    for _ in $(seq 60); do
+        xwininfo -root -tree | grep -q "\"Aufzeichnung Heizung\"" && break
+        sleep 1
+    done
+    xwininfo -root -tree | grep -q "\"Aufzeichnung Heizung\"" || { echo "no main window" >&2; kill $program; exit 1; }
+    sleep 2
+    import -window root "$2"
+    wine taskkill /im AufzeichnungHeizung.exe >/dev/null
+    wait $program
+' _ "$program/AufzeichnungHeizung.exe" "$smoke/window.png" || fail "the window program did not start and end"
+echo "Windows tests and smoke test passed; the window as shown: $smoke/window.png"
