@@ -7,15 +7,11 @@ namespace core::analysis {
 
 QList<LogRow> logRows(const TableObject &logData)
 {
-    const auto column = [&](const QString &name) {
-        logData.field(name);   // throws when the table has no such field
-        return logData.fieldIndex(name);
-    };
-    const int date = column(QStringLiteral("log_date"));
-    const int time = column(QStringLiteral("log_time"));
-    const int message = column(QStringLiteral("message"));
-    const int setTemp = column(QStringLiteral("set_temp"));
-    const int boilerTemp = column(QStringLiteral("boiler_temp"));
+    const int date = logData.requiredFieldIndex(QStringLiteral("log_date"));
+    const int time = logData.requiredFieldIndex(QStringLiteral("log_time"));
+    const int message = logData.requiredFieldIndex(QStringLiteral("message"));
+    const int setTemp = logData.requiredFieldIndex(QStringLiteral("set_temp"));
+    const int boilerTemp = logData.requiredFieldIndex(QStringLiteral("boiler_temp"));
     const auto temperature = [&](int row, int field) {
         const QVariant value = logData.valueAt(row, field);
         return value.isNull() ? std::nullopt : std::optional<int>(value.toInt());
