@@ -1,13 +1,13 @@
 // The log details dialog: grid over dsData, chart filled from the LogData rows whenever "Grafik" is chosen.
 #include "details/details_dialog.h"
-#include "app/dialog_frame.h"
 
-#include "app/error_handler.h"
 #include "core/data/chart_points.h"
 #include "core/data/data_module.h"
-#include "data/db_grid.h"
 #include "details/column_widths.h"
 #include "platform/scroll_bar_metrics.h"
+#include "widgets/db_grid.h"
+#include "widgets/dialog_frame.h"
+#include "widgets/error_handler.h"
 
 #include <QChart>
 #include <QChartView>
@@ -93,7 +93,7 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
     , m_dm(dm)
 {
     // The main window's details action sets the size.
-    app::setUpDialog(this, QStringLiteral("frm_displayLog"), QStringLiteral("Aufzeichnung"));
+    widgets::setUpDialog(this, QStringLiteral("frm_displayLog"), QStringLiteral("Aufzeichnung"));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -104,7 +104,7 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
     PageControl1->addTab(TabSheet1, QStringLiteral("Daten"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Grafik"));
 
-    DBGrid1 = new data::DBGrid(TabSheet1);
+    DBGrid1 = new widgets::DBGrid(TabSheet1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(&m_dm.dsData,
                            {QStringLiteral("log_date"), QStringLiteral("log_time"), QStringLiteral("message"),
@@ -146,11 +146,11 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
 
     PageControl1->setCurrentIndex(0);
     connect(PageControl1, &QTabWidget::currentChanged, this,
-            [this](int index) { app::guarded([&] { PageControl1Change(index); }); });
+            [this](int index) { widgets::guarded([&] { PageControl1Change(index); }); });
 
     Button1 = new QPushButton(QStringLiteral("Zurück"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    connect(Button1, &QPushButton::clicked, this, [this] { app::guarded([&] { Button1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { widgets::guarded([&] { Button1Click(); }); });
 
     // Fixed border: only the main window's details action sets another size.
     setFixedSize(958, 524);
@@ -168,7 +168,7 @@ void Tfrm_displayLog::resizeEvent(QResizeEvent *event)
 bool Tfrm_displayLog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == DBGrid1 && event->type() == QEvent::Resize)
-        app::guarded([&] { FormResize(); });
+        widgets::guarded([&] { FormResize(); });
     return QDialog::eventFilter(watched, event);
 }
 
