@@ -1,14 +1,14 @@
 // The log details dialog: grid over dsData, chart filled from the LogData rows whenever "Grafik" is chosen.
 #include "details/details_dialog.h"
-#include "app/dialog_frame.h"
 
-#include "app/error_handler.h"
-#include "core/data/chart_points.h"
+#include "core/chart/chart_points.h"
 #include "core/data/data_module.h"
-#include "data/db_grid.h"
 #include "details/column_widths.h"
 #include "details/temperature_chart_view.h"
 #include "platform/scroll_bar_metrics.h"
+#include "widgets/db_grid.h"
+#include "widgets/dialog_frame.h"
+#include "widgets/error_handler.h"
 
 #include <QEvent>
 #include <QPushButton>
@@ -20,7 +20,7 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
     , m_dm(dm)
 {
     // The main window's details action sets the size.
-    app::setUpDialog(this, QStringLiteral("frm_displayLog"), QStringLiteral("Aufzeichnung"));
+    widgets::setUpDialog(this, QStringLiteral("frm_displayLog"), QStringLiteral("Aufzeichnung"));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -31,7 +31,7 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
     PageControl1->addTab(TabSheet1, QStringLiteral("Daten"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Grafik"));
 
-    DBGrid1 = new data::DBGrid(TabSheet1);
+    DBGrid1 = new widgets::DBGrid(TabSheet1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(&m_dm.dsData,
                            {QStringLiteral("log_date"), QStringLiteral("log_time"), QStringLiteral("message"),
@@ -45,19 +45,20 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
 
     Chart1 = new details::TemperatureChartView(TabSheet2);
     Chart1->setObjectName(QStringLiteral("Chart1"));
-    Series1 = Chart1->addLineSeries("Series1", QStringLiteral("Solltemperatur (°C)"), Qt::blue);
-    Series2 = Chart1->addLineSeries("Series2", QStringLiteral("Kesseltemperatur (°C)"), Qt::red);
+    // Added in legend order; the later series is drawn over the earlier one.
+    Series1 = Chart1->addLineSeries("Series1", core::setTempTitle(), Qt::blue);
+    Series2 = Chart1->addLineSeries("Series2", core::boilerTempTitle(), Qt::red);
     auto *chartLayout = new QVBoxLayout(TabSheet2);
     chartLayout->setContentsMargins(5, 5, 5, 5);
     chartLayout->addWidget(Chart1);
 
     PageControl1->setCurrentIndex(0);
     connect(PageControl1, &QTabWidget::currentChanged, this,
-            [this](int index) { app::guarded([&] { PageControl1Change(index); }); });
+            [this](int index) { widgets::guarded([&] { PageControl1Change(index); }); });
 
     Button1 = new QPushButton(QStringLiteral("Zurück"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    connect(Button1, &QPushButton::clicked, this, [this] { app::guarded([&] { Button1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { widgets::guarded([&] { Button1Click(); }); });
 
     // Fixed border: only the main window's details action sets another size.
     setFixedSize(958, 524);
@@ -75,7 +76,7 @@ void Tfrm_displayLog::resizeEvent(QResizeEvent *event)
 bool Tfrm_displayLog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == DBGrid1 && event->type() == QEvent::Resize)
-        app::guarded([&] { FormResize(); });
+        widgets::guarded([&] { FormResize(); });
     return QDialog::eventFilter(watched, event);
 }
 

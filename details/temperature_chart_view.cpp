@@ -1,6 +1,7 @@
 // Zoom, pan, read-out and message marks over the details chart, drawn from a cached layer so the mouse stays quick on long logs.
 #include "details/temperature_chart_view.h"
 
+#include "core/chart/axis_scale.h"
 #include "core/data/table_object.h"
 #include "details/drawn_points.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 namespace details {
@@ -38,17 +40,8 @@ const QColor markTipColour(96, 96, 96);
 const QColor readOutColour(40, 40, 40);
 const QColor selectionColour(0, 120, 215);
 
-// The smallest of 1, 2, 5, 10, 20, 50, ... that cuts the span into at most
-// eight steps: whole numbers, since points are counted and temperatures whole.
-int tickStep(qreal span)
-{
-    for (int magnitude = 1;; magnitude *= 10) {
-        for (const int factor : {1, 2, 5}) {
-            if (span <= 8.0 * factor * magnitude)
-                return factor * magnitude;
-        }
-    }
-}
+// Up to eight ticks on each axis.
+constexpr int maxSteps = 8;
 
 void setTicks(QValueAxis *axis, qreal low, qreal high, int step)
 {
@@ -171,7 +164,7 @@ void TemperatureChartView::showWhole()
 
 void TemperatureChartView::applyRange()
 {
-    setTicks(m_axisX, m_low, m_high, tickStep(m_high - m_low));
+    setTicks(m_axisX, m_low, m_high, int(core::tickStep(m_high - m_low, maxSteps)));
     scaleValueAxis();
     drawVisiblePoints();
     m_wholeButton->setEnabled(isZoomed());
@@ -184,24 +177,10 @@ void TemperatureChartView::applyRange()
 // neighbours just outside, whose lines run to the edge, widened to whole ticks.
 void TemperatureChartView::scaleValueAxis()
 {
-    const int count = int(m_points.setTemp.size());
-    qreal low = 0;
-    qreal high = 1;
-    const int first = std::max(0, int(std::floor(m_low)));
-    const int last = std::min(count - 1, int(std::ceil(m_high)));
-    if (first <= last) {
-        low = high = m_points.setTemp.at(first).y();
-        for (const QList<QPointF> *series : {&m_points.setTemp, &m_points.boilerTemp}) {
-            for (int i = first; i <= last; ++i) {
-                low = std::min(low, series->at(i).y());
-                high = std::max(high, series->at(i).y());
-            }
-        }
-        if (high == low)
-            high = low + 1;
-    }
-    const int step = tickStep(high - low);
-    setTicks(m_axisY, std::floor(low / step) * step, std::ceil(high / step) * step, step);
+    const std::optional<core::ValueSpan> span =
+        core::valueSpan(m_points, qsizetype(std::floor(m_low)), qsizetype(std::ceil(m_high)));
+    const core::AxisScale y = span ? core::axisScale(span->low, span->high, maxSteps) : core::AxisScale{0, 1, 1};
+    setTicks(m_axisY, y.low, y.high, int(y.step));
 }
 
 // The axes first and then one replace per series: every change of either

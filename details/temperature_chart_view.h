@@ -1,7 +1,7 @@
 // The details chart as a working tool: zoom and pan along the points, a read-out of the nearest point, the messages as marks.
 #pragma once
 
-#include "core/data/chart_points.h"
+#include "core/chart/chart_points.h"
 
 #include <QChartView>
 #include <QPixmap>

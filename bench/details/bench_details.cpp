@@ -1,9 +1,9 @@
 // Prints how long the details dialog takes to open on a log of 100,000 lines, to show its chart, to redraw it per zoom and pan step and to move the read-out.
 #include "core/data/data_module.h"
-#include "data/db_grid.h"
 #include "details/details_dialog.h"
 #include "details/temperature_chart_view.h"
 #include "tests/common/test_support.h"
+#include "widgets/db_grid.h"
 
 #include <QApplication>
 #include <QChartView>

@@ -1,9 +1,9 @@
 // The details chart driven by the mouse: wheel zoom, drag zoom, pan, whole view, read-out and message marks.
-#include "app/error_handler.h"
 #include "core/data/data_module.h"
 #include "details/details_dialog.h"
 #include "details/temperature_chart_view.h"
 #include "tests/details/log_fixture.h"
+#include "widgets/error_handler.h"
 
 #include <QChart>
 #include <QLineSeries>
@@ -120,7 +120,7 @@ private slots:
     void initTestCase()
     {
         testsupport::useGermanSettings();
-        app::setErrorBoxHook([this](const QString &text) { m_errors.append(text); });
+        widgets::setErrorBoxHook([this](const QString &text) { m_errors.append(text); });
     }
     void init() { m_errors.clear(); }
     void cleanup() { QVERIFY(m_errors.isEmpty()); }

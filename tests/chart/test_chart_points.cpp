@@ -1,5 +1,5 @@
 // The chart's points under the details rule and the protocol rule.
-#include "core/data/chart_points.h"
+#include "core/chart/chart_points.h"
 #include "core/data/data_module.h"
 #include "tests/details/log_fixture.h"
 
@@ -77,6 +77,8 @@ private slots:
             << QStringList{"0.25@1", "0.50@3", "0.75@5"};
         QTest::newRow("a message on a row with a point stands at the point")
             << QStringList{"20|18", "22|19|Brenner an", "24|20"} << QList<int>{0, 1, 2} << QStringList{"1.00@1"};
+        QTest::newRow("a message of blanks is no message")
+            << QStringList{"20|18", "||   ", "21|19"} << QList<int>{0, 2} << QStringList{};
         QTest::newRow("no points: no marks") << QStringList{"||Start", "0|10", "||Ende"} << QList<int>{}
                                              << QStringList{};
         QTest::newRow("log without lines") << QStringList{} << QList<int>{} << QStringList{};

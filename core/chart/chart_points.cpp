@@ -1,5 +1,5 @@
 // Reads the chart's points straight from the loaded rows, so that a log of 100,000 lines stays quick.
-#include "core/data/chart_points.h"
+#include "core/chart/chart_points.h"
 
 #include "core/data/table_object.h"
 
@@ -39,7 +39,7 @@ ChartPoints chartPoints(const TableObject &logData, const ChartRule &rule)
     };
 
     for (int row = 0; row < rows; ++row) {
-        const bool message = rule.rowsAndMarks && !logData.valueAt(row, messageColumn).toString().isEmpty();
+        const bool message = rule.rowsAndMarks && !logData.valueAt(row, messageColumn).toString().trimmed().isEmpty();
         // toInt() reads an empty (null) field as 0.
         const int setTemp = logData.valueAt(row, setColumn).toInt();
         if (rule.positiveSetTempOnly && setTemp <= 0) {
