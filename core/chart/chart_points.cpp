@@ -1,6 +1,7 @@
 // Reads the chart's points straight from the loaded rows, so that a log of 100,000 lines stays quick.
 #include "core/chart/chart_points.h"
 
+#include "core/analysis/log_figures.h"
 #include "core/data/table_object.h"
 
 namespace core {
@@ -12,14 +13,10 @@ ChartPoints chartPoints(const TableObject &logData, const ChartRule &rule)
     if (rows == 0)
         return points;
 
-    const auto column = [&](const QString &name) {
-        logData.field(name);   // throws when the table has no such field
-        return logData.fieldIndex(name);
-    };
-    const int setColumn = column(QStringLiteral("set_temp"));
-    const int boilerColumn = column(QStringLiteral("boiler_temp"));
-    const int dateColumn = column(QStringLiteral("log_date"));
-    const int messageColumn = column(QStringLiteral("message"));
+    const int setColumn = logData.requiredFieldIndex(QStringLiteral("set_temp"));
+    const int boilerColumn = logData.requiredFieldIndex(QStringLiteral("boiler_temp"));
+    const int dateColumn = logData.requiredFieldIndex(QStringLiteral("log_date"));
+    const int messageColumn = logData.requiredFieldIndex(QStringLiteral("message"));
 
     points.setTemp.reserve(rows);
     points.boilerTemp.reserve(rows);
@@ -39,7 +36,7 @@ ChartPoints chartPoints(const TableObject &logData, const ChartRule &rule)
     };
 
     for (int row = 0; row < rows; ++row) {
-        const bool message = rule.rowsAndMarks && !logData.valueAt(row, messageColumn).toString().trimmed().isEmpty();
+        const bool message = rule.rowsAndMarks && core::analysis::isMessageText(logData.valueAt(row, messageColumn).toString());
         // toInt() reads an empty (null) field as 0.
         const int setTemp = logData.valueAt(row, setColumn).toInt();
         if (rule.positiveSetTempOnly && setTemp <= 0) {
