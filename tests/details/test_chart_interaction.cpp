@@ -62,11 +62,13 @@ struct ShownChart {
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     }
 
-    // Lets the chart lay out its axes after a change of range.
+    // Lets the chart lay out its axes after a change of range and draw
+    // itself: the layout, the scene's report of the change and the repaint
+    // each come as an event of their own.
     void settle() const
     {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
     }
 
     QWidget *viewport() const { return chart->viewport(); }
