@@ -6,6 +6,7 @@
 #include <QTest>
 
 using core::TableObject;
+using testsupport::errorOf;
 using testsupport::execSql;
 using testsupport::querySingle;
 
@@ -19,16 +20,6 @@ private:
 
     QString query(const char *sql) { return querySingle(m_path, QString::fromUtf8(sql)); }
 
-    template <typename F>
-    QString errorOf(F &&operation)
-    {
-        try {
-            operation();
-        } catch (const core::Error &e) {
-            return e.text();
-        }
-        return QStringLiteral("(no error)");
-    }
 
 private slots:
     void initTestCase() { testsupport::useGermanSettings(); }

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include <thread>
 
+using testsupport::errorOf;
 using testsupport::querySingle;
 
 namespace {
@@ -43,17 +44,6 @@ private:
     void exec(const char *sql) { QCOMPARE(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), SQLITE_OK); }
     sqlite3 *m_db = nullptr;
 };
-
-template <typename F>
-QString errorOf(F &&operation)
-{
-    try {
-        operation();
-    } catch (const core::Error &e) {
-        return e.text();
-    }
-    return {};
-}
 
 } // namespace
 
@@ -111,7 +101,7 @@ private slots:
         m_dm->dbHeader.edit();
         m_dm->dbHeader.setValue("site_name", "Süd");
         m_dm->dbHeader.post();
-        QCOMPARE(errorOf([&] { core::runImport(*m_dm, core::importFolderOf(m_logs), {}); }), QString());
+        QCOMPARE(errorOf([&] { core::runImport(*m_dm, core::importFolderOf(m_logs), {}); }), QStringLiteral("(no error)"));
         m_dm.reset();
         QCOMPARE(query("SELECT group_concat(coalesce(site_name, '-')) FROM LogHeader"), QStringLiteral("Süd,-"));
         QCOMPARE(query("SELECT count(*) FROM LogData"), QStringLiteral("4"));
@@ -178,7 +168,7 @@ private slots:
         m_dm->dbHeader.setValue("site_name", "Gewartet");
         const QString error = errorOf([&] { m_dm->dbHeader.post(); });
         holder.join();
-        QCOMPARE(error, QString());
+        QCOMPARE(error, QStringLiteral("(no error)"));
         QVERIFY(waited.elapsed() >= 500);
         QCOMPARE(query("SELECT site_name FROM LogHeader"), QStringLiteral("Gewartet"));
     }
