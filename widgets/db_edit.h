@@ -8,7 +8,7 @@ namespace core {
 class DataSource;
 }
 
-namespace data {
+namespace widgets {
 
 class FieldLink;
 
@@ -62,4 +62,4 @@ private:
     FieldLink *m_link;
 };
 
-} // namespace data
+} // namespace widgets
