@@ -282,7 +282,7 @@ private slots:
         QFETCH(QByteArray, log);
         QFETCH(QString, error);
         startWith(m_path);
-        data::DBGrid *grid = m_form->DBGrid1;
+        widgets::DBGrid *grid = m_form->DBGrid1;
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 0)).center());
         QTemporaryDir logs;
         QFile file(logs.filePath("kaputt.csv"));
@@ -308,7 +308,7 @@ private slots:
     void theMarkedRowIsTheCurrentRow()
     {
         startWith(m_path);
-        data::DBGrid *grid = m_form->DBGrid1;
+        widgets::DBGrid *grid = m_form->DBGrid1;
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
         const auto marked = [grid] {
             QList<int> rows;
