@@ -26,13 +26,17 @@ ChartPoints chartPoints(const TableObject &logData, const ChartRule &rule)
         points.labels.reserve(rows);
 
     for (int row = 0; row < rows; ++row) {
+        const QVariant setValue = logData.valueAt(row, setColumn);
         // toInt() reads an empty (null) field as 0.
-        const int setTemp = logData.valueAt(row, setColumn).toInt();
+        const int setTemp = setValue.toInt();
         if (rule.positiveSetTempOnly && setTemp <= 0)
             continue;
-        const qreal x = qreal(points.setTemp.size());
-        points.setTemp.append(QPointF(x, setTemp));
-        points.boilerTemp.append(QPointF(x, logData.valueAt(row, boilerColumn).toInt()));
+        const qreal x = qreal(points.positions++);
+        if (!(rule.emptyGivesNoPoint && setValue.isNull()))
+            points.setTemp.append(QPointF(x, setTemp));
+        const QVariant boilerValue = logData.valueAt(row, boilerColumn);
+        if (!(rule.emptyGivesNoPoint && boilerValue.isNull()))
+            points.boilerTemp.append(QPointF(x, boilerValue.toInt()));
         if (rule.dateLabels)
             points.labels.append(logData.textAt(row, dateColumn));
     }

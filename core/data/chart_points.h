@@ -15,19 +15,25 @@ struct ChartRule {
     // Only rows whose set temperature is above 0 give a point (message rows
     // and samples of 0 or below take no x value); otherwise every row does.
     bool positiveSetTempOnly = false;
-    // Each point carries its row's log date as text, for the x axis labels.
+    // Each chosen row carries its log date as text, for the x axis labels.
     bool dateLabels = false;
+    // A row without a value gives that series no point, so that its line runs
+    // on to the next value; otherwise an empty temperature counts as 0.
+    bool emptyGivesNoPoint = false;
 };
 
-inline constexpr ChartRule detailsChartRule{.positiveSetTempOnly = true, .dateLabels = false};
-inline constexpr ChartRule protocolChartRule{.positiveSetTempOnly = false, .dateLabels = true};
+inline constexpr ChartRule detailsChartRule{.positiveSetTempOnly = true, .dateLabels = false, .emptyGivesNoPoint = false};
+// Message rows (start, end, a burner fault, a power cut) have no temperatures:
+// in the customer's protocol a drop to 0 would read as the building going cold.
+inline constexpr ChartRule protocolChartRule{.positiveSetTempOnly = false, .dateLabels = true, .emptyGivesNoPoint = true};
 
-// Both series have one point per chosen row at x = 0, 1, 2, ... in row order;
-// an empty temperature counts as 0.
+// Each chosen row takes the next x position 0, 1, 2, ... in row order and
+// gives each series a point there (unless the rule leaves out empty values).
 struct ChartPoints {
     QList<QPointF> setTemp;
     QList<QPointF> boilerTemp;
-    QStringList labels;   // one per point under a rule with date labels, else empty
+    QStringList labels;   // one per x position under a rule with date labels, else empty
+    int positions = 0;    // the number of x positions the chosen rows take
 };
 
 // Reads the loaded rows of a LogData table object without moving its cursor.

@@ -37,9 +37,10 @@ struct ValueRange {
 ValueRange valueRange(const ChartPoints &points)
 {
     ValueRange range;
-    if (points.setTemp.isEmpty())
+    const QList<QPointF> &any = points.setTemp.isEmpty() ? points.boilerTemp : points.setTemp;
+    if (any.isEmpty())
         return range;
-    double low = points.setTemp.first().y();
+    double low = any.first().y();
     double high = low;
     for (const QList<QPointF> *series : {&points.setTemp, &points.boilerTemp}) {
         for (const QPointF &p : *series) {
@@ -77,7 +78,7 @@ void paintProtocolChart(QPainter &painter, const QRectF &box, const ChartPoints 
     painter.setFont(font);
     const QFontMetricsF fm(font, painter.device());
     const ValueRange range = valueRange(points);
-    const int count = int(points.setTemp.size());
+    const int count = points.positions;
 
     // Legend at the right: a short line in the series' colour before each title.
     const QStringList titles{QStringLiteral("Solltemperatur (°C)"), QStringLiteral("Kesseltemperatur (°C)")};
