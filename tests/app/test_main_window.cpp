@@ -180,7 +180,7 @@ private slots:
     void doubleClickOnATitleBorderOnlyOpensTheDialog()
     {
         startWith(m_path);
-        data::DBGrid *grid = m_form->DBGrid1;
+        widgets::DBGrid *grid = m_form->DBGrid1;
         QHeaderView *header = grid->horizontalHeader();
         const QList<int> widths = grid->columnWidths();
         QSignalSpy details(m_form->Action2, &QAction::triggered);

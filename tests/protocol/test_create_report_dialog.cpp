@@ -321,7 +321,7 @@ void TestCreateReportDialog::validDateAfterARefusedOneShowsFormatted()
     QFETCH(int, confirm);
     open();
     // The real error box, answered as the user does.
-    app::setErrorBoxHook({});
+    widgets::setErrorBoxHook({});
     QTimer::singleShot(100, [this] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             m_errors << box->text();
