@@ -89,13 +89,16 @@ QList<LogRow> runOfDays(int days)
     return rows;
 }
 
+// As the protocol's chart rule reads the rows: a row without a value gives its series no point.
 core::ChartPoints chartOf(const QList<LogRow> &rows)
 {
     core::ChartPoints points;
     for (const LogRow &r : rows) {
-        const qreal x = points.setTemp.size();
-        points.setTemp.append(QPointF(x, r.setTemp.value_or(0)));
-        points.boilerTemp.append(QPointF(x, r.boilerTemp.value_or(0)));
+        const qreal x = points.positions++;
+        if (r.setTemp)
+            points.setTemp.append(QPointF(x, *r.setTemp));
+        if (r.boilerTemp)
+            points.boilerTemp.append(QPointF(x, *r.boilerTemp));
         points.labels.append(r.date.toString(QStringLiteral("dd.MM.yyyy")));
     }
     return points;
