@@ -72,6 +72,15 @@ private:
         return testsupport::querySingle(m_path, QStringLiteral("select %1 from LogHeader").arg(column));
     }
     void open(int status = 0);
+    // The save question answers target and keeps the folder and name it was asked with.
+    void answerSaveQuestion(const QString &target, QString &folder, QString &name)
+    {
+        m_dialog->askFileName = [target, &folder, &name](QWidget *, const QString &askedFolder, const QString &proposal) {
+            folder = askedFolder;
+            name = proposal;
+            return std::optional<QString>(target);
+        };
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_path;
@@ -251,11 +260,7 @@ void TestCreateReportDialog::pdfCarriesUnsavedValues()
     const QString target = m_dir->filePath(QStringLiteral("protocol.pdf"));
     QString askedFolder;
     QString askedName;
-    m_dialog->askFileName = [&](QWidget *, const QString &folder, const QString &proposal) {
-        askedFolder = folder;
-        askedName = proposal;
-        return std::optional<QString>(target);
-    };
+    answerSaveQuestion(target, askedFolder, askedName);
     replaceText(m_dialog->DBEdit1, QStringLiteral("Baustelle Ungespeichert"));
     replaceText(m_dialog->DBEdit3, QStringLiteral("K. Neumann"));
     // Still typing in the field when the button is pressed.
@@ -292,11 +297,7 @@ void TestCreateReportDialog::shortProtocolButton()
     const QString target = m_dir->filePath(QStringLiteral("short.pdf"));
     QString askedFolder;
     QString askedName;
-    m_dialog->askFileName = [&](QWidget *, const QString &folder, const QString &proposal) {
-        askedFolder = folder;
-        askedName = proposal;
-        return std::optional<QString>(target);
-    };
+    answerSaveQuestion(target, askedFolder, askedName);
     replaceText(m_dialog->DBEdit1, QStringLiteral("Baustelle Ungespeichert"));
     QTest::mouseClick(m_dialog->Button4, Qt::LeftButton);
 
