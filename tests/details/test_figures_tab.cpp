@@ -1,15 +1,11 @@
 // The tab "Auswertung": the figures of a small log as the user reads them, an empty log, and a message leading to its row.
-#include "core/data/data_module.h"
-#include "details/details_dialog.h"
 #include "details/figures_view.h"
 #include "details/temperature_chart_view.h"
-#include "tests/details/log_fixture.h"
+#include "tests/details/shown_dialog.h"
 #include "widgets/db_grid.h"
 #include "widgets/error_handler.h"
 
 #include <QLabel>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -29,13 +25,6 @@ const QStringList hourLog{
     "30|30|||10:50:00",
     "||Programm beendet||11:00:00",
 };
-
-void selectTab(Tfrm_displayLog &dialog, int index)
-{
-    QTabBar *bar = dialog.PageControl1->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    QCOMPARE(dialog.PageControl1->currentIndex(), index);
-}
 
 QStringList tableRow(const QTableWidget *table, int row)
 {
@@ -60,20 +49,13 @@ private slots:
 
     void showsTheFiguresOfTheLog()
     {
-        QTemporaryDir dir;
-        core::TDM dm;
-        dm.openDatabase(detailsfixture::makeLogDatabase(dir, hourLog));
-        QVERIFY(dm.dbHeader.locate(QStringLiteral("site_id"), QStringLiteral("h1")));
+        detailsfixture::ShownDialog shown(hourLog);
+        core::TDM &dm = shown.dm;
         dm.dbData.moveTo(4);
-
-        Tfrm_displayLog dialog(dm);
-        dialog.setAttribute(Qt::WA_DeleteOnClose, false);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QCOMPARE(dialog.PageControl1->count(), 3);
-        QCOMPARE(dialog.PageControl1->tabText(2), QStringLiteral("Auswertung"));
-        selectTab(dialog, 2);
-        const details::FiguresView *figures = dialog.Figures1;
+        QCOMPARE(shown.dialog->PageControl1->count(), 3);
+        QCOMPARE(shown.dialog->PageControl1->tabText(2), QStringLiteral("Auswertung"));
+        shown.selectTab(2);
+        const details::FiguresView *figures = shown.dialog->Figures1;
 
         QCOMPARE(figures->startLabel->text(), QStringLiteral("05.03.2024 10:00:00"));
         QCOMPARE(figures->endLabel->text(), QStringLiteral("05.03.2024 11:00:00"));
@@ -105,16 +87,10 @@ private slots:
 
     void doubleClickOnAMessageSelectsItsRowAndCentresTheChart()
     {
-        QTemporaryDir dir;
-        core::TDM dm;
-        dm.openDatabase(detailsfixture::makeLogDatabase(dir, hourLog));
-        QVERIFY(dm.dbHeader.locate(QStringLiteral("site_id"), QStringLiteral("h1")));
-
-        Tfrm_displayLog dialog(dm);
-        dialog.setAttribute(Qt::WA_DeleteOnClose, false);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        selectTab(dialog, 2);
+        detailsfixture::ShownDialog shown(hourLog);
+        const core::TDM &dm = shown.dm;
+        Tfrm_displayLog &dialog = *shown.dialog;
+        shown.selectTab(2);
 
         QTableWidget *messages = dialog.Figures1->messagesTable;
         const QRect fault = messages->visualItemRect(messages->item(1, 0));
@@ -132,9 +108,9 @@ private slots:
         QCOMPARE(chart->visibleHigh(), 4.5);
 
         // "Daten" keeps the selection; "Grafik" is filled anew and keeps the view.
-        selectTab(dialog, 0);
+        shown.selectTab(0);
         QCOMPARE(dialog.DBGrid1->currentIndex().row(), 5);
-        selectTab(dialog, 1);
+        shown.selectTab(1);
         QCOMPARE(chart->visibleLow(), 2.5);
         QCOMPARE(chart->visibleHigh(), 4.5);
     }
@@ -151,20 +127,9 @@ private slots:
     {
         QFETCH(QStringList, lines);
         QFETCH(bool, noCurrentLog);
-        QTemporaryDir dir;
-        core::TDM dm;
-        dm.openDatabase(detailsfixture::makeLogDatabase(dir, lines));
-        if (noCurrentLog)
-            dm.dbHeader.setFilterSQL(QStringLiteral("site_id='none'"));
-        else
-            QVERIFY(dm.dbHeader.locate(QStringLiteral("site_id"), QStringLiteral("h1")));
-
-        Tfrm_displayLog dialog(dm);
-        dialog.setAttribute(Qt::WA_DeleteOnClose, false);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        selectTab(dialog, 2);
-        const details::FiguresView *figures = dialog.Figures1;
+        detailsfixture::ShownDialog shown(lines, noCurrentLog);
+        shown.selectTab(2);
+        const details::FiguresView *figures = shown.dialog->Figures1;
         QCOMPARE(figures->linesLabel->text(), QStringLiteral("0"));
         QCOMPARE(figures->messagesLabel->text(), QStringLiteral("0"));
         for (const QLabel *label : {figures->startLabel, figures->endLabel, figures->durationLabel,
