@@ -1,12 +1,13 @@
 // Start-up: the application object, the long-lived objects and the message loop.
 #include "app/application.h"
 
-#include "app/error_handler.h"
 #include "app/main_window.h"
+#include "app/qt_translations.h"
 #include "core/data/data_module.h"
 #include "platform/regional_settings.h"
 #include "platform/ui_fonts.h"
 #include "update/update_dialog.h"
+#include "widgets/error_handler.h"
 
 TForm1 *Form1 = nullptr;
 core::TDM *DM = nullptr;
@@ -16,8 +17,10 @@ namespace app {
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // No display name: Qt would append it to every window title, and each
+    // window's title is exactly its own caption.
     setApplicationName(QStringLiteral("Aufzeichnung Heizung"));
-    setApplicationDisplayName(QStringLiteral("Aufzeichnung Heizung"));
+    installGermanQtTranslations(*this);
     platform::registerFormFonts();
 }
 
@@ -29,7 +32,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        showCurrentException();
+        widgets::showCurrentException();
         return false;
     }
 }

@@ -2,18 +2,18 @@
 #include "app/main_window.h"
 
 #include "about/about_dialog.h"
-#include "app/error_handler.h"
 #include "core/common/error.h"
 #include "core/common/proportional_widths.h"
 #include "core/data/data_module.h"
-#include "data/db_grid.h"
 #include "details/details_dialog.h"
 #include "import/log_import_dialog.h"
 #include "platform/program_folder.h"
-#include "protocol/create_report_dialog.h"
 #include "platform/scroll_bar_metrics.h"
 #include "programs/programs_dialog.h"
+#include "protocol/create_report_dialog.h"
 #include "settings/settings_dialog.h"
+#include "widgets/db_grid.h"
+#include "widgets/error_handler.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -92,30 +93,33 @@ TForm1::TForm1(QWidget *parent)
     addToolButton(Action6, QStringLiteral("&Programm schließen"));
 
     PageControl1 = new QTabWidget(this);
-    DBGrid1 = new data::DBGrid;
-    DBGrid2 = new data::DBGrid;
-    DBGrid3 = new data::DBGrid;
+    DBGrid1 = new widgets::DBGrid;
+    DBGrid2 = new widgets::DBGrid;
+    DBGrid3 = new widgets::DBGrid;
     PageControl1->addTab(DBGrid1, QStringLiteral("Alle Aufzeichnungen"));
     PageControl1->addTab(DBGrid2, QStringLiteral("Neue Aufzeichnungen"));
     PageControl1->addTab(DBGrid3, QStringLiteral("Protokolle"));
-    for (data::DBGrid *grid : {DBGrid1, DBGrid2, DBGrid3}) {
+    for (widgets::DBGrid *grid : {DBGrid1, DBGrid2, DBGrid3}) {
         grid->installEventFilter(this);
         QFont title = grid->horizontalHeader()->font();
         title.setPixelSize(13);
         grid->horizontalHeader()->setFont(title);
     }
     setCentralWidget(PageControl1);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { app::guarded([&] { PageControl1Change(index); }); });
-    connect(DBGrid1, &data::DBGrid::gridDoubleClicked, Action2, &QAction::trigger);
-    connect(DBGrid2, &data::DBGrid::gridDoubleClicked, Action2, &QAction::trigger);
-    connect(DBGrid3, &data::DBGrid::gridDoubleClicked, Action3, &QAction::trigger);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { widgets::guarded([&] { PageControl1Change(index); }); });
+    connect(DBGrid1, &widgets::DBGrid::gridDoubleClicked, Action2, &QAction::trigger);
+    connect(DBGrid2, &widgets::DBGrid::gridDoubleClicked, Action2, &QAction::trigger);
+    connect(DBGrid3, &widgets::DBGrid::gridDoubleClicked, Action3, &QAction::trigger);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(false);
     setStatusBar(StatusBar1);
 
-    resize(1243, 598 + 42 + 19);
+    // The client area holds the tool bar and the status bar; the window is
+    // centred for when it is not maximised.
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(1243, 598),
+                                    QGuiApplication::primaryScreen()->availableGeometry()));
 }
 
 TForm1::~TForm1() = default;
@@ -125,9 +129,11 @@ QAction *TForm1::makeAction(const QString &caption, const QString &hint, const Q
 {
     auto *action = new QAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)), caption, this);
     action->setToolTip(hint);
+    // QAction answers its caption for an empty tool tip; the hint as given is kept apart.
+    action->setProperty("hint", hint);
     action->setStatusTip(QString());
     action->setProperty("category", category);
-    connect(action, &QAction::triggered, this, [this, handler] { app::guarded([&] { (this->*handler)(); }); });
+    connect(action, &QAction::triggered, this, [this, handler] { widgets::guarded([&] { (this->*handler)(); }); });
     return action;
 }
 
@@ -138,18 +144,23 @@ void TForm1::addToolButton(QAction *action, const QString &buttonCaption)
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    // The button's own caption with its underlined letter; "&" would be
-    // dropped from an action's caption on a tool button.
-    button->setText(buttonCaption);
-    if (action->toolTip() == action->text())
-        button->setToolTip(QString());
+    // The button's own caption with its underlined letter ("&" would be
+    // dropped from an action's caption on a tool button), and the action's
+    // hint as its tool tip, none when the action has none. A change of the
+    // action would give the button the action's texts again.
+    const auto ownTexts = [button, action, buttonCaption] {
+        button->setText(buttonCaption);
+        button->setToolTip(action->property("hint").toString());
+    };
+    ownTexts();
+    connect(action, &QAction::changed, button, ownTexts);
     ActionToolBar1->addWidget(button);
 }
 
 void TForm1::setDataModule(core::TDM *dm)
 {
     m_dm = dm;
-    for (data::DBGrid *grid : {DBGrid1, DBGrid2, DBGrid3}) {
+    for (widgets::DBGrid *grid : {DBGrid1, DBGrid2, DBGrid3}) {
         grid->setDataSource(&dm->dsHeader, listFields);
         grid->setColumnWidths(initialWidths);
     }
@@ -174,7 +185,7 @@ void TForm1::FormShow()
     } catch (const std::exception &e) {
         const QString cause = dynamic_cast<const core::Error *>(&e) ? static_cast<const core::Error &>(e).text()
                                                                     : QString::fromLocal8Bit(e.what());
-        app::showErrorBox(QStringLiteral("Can't open database.\r") + cause);
+        widgets::showErrorBox(QStringLiteral("Can't open database.\r") + cause);
     }
 }
 
@@ -191,10 +202,10 @@ void TForm1::FormResize()
 {
     // All three lists fill equal tabs; a hidden tab's list is laid out only
     // when it is shown, so the visible one is measured.
-    auto *grid = static_cast<data::DBGrid *>(PageControl1->currentWidget());
+    auto *grid = static_cast<widgets::DBGrid *>(PageControl1->currentWidget());
     const int allowance = platform::verticalScrollBarLineButton(grid) + 10;
     const QList<int> widths = core::proportionalWidths(grid->outerWidth() - allowance, columnShares);
-    for (data::DBGrid *g : {DBGrid1, DBGrid2, DBGrid3})
+    for (widgets::DBGrid *g : {DBGrid1, DBGrid2, DBGrid3})
         g->setColumnWidths(widths);
 }
 
@@ -259,8 +270,5 @@ void TForm1::Action8Execute()
     box.setEscapeButton(QMessageBox::No);
     if (box.exec() != QMessageBox::Yes)
         return;
-    const QString sid = m_dm->dbHeader.text(QStringLiteral("site_id"));
-    m_dm->del_report.setParam(QStringLiteral("sid"), sid);
-    m_dm->del_report.execute();
-    m_dm->dbHeader.remove();
+    m_dm->deleteCurrentLog();
 }

@@ -1,99 +1,30 @@
-// The log details dialog: grid over dsData, chart filled from the LogData rows whenever "Grafik" is chosen.
+// The log details dialog: grid over dsData, chart and figures worked out from the LogData rows whenever their tab is chosen.
 #include "details/details_dialog.h"
-#include "app/dialog_frame.h"
 
-#include "app/error_handler.h"
-#include "core/data/chart_points.h"
+#include "core/analysis/log_figures.h"
+#include "core/analysis/log_rows.h"
+#include "core/chart/chart_points.h"
 #include "core/data/data_module.h"
-#include "data/db_grid.h"
 #include "details/column_widths.h"
+#include "details/figures_view.h"
+#include "details/temperature_chart_view.h"
+#include "platform/regional_settings.h"
 #include "platform/scroll_bar_metrics.h"
+#include "widgets/db_grid.h"
+#include "widgets/dialog_frame.h"
+#include "widgets/error_handler.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QEvent>
-#include <QLineSeries>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
-
-#include <algorithm>
-#include <cmath>
-
-namespace {
-
-QLineSeries *lineSeries(const char *name, const QString &title, const QColor &colour)
-{
-    auto *series = new QLineSeries;
-    series->setObjectName(QString::fromLatin1(name));
-    series->setName(title);
-    // One pixel wide: wider anti-aliased lines take several times as long to draw for long logs.
-    series->setPen(QPen(colour, 1));
-    return series;
-}
-
-// The smallest of 1, 2, 5, 10, 20, 50, ... that cuts the span into at most
-// eight steps: whole numbers, since points are counted and temperatures whole.
-int tickStep(qreal span)
-{
-    for (int magnitude = 1;; magnitude *= 10) {
-        for (const int factor : {1, 2, 5}) {
-            if (span <= 8.0 * factor * magnitude)
-                return factor * magnitude;
-        }
-    }
-}
-
-void setTicks(QValueAxis *axis, qreal low, qreal high, int step)
-{
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    // Range and step change one after the other; the order keeps the axis
-    // from ever holding a wide range with a fine step, which would lay out
-    // one label per point of a long log in between.
-    if (step >= axis->tickInterval()) {
-        axis->setTickInterval(step);
-        axis->setRange(low, high);
-    } else {
-        axis->setRange(low, high);
-        axis->setTickInterval(step);
-    }
-}
-
-// The horizontal axis ends at the last point; the vertical one spans the
-// values, widened to whole ticks.
-void scaleAxes(QValueAxis *axisX, QValueAxis *axisY, const core::ChartPoints &points)
-{
-    const int count = int(points.setTemp.size());
-    const int lastX = std::max(count - 1, 1);
-    setTicks(axisX, 0, lastX, tickStep(lastX));
-
-    qreal low = 0;
-    qreal high = 1;
-    if (count > 0) {
-        low = high = points.setTemp.first().y();
-        for (const QList<QPointF> *series : {&points.setTemp, &points.boilerTemp}) {
-            for (const QPointF &p : *series) {
-                low = std::min(low, p.y());
-                high = std::max(high, p.y());
-            }
-        }
-        if (high == low)
-            high = low + 1;
-    }
-    const int step = tickStep(high - low);
-    setTicks(axisY, std::floor(low / step) * step, std::ceil(high / step) * step, step);
-}
-
-} // namespace
 
 Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
 {
     // The main window's details action sets the size.
-    app::setUpDialog(this, QStringLiteral("frm_displayLog"), QStringLiteral("Aufzeichnung"));
+    widgets::setUpDialog(this, QStringLiteral("frm_displayLog"), QStringLiteral("Aufzeichnung"));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -103,8 +34,11 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     PageControl1->addTab(TabSheet1, QStringLiteral("Daten"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Grafik"));
+    TabSheet3 = new QWidget;
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    PageControl1->addTab(TabSheet3, QStringLiteral("Auswertung"));
 
-    DBGrid1 = new data::DBGrid(TabSheet1);
+    DBGrid1 = new widgets::DBGrid(TabSheet1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(&m_dm.dsData,
                            {QStringLiteral("log_date"), QStringLiteral("log_time"), QStringLiteral("message"),
@@ -116,41 +50,30 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
     // width rule follows the grid's own size changes.
     DBGrid1->installEventFilter(this);
 
-    auto *chart = new QChart;
-    chart->setBackgroundRoundness(0);
-    chart->setBackgroundBrush(palette().color(QPalette::Window));
-    Series1 = lineSeries("Series1", QStringLiteral("Solltemperatur (°C)"), Qt::blue);
-    Series2 = lineSeries("Series2", QStringLiteral("Kesseltemperatur (°C)"), Qt::red);
-    // Added in legend order; the later series is drawn over the earlier one.
-    chart->addSeries(Series1);
-    chart->addSeries(Series2);
-    m_axisX = new QValueAxis;
-    m_axisX->setLabelFormat(QStringLiteral("%d"));
-    m_axisY = new QValueAxis;
-    m_axisY->setLabelFormat(QStringLiteral("%d"));
-    chart->addAxis(m_axisX, Qt::AlignBottom);
-    chart->addAxis(m_axisY, Qt::AlignLeft);
-    for (QLineSeries *series : {Series1, Series2}) {
-        series->attachAxis(m_axisX);
-        series->attachAxis(m_axisY);
-    }
-    scaleAxes(m_axisX, m_axisY, {});
-
-    Chart1 = new QChartView(chart, TabSheet2);
+    Chart1 = new details::TemperatureChartView(TabSheet2);
     Chart1->setObjectName(QStringLiteral("Chart1"));
-    Chart1->setRenderHint(QPainter::Antialiasing);
-    Chart1->setFrameShape(QFrame::NoFrame);
+    // Added in legend order; the later series is drawn over the earlier one.
+    Series1 = Chart1->addLineSeries("Series1", core::setTempTitle(), Qt::blue);
+    Series2 = Chart1->addLineSeries("Series2", core::boilerTempTitle(), Qt::red);
     auto *chartLayout = new QVBoxLayout(TabSheet2);
     chartLayout->setContentsMargins(5, 5, 5, 5);
     chartLayout->addWidget(Chart1);
 
+    Figures1 = new details::FiguresView(TabSheet3);
+    Figures1->setObjectName(QStringLiteral("Figures1"));
+    auto *figuresLayout = new QVBoxLayout(TabSheet3);
+    figuresLayout->setContentsMargins(5, 5, 5, 5);
+    figuresLayout->addWidget(Figures1);
+    connect(Figures1, &details::FiguresView::messageActivated, this,
+            [this](int row) { widgets::guarded([&] { MessageActivated(row); }); });
+
     PageControl1->setCurrentIndex(0);
     connect(PageControl1, &QTabWidget::currentChanged, this,
-            [this](int index) { app::guarded([&] { PageControl1Change(index); }); });
+            [this](int index) { widgets::guarded([&] { PageControl1Change(index); }); });
 
     Button1 = new QPushButton(QStringLiteral("Zurück"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    connect(Button1, &QPushButton::clicked, this, [this] { app::guarded([&] { Button1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { widgets::guarded([&] { Button1Click(); }); });
 
     // Fixed border: only the main window's details action sets another size.
     setFixedSize(958, 524);
@@ -168,7 +91,7 @@ void Tfrm_displayLog::resizeEvent(QResizeEvent *event)
 bool Tfrm_displayLog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == DBGrid1 && event->type() == QEvent::Resize)
-        app::guarded([&] { FormResize(); });
+        widgets::guarded([&] { FormResize(); });
     return QDialog::eventFilter(watched, event);
 }
 
@@ -181,24 +104,34 @@ void Tfrm_displayLog::PageControl1Change(int index)
 {
     if (index == 1)
         fillChart();
+    else if (index == 2)
+        fillFigures();
 }
 
 void Tfrm_displayLog::fillChart()
 {
-    Series1->clear();
-    Series2->clear();
-    scaleAxes(m_axisX, m_axisY, {});
-
     core::TableObject &logData = m_dm.dbData;
     logData.first();
-    const core::ChartPoints points = core::chartPoints(logData, core::detailsChartRule);
-    // The axes first and then one replace per series: every change of either
-    // makes the chart work out the lines' geometry anew, and a log of 100,000
-    // lines filled point by point would do that 200,000 times.
-    scaleAxes(m_axisX, m_axisY, points);
-    Series1->replace(points.setTemp);
-    Series2->replace(points.boilerTemp);
+    Chart1->setPoints(core::chartPoints(logData, core::detailsChartRule), &logData);
     logData.first();
+}
+
+// Worked out afresh on every visit, like the chart; the rows are read where
+// they stand, without moving the cursor.
+void Tfrm_displayLog::fillFigures()
+{
+    Figures1->setFigures(core::analysis::logFigures(core::analysis::logRows(m_dm.dbData)),
+                         platform::currentRegionalSettings());
+}
+
+// A message chosen under "Auswertung": its row becomes the current row, which
+// "Daten" shows selected, and the chart stands centred on it (the chart is
+// filled first, which puts the cursor on the first row as every fill does).
+void Tfrm_displayLog::MessageActivated(int row)
+{
+    fillChart();
+    Chart1->centreOnRow(row);
+    m_dm.dbData.moveTo(row);
 }
 
 void Tfrm_displayLog::Button1Click()

@@ -32,7 +32,7 @@ cmake --build build --target make_database
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v wine)" \
-    -DTARV_HOST_MAKE_DATABASE="$repo/build/tools/make_database" >/dev/null
+    -DTARV_HOST_MAKE_DATABASE="$repo/build/tools/make_database/make_database" >/dev/null
 cmake --build build-windows -j"$(nproc)"
 (cd build-windows && cpack --config CPackConfig.cmake >/dev/null)
 ls -l build-windows/AufzeichnungHeizung-*-win64.zip

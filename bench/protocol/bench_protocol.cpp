@@ -11,15 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QUrl>
 #include <sqlite3.h>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#include <psapi.h>
-#else
 #include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -86,22 +79,20 @@ void makeLog(const QString &dbPath, const QString &csvPath, int lines)
     sqlite3_close(db);
 }
 
-enum class Peak { Self, Children };
-
-// Peak resident memory in megabytes as text; Windows keeps no figure for
-// child processes that have ended.
-QString peakMegabytes(Peak whose)
+// User and system CPU seconds used so far by this process or by its finished children.
+double cpuSeconds(int who)
 {
-#ifdef Q_OS_WIN
-    PROCESS_MEMORY_COUNTERS counters{};
-    if (whose == Peak::Children || !GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
-        return QStringLiteral("(unknown)");
-    return QString::number(counters.PeakWorkingSetSize / (1024.0 * 1024.0), 'f', 0);
-#else
     rusage usage{};
-    getrusage(whose == Peak::Self ? RUSAGE_SELF : RUSAGE_CHILDREN, &usage);
-    return QString::number(usage.ru_maxrss / 1024.0, 'f', 0);   // kilobytes on Linux
-#endif
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval &t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double peakMegabytes(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_maxrss / 1024.0;   // kilobytes on Linux
 }
 
 } // namespace
@@ -122,10 +113,11 @@ int main(int argc, char **argv)
     const QString dbPath = dir.filePath(QStringLiteral("TarvLogs.db"));
     const QString csvPath = dir.filePath(QStringLiteral("log.csv"));
     makeLog(dbPath, csvPath, lines);
-    const QString before = peakMegabytes(Peak::Self);
+    const double before = peakMegabytes(RUSAGE_SELF);
 
     QElapsedTimer timer;
     timer.start();
+    const double cpuBefore = cpuSeconds(RUSAGE_SELF);
     int sheets = 0;
     {
         core::TDM dm;
@@ -137,10 +129,12 @@ int main(int argc, char **argv)
         sheets = report.layout().sheetCount();
     }
     const double ours = timer.elapsed() / 1000.0;
+    const double oursCpu = cpuSeconds(RUSAGE_SELF) - cpuBefore;
     out << "lines " << lines << ", sheets " << sheets << ", PDF "
         << QFileInfo(dir.filePath(QStringLiteral("ours.pdf"))).size() / 1024 << " KB\n";
-    out << "ours:        " << QString::number(ours, 'f', 2) << " s, peak " << peakMegabytes(Peak::Self)
-        << " MB (" << before << " MB before the protocol)\n";
+    out << "ours:        " << QString::number(ours, 'f', 2) << " s wall, " << QString::number(oursCpu, 'f', 2)
+        << " s CPU, peak " << QString::number(peakMegabytes(RUSAGE_SELF), 'f', 0)
+        << " MB (" << QString::number(before, 'f', 0) << " MB before the protocol)\n";
     out.flush();
     if (oursOnly)
         return 0;
@@ -153,8 +147,7 @@ int main(int argc, char **argv)
     const auto convert = [&](const QString &file, const QString &outDir) {
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(soffice, {QStringLiteral("-env:UserInstallation=")
-                                    + QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
+        process.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
                                 QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
                                 QStringLiteral("--infilter=CSV:59,34,76,1"), QStringLiteral("--outdir"), outDir, file});
         process.waitForFinished(-1);
@@ -167,16 +160,20 @@ int main(int argc, char **argv)
         small.write("Datum;Uhrzeit\n24.05.2018;08:00:00\n");
     small.close();
     convert(small.fileName(), dir.filePath(QStringLiteral("warm")));
+    const double childCpuBefore = cpuSeconds(RUSAGE_CHILDREN);
     timer.restart();
     convert(csvPath, dir.path());
     const double theirs = timer.elapsed() / 1000.0;
+    const double theirsCpu = cpuSeconds(RUSAGE_CHILDREN) - childCpuBefore;
     if (!QFile::exists(dir.filePath(QStringLiteral("log.pdf")))) {
         out << "LibreOffice wrote no PDF\n";
         return 1;
     }
-    out << "LibreOffice: " << QString::number(theirs, 'f', 2) << " s, peak "
-        << peakMegabytes(Peak::Children) << " MB, PDF "
+    out << "LibreOffice: " << QString::number(theirs, 'f', 2) << " s wall, " << QString::number(theirsCpu, 'f', 2)
+        << " s CPU, peak "
+        << QString::number(peakMegabytes(RUSAGE_CHILDREN), 'f', 0) << " MB, PDF "
         << QFileInfo(dir.filePath(QStringLiteral("log.pdf"))).size() / 1024 << " KB\n";
-    out << "ratio ours / LibreOffice: " << QString::number(ours / theirs, 'f', 2) << '\n';
+    out << "ratio ours / LibreOffice: " << QString::number(ours / theirs, 'f', 2) << " wall, "
+        << QString::number(oursCpu / theirsCpu, 'f', 2) << " CPU\n";
     return 0;
 }

@@ -1,16 +1,21 @@
 // The main window driven as a user would: tabs, double-clicks, deleting, column widths, start-up errors.
 #include "app/application.h"
-#include "app/error_handler.h"
 #include "app/main_window.h"
 #include "core/common/proportional_widths.h"
+#include "core/common/error.h"
 #include "core/data/data_module.h"
-#include "data/db_grid.h"
+#include "core/import/import_run.h"
 #include "platform/scroll_bar_metrics.h"
 #include "platform/ui_fonts.h"
 #include "tests/common/test_support.h"
+#include "widgets/db_grid.h"
+#include "widgets/error_handler.h"
 
 #include <QAction>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStatusBar>
 #include <QPointer>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -81,7 +86,7 @@ private slots:
     {
         testsupport::useGermanSettings();
         platform::registerFormFonts();   // as the program does at start
-        app::setErrorBoxHook([this](const QString &t) { m_errors << t; });
+        widgets::setErrorBoxHook([this](const QString &t) { m_errors << t; });
     }
 
     void init()
@@ -137,7 +142,7 @@ private slots:
     void selectingARowMovesTheCurrentLog()
     {
         startWith(m_path);
-        data::DBGrid *grid = m_form->DBGrid1;
+        widgets::DBGrid *grid = m_form->DBGrid1;
         const QRect row3 = grid->visualRect(grid->model()->index(3, 0));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row3.center());
         QCOMPARE(m_dm->dbHeader.value("site_id").toString(), QStringLiteral("n2"));
@@ -161,7 +166,7 @@ private slots:
         QFETCH(int, action);
         startWith(m_path);
         clickTab(tab);
-        auto *grid = static_cast<data::DBGrid *>(m_form->PageControl1->currentWidget());
+        auto *grid = static_cast<widgets::DBGrid *>(m_form->PageControl1->currentWidget());
         // Each action opens a modal dialog: close whatever comes up.
         auto closeDialog = [] {
             QTimer::singleShot(50, [] {
@@ -177,6 +182,42 @@ private slots:
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, QPoint(10, grid->viewport()->height() - 5));   // below the rows
         QCOMPARE(details.count(), action == 2 ? 2 : 0);
         QCOMPARE(protocol.count(), action == 3 ? 2 : 0);
+    }
+
+    void doubleClickOnATitleBorderOnlyOpensTheDialog()
+    {
+        startWith(m_path);
+        widgets::DBGrid *grid = m_form->DBGrid1;
+        QHeaderView *header = grid->horizontalHeader();
+        const QList<int> widths = grid->columnWidths();
+        QSignalSpy details(m_form->Action2, &QAction::triggered);
+        QTimer::singleShot(50, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        // On the border between "Name" and "Seriennummer", where dragging resizes.
+        const QPoint border(header->sectionViewportPosition(1) - 1, header->height() / 2);
+        QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, border);
+        QCOMPARE(details.count(), 1);
+        QCOMPARE(grid->columnWidths(), widths);
+    }
+
+    void clientAreaHoldsToolBarAndStatusBarAndIsCentred()
+    {
+        core::TDM dm;
+        TForm1 form;
+        form.setDataModule(&dm);
+        form.setDatabasePath(m_path);
+        QCOMPARE(form.size(), QSize(1243, 598));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2((form.geometry().center() - screen.center()).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(form.geometry().x()).arg(form.geometry().y())));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.size(), QSize(1243, 598));
+        QCOMPARE(form.ActionToolBar1->geometry().top(), 0);
+        QCOMPARE(form.StatusBar1->geometry().bottom(), 598 - 1);
+        QVERIFY(form.PageControl1->geometry().top() >= form.ActionToolBar1->geometry().bottom());
     }
 
     void everyActionOpensAFreshModalDialogThatIsFreedOnClose_data()
@@ -265,6 +306,86 @@ private slots:
         QCOMPARE(m_errors, QStringList({"Cannot perform this operation on an empty dataset."}));
         QCOMPARE(query("SELECT count(*) FROM LogHeader"), QStringLiteral("4"));
         QCOMPARE(query("SELECT count(*) FROM LogData"), QStringLiteral("4"));
+    }
+
+    // A file that fails in its header line while the list holds logs: the
+    // list's reaction to the dropped row finds the table object consistent,
+    // the half-filled header row is not stored, and the list shows the file.
+    void headerFailureWhileTheListHoldsLogs_data()
+    {
+        QTest::addColumn<QByteArray>("log");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("header of three fields") << QByteArray("SN;24.05.2018;14:30\r\n24.05.2018;14:31;20C;18C\r\n")
+                                                << "List index out of bounds (3)";
+        QTest::newRow("header date that does not convert") << QByteArray("SN;31.02.2018;14:30;P;Start\r\n")
+                                                           << "'31.02.2018' is not a valid date";
+    }
+
+    void headerFailureWhileTheListHoldsLogs()
+    {
+        QFETCH(QByteArray, log);
+        QFETCH(QString, error);
+        startWith(m_path);
+        widgets::DBGrid *grid = m_form->DBGrid1;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 0)).center());
+        QTemporaryDir logs;
+        QFile file(logs.filePath("kaputt.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(log);
+        file.close();
+        QString thrown;
+        try {
+            core::runImport(*m_dm, core::importFolderOf(logs.path()), {});
+        } catch (const core::Error &e) {
+            thrown = e.text();
+        }
+        QCOMPARE(thrown, error);
+        QCOMPARE(query("SELECT count(*) FROM LogHeader"), QStringLiteral("4"));
+        QCOMPARE(listedIds(), QStringList({"n1", "p1", "e1", "n2"}));
+        QCOMPARE(grid->model()->rowCount(), 4);
+        QCOMPARE(grid->selectionModel()->selectedRows().value(0).row(), m_dm->dbHeader.currentIndex());
+        QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Browse);
+    }
+
+    // The marked row is the current row, whatever the user clicks: deleting
+    // deletes the log that is marked.
+    void theMarkedRowIsTheCurrentRow()
+    {
+        startWith(m_path);
+        widgets::DBGrid *grid = m_form->DBGrid1;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+        const auto marked = [grid] {
+            QList<int> rows;
+            for (const QModelIndex &index : grid->selectionModel()->selectedRows())
+                rows << index.row();
+            return rows;
+        };
+        QCOMPARE(marked(), QList<int>({1}));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(10, grid->viewport()->height() - 5));   // below the rows
+        QCOMPARE(marked(), QList<int>({m_dm->dbHeader.currentIndex()}));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, grid->visualRect(grid->model()->index(1, 0)).center());
+        QCOMPARE(marked(), QList<int>({m_dm->dbHeader.currentIndex()}));
+        QCOMPARE(m_dm->dbHeader.value("site_id").toString(), QStringLiteral("p1"));
+        answerNextBox([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+        m_form->Action8->trigger();
+        QCOMPARE(query("SELECT group_concat(site_id) FROM (SELECT site_id FROM LogHeader ORDER BY rowid)"), QStringLiteral("n1,e1,n2"));
+        QCOMPARE(marked(), QList<int>({m_dm->dbHeader.currentIndex()}));
+    }
+
+    // A log row that has no site_id (the protocol editor saved it on an empty
+    // list) is deleted from the file, not only from the list.
+    void logWithoutSiteIdIsDeleted()
+    {
+        testsupport::execSql(m_path, QStringLiteral("UPDATE LogHeader SET site_id=NULL WHERE site_id='e1';"));
+        startWith(m_path);
+        m_dm->dbHeader.moveTo(2);
+        QVERIFY(m_dm->dbHeader.isNull("site_id"));
+        answerNextBox([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+        m_form->Action8->trigger();
+        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(query("SELECT count(*) FROM LogHeader"), QStringLiteral("3"));
+        QCOMPARE(query("SELECT count(*) FROM LogHeader WHERE site_id IS NULL"), QStringLiteral("0"));
+        QCOMPARE(listedIds(), QStringList({"n1", "p1", "n2"}));
     }
 
     void columnWidthsFollowTheWindow()

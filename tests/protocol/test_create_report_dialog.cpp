@@ -1,16 +1,18 @@
 // The protocol editor on the real dialog over a real database: saving, going back, the PDF, the date field.
-#include "app/error_handler.h"
 #include "core/data/data_module.h"
-#include "data/db_edit.h"
 #include "platform/documents_folder.h"
 #include "protocol/create_report_dialog.h"
 #include "tests/common/test_support.h"
+#include "widgets/db_edit.h"
+#include "widgets/error_handler.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
 #include <QProcess>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -50,12 +52,19 @@ private slots:
     void saveMakesAProtocol_data();
     void saveMakesAProtocol();
     void backDropsChanges();
+    void escTakesBackOneFieldOnly_data();
+    void escTakesBackOneFieldOnly();
     void closeBoxLeavesTheRowInEditState();
     void pdfCarriesUnsavedValues();
+    void shortProtocolButton();
+    void cancelledSaveDialogWritesNothing_data();
     void cancelledSaveDialogWritesNothing();
+    void exportFailureShowsItsCause_data();
     void exportFailureShowsItsCause();
     void dateField_data();
     void dateField();
+    void validDateAfterARefusedOneShowsFormatted_data();
+    void validDateAfterARefusedOneShowsFormatted();
 
 private:
     QString stored(const QString &column) const
@@ -63,6 +72,15 @@ private:
         return testsupport::querySingle(m_path, QStringLiteral("select %1 from LogHeader").arg(column));
     }
     void open(int status = 0);
+    // The save question answers target and keeps the folder and name it was asked with.
+    void answerSaveQuestion(const QString &target, QString &folder, QString &name)
+    {
+        m_dialog->askFileName = [target, &folder, &name](QWidget *, const QString &askedFolder, const QString &proposal) {
+            folder = askedFolder;
+            name = proposal;
+            return std::optional<QString>(target);
+        };
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_path;
@@ -82,7 +100,7 @@ void TestCreateReportDialog::init()
         "delete from Settings where setting_id='company.email';"
         "insert into Settings values ('other.key', 'Weitere', 5, 'x');"));
     m_errors.clear();
-    app::setErrorBoxHook([this](const QString &text) { m_errors << text; });
+    widgets::setErrorBoxHook([this](const QString &text) { m_errors << text; });
 }
 
 void TestCreateReportDialog::open(int status)
@@ -107,7 +125,7 @@ void TestCreateReportDialog::cleanup()
 {
     delete m_dialog;
     m_dm.reset();
-    app::setErrorBoxHook({});
+    widgets::setErrorBoxHook({});
 }
 
 void TestCreateReportDialog::windowAndTabOrder()
@@ -125,7 +143,7 @@ void TestCreateReportDialog::windowAndTabOrder()
 
     // Tab visits the buttons, then the fields with "Programm" before "Datum", then starts over.
     m_dialog->Button1->setFocus();
-    const QList<QWidget *> expected{m_dialog->Button2, m_dialog->Button3, m_dialog->DBEdit1, m_dialog->DBMemo1,
+    const QList<QWidget *> expected{m_dialog->Button2, m_dialog->Button3, m_dialog->Button4, m_dialog->DBEdit1, m_dialog->DBMemo1,
                                     m_dialog->DBEdit2, m_dialog->DBEdit3, m_dialog->DBEdit4, m_dialog->DBEdit5,
                                     m_dialog->Button1};
     for (QWidget *next : expected) {
@@ -191,6 +209,36 @@ void TestCreateReportDialog::backDropsChanges()
     QTRY_VERIFY(!m_dialog);
 }
 
+// Esc in a field takes back what was typed there; the other fields keep
+// their typed text and the row stays pending, to be saved.
+void TestCreateReportDialog::escTakesBackOneFieldOnly_data()
+{
+    QTest::addColumn<bool>("inMemo");
+    QTest::newRow("one-line field") << false;
+    QTest::newRow("address memo") << true;
+}
+
+void TestCreateReportDialog::escTakesBackOneFieldOnly()
+{
+    QFETCH(bool, inMemo);
+    open();
+    replaceText(m_dialog->DBEdit1, QStringLiteral("Baustelle Neu"));
+    QTest::keyClick(m_dialog->DBEdit1, Qt::Key_Tab);
+    replaceText(m_dialog->DBEdit3, QStringLiteral("Meier"));
+    QWidget *escaped = inMemo ? static_cast<QWidget *>(m_dialog->DBMemo1) : m_dialog->DBEdit2;
+    replaceText(escaped, QStringLiteral("verworfen"));
+    QTest::keyClick(escaped, Qt::Key_Escape);
+    QCOMPARE(inMemo ? m_dialog->DBMemo1->toPlainText() : m_dialog->DBEdit2->text(), inMemo ? QStringLiteral("Weg 1") : QStringLiteral("R-1"));
+    QCOMPARE(m_dialog->DBEdit1->text(), QStringLiteral("Baustelle Neu"));
+    QCOMPARE(m_dialog->DBEdit3->text(), QStringLiteral("Meier"));
+    QVERIFY(m_dm->dbHeader.isEditing());
+    QTest::mouseClick(m_dialog->Button2, Qt::LeftButton);
+    QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Neu"));
+    QCOMPARE(stored(QStringLiteral("created_by")), QStringLiteral("Meier"));
+    QCOMPARE(stored(QStringLiteral("site_address")), QStringLiteral("Weg 1"));
+    QCOMPARE(stored(QStringLiteral("reference")), QStringLiteral("R-1"));
+}
+
 void TestCreateReportDialog::closeBoxLeavesTheRowInEditState()
 {
     open();
@@ -212,11 +260,7 @@ void TestCreateReportDialog::pdfCarriesUnsavedValues()
     const QString target = m_dir->filePath(QStringLiteral("protocol.pdf"));
     QString askedFolder;
     QString askedName;
-    m_dialog->askFileName = [&](QWidget *, const QString &folder, const QString &proposal) {
-        askedFolder = folder;
-        askedName = proposal;
-        return std::optional<QString>(target);
-    };
+    answerSaveQuestion(target, askedFolder, askedName);
     replaceText(m_dialog->DBEdit1, QStringLiteral("Baustelle Ungespeichert"));
     replaceText(m_dialog->DBEdit3, QStringLiteral("K. Neumann"));
     // Still typing in the field when the button is pressed.
@@ -243,8 +287,46 @@ void TestCreateReportDialog::pdfCarriesUnsavedValues()
     QCOMPARE(stored(QStringLiteral("created_by")), QStringLiteral("Alt"));
 }
 
+void TestCreateReportDialog::shortProtocolButton()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    open();
+    QCOMPARE(m_dialog->Button4->text(), QStringLiteral("Kurzprotokoll"));
+    QCOMPARE(m_dialog->Button4->geometry(), QRect(335, 538, 100, 25));
+    const QString target = m_dir->filePath(QStringLiteral("short.pdf"));
+    QString askedFolder;
+    QString askedName;
+    answerSaveQuestion(target, askedFolder, askedName);
+    replaceText(m_dialog->DBEdit1, QStringLiteral("Baustelle Ungespeichert"));
+    QTest::mouseClick(m_dialog->Button4, Qt::LeftButton);
+
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(askedFolder, platform::documentsFolder());
+    QCOMPARE(askedName, QStringLiteral("Kurzprotokoll - Baustelle Ungespeichert.pdf"));
+    const QString cover = pdfText(target, 1);
+    QVERIFY2(cover.contains(QStringLiteral("Baustelle Ungespeichert")), qPrintable(cover));
+    QVERIFY2(cover.contains(QStringLiteral("Dauer: 1 Std. 0 Min.")), qPrintable(cover));
+    const QString days = pdfText(target, 2);
+    QVERIFY2(days.contains(QStringLiteral("Tagesübersicht")) && days.contains(QStringLiteral("24.05.2018")), qPrintable(days));
+    QVERIFY(pdfText(target, 3).contains(QStringLiteral("Seite: 3 von 3")));
+    QVERIFY(m_dialog && m_dialog->isVisible());
+    QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Edit);
+    QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
+}
+
+void TestCreateReportDialog::cancelledSaveDialogWritesNothing_data()
+{
+    QTest::addColumn<bool>("shortProtocol");
+    QTest::addColumn<QString>("proposal");
+    QTest::newRow("full protocol") << false << QStringLiteral("Report - .pdf");
+    QTest::newRow("short protocol") << true << QStringLiteral("Kurzprotokoll - .pdf");
+}
+
 void TestCreateReportDialog::cancelledSaveDialogWritesNothing()
 {
+    QFETCH(bool, shortProtocol);
+    QFETCH(QString, proposal);
     open();
     replaceText(m_dialog->DBEdit1, QString());
     QString askedName;
@@ -252,20 +334,28 @@ void TestCreateReportDialog::cancelledSaveDialogWritesNothing()
         askedName = proposal;
         return std::optional<QString>();
     };
-    QTest::mouseClick(m_dialog->Button3, Qt::LeftButton);
-    QCOMPARE(askedName, QStringLiteral("Report - .pdf"));
+    QTest::mouseClick(shortProtocol ? m_dialog->Button4 : m_dialog->Button3, Qt::LeftButton);
+    QCOMPARE(askedName, proposal);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("TarvLogs.db")});
     QVERIFY(m_errors.isEmpty());
 }
 
+void TestCreateReportDialog::exportFailureShowsItsCause_data()
+{
+    QTest::addColumn<bool>("shortProtocol");
+    QTest::newRow("full protocol") << false;
+    QTest::newRow("short protocol") << true;
+}
+
 void TestCreateReportDialog::exportFailureShowsItsCause()
 {
+    QFETCH(bool, shortProtocol);
     open();
     const QString target = m_dir->filePath(QStringLiteral("no such folder/protocol.pdf"));
     m_dialog->askFileName = [&](QWidget *, const QString &, const QString &) { return std::optional<QString>(target); };
     QStringList shown;
     m_dialog->showExportError = [&](QWidget *, const QString &text) { shown << text; };
-    QTest::mouseClick(m_dialog->Button3, Qt::LeftButton);
+    QTest::mouseClick(shortProtocol ? m_dialog->Button4 : m_dialog->Button3, Qt::LeftButton);
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first().startsWith(QStringLiteral("The following error(s) have occured:\n")), qPrintable(shown.first()));
     QVERIFY2(shown.first().contains(QDir::toNativeSeparators(target)), qPrintable(shown.first()));
@@ -303,6 +393,42 @@ void TestCreateReportDialog::dateField()
     QCOMPARE(QApplication::focusWidget(), m_dialog->Button1);
     QTest::mouseClick(m_dialog->Button2, Qt::LeftButton);
     QCOMPARE(stored(QStringLiteral("report_date")), storedDate);
+}
+
+void TestCreateReportDialog::validDateAfterARefusedOneShowsFormatted_data()
+{
+    QTest::addColumn<int>("confirm");
+    QTest::newRow("left with Tab") << int(Qt::Key_Tab);
+    QTest::newRow("confirmed with Enter") << int(Qt::Key_Return);
+}
+
+void TestCreateReportDialog::validDateAfterARefusedOneShowsFormatted()
+{
+    QFETCH(int, confirm);
+    open();
+    // The real error box, answered as the user does.
+    widgets::setErrorBoxHook({});
+    QTimer::singleShot(100, [this] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            m_errors << box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    replaceText(m_dialog->DBEdit5, QStringLiteral("31.02.2020"));
+    QTest::keyClick(m_dialog->DBEdit5, Qt::Key_Tab);
+    QCOMPARE(m_errors, QStringList{QStringLiteral("'31.02.2020' is not a valid date.")});
+    // The window system gives the dialog back its activation when the box closes.
+    QApplication::setActiveWindow(m_dialog);
+    QTRY_COMPARE(QApplication::focusWidget(), m_dialog->DBEdit5);
+
+    replaceText(m_dialog->DBEdit5, QStringLiteral("2.3.19"));
+    QTest::keyClick(m_dialog->DBEdit5, Qt::Key(confirm));
+    QCOMPARE(m_errors.size(), 1);
+    QCOMPARE(m_dialog->DBEdit5->text(), QStringLiteral("02.03.2019"));
+    QCOMPARE(QApplication::focusWidget(), confirm == Qt::Key_Tab ? static_cast<QWidget *>(m_dialog->Button1)
+                                                                  : static_cast<QWidget *>(m_dialog->DBEdit5));
+    QTest::mouseClick(m_dialog->Button2, Qt::LeftButton);
+    QCOMPARE(stored(QStringLiteral("report_date")), QStringLiteral("2019-03-02"));
 }
 
 QTEST_MAIN(TestCreateReportDialog)

@@ -1,0 +1,114 @@
+// The chart's points under the details rule and the protocol rule.
+#include "core/chart/chart_points.h"
+#include "core/data/data_module.h"
+#include "tests/details/log_fixture.h"
+
+#include <QtTest>
+
+class TestChartPoints : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { testsupport::useGermanSettings(); }
+
+    void points_data()
+    {
+        QTest::addColumn<bool>("protocolRule");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QList<QPointF>>("setPoints");
+        QTest::addColumn<QList<QPointF>>("boilerPoints");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<int>("positions");
+
+        using Points = QList<QPointF>;
+        const QStringList mixed{
+            "||Programm gestartet", "20|18", "||Tür offen", "||Brenner Störung", "25|21", "0|22", "-5|23", "|24", "30|",
+        };
+        QTest::newRow("details: message rows leave no gaps, 0, negative and empty set temperatures give no point")
+            << false << mixed << Points{{0, 20}, {1, 25}, {2, 30}} << Points{{0, 18}, {1, 21}, {2, 0}} << QStringList{} << 3;
+        QTest::newRow("details: set 20 with empty boiler gives 20 and 0")
+            << false << QStringList{"20|"} << Points{{0, 20}} << Points{{0, 0}} << QStringList{} << 1;
+        QTest::newRow("details: only empty, zero and negative set temperatures")
+            << false << QStringList{"||Start", "0|10", "-1|10", "|10"} << Points{} << Points{} << QStringList{} << 0;
+        QTest::newRow("details: log without lines") << false << QStringList{} << Points{} << Points{} << QStringList{} << 0;
+        // Every line takes a position and its date label; an empty value gives
+        // its series no point there, while 0 and negative values are points.
+        QTest::newRow("protocol: message rows give no point, values of 0 and below do")
+            << true << QStringList{"||Start|2024-03-04", "20|18||2024-03-04", "||Stromausfall|2024-03-04", "-5||x|2024-03-05",
+                                   "0|19||2024-03-05", "||Ende|2024-03-05"}
+            << Points{{1, 20}, {3, -5}, {4, 0}} << Points{{1, 18}, {4, 19}}
+            << QStringList{"04.03.2024", "04.03.2024", "04.03.2024", "05.03.2024", "05.03.2024", "05.03.2024"} << 6;
+        QTest::newRow("protocol: log without lines") << true << QStringList{} << Points{} << Points{} << QStringList{} << 0;
+    }
+
+    void points()
+    {
+        QFETCH(bool, protocolRule);
+        QFETCH(QStringList, lines);
+        QFETCH(QList<QPointF>, setPoints);
+        QFETCH(QList<QPointF>, boilerPoints);
+        QFETCH(QStringList, labels);
+        QFETCH(int, positions);
+
+        QTemporaryDir dir;
+        core::TDM dm;
+        dm.openDatabase(detailsfixture::makeLogDatabase(dir, lines));
+        QVERIFY(dm.dbHeader.locate(QStringLiteral("site_id"), QStringLiteral("h1")));
+        dm.dbData.moveTo(dm.dbData.recordCount() - 1);
+        const int cursor = dm.dbData.currentIndex();
+
+        const core::ChartPoints points =
+            core::chartPoints(dm.dbData, protocolRule ? core::protocolChartRule : core::detailsChartRule);
+
+        QCOMPARE(points.setTemp, setPoints);
+        QCOMPARE(points.boilerTemp, boilerPoints);
+        QCOMPARE(points.positions, positions);
+        QCOMPARE(points.labels, labels);
+        QCOMPARE(dm.dbData.currentIndex(), cursor);   // reading does not move the cursor
+    }
+
+    // Marks as "x@row", with x to two places.
+    void rowsAndMarks_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QStringList>("marks");
+
+        QTest::newRow("start before the first point, end after the last")
+            << QStringList{"||Start", "20|18", "21|19", "||Ende"} << QList<int>{1, 2}
+            << QStringList{"-0.50@0", "1.50@3"};
+        QTest::newRow("messages in one gap share it evenly, rows without text or point are skipped")
+            << QStringList{"20|18", "||Tür offen", "0|5", "||Störung", "|", "||Tür zu", "25|21"} << QList<int>{0, 6}
+            << QStringList{"0.25@1", "0.50@3", "0.75@5"};
+        QTest::newRow("a message on a row with a point stands at the point")
+            << QStringList{"20|18", "22|19|Brenner an", "24|20"} << QList<int>{0, 1, 2} << QStringList{"1.00@1"};
+        QTest::newRow("a message of blanks is no message")
+            << QStringList{"20|18", "||   ", "21|19"} << QList<int>{0, 2} << QStringList{};
+        QTest::newRow("no points: no marks") << QStringList{"||Start", "0|10", "||Ende"} << QList<int>{}
+                                             << QStringList{};
+        QTest::newRow("log without lines") << QStringList{} << QList<int>{} << QStringList{};
+    }
+
+    void rowsAndMarks()
+    {
+        QFETCH(QStringList, lines);
+        QTemporaryDir dir;
+        core::TDM dm;
+        dm.openDatabase(detailsfixture::makeLogDatabase(dir, lines));
+        QVERIFY(dm.dbHeader.locate(QStringLiteral("site_id"), QStringLiteral("h1")));
+
+        const core::ChartPoints points = core::chartPoints(dm.dbData, core::detailsChartRule);
+        QStringList marks;
+        for (const core::ChartMark &mark : points.marks)
+            marks.append(QStringLiteral("%1@%2").arg(mark.x, 0, 'f', 2).arg(mark.row));
+        QTEST(points.rows, "rows");
+        QTEST(marks, "marks");
+
+        // The protocol's rule keeps neither.
+        const core::ChartPoints protocol = core::chartPoints(dm.dbData, core::protocolChartRule);
+        QVERIFY(protocol.rows.isEmpty());
+        QVERIFY(protocol.marks.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestChartPoints)
+#include "test_chart_points.moc"

@@ -1,0 +1,49 @@
+// A read-only data-aware grid: the rows of a data source, whole-row selection following the current row.
+#pragma once
+
+#include <QStringList>
+#include <QTableView>
+
+namespace core {
+class DataSource;
+}
+
+namespace widgets {
+
+class DBGridModel;
+
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget *parent = nullptr);
+    ~DBGrid() override;
+
+    // Columns: the fields shown, in order; titles are their display labels.
+    void setDataSource(core::DataSource *source, const QStringList &fields);
+    core::DataSource *dataSource() const;
+    QStringList columnFields() const;
+
+    // Column widths; a change of the window's size sets them, the user may drag them.
+    void setColumnWidths(const QList<int> &widths);
+    QList<int> columnWidths() const;
+
+    // The grid's outer width (border included).
+    int outerWidth() const { return width(); }
+
+signals:
+    // A double-click anywhere in the grid: a row, the titles or the empty area.
+    void gridDoubleClicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void followCurrent(int row);
+    void rowChosen(const QModelIndex &current);
+
+    DBGridModel *m_model = nullptr;
+    bool m_following = false;
+};
+
+} // namespace widgets

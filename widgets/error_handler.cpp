@@ -1,0 +1,62 @@
+// The default error handler: one error box for everything that event handlers throw.
+#include "widgets/error_handler.h"
+
+#include "core/common/error.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace widgets {
+
+namespace {
+
+std::function<void(const QString &)> &boxHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+} // namespace
+
+QString errorBoxText(const QString &errorText)
+{
+    if (!errorText.isEmpty() && errorText.back() > QLatin1Char('.'))
+        return errorText + QLatin1Char('.');
+    return errorText;
+}
+
+void showUncaughtError(const QString &errorText)
+{
+    showErrorBox(errorBoxText(errorText));
+}
+
+void showErrorBox(const QString &text)
+{
+    if (boxHook()) {
+        boxHook()(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Aufzeichnung Heizung"), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+void showCurrentException()
+{
+    try {
+        throw;
+    } catch (const core::Error &e) {
+        showUncaughtError(e.text());
+    } catch (const std::exception &e) {
+        showUncaughtError(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        showUncaughtError(QStringLiteral("Unknown error"));
+    }
+}
+
+void setErrorBoxHook(std::function<void(const QString &)> hook)
+{
+    boxHook() = std::move(hook);
+}
+
+} // namespace widgets

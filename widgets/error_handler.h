@@ -1,0 +1,41 @@
+// The application's default error handler: every error that an event handler does not catch ends here.
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace widgets {
+
+// The text the box shows: the error's own text, with "." appended when its
+// last character sorts after ".".
+QString errorBoxText(const QString &errorText);
+
+// Shows the error box (error icon, OK, titled "Aufzeichnung Heizung") over the
+// active window; the program goes on and the active dialog stays open.
+void showUncaughtError(const QString &errorText);
+
+// An error box (error icon, OK, titled "Aufzeichnung Heizung") with the text as
+// it stands; for handlers that guard their own work.
+void showErrorBox(const QString &text);
+
+// Shows the error of the exception being handled (call inside a catch block).
+void showCurrentException();
+
+// Tests: receives the box's text instead of showing the box (empty function: show it again).
+void setErrorBoxHook(std::function<void(const QString &)> hook);
+
+// Runs an event handler; whatever it throws goes to the default error handler.
+// Connect slots through this: Qt does not let exceptions pass through its event loop.
+template <typename F>
+void guarded(F &&handler)
+{
+    try {
+        std::forward<F>(handler)();
+    } catch (...) {
+        showCurrentException();
+    }
+}
+
+} // namespace widgets
