@@ -16,4 +16,12 @@ namespace core::update {
 // and every \* destination are skipped. Throws core::Error when the data is not RTF.
 std::unique_ptr<QTextDocument> readRtf(const QByteArray &rtf);
 
+// Whether the data is an RTF document: "{\rtf" after leading white space.
+bool isRtf(const QByteArray &data);
+
+// The update description as the rich-text box shows it: an RTF document
+// formatted, anything else as plain text (UTF-8 when the bytes are valid
+// UTF-8, else the system's ANSI code page).
+std::unique_ptr<QTextDocument> readDescription(const QByteArray &data);
+
 } // namespace core::update

@@ -29,7 +29,7 @@ std::optional<UpdateOffer> checkForUpdate(HttpClient &client, const UpdateSettin
         return std::nullopt;
     try {
         const HttpResponse description = client.get(settings.baseUrl + aplikacija + QStringLiteral("/opis.rtf"), timeouts);
-        return UpdateOffer{*package, readRtf(description.body)};
+        return UpdateOffer{*package, readDescription(description.body)};
     } catch (const std::exception &) {
         return std::nullopt;
     }

@@ -30,8 +30,8 @@ struct UpdateOffer {
 };
 
 // Manifest B + aplikacija + "/nadogradnja.html" decides (see offeredPackage);
-// then the description B + aplikacija + "/opis.rtf" is fetched and read. Every
-// failure (transfer, time-out, unreadable description) means no offer.
+// then the description B + aplikacija + "/opis.rtf" is fetched and read (RTF
+// formatted, other text as it is). Every failure (transfer, time-out) means no offer.
 std::optional<UpdateOffer> checkForUpdate(HttpClient &client, const UpdateSettings &settings,
                                           const QString &aplikacija, qint32 build, bool force);
 
