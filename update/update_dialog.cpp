@@ -1,12 +1,12 @@
 // The update dialog TFrm_nadogradnje.
 #include "update/update_dialog.h"
 
+#include "core/common/error.h"
 #include "core/update/url_file_name.h"
 #include "widgets/error_handler.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -22,8 +22,6 @@ namespace {
 
 constexpr char16_t german = 103;
 constexpr char16_t croatian = 104;
-
-const QString boxTitle = QStringLiteral("Aufzeichnung Heizung");
 
 // Byte counts as progress-bar units; a package beyond 2 GiB stays at the end of the bar.
 int barUnits(qint64 value)
@@ -156,11 +154,10 @@ void TFrm_nadogradnje::BitBtn1Click()
         if (result == core::update::Download::Started)
             endInMainLoop(endProgram);
         else
-            QMessageBox::critical(this, boxTitle, downloadError);
+            widgets::showMessageBox(this, downloadError);
     } catch (const std::exception &e) {
         finish();
-        QMessageBox box(QMessageBox::NoIcon, boxTitle, QString::fromUtf8(e.what()), QMessageBox::Ok, this);
-        box.exec();
+        widgets::showMessageBox(this, core::errorText(e), widgets::BoxIcon::None);
     }
 }
 

@@ -31,6 +31,12 @@ const TableDef &programs();    // Programs
 
 QList<const TableDef *> allTables();
 
+// The keys of the company settings that the protocol's cover prints.
+inline const QString companyName = QStringLiteral("company.name");
+inline const QString companyAddress = QStringLiteral("company.address");
+inline const QString companyPhone = QStringLiteral("company.phone");
+inline const QString companyEmail = QStringLiteral("company.email");
+
 // A Settings row as the delivered database holds it.
 struct DeliveredSetting {
     QString id;

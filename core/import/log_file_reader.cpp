@@ -5,6 +5,7 @@
 #include "core/common/error.h"
 #include "core/common/record_id.h"
 #include "core/data/data_module.h"
+#include "core/data/log_rules.h"
 #include "core/import/log_text.h"
 #include "platform/file_reading.h"
 
@@ -75,42 +76,42 @@ private:
     {
         TableObject &header = m_dm.dbHeader;
         start(header);
-        header.setValue(QStringLiteral("site_id"), newRecordId());
-        header.setValue(QStringLiteral("boiler_serial"), field(fields, 0));
-        header.setValue(QStringLiteral("start_date"), date(fields, 1));
-        header.setValue(QStringLiteral("program_name"), field(fields, 3));
-        header.setValue(QStringLiteral("log_status"), 0);
+        header.setValue(fields::site_id, newRecordId());
+        header.setValue(fields::boiler_serial, field(fields, 0));
+        header.setValue(fields::start_date, date(fields, 1));
+        header.setValue(fields::program_name, field(fields, 3));
+        header.setValue(fields::log_status, logs::NewLog);
         store(header);
 
         TableObject &data = startData();
-        data.setValue(QStringLiteral("log_date"), date(fields, 1));
-        data.setValue(QStringLiteral("log_time"), time(fields, 2));
-        data.setValue(QStringLiteral("message"), field(fields, 4));
+        data.setValue(fields::log_date, date(fields, 1));
+        data.setValue(fields::log_time, time(fields, 2));
+        data.setValue(fields::message, field(fields, 4));
         store(data);
     }
 
     void entryLine(const QStringList &fields)
     {
         TableObject &data = startData();
-        data.setValue(QStringLiteral("log_date"), date(fields, 0));
-        data.setValue(QStringLiteral("log_time"), time(fields, 1));
+        data.setValue(fields::log_date, date(fields, 0));
+        data.setValue(fields::log_time, time(fields, 1));
         const QString &reading = field(fields, 2);
         QString setTemp = reading;
         setTemp.remove(QLatin1Char('C'));
         if (const auto temperature = tryTextToInt(setTemp)) {
-            data.setValue(QStringLiteral("set_temp"), *temperature);
+            data.setValue(fields::set_temp, *temperature);
             QString boilerTemp = field(fields, 3);
             boilerTemp.remove(QLatin1Char('C'));
             // Empty stores an empty temperature. A text that is no integer
             // goes to the field as text, which rejects it with its own message.
             if (boilerTemp.isEmpty())
-                data.setValue(QStringLiteral("boiler_temp"), QVariant());
+                data.setValue(fields::boiler_temp, QVariant());
             else if (const auto boiler = tryTextToInt(boilerTemp))
-                data.setValue(QStringLiteral("boiler_temp"), *boiler);
+                data.setValue(fields::boiler_temp, *boiler);
             else
-                data.setText(QStringLiteral("boiler_temp"), boilerTemp);
+                data.setText(fields::boiler_temp, boilerTemp);
         } else {
-            data.setValue(QStringLiteral("message"), reading);
+            data.setValue(fields::message, reading);
         }
         store(data);
     }
@@ -118,15 +119,15 @@ private:
     void endLine(const QStringList &fields)
     {
         TableObject &data = startData();
-        data.setValue(QStringLiteral("log_date"), date(fields, 0));
-        data.setValue(QStringLiteral("log_time"), time(fields, 1));
-        data.setValue(QStringLiteral("message"), field(fields, 2));
+        data.setValue(fields::log_date, date(fields, 0));
+        data.setValue(fields::log_time, time(fields, 1));
+        data.setValue(fields::message, field(fields, 2));
         store(data);
 
         TableObject &header = m_dm.dbHeader;
         header.edit();
         m_filling = &header;
-        header.setValue(QStringLiteral("end_date"), date(fields, 0));
+        header.setValue(fields::end_date, date(fields, 0));
         store(header);
     }
 
@@ -134,7 +135,7 @@ private:
     TableObject &startData()
     {
         start(m_dm.dbData);
-        m_dm.dbData.setValue(QStringLiteral("record_id"), newRecordId());
+        m_dm.dbData.setValue(fields::record_id, newRecordId());
         return m_dm.dbData;
     }
 

@@ -2,6 +2,7 @@
 #include "core/programs/program_file_export.h"
 
 #include "core/data/data_module.h"
+#include "core/data/field_names.h"
 #include "core/programs/profile_writer.h"
 #include "platform/volume_root.h"
 
@@ -31,10 +32,10 @@ void exportPrograms(TDM &dm, const QString &fileName)
     programs.first();
     for (int n = 1; !programs.eof(); ++n) {
         const QString number = QString::number(n);
-        write(QStringLiteral("Line") + number, programs.text(QStringLiteral("program_name")));
-        write(QStringLiteral("Duration") + number, programs.text(QStringLiteral("days")));
-        write(QStringLiteral("Temperatures") + number, programs.text(QStringLiteral("sequence")));
-        write(QStringLiteral("EndTemp") + number, programs.text(QStringLiteral("end_temperature")));
+        write(QStringLiteral("Line") + number, programs.text(fields::program_name));
+        write(QStringLiteral("Duration") + number, programs.text(fields::days));
+        write(QStringLiteral("Temperatures") + number, programs.text(fields::sequence));
+        write(QStringLiteral("EndTemp") + number, programs.text(fields::end_temperature));
         programs.next();
     }
 }
