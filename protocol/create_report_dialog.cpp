@@ -5,6 +5,7 @@
 #include "app/error_handler.h"
 #include "core/common/error.h"
 #include "core/data/data_module.h"
+#include "core/protocol/pdf_file_name.h"
 #include "core/protocol/protocol_report.h"
 #include "data/db_edit.h"
 #include "platform/documents_folder.h"
@@ -213,8 +214,7 @@ void Tfrm_createreport::Button3Click()
     m_dm.dsHeader.takeOverText();
 
     const QString folder = platform::documentsFolder();
-    const QString proposal = QStringLiteral("Report - ") + m_dm.dbHeader.text(QStringLiteral("site_name"))
-        + QStringLiteral(".pdf");
+    const QString proposal = core::protocol::proposedPdfFileName(m_dm.dbHeader.text(QStringLiteral("site_name")));
     const std::optional<QString> path = askFileName(this, folder, proposal);
     if (!path)
         return;

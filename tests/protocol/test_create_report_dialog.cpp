@@ -53,6 +53,7 @@ private slots:
     void closeBoxLeavesTheRowInEditState();
     void pdfCarriesUnsavedValues();
     void cancelledSaveDialogWritesNothing();
+    void proposedNameHoldsNoPathSeparator();
     void exportFailureShowsItsCause();
     void dateField_data();
     void dateField();
@@ -241,6 +242,19 @@ void TestCreateReportDialog::pdfCarriesUnsavedValues()
     QTest::mouseClick(m_dialog->Button1, Qt::LeftButton);
     QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
     QCOMPARE(stored(QStringLiteral("created_by")), QStringLiteral("Alt"));
+}
+
+void TestCreateReportDialog::proposedNameHoldsNoPathSeparator()
+{
+    open();
+    replaceText(m_dialog->DBEdit1, QStringLiteral("Baustelle Sued/Nord"));
+    QString askedName;
+    m_dialog->askFileName = [&](QWidget *, const QString &, const QString &proposal) {
+        askedName = proposal;
+        return std::optional<QString>();
+    };
+    QTest::mouseClick(m_dialog->Button3, Qt::LeftButton);
+    QCOMPARE(askedName, QStringLiteral("Report - Baustelle Sued-Nord.pdf"));
 }
 
 void TestCreateReportDialog::cancelledSaveDialogWritesNothing()
