@@ -4,6 +4,7 @@
 #include "about/about_dialog.h"
 #include "app/error_handler.h"
 #include "core/common/error.h"
+#include "core/common/program_folder_files.h"
 #include "core/common/proportional_widths.h"
 #include "core/data/data_module.h"
 #include "data/db_grid.h"
@@ -168,7 +169,7 @@ void TForm1::FormShow()
 {
     if (m_updateCheck)
         m_updateCheck();
-    const QString path = m_databasePath.isEmpty() ? platform::programFolder() + QStringLiteral("TarvLogs.db") : m_databasePath;
+    const QString path = m_databasePath.isEmpty() ? platform::programFolder() + core::databaseFileName() : m_databasePath;
     try {
         m_dm->openDatabase(path);
     } catch (const std::exception &e) {

@@ -13,7 +13,10 @@ namespace core::update {
 // and spacing, the default tab width; \'hh
 // escapes in the font's character set or the document's code page; \uN with
 // its \ucN fallback skipped. Tables, pictures, styles, document information
-// and every \* destination are skipped. Throws core::Error when the data is not RTF.
+// and every \* destination are skipped. Throws core::Error when the data is not
+// RTF, when its groups nest more than 100 deep, and when it would make more than
+// 20,000 paragraphs and runs of text: the reader's work and memory stay
+// proportional to a description of a few pages.
 std::unique_ptr<QTextDocument> readRtf(const QByteArray &rtf);
 
 } // namespace core::update
