@@ -1,10 +1,10 @@
 // The about box: fixed layout of centred texts under the maker's logo.
 #include "about/about_dialog.h"
-#include "app/dialog_frame.h"
 
 #include "about/maker_info.h"
-#include "app/error_handler.h"
 #include "platform/module_version.h"
+#include "widgets/dialog_frame.h"
+#include "widgets/error_handler.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -38,7 +38,7 @@ Tfrm_about::Tfrm_about(QWidget *parent)
     // The logo lives in this static library's resources, which the linker
     // would otherwise leave out.
     Q_INIT_RESOURCE(about);
-    app::setUpDialog(this, QStringLiteral("frm_about"), QStringLiteral("Über Software"), QSize(355, 410));
+    widgets::setUpDialog(this, QStringLiteral("frm_about"), QStringLiteral("Über Software"), QSize(355, 410));
 
     const about::MakerInfo maker = about::makerInfo();
 
@@ -60,14 +60,14 @@ Tfrm_about::Tfrm_about(QWidget *parent)
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(136, 377, 75, 25);
     Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, [this] { app::guarded([&] { Button1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { widgets::guarded([&] { Button1Click(); }); });
 }
 
 void Tfrm_about::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        app::guarded([&] { FormShow(); });
+        widgets::guarded([&] { FormShow(); });
 }
 
 void Tfrm_about::FormShow()

@@ -1,12 +1,12 @@
 // Start-up: the application object, the long-lived objects and the message loop.
 #include "app/application.h"
 
-#include "app/error_handler.h"
 #include "app/main_window.h"
 #include "core/data/data_module.h"
 #include "platform/regional_settings.h"
 #include "platform/ui_fonts.h"
 #include "update/update_dialog.h"
+#include "widgets/error_handler.h"
 
 TForm1 *Form1 = nullptr;
 core::TDM *DM = nullptr;
@@ -29,7 +29,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        showCurrentException();
+        widgets::showCurrentException();
         return false;
     }
 }

@@ -2,19 +2,19 @@
 #include "app/main_window.h"
 
 #include "about/about_dialog.h"
-#include "app/error_handler.h"
 #include "core/common/error.h"
 #include "core/common/program_folder_files.h"
 #include "core/common/proportional_widths.h"
 #include "core/data/data_module.h"
-#include "data/db_grid.h"
 #include "details/details_dialog.h"
 #include "import/log_import_dialog.h"
 #include "platform/program_folder.h"
-#include "protocol/create_report_dialog.h"
 #include "platform/scroll_bar_metrics.h"
 #include "programs/programs_dialog.h"
+#include "protocol/create_report_dialog.h"
 #include "settings/settings_dialog.h"
+#include "widgets/db_grid.h"
+#include "widgets/error_handler.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -93,23 +93,23 @@ TForm1::TForm1(QWidget *parent)
     addToolButton(Action6, QStringLiteral("&Programm schließen"));
 
     PageControl1 = new QTabWidget(this);
-    DBGrid1 = new data::DBGrid;
-    DBGrid2 = new data::DBGrid;
-    DBGrid3 = new data::DBGrid;
+    DBGrid1 = new widgets::DBGrid;
+    DBGrid2 = new widgets::DBGrid;
+    DBGrid3 = new widgets::DBGrid;
     PageControl1->addTab(DBGrid1, QStringLiteral("Alle Aufzeichnungen"));
     PageControl1->addTab(DBGrid2, QStringLiteral("Neue Aufzeichnungen"));
     PageControl1->addTab(DBGrid3, QStringLiteral("Protokolle"));
-    for (data::DBGrid *grid : {DBGrid1, DBGrid2, DBGrid3}) {
+    for (widgets::DBGrid *grid : {DBGrid1, DBGrid2, DBGrid3}) {
         grid->installEventFilter(this);
         QFont title = grid->horizontalHeader()->font();
         title.setPixelSize(13);
         grid->horizontalHeader()->setFont(title);
     }
     setCentralWidget(PageControl1);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { app::guarded([&] { PageControl1Change(index); }); });
-    connect(DBGrid1, &data::DBGrid::gridDoubleClicked, Action2, &QAction::trigger);
-    connect(DBGrid2, &data::DBGrid::gridDoubleClicked, Action2, &QAction::trigger);
-    connect(DBGrid3, &data::DBGrid::gridDoubleClicked, Action3, &QAction::trigger);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { widgets::guarded([&] { PageControl1Change(index); }); });
+    connect(DBGrid1, &widgets::DBGrid::gridDoubleClicked, Action2, &QAction::trigger);
+    connect(DBGrid2, &widgets::DBGrid::gridDoubleClicked, Action2, &QAction::trigger);
+    connect(DBGrid3, &widgets::DBGrid::gridDoubleClicked, Action3, &QAction::trigger);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setFixedHeight(19);
@@ -128,7 +128,7 @@ QAction *TForm1::makeAction(const QString &caption, const QString &hint, const Q
     action->setToolTip(hint);
     action->setStatusTip(QString());
     action->setProperty("category", category);
-    connect(action, &QAction::triggered, this, [this, handler] { app::guarded([&] { (this->*handler)(); }); });
+    connect(action, &QAction::triggered, this, [this, handler] { widgets::guarded([&] { (this->*handler)(); }); });
     return action;
 }
 
@@ -150,7 +150,7 @@ void TForm1::addToolButton(QAction *action, const QString &buttonCaption)
 void TForm1::setDataModule(core::TDM *dm)
 {
     m_dm = dm;
-    for (data::DBGrid *grid : {DBGrid1, DBGrid2, DBGrid3}) {
+    for (widgets::DBGrid *grid : {DBGrid1, DBGrid2, DBGrid3}) {
         grid->setDataSource(&dm->dsHeader, listFields);
         grid->setColumnWidths(initialWidths);
     }
@@ -175,7 +175,7 @@ void TForm1::FormShow()
     } catch (const std::exception &e) {
         const QString cause = dynamic_cast<const core::Error *>(&e) ? static_cast<const core::Error &>(e).text()
                                                                     : QString::fromLocal8Bit(e.what());
-        app::showErrorBox(QStringLiteral("Can't open database.\r") + cause);
+        widgets::showErrorBox(QStringLiteral("Can't open database.\r") + cause);
     }
 }
 
@@ -192,10 +192,10 @@ void TForm1::FormResize()
 {
     // All three lists fill equal tabs; a hidden tab's list is laid out only
     // when it is shown, so the visible one is measured.
-    auto *grid = static_cast<data::DBGrid *>(PageControl1->currentWidget());
+    auto *grid = static_cast<widgets::DBGrid *>(PageControl1->currentWidget());
     const int allowance = platform::verticalScrollBarLineButton(grid) + 10;
     const QList<int> widths = core::proportionalWidths(grid->outerWidth() - allowance, columnShares);
-    for (data::DBGrid *g : {DBGrid1, DBGrid2, DBGrid3})
+    for (widgets::DBGrid *g : {DBGrid1, DBGrid2, DBGrid3})
         g->setColumnWidths(widths);
 }
 

@@ -12,7 +12,7 @@ class QToolBar;
 namespace core {
 class TDM;
 }
-namespace data {
+namespace widgets {
 class DBGrid;
 }
 
@@ -34,9 +34,9 @@ public:
 
     QToolBar *ActionToolBar1;
     QTabWidget *PageControl1;
-    data::DBGrid *DBGrid1;
-    data::DBGrid *DBGrid2;
-    data::DBGrid *DBGrid3;
+    widgets::DBGrid *DBGrid1;
+    widgets::DBGrid *DBGrid2;
+    widgets::DBGrid *DBGrid3;
     QStatusBar *StatusBar1;
     QAction *Action1;
     QAction *Action2;

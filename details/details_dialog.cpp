@@ -1,13 +1,14 @@
 // The log details dialog: grid over dsData, chart filled from the LogData rows whenever "Grafik" is chosen.
 #include "details/details_dialog.h"
-#include "app/dialog_frame.h"
 
-#include "app/error_handler.h"
-#include "core/data/chart_points.h"
+#include "core/chart/axis_scale.h"
+#include "core/chart/chart_points.h"
 #include "core/data/data_module.h"
-#include "data/db_grid.h"
 #include "details/column_widths.h"
 #include "platform/scroll_bar_metrics.h"
+#include "widgets/db_grid.h"
+#include "widgets/dialog_frame.h"
+#include "widgets/error_handler.h"
 
 #include <QChart>
 #include <QChartView>
@@ -19,7 +20,6 @@
 #include <QValueAxis>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -31,18 +31,6 @@ QLineSeries *lineSeries(const char *name, const QString &title, const QColor &co
     // One pixel wide: wider anti-aliased lines take several times as long to draw for long logs.
     series->setPen(QPen(colour, 1));
     return series;
-}
-
-// The smallest of 1, 2, 5, 10, 20, 50, ... that cuts the span into at most
-// eight steps: whole numbers, since points are counted and temperatures whole.
-int tickStep(qreal span)
-{
-    for (int magnitude = 1;; magnitude *= 10) {
-        for (const int factor : {1, 2, 5}) {
-            if (span <= 8.0 * factor * magnitude)
-                return factor * magnitude;
-        }
-    }
 }
 
 void setTicks(QValueAxis *axis, qreal low, qreal high, int step)
@@ -61,29 +49,17 @@ void setTicks(QValueAxis *axis, qreal low, qreal high, int step)
     }
 }
 
-// The horizontal axis ends at the last point; the vertical one spans the
-// values, widened to whole ticks.
+// Up to eight ticks on each axis. The horizontal axis ends at the last point;
+// the vertical one spans the values, widened to whole ticks.
 void scaleAxes(QValueAxis *axisX, QValueAxis *axisY, const core::ChartPoints &points)
 {
-    const int count = int(points.setTemp.size());
-    const int lastX = std::max(count - 1, 1);
-    setTicks(axisX, 0, lastX, tickStep(lastX));
+    constexpr int maxSteps = 8;
+    const int lastX = std::max(int(points.setTemp.size()) - 1, 1);
+    setTicks(axisX, 0, lastX, int(core::tickStep(lastX, maxSteps)));
 
-    qreal low = 0;
-    qreal high = 1;
-    if (count > 0) {
-        low = high = points.setTemp.first().y();
-        for (const QList<QPointF> *series : {&points.setTemp, &points.boilerTemp}) {
-            for (const QPointF &p : *series) {
-                low = std::min(low, p.y());
-                high = std::max(high, p.y());
-            }
-        }
-        if (high == low)
-            high = low + 1;
-    }
-    const int step = tickStep(high - low);
-    setTicks(axisY, std::floor(low / step) * step, std::ceil(high / step) * step, step);
+    const std::optional<core::ValueSpan> span = core::valueSpan(points);
+    const core::AxisScale y = span ? core::axisScale(span->low, span->high, maxSteps) : core::AxisScale{0, 1, 1};
+    setTicks(axisY, y.low, y.high, int(y.step));
 }
 
 } // namespace
@@ -93,7 +69,7 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
     , m_dm(dm)
 {
     // The main window's details action sets the size.
-    app::setUpDialog(this, QStringLiteral("frm_displayLog"), QStringLiteral("Aufzeichnung"));
+    widgets::setUpDialog(this, QStringLiteral("frm_displayLog"), QStringLiteral("Aufzeichnung"));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -104,7 +80,7 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
     PageControl1->addTab(TabSheet1, QStringLiteral("Daten"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Grafik"));
 
-    DBGrid1 = new data::DBGrid(TabSheet1);
+    DBGrid1 = new widgets::DBGrid(TabSheet1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(&m_dm.dsData,
                            {QStringLiteral("log_date"), QStringLiteral("log_time"), QStringLiteral("message"),
@@ -119,8 +95,8 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
     auto *chart = new QChart;
     chart->setBackgroundRoundness(0);
     chart->setBackgroundBrush(palette().color(QPalette::Window));
-    Series1 = lineSeries("Series1", QStringLiteral("Solltemperatur (°C)"), Qt::blue);
-    Series2 = lineSeries("Series2", QStringLiteral("Kesseltemperatur (°C)"), Qt::red);
+    Series1 = lineSeries("Series1", core::setTempTitle(), Qt::blue);
+    Series2 = lineSeries("Series2", core::boilerTempTitle(), Qt::red);
     // Added in legend order; the later series is drawn over the earlier one.
     chart->addSeries(Series1);
     chart->addSeries(Series2);
@@ -146,11 +122,11 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
 
     PageControl1->setCurrentIndex(0);
     connect(PageControl1, &QTabWidget::currentChanged, this,
-            [this](int index) { app::guarded([&] { PageControl1Change(index); }); });
+            [this](int index) { widgets::guarded([&] { PageControl1Change(index); }); });
 
     Button1 = new QPushButton(QStringLiteral("Zurück"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    connect(Button1, &QPushButton::clicked, this, [this] { app::guarded([&] { Button1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { widgets::guarded([&] { Button1Click(); }); });
 
     // Fixed border: only the main window's details action sets another size.
     setFixedSize(958, 524);
@@ -168,7 +144,7 @@ void Tfrm_displayLog::resizeEvent(QResizeEvent *event)
 bool Tfrm_displayLog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == DBGrid1 && event->type() == QEvent::Resize)
-        app::guarded([&] { FormResize(); });
+        widgets::guarded([&] { FormResize(); });
     return QDialog::eventFilter(watched, event);
 }
 

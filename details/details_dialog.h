@@ -13,7 +13,7 @@ class QValueAxis;
 namespace core {
 class TDM;
 }
-namespace data {
+namespace widgets {
 class DBGrid;
 }
 
@@ -26,7 +26,7 @@ public:
     QTabWidget *PageControl1;
     QWidget *TabSheet1;   // "Daten"
     QWidget *TabSheet2;   // "Grafik"
-    data::DBGrid *DBGrid1;
+    widgets::DBGrid *DBGrid1;
     QChartView *Chart1;
     QLineSeries *Series1;   // set temperature, blue
     QLineSeries *Series2;   // boiler temperature, red

@@ -1,10 +1,10 @@
 // The import dialog: the timer's folder question, the run with its message list, closing after a run.
 #include "import/log_import_dialog.h"
-#include "app/dialog_frame.h"
 
-#include "app/error_handler.h"
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
+#include "widgets/dialog_frame.h"
+#include "widgets/error_handler.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -31,7 +31,7 @@ Tfrm_logImport::Tfrm_logImport(core::TDM &dm, QWidget *parent)
     , pickFolder(systemFolderPicker)
     , m_dm(dm)
 {
-    app::setUpDialog(this, QStringLiteral("frm_logImport"), QStringLiteral("Aufzeichnungen importieren"), QSize(794, 571));
+    widgets::setUpDialog(this, QStringLiteral("frm_logImport"), QStringLiteral("Aufzeichnungen importieren"), QSize(794, 571));
 
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
@@ -41,7 +41,7 @@ Tfrm_logImport::Tfrm_logImport(core::TDM &dm, QWidget *parent)
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(width() - 8 - 75, height() - 8 - 25, 75, 25);
     Button1->setAutoDefault(false);
-    connect(Button1, &QPushButton::clicked, this, [this] { app::guarded([this] { Button1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { widgets::guarded([this] { Button1Click(); }); });
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -65,7 +65,7 @@ void Tfrm_logImport::Timer1Timer()
 {
     Timer1->stop();
     m_running = true;
-    app::guarded([this] {
+    widgets::guarded([this] {
         importFolder.clear();
         const std::optional<QString> folder = pickFolder(this);
         if (!folder) {

@@ -1,13 +1,13 @@
 // The program editor: every button works on the cursor of the data module's Programs table.
 #include "programs/programs_dialog.h"
-#include "app/dialog_frame.h"
 
-#include "app/error_handler.h"
 #include "core/common/error.h"
 #include "core/common/record_id.h"
 #include "core/data/data_module.h"
 #include "core/programs/program_file_export.h"
-#include "data/db_edit.h"
+#include "widgets/db_edit.h"
+#include "widgets/dialog_frame.h"
+#include "widgets/error_handler.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -30,10 +30,10 @@ QLabel *fieldLabel(QWidget *parent, const char *name, const QString &text, int l
     return label;
 }
 
-data::DBEdit *boundEdit(QWidget *parent, const char *name, core::DataSource *source, const char *field,
+widgets::DBEdit *boundEdit(QWidget *parent, const char *name, core::DataSource *source, const char *field,
                         const QRect &geometry)
 {
-    auto *edit = new data::DBEdit(parent);
+    auto *edit = new widgets::DBEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(geometry);
     edit->setDataSource(source, QString::fromLatin1(field));
@@ -72,7 +72,7 @@ Tfrm_programs::Tfrm_programs(core::TDM &dm, QWidget *parent)
     // The tool button pictures live in this static library's resources, which
     // the linker would otherwise leave out.
     Q_INIT_RESOURCE(programs_icons);
-    app::setUpDialog(this, QStringLiteral("frm_programs"), QStringLiteral("Programme"), QSize(794, 444));
+    widgets::setUpDialog(this, QStringLiteral("frm_programs"), QStringLiteral("Programme"), QSize(794, 444));
 
     core::DataSource *source = &DM.dsPrograms;
     Button1 = new QPushButton(QStringLiteral("Zurück"), this);
@@ -109,12 +109,12 @@ Tfrm_programs::Tfrm_programs(core::TDM &dm, QWidget *parent)
     setTabOrder(DBEdit3, DBEdit4);
     Button1->setFocus();
 
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { app::guarded([&] { SpeedButton1Click(); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { app::guarded([&] { SpeedButton2Click(); }); });
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { app::guarded([&] { SpeedButton3Click(); }); });
-    connect(SpeedButton4, &QToolButton::clicked, this, [this] { app::guarded([&] { SpeedButton4Click(); }); });
-    connect(SpeedButton5, &QToolButton::clicked, this, [this] { app::guarded([&] { SpeedButton5Click(); }); });
-    connect(Button1, &QPushButton::clicked, this, [this] { app::guarded([&] { Button1Click(); }); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { widgets::guarded([&] { SpeedButton1Click(); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { widgets::guarded([&] { SpeedButton2Click(); }); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { widgets::guarded([&] { SpeedButton3Click(); }); });
+    connect(SpeedButton4, &QToolButton::clicked, this, [this] { widgets::guarded([&] { SpeedButton4Click(); }); });
+    connect(SpeedButton5, &QToolButton::clicked, this, [this] { widgets::guarded([&] { SpeedButton5Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { widgets::guarded([&] { Button1Click(); }); });
 
     // Typing into an empty table would start a row without identifier and
     // defaults; the edits wait for "Neues Programm" instead.
@@ -133,7 +133,7 @@ void Tfrm_programs::setProgramFilePrompt(programs::ProgramFilePrompt prompt)
 void Tfrm_programs::followEmptyTable()
 {
     const bool noRow = DM.dbPrograms.isEmpty();
-    for (data::DBEdit *edit : {DBEdit1, DBEdit2, DBEdit3, DBEdit4})
+    for (widgets::DBEdit *edit : {DBEdit1, DBEdit2, DBEdit3, DBEdit4})
         edit->setReadOnly(noRow);
 }
 
@@ -157,7 +157,7 @@ void Tfrm_programs::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        app::guarded([&] { FormShow(); });
+        widgets::guarded([&] { FormShow(); });
 }
 
 void Tfrm_programs::FormShow()
@@ -229,7 +229,7 @@ void Tfrm_programs::closeEvent(QCloseEvent *event)
 {
     // The close box keeps typed input as "Zurück" does; a refused save keeps the dialog open.
     bool saved = false;
-    app::guarded([&] {
+    widgets::guarded([&] {
         CheckEdit();
         saved = true;
     });

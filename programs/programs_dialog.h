@@ -12,7 +12,7 @@ class QToolButton;
 namespace core {
 class TDM;
 }
-namespace data {
+namespace widgets {
 class DBEdit;
 }
 
@@ -31,13 +31,13 @@ public:
     void CheckEdit();
 
     QLabel *Label2;
-    data::DBEdit *DBEdit1;   // program_name
+    widgets::DBEdit *DBEdit1;   // program_name
     QLabel *Label3;
-    data::DBEdit *DBEdit2;   // days
+    widgets::DBEdit *DBEdit2;   // days
     QLabel *Label4;
-    data::DBEdit *DBEdit3;   // sequence
+    widgets::DBEdit *DBEdit3;   // sequence
     QLabel *Label1;
-    data::DBEdit *DBEdit4;   // end_temperature
+    widgets::DBEdit *DBEdit4;   // end_temperature
     QToolButton *SpeedButton1;   // Vorheriges
     QToolButton *SpeedButton3;   // Löschen
     QToolButton *SpeedButton4;   // Export

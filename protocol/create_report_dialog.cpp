@@ -1,14 +1,14 @@
 // The protocol editor: six data-aware fields over the current LogHeader row, saving and the PDF export.
 #include "protocol/create_report_dialog.h"
-#include "app/dialog_frame.h"
 
-#include "app/error_handler.h"
 #include "core/common/error.h"
 #include "core/data/data_module.h"
 #include "core/protocol/pdf_file_name.h"
 #include "core/protocol/protocol_report.h"
-#include "data/db_edit.h"
 #include "platform/documents_folder.h"
+#include "widgets/db_edit.h"
+#include "widgets/dialog_frame.h"
+#include "widgets/error_handler.h"
 
 #include <QDir>
 #include <QEvent>
@@ -76,7 +76,7 @@ private:
 Tfrm_createreport::Tfrm_createreport(core::TDM &dm, QWidget *parent)
     : QDialog(parent), askFileName(systemSaveDialog), showExportError(errorBox), m_dm(dm)
 {
-    app::setUpDialog(this, QStringLiteral("frm_createreport"), QStringLiteral("Protokoll erstellen"), QSize(794, 571));
+    widgets::setUpDialog(this, QStringLiteral("frm_createreport"), QStringLiteral("Protokoll erstellen"), QSize(794, 571));
 
     Button1 = new QPushButton(QStringLiteral("Zurück"), this);
     Button1->setGeometry(711, 538, 75, 25);
@@ -113,9 +113,9 @@ Tfrm_createreport::Tfrm_createreport(core::TDM &dm, QWidget *parent)
     setTabOrder(DBEdit3, DBEdit4);
     setTabOrder(DBEdit4, DBEdit5);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { app::guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { app::guarded([this] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { app::guarded([this] { Button3Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { widgets::guarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { widgets::guarded([this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { widgets::guarded([this] { Button3Click(); }); });
 }
 
 Tfrm_createreport::~Tfrm_createreport() = default;
@@ -130,7 +130,7 @@ void Tfrm_createreport::buildFields(QWidget *panel)
         return l;
     };
     auto edit = [&](const QString &field, int left, int top) {
-        auto *e = new data::DBEdit(panel);
+        auto *e = new widgets::DBEdit(panel);
         e->setGeometry(left, top, fieldWidth, 24);
         e->setDataSource(source, field);
         m_stretching.append(e);
@@ -140,7 +140,7 @@ void Tfrm_createreport::buildFields(QWidget *panel)
     QLabel *name = label(QStringLiteral("Name"), 28, 11);
     DBEdit1 = edit(QStringLiteral("site_name"), 28, 37);
     QLabel *address = label(QStringLiteral("Adresse"), 27, 87);
-    DBMemo1 = new data::DBMemo(panel);
+    DBMemo1 = new widgets::DBMemo(panel);
     DBMemo1->setGeometry(28, 118, fieldWidth, 89);
     DBMemo1->setDataSource(source, QStringLiteral("site_address"));
     DBMemo1->setTabChangesFocus(true);
@@ -172,7 +172,7 @@ void Tfrm_createreport::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        app::guarded([this] { FormShow(); });
+        widgets::guarded([this] { FormShow(); });
 }
 
 void Tfrm_createreport::keyPressEvent(QKeyEvent *event)

@@ -15,7 +15,7 @@ class QScrollArea;
 namespace core {
 class TDM;
 }
-namespace data {
+namespace widgets {
 class DBEdit;
 class DBMemo;
 }
@@ -33,12 +33,12 @@ public:
     QPushButton *Button2;   // "Änderungen speichern"
     QPushButton *Button3;   // "Protokoll als PDF speichern"
     QScrollArea *ScrollBox1;
-    data::DBEdit *DBEdit1;  // site_name
-    data::DBMemo *DBMemo1;  // site_address
-    data::DBEdit *DBEdit2;  // reference
-    data::DBEdit *DBEdit3;  // created_by
-    data::DBEdit *DBEdit4;  // program_name
-    data::DBEdit *DBEdit5;  // report_date
+    widgets::DBEdit *DBEdit1;  // site_name
+    widgets::DBMemo *DBMemo1;  // site_address
+    widgets::DBEdit *DBEdit2;  // reference
+    widgets::DBEdit *DBEdit3;  // created_by
+    widgets::DBEdit *DBEdit4;  // program_name
+    widgets::DBEdit *DBEdit5;  // report_date
 
     // The company texts printed on the cover: read from the Settings rows each
     // time the dialog is shown, kept for the whole program run.

@@ -1,10 +1,10 @@
 // The company settings editor: a panel grid over dsPostavke and "Zurück", which writes a pending change.
 #include "settings/settings_dialog.h"
-#include "app/dialog_frame.h"
 
-#include "app/error_handler.h"
 #include "core/data/data_module.h"
-#include "data/db_ctrl_grid.h"
+#include "widgets/db_ctrl_grid.h"
+#include "widgets/dialog_frame.h"
+#include "widgets/error_handler.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -13,10 +13,10 @@ Tfrm_setting::Tfrm_setting(core::TDM &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
 {
-    app::setUpDialog(this, QStringLiteral("frm_setting"), QStringLiteral(" Einstellungen Firma"), QSize(794, 525));
+    widgets::setUpDialog(this, QStringLiteral("frm_setting"), QStringLiteral(" Einstellungen Firma"), QSize(794, 525));
 
-    using Control = data::DBCtrlGrid::PanelControl;
-    DBCtrlGrid1 = new data::DBCtrlGrid(this);
+    using Control = widgets::DBCtrlGrid::PanelControl;
+    DBCtrlGrid1 = new widgets::DBCtrlGrid(this);
     DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
     DBCtrlGrid1->setGeometry(10, 10, 774, 480);
     DBCtrlGrid1->setPanelControls({
@@ -31,7 +31,7 @@ Tfrm_setting::Tfrm_setting(core::TDM &dm, QWidget *parent)
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(711, 492, 75, 25);
     Button1->setAutoDefault(false);
-    connect(Button1, &QPushButton::clicked, this, [this] { app::guarded([&] { Button1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { widgets::guarded([&] { Button1Click(); }); });
 }
 
 void Tfrm_setting::keyPressEvent(QKeyEvent *event)

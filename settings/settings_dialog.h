@@ -8,7 +8,7 @@ class QPushButton;
 namespace core {
 class TDM;
 }
-namespace data {
+namespace widgets {
 class DBCtrlGrid;
 }
 
@@ -17,7 +17,7 @@ class Tfrm_setting : public QDialog {
 public:
     explicit Tfrm_setting(core::TDM &dm, QWidget *parent = nullptr);
 
-    data::DBCtrlGrid *DBCtrlGrid1;
+    widgets::DBCtrlGrid *DBCtrlGrid1;
     QPushButton *Button1;
 
 protected:

@@ -1,8 +1,8 @@
 // The update dialog TFrm_nadogradnje.
 #include "update/update_dialog.h"
 
-#include "app/error_handler.h"
 #include "core/update/url_file_name.h"
+#include "widgets/error_handler.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -79,7 +79,7 @@ TFrm_nadogradnje::TFrm_nadogradnje(QWidget *parent) : QDialog(parent)
     BitBtn2->setAutoDefault(false);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        app::guarded([&] { BitBtn1Click(); });
+        widgets::guarded([&] { BitBtn1Click(); });
         accept();
     });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

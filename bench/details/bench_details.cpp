@@ -1,8 +1,8 @@
 // Prints how long the details dialog takes to open on a log of 100,000 lines and to show its chart.
 #include "core/data/data_module.h"
-#include "data/db_grid.h"
 #include "details/details_dialog.h"
 #include "tests/common/test_support.h"
+#include "widgets/db_grid.h"
 
 #include <QApplication>
 #include <QChartView>

@@ -1,6 +1,7 @@
 // Drawing of the protocol's chart with QPainter, for the PDF page.
 #include "core/protocol/protocol_chart.h"
 
+#include "core/chart/axis_scale.h"
 #include "core/protocol/text_fitter.h"
 
 #include <QFontMetricsF>
@@ -16,46 +17,11 @@ const QColor setColour(255, 0, 0);
 const QColor boilerColour(0, 0, 128);
 const QColor gridColour(192, 192, 192);
 
-// A tick step of 1, 2 or 5 times a power of ten giving at most about ten steps.
-double tickStep(double span)
+// Up to ten value ticks; a chart without points spans 0 to 100.
+AxisScale valueRange(const ChartPoints &points)
 {
-    const double raw = span / 10;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double factor : {1.0, 2.0, 5.0, 10.0}) {
-        if (factor * power >= raw)
-            return factor * power;
-    }
-    return 10 * power;
-}
-
-struct ValueRange {
-    double low = 0;
-    double high = 100;
-    double step = 10;
-};
-
-ValueRange valueRange(const ChartPoints &points)
-{
-    ValueRange range;
-    if (points.setTemp.isEmpty())
-        return range;
-    double low = points.setTemp.first().y();
-    double high = low;
-    for (const QList<QPointF> *series : {&points.setTemp, &points.boilerTemp}) {
-        for (const QPointF &p : *series) {
-            low = std::min(low, p.y());
-            high = std::max(high, p.y());
-        }
-    }
-    if (high - low < 1) {
-        low -= 1;
-        high += 1;
-    }
-    // Temperatures are whole degrees: no step below one.
-    range.step = std::max(1.0, tickStep(high - low));
-    range.low = std::floor(low / range.step) * range.step;
-    range.high = std::ceil(high / range.step) * range.step;
-    return range;
+    const std::optional<ValueSpan> span = valueSpan(points);
+    return span ? axisScale(span->low, span->high, 10) : AxisScale{0, 100, 10};
 }
 
 QFont chartFont(double points)
@@ -76,11 +42,11 @@ void paintProtocolChart(QPainter &painter, const QRectF &box, const ChartPoints 
     const QFont font = chartFont(8);
     painter.setFont(font);
     const QFontMetricsF fm(font, painter.device());
-    const ValueRange range = valueRange(points);
+    const AxisScale range = valueRange(points);
     const int count = int(points.setTemp.size());
 
     // Legend at the right: a short line in the series' colour before each title.
-    const QStringList titles{QStringLiteral("Solltemperatur (°C)"), QStringLiteral("Kesseltemperatur (°C)")};
+    const QStringList titles{setTempTitle(), boilerTempTitle()};
     const QList<QColor> colours{setColour, boilerColour};
     const double swatch = 20;
     const double legendWidth = std::max(fm.horizontalAdvance(titles.at(0)), fm.horizontalAdvance(titles.at(1)))

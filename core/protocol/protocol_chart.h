@@ -1,7 +1,7 @@
 // The protocol's chart: set and boiler temperature over the log's records.
 #pragma once
 
-#include "core/data/chart_points.h"
+#include "core/chart/chart_points.h"
 
 #include <QPainter>
 #include <QRectF>

@@ -1,7 +1,7 @@
 // The PDF protocol of one log: the layout filled from its header row, its lines and the company texts.
 #pragma once
 
-#include "core/data/chart_points.h"
+#include "core/chart/chart_points.h"
 #include "core/protocol/pdf_writer.h"
 #include "core/protocol/protocol_layout.h"
 #include "core/protocol/report_layout.h"

@@ -1,8 +1,8 @@
 // The default error handler: the text rule and errors thrown from event handlers.
 #include "app/application.h"
-#include "app/error_handler.h"
 #include "core/common/error.h"
 #include "tests/common/test_support.h"
+#include "widgets/error_handler.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -34,19 +34,19 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, shown);
-        QCOMPARE(app::errorBoxText(text), shown);
+        QCOMPARE(widgets::errorBoxText(text), shown);
     }
 
     void errorsFromEventHandlersReachTheBoxAndTheProgramGoesOn()
     {
         QStringList shown;
-        app::setErrorBoxHook([&](const QString &t) { shown << t; });
+        widgets::setErrorBoxHook([&](const QString &t) { shown << t; });
         QPushButton button;
-        connect(&button, &QPushButton::clicked, [] { app::guarded([] { throw core::Error(QStringLiteral("Fehler im Ereignis")); }); });
+        connect(&button, &QPushButton::clicked, [] { widgets::guarded([] { throw core::Error(QStringLiteral("Fehler im Ereignis")); }); });
         QTest::mouseClick(&button, Qt::LeftButton);
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(shown, QStringList({"Fehler im Ereignis.", "Fehler im Ereignis."}));
-        app::setErrorBoxHook({});
+        widgets::setErrorBoxHook({});
     }
 
     void theRealBoxHasErrorIconOkAndTheTitle()
@@ -60,7 +60,7 @@ private slots:
             QCOMPARE(box->standardButtons(), QMessageBox::Ok);
             box->button(QMessageBox::Ok)->click();
         });
-        app::showUncaughtError(QStringLiteral("kaputt"));
+        widgets::showUncaughtError(QStringLiteral("kaputt"));
     }
 };
 

@@ -1,12 +1,12 @@
 // The main window driven as a user would: tabs, double-clicks, deleting, column widths, start-up errors.
 #include "app/application.h"
-#include "app/error_handler.h"
 #include "app/main_window.h"
 #include "core/common/proportional_widths.h"
 #include "core/data/data_module.h"
-#include "data/db_grid.h"
 #include "platform/scroll_bar_metrics.h"
 #include "tests/common/test_support.h"
+#include "widgets/db_grid.h"
+#include "widgets/error_handler.h"
 
 #include <QAction>
 #include <QPointer>
@@ -78,7 +78,7 @@ private slots:
     void initTestCase()
     {
         testsupport::useGermanSettings();
-        app::setErrorBoxHook([this](const QString &t) { m_errors << t; });
+        widgets::setErrorBoxHook([this](const QString &t) { m_errors << t; });
     }
 
     void init()
@@ -132,7 +132,7 @@ private slots:
     void selectingARowMovesTheCurrentLog()
     {
         startWith(m_path);
-        data::DBGrid *grid = m_form->DBGrid1;
+        widgets::DBGrid *grid = m_form->DBGrid1;
         const QRect row3 = grid->visualRect(grid->model()->index(3, 0));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row3.center());
         QCOMPARE(m_dm->dbHeader.value("site_id").toString(), QStringLiteral("n2"));
@@ -156,7 +156,7 @@ private slots:
         QFETCH(int, action);
         startWith(m_path);
         clickTab(tab);
-        auto *grid = static_cast<data::DBGrid *>(m_form->PageControl1->currentWidget());
+        auto *grid = static_cast<widgets::DBGrid *>(m_form->PageControl1->currentWidget());
         // Each action opens a modal dialog: close whatever comes up.
         auto closeDialog = [] {
             QTimer::singleShot(50, [] {

@@ -1,11 +1,11 @@
 // The log details dialog on a real data module: grid, chart filling, empty logs, column widths.
-#include "app/error_handler.h"
 #include "core/data/data_module.h"
-#include "data/db_grid.h"
 #include "details/column_widths.h"
 #include "details/details_dialog.h"
 #include "platform/scroll_bar_metrics.h"
 #include "tests/details/log_fixture.h"
+#include "widgets/db_grid.h"
+#include "widgets/error_handler.h"
 
 #include <QLineSeries>
 #include <QPointer>
@@ -40,7 +40,7 @@ private slots:
     void initTestCase()
     {
         testsupport::useGermanSettings();
-        app::setErrorBoxHook([this](const QString &text) { m_errors.append(text); });
+        widgets::setErrorBoxHook([this](const QString &text) { m_errors.append(text); });
     }
     void init() { m_errors.clear(); }
 

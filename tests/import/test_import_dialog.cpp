@@ -1,8 +1,8 @@
 // The import dialog driven with a real folder: the folder question after one second, the messages, closing.
-#include "app/error_handler.h"
 #include "core/data/data_module.h"
 #include "import/log_import_dialog.h"
 #include "tests/common/test_support.h"
+#include "widgets/error_handler.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,11 +44,11 @@ private slots:
         m_dm.reset(new core::TDM);
         m_dm->openDatabase(testsupport::makeDatabase(*m_db));
         m_errors.clear();
-        app::setErrorBoxHook([this](const QString &text) { m_errors << text; });
+        widgets::setErrorBoxHook([this](const QString &text) { m_errors << text; });
     }
     void cleanup()
     {
-        app::setErrorBoxHook({});
+        widgets::setErrorBoxHook({});
         m_dm.reset();
     }
 

@@ -1,10 +1,10 @@
 // The program editor on real widgets over a real database: lock rule, saving, new programs, export.
-#include "app/error_handler.h"
 #include "core/data/data_module.h"
-#include "data/db_edit.h"
 #include "programs/programs_dialog.h"
 #include "tests/common/test_support.h"
 #include "tests/programs/message_boxes.h"
+#include "widgets/db_edit.h"
+#include "widgets/error_handler.h"
 
 #include <QFile>
 #include <QLabel>
@@ -61,7 +61,7 @@ private:
     }
 
     // Typing replaces the edit's whole text, as a user selecting it first does.
-    void type(data::DBEdit *edit, const QString &text)
+    void type(widgets::DBEdit *edit, const QString &text)
     {
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -102,7 +102,7 @@ private slots:
     void initTestCase()
     {
         testsupport::useGermanSettings();
-        app::setErrorBoxHook([this](const QString &text) { m_errors << text; });
+        widgets::setErrorBoxHook([this](const QString &text) { m_errors << text; });
     }
 
     void init()
@@ -271,7 +271,7 @@ private slots:
         fourPrograms();
         MessageBoxes boxes;
         openDialog(startRow);
-        auto *control = m_dialog->findChild<data::DBEdit *>(edit);
+        auto *control = m_dialog->findChild<widgets::DBEdit *>(edit);
         type(control, typed);
         QCOMPARE(programs().state(), State::Edit);
         click(action);
@@ -312,7 +312,7 @@ private slots:
         execSql(m_db, QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Programs "
                                      "BEGIN SELECT RAISE(ABORT, 'Programme sind gesperrt'); END;"));
         openDialog(2);
-        auto *control = m_dialog->findChild<data::DBEdit *>(edit);
+        auto *control = m_dialog->findChild<widgets::DBEdit *>(edit);
         type(control, typed);
         click(action);
         QCOMPARE(m_errors, QStringList{message});

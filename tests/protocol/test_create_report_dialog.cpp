@@ -1,10 +1,10 @@
 // The protocol editor on the real dialog over a real database: saving, going back, the PDF, the date field.
-#include "app/error_handler.h"
 #include "core/data/data_module.h"
-#include "data/db_edit.h"
 #include "platform/documents_folder.h"
 #include "protocol/create_report_dialog.h"
 #include "tests/common/test_support.h"
+#include "widgets/db_edit.h"
+#include "widgets/error_handler.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,7 +83,7 @@ void TestCreateReportDialog::init()
         "delete from Settings where setting_id='company.email';"
         "insert into Settings values ('other.key', 'Weitere', 5, 'x');"));
     m_errors.clear();
-    app::setErrorBoxHook([this](const QString &text) { m_errors << text; });
+    widgets::setErrorBoxHook([this](const QString &text) { m_errors << text; });
 }
 
 void TestCreateReportDialog::open(int status)
@@ -108,7 +108,7 @@ void TestCreateReportDialog::cleanup()
 {
     delete m_dialog;
     m_dm.reset();
-    app::setErrorBoxHook({});
+    widgets::setErrorBoxHook({});
 }
 
 void TestCreateReportDialog::windowAndTabOrder()

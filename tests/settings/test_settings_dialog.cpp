@@ -1,10 +1,10 @@
 // The company settings editor on a real data module: storing, moving, Esc, keys, failures, scrolling.
-#include "app/error_handler.h"
 #include "core/data/data_module.h"
 #include "core/protocol/protocol_report.h"
-#include "data/db_ctrl_grid.h"
 #include "settings/settings_dialog.h"
 #include "tests/common/test_support.h"
+#include "widgets/db_ctrl_grid.h"
+#include "widgets/error_handler.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +25,7 @@ private slots:
     void initTestCase()
     {
         testsupport::useGermanSettings();
-        app::setErrorBoxHook([this](const QString &text) { m_errors.append(text); });
+        widgets::setErrorBoxHook([this](const QString &text) { m_errors.append(text); });
     }
 
     void init()
@@ -44,7 +44,7 @@ private slots:
     {
         core::TDM &dm = openDatabase();
         QPointer<Tfrm_setting> dialog = open(dm);
-        data::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
+        widgets::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
 
         QCOMPARE(dialog->windowTitle(), QStringLiteral(" Einstellungen Firma"));
         QCOMPARE(grid->rowCount(), 4);
@@ -66,7 +66,7 @@ private slots:
     {
         core::TDM &dm = openDatabase();
         QPointer<Tfrm_setting> dialog = open(dm);
-        data::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
+        widgets::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
 
         QTest::mouseClick(grid->panelEdit(3), Qt::LeftButton);
         QCOMPARE(dm.dbPostavke.currentIndex(), 3);
@@ -96,7 +96,7 @@ private slots:
         QFETCH(QString, how);
         core::TDM &dm = openDatabase();
         QPointer<Tfrm_setting> dialog = open(dm);
-        data::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
+        widgets::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
 
         QTest::mouseClick(grid->panelEdit(0), Qt::LeftButton);
         QLineEdit *name = grid->panelEdit(0);
@@ -131,7 +131,7 @@ private slots:
         QFETCH(bool, onGrid);
         core::TDM &dm = openDatabase();
         QPointer<Tfrm_setting> dialog = open(dm);
-        data::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
+        widgets::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
 
         QTest::mouseClick(grid->panelEdit(1), Qt::LeftButton);
         QLineEdit *address = grid->panelEdit(1);
@@ -168,7 +168,7 @@ private slots:
         QFETCH(int, modifiers);
         core::TDM &dm = openDatabase();
         QPointer<Tfrm_setting> dialog = open(dm);
-        data::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
+        widgets::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
 
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -207,7 +207,7 @@ private slots:
             "BEGIN SELECT RAISE(ABORT, 'Datenbank schreibgeschützt'); END;"));
         core::TDM &dm = openDatabase();
         QPointer<Tfrm_setting> dialog = open(dm);
-        data::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
+        widgets::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
 
         QTest::mouseClick(grid->panelEdit(0), Qt::LeftButton);
         QLineEdit *name = grid->panelEdit(0);
@@ -243,7 +243,7 @@ private slots:
             "INSERT INTO Settings VALUES ('extra.a', 'Zusatz A', 5, 'a'), ('extra.b', 'Zusatz B', 6, 'b');"));
         core::TDM &dm = openDatabase();
         QPointer<Tfrm_setting> dialog = open(dm);
-        data::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
+        widgets::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
         QVERIFY(grid->scrollBar()->isEnabled());
         QCOMPARE(grid->scrollBar()->maximum(), 2);
 

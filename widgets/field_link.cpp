@@ -1,14 +1,14 @@
 // Field links: showing a field, automatic edit, taking typed text over into the row.
-#include "data/field_link.h"
+#include "widgets/field_link.h"
 
-#include "app/error_handler.h"
 #include "core/data/data_source.h"
+#include "widgets/error_handler.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QWidget>
 
-namespace data {
+namespace widgets {
 
 FieldLink::FieldLink(QWidget *control, std::function<QString()> controlText, std::function<void(const QString &)> showText)
     : QObject(control)
@@ -81,7 +81,7 @@ bool FieldLink::beforeUserChange()
     if (table()->state() != core::TableObject::State::Browse && table()->isActive())
         return true;
     bool ok = false;
-    app::guarded([&] {
+    widgets::guarded([&] {
         // Starting the edit may post or drop rows and show the field anew;
         // what the user has in the control so far stays.
         const QString typed = m_controlText();
@@ -136,7 +136,7 @@ void FieldLink::left(Qt::FocusReason reason)
     if (reason != Qt::MouseFocusReason && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason
         && reason != Qt::ShortcutFocusReason && reason != Qt::OtherFocusReason)
         return;
-    app::guarded([this] {
+    widgets::guarded([this] {
         try {
             updateRecord();
         } catch (...) {
@@ -158,4 +158,4 @@ bool FieldLink::isEditingKey(const QKeyEvent *event)
     return !text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
-} // namespace data
+} // namespace widgets

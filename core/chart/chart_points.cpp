@@ -1,5 +1,5 @@
 // Reads the chart's points straight from the loaded rows, so that a log of 100,000 lines stays quick.
-#include "core/data/chart_points.h"
+#include "core/chart/chart_points.h"
 
 #include "core/data/table_object.h"
 

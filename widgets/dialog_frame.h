@@ -6,11 +6,11 @@
 
 class QDialog;
 
-namespace app {
+namespace widgets {
 
 // Sets the dialog's object name and caption, the forms' font (Tahoma, 13 px),
 // no help button, and has it freed once it is closed however it is closed
 // (FormClose). A valid clientSize fixes the dialog's size: the user cannot resize it.
 void setUpDialog(QDialog *dialog, const QString &objectName, const QString &caption, QSize clientSize = {});
 
-} // namespace app
+} // namespace widgets

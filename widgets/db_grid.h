@@ -8,7 +8,7 @@ namespace core {
 class DataSource;
 }
 
-namespace data {
+namespace widgets {
 
 class DBGridModel;
 
@@ -46,4 +46,4 @@ private:
     bool m_following = false;
 };
 
-} // namespace data
+} // namespace widgets

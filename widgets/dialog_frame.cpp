@@ -1,9 +1,9 @@
 // The shared dialog frame.
-#include "app/dialog_frame.h"
+#include "widgets/dialog_frame.h"
 
 #include <QDialog>
 
-namespace app {
+namespace widgets {
 
 void setUpDialog(QDialog *dialog, const QString &objectName, const QString &caption, QSize clientSize)
 {
@@ -18,4 +18,4 @@ void setUpDialog(QDialog *dialog, const QString &objectName, const QString &capt
         dialog->setFixedSize(clientSize);
 }
 
-} // namespace app
+} // namespace widgets

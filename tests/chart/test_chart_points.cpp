@@ -1,5 +1,5 @@
 // The chart's points under the details rule and the protocol rule.
-#include "core/data/chart_points.h"
+#include "core/chart/chart_points.h"
 #include "core/data/data_module.h"
 #include "tests/details/log_fixture.h"
 

@@ -1,12 +1,12 @@
 // The default error handler: one error box for everything that event handlers throw.
-#include "app/error_handler.h"
+#include "widgets/error_handler.h"
 
 #include "core/common/error.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-namespace app {
+namespace widgets {
 
 namespace {
 
@@ -59,4 +59,4 @@ void setErrorBoxHook(std::function<void(const QString &)> hook)
     boxHook() = std::move(hook);
 }
 
-} // namespace app
+} // namespace widgets

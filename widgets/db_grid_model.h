@@ -9,7 +9,7 @@ class DataSource;
 class TableObject;
 }
 
-namespace data {
+namespace widgets {
 
 class DBGridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -32,4 +32,4 @@ private:
     QList<int> m_fieldIndexes;
 };
 
-} // namespace data
+} // namespace widgets

@@ -1,9 +1,9 @@
 // Grid model over a table object; it mirrors the object's notifications as model changes.
-#include "data/db_grid_model.h"
+#include "widgets/db_grid_model.h"
 
 #include "core/data/data_source.h"
 
-namespace data {
+namespace widgets {
 
 DBGridModel::DBGridModel(core::DataSource *source, const QStringList &fields, QObject *parent)
     : QAbstractTableModel(parent)
@@ -65,4 +65,4 @@ QVariant DBGridModel::headerData(int section, Qt::Orientation orientation, int r
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-} // namespace data
+} // namespace widgets

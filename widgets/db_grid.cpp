@@ -1,14 +1,14 @@
 // The read-only data-aware grid; selecting a row moves the table object, a move of the table object moves the selection.
-#include "data/db_grid.h"
+#include "widgets/db_grid.h"
 
-#include "app/error_handler.h"
 #include "core/data/data_source.h"
-#include "data/db_grid_model.h"
+#include "widgets/db_grid_model.h"
+#include "widgets/error_handler.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
 
-namespace data {
+namespace widgets {
 
 DBGrid::DBGrid(QWidget *parent)
     : QTableView(parent)
@@ -95,7 +95,7 @@ void DBGrid::rowChosen(const QModelIndex &current)
     core::TableObject *table = m_model->dataSource()->dataSet();
     if (current.row() == table->currentIndex())
         return;
-    app::guarded([&] {
+    widgets::guarded([&] {
         try {
             table->moveTo(current.row());
         } catch (...) {
@@ -119,4 +119,4 @@ bool DBGrid::eventFilter(QObject *watched, QEvent *event)
     return QTableView::eventFilter(watched, event);
 }
 
-} // namespace data
+} // namespace widgets

@@ -1,15 +1,15 @@
 // The data-aware one-line edit.
-#include "data/db_edit.h"
+#include "widgets/db_edit.h"
 
-#include "app/error_handler.h"
 #include "core/data/data_source.h"
-#include "data/field_link.h"
+#include "widgets/error_handler.h"
+#include "widgets/field_link.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 
-namespace data {
+namespace widgets {
 
 namespace {
 
@@ -70,7 +70,7 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
     if (m_link->escapePressed(event))
         return;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        app::guarded([this] { updateRecord(); });
+        widgets::guarded([this] { updateRecord(); });
     if (FieldLink::isEditingKey(event) && !isReadOnly()) {
         const core::FieldDef *def = m_link->fieldDef();
         if (def && def->kind == core::FieldKind::Integer && !event->text().isEmpty() && event->text().at(0).isPrint()
@@ -134,4 +134,4 @@ void DBMemo::focusOutEvent(QFocusEvent *event)
     m_link->left(event->reason());
 }
 
-} // namespace data
+} // namespace widgets

@@ -8,7 +8,7 @@ namespace core {
 class DataSource;
 }
 
-namespace data {
+namespace widgets {
 
 class FieldLink;
 
@@ -58,4 +58,4 @@ private:
     FieldLink *m_link;
 };
 
-} // namespace data
+} // namespace widgets

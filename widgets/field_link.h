@@ -14,7 +14,7 @@ class TableObject;
 struct FieldDef;
 }
 
-namespace data {
+namespace widgets {
 
 // Shows the field, puts the table object into edit state when the user types
 // (automatic edit), and writes the typed text into the row when asked: before
@@ -61,4 +61,4 @@ private:
     bool m_showing = false;
 };
 
-} // namespace data
+} // namespace widgets

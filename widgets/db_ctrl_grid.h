@@ -14,7 +14,7 @@ class DataSource;
 class TableObject;
 }
 
-namespace data {
+namespace widgets {
 
 class DBEdit;
 class DBCtrlGridPanel;
@@ -88,4 +88,4 @@ private:
     bool m_syncingScrollBar = false;
 };
 
-} // namespace data
+} // namespace widgets

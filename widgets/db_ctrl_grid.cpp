@@ -1,9 +1,9 @@
 // The panel grid: a fixed set of panels showing the rows from topRow() on, the current row's panel live.
-#include "data/db_ctrl_grid.h"
+#include "widgets/db_ctrl_grid.h"
 
-#include "app/error_handler.h"
 #include "core/data/data_source.h"
-#include "data/db_edit.h"
+#include "widgets/db_edit.h"
+#include "widgets/error_handler.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
-namespace data {
+namespace widgets {
 
 // One panel: the controls of one row, and the focus frame when it is the
 // current row's panel while the grid has the focus.
@@ -281,7 +281,7 @@ bool DBCtrlGrid::moveTo(int row)
     if (row == t->currentIndex())
         return true;
     bool moved = false;
-    app::guarded([&] {
+    widgets::guarded([&] {
         t->moveTo(row);
         moved = t->currentIndex() == row;
     });
@@ -347,7 +347,7 @@ void DBCtrlGrid::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Escape:
         if (t && t->isEditing())
-            app::guarded([&] { t->cancel(); });
+            widgets::guarded([&] { t->cancel(); });
         break;
     case Qt::Key_Insert:
     case Qt::Key_Delete:
@@ -435,4 +435,4 @@ bool DBCtrlGrid::focusNextPrevChild(bool next)
     return QFrame::focusNextPrevChild(next);
 }
 
-} // namespace data
+} // namespace widgets

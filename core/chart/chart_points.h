@@ -1,13 +1,18 @@
-// The points of the temperature chart (set and boiler temperature) read from the LogData rows.
+// The points of the temperature chart (set and boiler temperature) read from the LogData rows, and the series' titles.
 #pragma once
 
 #include <QList>
 #include <QPointF>
+#include <QString>
 #include <QStringList>
 
 namespace core {
 
 class TableObject;
+
+// The legend titles of the two series, in both charts.
+inline QString setTempTitle() { return QStringLiteral("Solltemperatur (°C)"); }
+inline QString boilerTempTitle() { return QStringLiteral("Kesseltemperatur (°C)"); }
 
 // Which LogData rows become points and what the points carry. The details
 // dialog and the PDF protocol draw the same two series under different rules.

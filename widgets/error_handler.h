@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-namespace app {
+namespace widgets {
 
 // The text the box shows: the error's own text, with "." appended when its
 // last character sorts after ".".
@@ -38,4 +38,4 @@ void guarded(F &&handler)
     }
 }
 
-} // namespace app
+} // namespace widgets
