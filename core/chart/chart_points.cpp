@@ -12,13 +12,9 @@ ChartPoints chartPoints(const TableObject &logData, const ChartRule &rule)
     if (rows == 0)
         return points;
 
-    const auto column = [&](const QString &name) {
-        logData.field(name);   // throws when the table has no such field
-        return logData.fieldIndex(name);
-    };
-    const int setColumn = column(QStringLiteral("set_temp"));
-    const int boilerColumn = column(QStringLiteral("boiler_temp"));
-    const int dateColumn = column(QStringLiteral("log_date"));
+    const int setColumn = logData.requiredFieldIndex(QStringLiteral("set_temp"));
+    const int boilerColumn = logData.requiredFieldIndex(QStringLiteral("boiler_temp"));
+    const int dateColumn = logData.requiredFieldIndex(QStringLiteral("log_date"));
 
     points.setTemp.reserve(rows);
     points.boilerTemp.reserve(rows);

@@ -38,6 +38,8 @@ public:
     const QList<FieldDef> &fields() const { return m_def.fields; }
     const FieldDef &field(const QString &name) const { return m_def.field(name); }
     int fieldIndex(const QString &name) const { return m_def.indexOf(name); }
+    // The index of a field the caller cannot do without; throws core::Error when absent.
+    int requiredFieldIndex(const QString &name) const { return int(&m_def.field(name) - m_def.fields.constData()); }
 
     // Detail link: this object holds exactly the rows whose detailField equals
     // masterField of the master's current row, and a new row takes that value.
