@@ -1,68 +1,19 @@
 // The log details dialog: grid over dsData, chart filled from the LogData rows whenever "Grafik" is chosen.
 #include "details/details_dialog.h"
 
-#include "core/chart/axis_scale.h"
 #include "core/chart/chart_points.h"
 #include "core/data/data_module.h"
 #include "details/column_widths.h"
+#include "details/temperature_chart_view.h"
 #include "platform/scroll_bar_metrics.h"
 #include "widgets/db_grid.h"
 #include "widgets/dialog_frame.h"
 #include "widgets/error_handler.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QEvent>
-#include <QLineSeries>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
-
-#include <algorithm>
-
-namespace {
-
-QLineSeries *lineSeries(const char *name, const QString &title, const QColor &colour)
-{
-    auto *series = new QLineSeries;
-    series->setObjectName(QString::fromLatin1(name));
-    series->setName(title);
-    // One pixel wide: wider anti-aliased lines take several times as long to draw for long logs.
-    series->setPen(QPen(colour, 1));
-    return series;
-}
-
-void setTicks(QValueAxis *axis, qreal low, qreal high, int step)
-{
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    // Range and step change one after the other; the order keeps the axis
-    // from ever holding a wide range with a fine step, which would lay out
-    // one label per point of a long log in between.
-    if (step >= axis->tickInterval()) {
-        axis->setTickInterval(step);
-        axis->setRange(low, high);
-    } else {
-        axis->setRange(low, high);
-        axis->setTickInterval(step);
-    }
-}
-
-// Up to eight ticks on each axis. The horizontal axis ends at the last point;
-// the vertical one spans the values, widened to whole ticks.
-void scaleAxes(QValueAxis *axisX, QValueAxis *axisY, const core::ChartPoints &points)
-{
-    constexpr int maxSteps = 8;
-    const int lastX = std::max(int(points.setTemp.size()) - 1, 1);
-    setTicks(axisX, 0, lastX, int(core::tickStep(lastX, maxSteps)));
-
-    const std::optional<core::ValueSpan> span = core::valueSpan(points);
-    const core::AxisScale y = span ? core::axisScale(span->low, span->high, maxSteps) : core::AxisScale{0, 1, 1};
-    setTicks(axisY, y.low, y.high, int(y.step));
-}
-
-} // namespace
 
 Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
     : QDialog(parent)
@@ -92,30 +43,11 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
     // width rule follows the grid's own size changes.
     DBGrid1->installEventFilter(this);
 
-    auto *chart = new QChart;
-    chart->setBackgroundRoundness(0);
-    chart->setBackgroundBrush(palette().color(QPalette::Window));
-    Series1 = lineSeries("Series1", core::setTempTitle(), Qt::blue);
-    Series2 = lineSeries("Series2", core::boilerTempTitle(), Qt::red);
-    // Added in legend order; the later series is drawn over the earlier one.
-    chart->addSeries(Series1);
-    chart->addSeries(Series2);
-    m_axisX = new QValueAxis;
-    m_axisX->setLabelFormat(QStringLiteral("%d"));
-    m_axisY = new QValueAxis;
-    m_axisY->setLabelFormat(QStringLiteral("%d"));
-    chart->addAxis(m_axisX, Qt::AlignBottom);
-    chart->addAxis(m_axisY, Qt::AlignLeft);
-    for (QLineSeries *series : {Series1, Series2}) {
-        series->attachAxis(m_axisX);
-        series->attachAxis(m_axisY);
-    }
-    scaleAxes(m_axisX, m_axisY, {});
-
-    Chart1 = new QChartView(chart, TabSheet2);
+    Chart1 = new details::TemperatureChartView(TabSheet2);
     Chart1->setObjectName(QStringLiteral("Chart1"));
-    Chart1->setRenderHint(QPainter::Antialiasing);
-    Chart1->setFrameShape(QFrame::NoFrame);
+    // Added in legend order; the later series is drawn over the earlier one.
+    Series1 = Chart1->addLineSeries("Series1", core::setTempTitle(), Qt::blue);
+    Series2 = Chart1->addLineSeries("Series2", core::boilerTempTitle(), Qt::red);
     auto *chartLayout = new QVBoxLayout(TabSheet2);
     chartLayout->setContentsMargins(5, 5, 5, 5);
     chartLayout->addWidget(Chart1);
@@ -161,19 +93,9 @@ void Tfrm_displayLog::PageControl1Change(int index)
 
 void Tfrm_displayLog::fillChart()
 {
-    Series1->clear();
-    Series2->clear();
-    scaleAxes(m_axisX, m_axisY, {});
-
     core::TableObject &logData = m_dm.dbData;
     logData.first();
-    const core::ChartPoints points = core::chartPoints(logData, core::detailsChartRule);
-    // The axes first and then one replace per series: every change of either
-    // makes the chart work out the lines' geometry anew, and a log of 100,000
-    // lines filled point by point would do that 200,000 times.
-    scaleAxes(m_axisX, m_axisY, points);
-    Series1->replace(points.setTemp);
-    Series2->replace(points.boilerTemp);
+    Chart1->setPoints(core::chartPoints(logData, core::detailsChartRule), &logData);
     logData.first();
 }
 

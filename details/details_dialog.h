@@ -3,18 +3,18 @@
 
 #include <QDialog>
 
-class QChart;
-class QChartView;
 class QLineSeries;
 class QPushButton;
 class QTabWidget;
-class QValueAxis;
 
 namespace core {
 class TDM;
 }
 namespace widgets {
 class DBGrid;
+}
+namespace details {
+class TemperatureChartView;
 }
 
 class Tfrm_displayLog : public QDialog {
@@ -27,7 +27,7 @@ public:
     QWidget *TabSheet1;   // "Daten"
     QWidget *TabSheet2;   // "Grafik"
     widgets::DBGrid *DBGrid1;
-    QChartView *Chart1;
+    details::TemperatureChartView *Chart1;
     QLineSeries *Series1;   // set temperature, blue
     QLineSeries *Series2;   // boiler temperature, red
 
@@ -42,6 +42,4 @@ private:
     void fillChart();
 
     core::TDM &m_dm;
-    QValueAxis *m_axisX;
-    QValueAxis *m_axisY;
 };

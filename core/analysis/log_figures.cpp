@@ -64,7 +64,7 @@ std::optional<QDateTime> rowTime(const LogRow &row)
 
 bool isMessage(const LogRow &row)
 {
-    return !row.message.trimmed().isEmpty();
+    return isMessageText(row.message);
 }
 
 // Adds a span to the days it covers, split at midnight.

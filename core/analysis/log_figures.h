@@ -20,6 +20,13 @@ struct LogRow {
     std::optional<int> boilerTemp;
 };
 
+// A row is a message row when its message holds more than blanks. The
+// figures and the chart's marks count the same rows.
+inline bool isMessageText(const QString &text)
+{
+    return !text.trimmed().isEmpty();
+}
+
 // The boiler counts as following the set temperature while it stays within
 // this many degrees of it, both ends included.
 inline constexpr int bandDegrees = 3;

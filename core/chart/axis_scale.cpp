@@ -33,13 +33,21 @@ AxisScale axisScale(double low, double high, int maxSteps)
 
 std::optional<ValueSpan> valueSpan(const ChartPoints &points)
 {
-    if (points.setTemp.isEmpty() && points.boilerTemp.isEmpty())
-        return std::nullopt;
-    ValueSpan span{qInf(), -qInf()};
+    return valueSpan(points, 0, std::max(points.setTemp.size(), points.boilerTemp.size()) - 1);
+}
+
+std::optional<ValueSpan> valueSpan(const ChartPoints &points, qsizetype first, qsizetype last)
+{
+    first = std::max<qsizetype>(first, 0);
+    std::optional<ValueSpan> span;
     for (const QList<QPointF> *series : {&points.setTemp, &points.boilerTemp}) {
-        for (const QPointF &p : *series) {
-            span.low = std::min(span.low, p.y());
-            span.high = std::max(span.high, p.y());
+        const qsizetype end = std::min(last, series->size() - 1);
+        for (qsizetype i = first; i <= end; ++i) {
+            const double y = series->at(i).y();
+            if (!span)
+                span = ValueSpan{y, y};
+            span->low = std::min(span->low, y);
+            span->high = std::max(span->high, y);
         }
     }
     return span;

@@ -1,6 +1,8 @@
 // The scale of a chart axis: whole-number ticks of 1, 2 or 5 times a power of ten.
 #pragma once
 
+#include <QtGlobal>
+
 #include <optional>
 
 namespace core {
@@ -28,5 +30,8 @@ struct ValueSpan {
     double high;
 };
 std::optional<ValueSpan> valueSpan(const ChartPoints &points);
+// The same over the points first to last (indices, inclusive, cut to the
+// points there are): a zoomed chart scales to what is in sight.
+std::optional<ValueSpan> valueSpan(const ChartPoints &points, qsizetype first, qsizetype last);
 
 } // namespace core

@@ -1,6 +1,7 @@
 // Reads the chart's points straight from the loaded rows, so that a log of 100,000 lines stays quick.
 #include "core/chart/chart_points.h"
 
+#include "core/analysis/log_figures.h"
 #include "core/data/table_object.h"
 
 namespace core {
@@ -15,23 +16,48 @@ ChartPoints chartPoints(const TableObject &logData, const ChartRule &rule)
     const int setColumn = logData.requiredFieldIndex(QStringLiteral("set_temp"));
     const int boilerColumn = logData.requiredFieldIndex(QStringLiteral("boiler_temp"));
     const int dateColumn = logData.requiredFieldIndex(QStringLiteral("log_date"));
+    const int messageColumn = logData.requiredFieldIndex(QStringLiteral("message"));
 
     points.setTemp.reserve(rows);
     points.boilerTemp.reserve(rows);
     if (rule.dateLabels)
         points.labels.reserve(rows);
+    if (rule.rowsAndMarks)
+        points.rows.reserve(rows);
+
+    // Message rows without a point since the last point, placed once the
+    // next point (or the end) closes their gap.
+    QList<int> gap;
+    const auto closeGap = [&] {
+        const qreal before = qreal(points.setTemp.size()) - 1;
+        for (int i = 0; i < gap.size(); ++i)
+            points.marks.append({before + qreal(i + 1) / qreal(gap.size() + 1), gap.at(i)});
+        gap.clear();
+    };
 
     for (int row = 0; row < rows; ++row) {
+        const bool message = rule.rowsAndMarks && core::analysis::isMessageText(logData.valueAt(row, messageColumn).toString());
         // toInt() reads an empty (null) field as 0.
         const int setTemp = logData.valueAt(row, setColumn).toInt();
-        if (rule.positiveSetTempOnly && setTemp <= 0)
+        if (rule.positiveSetTempOnly && setTemp <= 0) {
+            if (message)
+                gap.append(row);
             continue;
+        }
+        closeGap();
         const qreal x = qreal(points.setTemp.size());
         points.setTemp.append(QPointF(x, setTemp));
         points.boilerTemp.append(QPointF(x, logData.valueAt(row, boilerColumn).toInt()));
         if (rule.dateLabels)
             points.labels.append(logData.textAt(row, dateColumn));
+        if (rule.rowsAndMarks)
+            points.rows.append(row);
+        if (message)
+            points.marks.append({x, row});
     }
+    if (points.setTemp.isEmpty())
+        gap.clear();
+    closeGap();
     return points;
 }
 

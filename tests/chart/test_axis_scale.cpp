@@ -51,6 +51,41 @@ private slots:
         QCOMPARE(span->low, -3.0);
         QCOMPARE(span->high, 40.0);
     }
+
+    void spanOfAStretch_data()
+    {
+        QTest::addColumn<qlonglong>("first");
+        QTest::addColumn<qlonglong>("last");
+        QTest::addColumn<bool>("some");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        // set 20 21 22 60 60, boiler 18 19 5 55 70
+        QTest::newRow("the middle stretch, both series") << 1LL << 2LL << true << 5.0 << 22.0;
+        QTest::newRow("one point") << 3LL << 3LL << true << 55.0 << 60.0;
+        QTest::newRow("bounds beyond the points are cut") << -4LL << 99LL << true << 5.0 << 70.0;
+        QTest::newRow("a stretch past the end has none") << 5LL << 9LL << false << 0.0 << 0.0;
+        QTest::newRow("first after last has none") << 3LL << 2LL << false << 0.0 << 0.0;
+    }
+
+    void spanOfAStretch()
+    {
+        QFETCH(qlonglong, first);
+        QFETCH(qlonglong, last);
+        QFETCH(bool, some);
+        core::ChartPoints points;
+        const QList<double> set{20, 21, 22, 60, 60};
+        const QList<double> boiler{18, 19, 5, 55, 70};
+        for (int i = 0; i < set.size(); ++i) {
+            points.setTemp.append(QPointF(i, set.at(i)));
+            points.boilerTemp.append(QPointF(i, boiler.at(i)));
+        }
+        const auto span = core::valueSpan(points, first, last);
+        QCOMPARE(span.has_value(), some);
+        if (some) {
+            QTEST(span->low, "low");
+            QTEST(span->high, "high");
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAxisScale)

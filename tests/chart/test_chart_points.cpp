@@ -61,6 +61,49 @@ private slots:
         QCOMPARE(points.labels, labels);
         QCOMPARE(dm.dbData.currentIndex(), cursor);   // reading does not move the cursor
     }
+
+    // Marks as "x@row", with x to two places.
+    void rowsAndMarks_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QStringList>("marks");
+
+        QTest::newRow("start before the first point, end after the last")
+            << QStringList{"||Start", "20|18", "21|19", "||Ende"} << QList<int>{1, 2}
+            << QStringList{"-0.50@0", "1.50@3"};
+        QTest::newRow("messages in one gap share it evenly, rows without text or point are skipped")
+            << QStringList{"20|18", "||Tür offen", "0|5", "||Störung", "|", "||Tür zu", "25|21"} << QList<int>{0, 6}
+            << QStringList{"0.25@1", "0.50@3", "0.75@5"};
+        QTest::newRow("a message on a row with a point stands at the point")
+            << QStringList{"20|18", "22|19|Brenner an", "24|20"} << QList<int>{0, 1, 2} << QStringList{"1.00@1"};
+        QTest::newRow("a message of blanks is no message")
+            << QStringList{"20|18", "||   ", "21|19"} << QList<int>{0, 2} << QStringList{};
+        QTest::newRow("no points: no marks") << QStringList{"||Start", "0|10", "||Ende"} << QList<int>{}
+                                             << QStringList{};
+        QTest::newRow("log without lines") << QStringList{} << QList<int>{} << QStringList{};
+    }
+
+    void rowsAndMarks()
+    {
+        QFETCH(QStringList, lines);
+        QTemporaryDir dir;
+        core::TDM dm;
+        dm.openDatabase(detailsfixture::makeLogDatabase(dir, lines));
+        QVERIFY(dm.dbHeader.locate(QStringLiteral("site_id"), QStringLiteral("h1")));
+
+        const core::ChartPoints points = core::chartPoints(dm.dbData, core::detailsChartRule);
+        QStringList marks;
+        for (const core::ChartMark &mark : points.marks)
+            marks.append(QStringLiteral("%1@%2").arg(mark.x, 0, 'f', 2).arg(mark.row));
+        QTEST(points.rows, "rows");
+        QTEST(marks, "marks");
+
+        // The protocol's rule keeps neither.
+        const core::ChartPoints protocol = core::chartPoints(dm.dbData, core::protocolChartRule);
+        QVERIFY(protocol.rows.isEmpty());
+        QVERIFY(protocol.marks.isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestChartPoints)

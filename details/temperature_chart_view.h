@@ -1,0 +1,123 @@
+// The details chart as a working tool: zoom and pan along the points, a read-out of the nearest point, the messages as marks.
+#pragma once
+
+#include "core/chart/chart_points.h"
+
+#include <QChartView>
+#include <QPixmap>
+
+#include <utility>
+
+class QLineSeries;
+class QToolButton;
+class QValueAxis;
+
+namespace core {
+class TableObject;
+}
+
+namespace details {
+
+// Shows two line series (set and boiler temperature) over the point numbers.
+// The wheel zooms the horizontal axis around the mouse, a left drag zooms to
+// the dragged range, a right drag or Shift + left drag pans, a double-click or
+// "Gesamtansicht" shows the whole log; the vertical axis follows the visible
+// points. Everything the mouse does between redraws costs the same for any
+// length of log: the chart is painted once per change of view into a layer,
+// and the read-out and the marks under the mouse are found by index and by
+// binary search; the series hold only the points that the visible stretch
+// needs at the view's width, so that a redraw does not grow with the log.
+class TemperatureChartView : public QChartView {
+    Q_OBJECT
+public:
+    explicit TemperatureChartView(QWidget *parent = nullptr);
+
+    // Adds a series in legend order; the later one is drawn over the earlier.
+    QLineSeries *addLineSeries(const char *name, const QString &title, const QColor &colour);
+
+    // Shows the points of logData's rows (read for the read-out and the marks'
+    // texts; it must hold the same rows while they are shown). The first
+    // series gets the set temperatures, the second the boiler temperatures.
+    // A zoomed view stays zoomed where the new points allow it.
+    void setPoints(const core::ChartPoints &points, const core::TableObject *logData);
+
+    qreal visibleLow() const { return m_low; }
+    qreal visibleHigh() const { return m_high; }
+    qreal wholeLow() const { return m_wholeLow; }
+    qreal wholeHigh() const { return m_wholeHigh; }
+    bool isZoomed() const;
+
+    // Shows low to high on the horizontal axis, kept within the whole log and
+    // no narrower than two points.
+    void zoomTo(qreal low, qreal high);
+    void showWhole();
+
+    // The lines of the read-out box; empty while the mouse is off the plot.
+    QStringList readOut() const { return m_readOut; }
+
+    const core::ChartPoints &points() const { return m_points; }
+    // How often the chart has been drawn into its layer: a change of view
+    // draws it once, the read-out and the zoom selection never.
+    int layerPaints() const { return m_layerPaints; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    enum class Drag { None, Zoom, Pan };
+
+    QRectF plotArea() const;   // in viewport pixels
+    std::pair<qreal, qreal> clamped(qreal low, qreal high) const;
+    qreal valueAt(qreal pixel) const;
+    qreal pixelAt(qreal value) const;
+    void applyRange();
+    void scaleValueAxis();
+    void drawVisiblePoints();
+    void updateReadOut(const QPoint &pos);
+    void hideReadOut();
+    void invalidateLayer();
+    void paintMarks(QPainter &painter) const;
+    void paintOverlay(QPainter &painter) const;
+    QRectF selectionRect() const;
+    QRectF readOutBox() const;
+    QRect overlayBounds() const;
+    void updateOverlay();
+
+    QValueAxis *m_axisX;
+    QValueAxis *m_axisY;
+    QList<QLineSeries *> m_series;
+    QToolButton *m_wholeButton;
+
+    core::ChartPoints m_points;
+    const core::TableObject *m_logData = nullptr;
+    qreal m_wholeLow = 0;
+    qreal m_wholeHigh = 1;
+    qreal m_low = 0;
+    qreal m_high = 1;
+
+    // The chart and its marks as last drawn; the read-out is painted over it.
+    QPixmap m_layer;
+    bool m_layerValid = false;
+    int m_layerPaints = 0;
+    int m_drawnColumns = 0;
+
+    Drag m_drag = Drag::None;
+    QPoint m_pressPos;
+    QPoint m_dragPos;
+    qreal m_pressLow = 0;
+    qreal m_pressHigh = 1;
+
+    int m_readOutPoint = -1;   // the point under the read-out line, -1 while hidden
+    QPoint m_mousePos;
+    QStringList m_readOut;
+    QRect m_overlayBounds;   // where the overlay was last painted
+};
+
+} // namespace details
