@@ -260,8 +260,5 @@ void TForm1::Action8Execute()
     box.setEscapeButton(QMessageBox::No);
     if (box.exec() != QMessageBox::Yes)
         return;
-    const QString sid = m_dm->dbHeader.text(QStringLiteral("site_id"));
-    m_dm->del_report.setParam(QStringLiteral("sid"), sid);
-    m_dm->del_report.execute();
-    m_dm->dbHeader.remove();
+    m_dm->deleteCurrentLog();
 }

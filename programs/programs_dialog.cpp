@@ -243,7 +243,7 @@ void Tfrm_programs::closeEvent(QCloseEvent *event)
 void Tfrm_programs::keyPressEvent(QKeyEvent *event)
 {
     // The dialog has no cancel button: Esc does not close it (in an edit it
-    // drops the row's pending change instead).
+    // takes back the text typed there instead).
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;

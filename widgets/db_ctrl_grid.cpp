@@ -90,6 +90,7 @@ void DBCtrlGrid::buildPanels(int count)
                 continue;
             }
             auto *edit = new DBEdit(panel);
+            edit->setEscapeCancelsRow(true);
             auto *display = new QLineEdit(panel);
             display->setReadOnly(true);
             display->setFocusPolicy(Qt::NoFocus);

@@ -65,6 +65,11 @@ void DBEdit::updateRecord()
     m_link->updateRecord();
 }
 
+void DBEdit::setEscapeCancelsRow(bool cancelsRow)
+{
+    m_link->setEscapeCancelsRow(cancelsRow);
+}
+
 void DBEdit::keyPressEvent(QKeyEvent *event)
 {
     if (m_link->escapePressed(event))

@@ -16,7 +16,8 @@ class FieldLink;
 // (automatic edit). The typed text reaches the row when the edit is left,
 // when Enter is pressed, and before every post or settle of the row. A text
 // that does not convert is refused with the converter's message and the edit
-// keeps the focus. Esc cancels the row's pending change. Text fields take at
+// keeps the focus. Esc takes back the text typed since it last reached the
+// row (or, where set, cancels the row's pending change). Text fields take at
 // most their size; integer fields take only digits, "+" and "-", right-aligned.
 class DBEdit : public QLineEdit {
     Q_OBJECT
@@ -31,6 +32,9 @@ public:
     // Writes typed text that differs from the field's text into the row;
     // throws the converter's message.
     void updateRecord();
+
+    // Esc cancels the whole pending row instead of this edit's text.
+    void setEscapeCancelsRow(bool cancelsRow);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

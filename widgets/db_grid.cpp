@@ -41,10 +41,34 @@ void DBGrid::setDataSource(core::DataSource *source, const QStringList &fields)
 {
     delete m_model;
     m_model = new DBGridModel(source, fields, this);
+    // While the model changes its rows, the selection model moves its current
+    // index on its own; that is no choice of the user's. These run before the
+    // selection model hears of the change.
+    const auto modelChanging = [this] { m_following = true; };
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, modelChanging);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, modelChanging);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, modelChanging);
     setModel(m_model);
+    // The model has followed the table object by now (it connected first).
+    const auto modelChanged = [this, source] {
+        m_following = false;
+        followCurrent(source->dataSet()->currentIndex());
+    };
+    connect(source, &core::DataSource::rowsReset, this, modelChanged);
+    connect(source, &core::DataSource::rowInserted, this, modelChanged);
+    connect(source, &core::DataSource::rowRemoved, this, modelChanged);
     connect(source, &core::DataSource::currentChanged, this, &DBGrid::followCurrent);
-    connect(source, &core::DataSource::rowsReset, this, [this, source] { followCurrent(source->dataSet()->currentIndex()); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DBGrid::rowChosen);
+    // The marked row is always the current row: a click below the rows or a
+    // Ctrl+click on the marked row would otherwise clear the mark.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, source] {
+        if (m_following)
+            return;
+        const int current = source->dataSet()->currentIndex();
+        const QModelIndexList marked = selectionModel()->selectedRows();
+        if (marked.size() != (current >= 0 ? 1 : 0) || (current >= 0 && marked.first().row() != current))
+            followCurrent(current);
+    });
     followCurrent(source->dataSet()->currentIndex());
 }
 

@@ -115,18 +115,20 @@ void FieldLink::updateRecord()
     show();
 }
 
-void FieldLink::cancel()
-{
-    if (m_source && table()->isEditing())
-        table()->cancel();
-    show();
-}
-
 bool FieldLink::escapePressed(const QKeyEvent *event)
 {
-    if (event->key() != Qt::Key_Escape || !table() || !table()->isEditing())
+    if (event->key() != Qt::Key_Escape || !table())
         return false;
-    cancel();
+    if (m_escapeCancelsRow) {
+        if (!table()->isEditing())
+            return false;
+        table()->cancel();
+        show();
+        return true;
+    }
+    if (!m_typed)
+        return false;
+    show();
     return true;
 }
 

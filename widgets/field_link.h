@@ -38,10 +38,12 @@ public:
     void userChanged();
     // Writes typed text that differs from the field's text; throws the converter's message.
     void updateRecord();
-    // Esc: drops the pending change of the row and shows the stored value.
-    void cancel();
-    // Esc while the row is pending cancels it; true when the key was used.
+    // Esc takes back what was typed into this control since its text last
+    // reached the row: the field's value in the row shows again. Where the
+    // control cancels the row instead (the panel grid), the row's pending
+    // change is dropped. True when the key was used.
     bool escapePressed(const QKeyEvent *event);
+    void setEscapeCancelsRow(bool cancelsRow) { m_escapeCancelsRow = cancelsRow; }
     // The control lost the focus: leaving it by a click elsewhere or by the
     // keyboard writes the typed text; a text that does not convert is shown by
     // the default error handler and the control keeps the focus.
@@ -59,6 +61,7 @@ private:
     QString m_field;
     bool m_typed = false;
     bool m_showing = false;
+    bool m_escapeCancelsRow = false;
 };
 
 } // namespace widgets

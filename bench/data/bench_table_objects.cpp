@@ -1,13 +1,16 @@
 // Prints how long dbHeader takes to open and to move from log to log with dbData following,
-// over a database of 1,000 logs with 1,000 lines each.
+// over a database of 1,000 logs with 1,000 lines each; and what the damage check
+// at opening costs on a database of 100 logs with 10,000 lines each.
 #include "core/data/data_module.h"
 #include "tests/common/test_support.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace {
 
@@ -70,5 +73,30 @@ int main(int argc, char **argv)
         sum += m;
     out << "move dbHeader to the next log with dbData re-read (200 moves): mean " << sum / moves.size() << " ms, median "
         << moves.at(moves.size() / 2) << " ms, max " << moves.last() << " ms\n";
+
+    QTemporaryDir bigDir;
+    const QString big = fill(bigDir, 100, 10000);
+    out << "database: 100 logs x 10000 lines, " << QFileInfo(big).size() / (1024 * 1024) << " MiB\n";
+    const auto pragmaTime = [&](const char *pragma) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(big.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        QElapsedTimer t;
+        t.start();
+        sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
+        const double ms = t.nsecsElapsed() / 1e6;
+        sqlite3_close(db);
+        return ms;
+    };
+    // The first pass reads the file from the disk, the later ones from the cache.
+    for (int round = 1; round <= 3; ++round) {
+        core::Connection con;
+        con.setDatabase(big);
+        timer.restart();
+        con.open();
+        const double open = timer.nsecsElapsed() / 1e6;
+        con.close();
+        out << "round " << round << ": connection open with its damage check " << open << " ms; PRAGMA quick_check "
+            << pragmaTime("PRAGMA quick_check") << " ms; PRAGMA integrity_check " << pragmaTime("PRAGMA integrity_check") << " ms\n";
+    }
     return 0;
 }

@@ -16,7 +16,7 @@ namespace {
 
 QString lastError(sqlite3 *db)
 {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    return errorText(db);
 }
 
 // Whether a declared column type reads back as the field's kind.
@@ -61,6 +61,17 @@ void appendDigits(QString &text, int value, int width)
 }
 
 } // namespace
+
+QString errorText(sqlite3 *db)
+{
+    if (!db)
+        return QStringLiteral("out of memory");
+    const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+    const int code = sqlite3_errcode(db) & 0xFF;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        return text + QStringLiteral(": another program is using the database file; try again when it has finished");
+    return text;
+}
 
 QString storedDate(const QDate &date)
 {
@@ -117,11 +128,11 @@ void Connection::open()
         throw Error(QStringLiteral("Cannot open database file '%1': %2").arg(m_path, cause));
     }
     m_db = db;
-    sqlite3_busy_timeout(m_db, 2000);
+    sqlite3_busy_timeout(m_db, m_busyTimeout);
     try {
         if (sqlite3_db_readonly(m_db, "main") == 1)
             throw Error(QStringLiteral("Database file '%1' is read-only").arg(m_path));
-        checkSchema();
+        checkIntegrity();
     } catch (...) {
         close();
         throw;
@@ -136,35 +147,69 @@ void Connection::close()
     }
 }
 
-void Connection::checkSchema()
+void Connection::setBusyTimeout(int milliseconds)
 {
-    for (const TableDef *table : schema::allTables()) {
-        Statement columns(*this, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
-        columns.bind(1, table->name);
-        QMap<QString, QString> declared;   // lower-case name -> declared type
-        while (columns.step())
-            declared.insert(columns.text(0).toLower(), columns.text(1));
-        if (declared.isEmpty())
-            throw Error(QStringLiteral("Table '%1' not found in database").arg(table->name));
-        for (const FieldDef &field : table->fields) {
-            const auto it = declared.constFind(field.name.toLower());
-            if (it == declared.constEnd())
-                throw Error(QStringLiteral("Field '%1' not found in table '%2'").arg(field.name, table->name));
-            if (!declarationFits(field, it.value()))
-                throw Error(QStringLiteral("Field '%1' of table '%2' is declared as '%3'; expected %4")
-                                .arg(field.name, table->name, it.value(), sqlDeclaration(field)));
-        }
+    m_busyTimeout = milliseconds;
+    if (m_db)
+        sqlite3_busy_timeout(m_db, m_busyTimeout);
+}
+
+// A damaged file is noticed before anything reads from it or writes into it.
+// The quick check walks every page of the file once (what a damaged page
+// shows: rowids out of order, pages used twice, bad cell sizes) without
+// comparing each index with its table, which would cost several times more
+// on a large file.
+void Connection::checkIntegrity()
+{
+    Statement check(*this, QStringLiteral("PRAGMA quick_check(5)"));
+    QStringList problems;
+    while (check.step())
+        problems << check.text(0);
+    if (problems != QStringList{QStringLiteral("ok")})
+        throw Error(QStringLiteral("The database file '%1' is damaged: %2").arg(m_path, problems.join(QStringLiteral("; "))));
+}
+
+void Connection::checkTable(const TableDef &table)
+{
+    Statement columns(*this, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
+    columns.bind(1, table.name);
+    QMap<QString, QString> declared;   // lower-case name -> declared type
+    while (columns.step())
+        declared.insert(columns.text(0).toLower(), columns.text(1));
+    if (declared.isEmpty())
+        throw Error(QStringLiteral("Table '%1' not found in database").arg(table.name));
+    for (const FieldDef &field : table.fields) {
+        const auto it = declared.constFind(field.name.toLower());
+        if (it == declared.constEnd())
+            throw Error(QStringLiteral("Field '%1' not found in table '%2'").arg(field.name, table.name));
+        if (!declarationFits(field, it.value()))
+            throw Error(QStringLiteral("Field '%1' of table '%2' is declared as '%3'; expected %4")
+                            .arg(field.name, table.name, it.value(), sqlDeclaration(field)));
     }
 }
 
 void Connection::beginTransaction()
 {
-    Statement(*this, QStringLiteral("BEGIN")).execute();
+    Statement(*this, QStringLiteral("BEGIN IMMEDIATE")).execute();
 }
 
 void Connection::commit()
 {
     Statement(*this, QStringLiteral("COMMIT")).execute();
+}
+
+void Connection::rollback()
+{
+    if (!inTransaction())
+        return;
+    // A rollback that meets a passing fault of the disk is tried once more;
+    // SQLite also rolls a left-over journal back the next time the file is read.
+    try {
+        Statement(*this, QStringLiteral("ROLLBACK")).execute();
+    } catch (const Error &) {
+        if (inTransaction())
+            Statement(*this, QStringLiteral("ROLLBACK")).execute();
+    }
 }
 
 bool Connection::inTransaction() const
@@ -291,6 +336,11 @@ QString Statement::text(int column) const
 int Statement::changes() const
 {
     return sqlite3_changes(m_con.handle());
+}
+
+qint64 Statement::lastInsertRowid() const
+{
+    return sqlite3_last_insert_rowid(m_con.handle());
 }
 
 } // namespace core

@@ -12,6 +12,7 @@ struct sqlite3_stmt;
 namespace core {
 
 class Statement;
+struct TableDef;
 
 class Connection {
 public:
@@ -24,26 +25,40 @@ public:
     void setDatabase(const QString &path) { m_path = path; }
     const QString &database() const { return m_path; }
 
-    // Opens an existing, writable SQLite file (a missing file is never created)
-    // and checks that every table and field of the schema is there and reads
-    // back as its kind. Throws core::Error naming the cause.
+    // Opens an existing, writable, undamaged SQLite file (a missing file is
+    // never created; a damaged one is never written into). Throws core::Error
+    // naming the cause.
     void open();
     void close();
     bool isOpen() const { return m_db != nullptr; }
 
-    // Groups the writes that follow into one transaction until commit().
-    // Only the import uses this, to commit once per file.
+    // Checks that the table and its fields are in the file and read back as
+    // their kinds. Throws core::Error naming the cause.
+    void checkTable(const TableDef &table);
+
+    // How long a write or read waits for another program's lock on the file
+    // (a backup or a virus scanner reading it) before it fails.
+    void setBusyTimeout(int milliseconds);
+    int busyTimeout() const { return m_busyTimeout; }
+
+    // Groups the writes that follow into one transaction until commit(). It
+    // takes the write lock at once, so that it never has to wait for it in
+    // the middle (where SQLite may refuse to wait).
     void beginTransaction();
+    // A commit that fails leaves the transaction open: the caller rolls back.
     void commit();
+    // Ends an open transaction, dropping its writes; does nothing without one.
+    void rollback();
     bool inTransaction() const;
 
     sqlite3 *handle() const { return m_db; }
 
 private:
-    void checkSchema();
+    void checkIntegrity();
 
     QString m_path;
     sqlite3 *m_db = nullptr;
+    int m_busyTimeout = 5000;
 };
 
 // A prepared statement with bound values. Every value goes in through bind().
@@ -71,7 +86,9 @@ public:
     bool holdsInteger(int column) const;   // stored as an integer, not as text
     qint64 integer(int column) const;
     QString text(int column) const;
+    // Rows changed by the last write of the connection; the rowid of its last insert.
     int changes() const;
+    qint64 lastInsertRowid() const;
 
 private:
     const Connection &m_con;
@@ -79,6 +96,10 @@ private:
     // Text is bound without a copy by SQLite, so it lives here until the next bind or reset.
     std::vector<QByteArray> m_text;
 };
+
+// The text of the connection's last error, naming the cause where SQLite's
+// own text does not (a lock held by another program).
+QString errorText(sqlite3 *db);
 
 // Text forms of dates and times in the file.
 QString storedDate(const QDate &date);

@@ -1,6 +1,10 @@
 // The data module: one connection and the shared table objects every dialog works on.
 #include "core/data/data_module.h"
 
+#include "core/common/error.h"
+
+#include <exception>
+
 namespace core {
 
 TDM::TDM(QObject *parent)
@@ -36,6 +40,72 @@ void TDM::openDatabase(const QString &path)
     dbHeader.open();
     dbData.open();
     dbPrograms.open();
+}
+
+void TDM::rereadTables()
+{
+    std::exception_ptr failure;
+    // dbData follows dbHeader.
+    for (TableObject *table : {&dbPostavke, &dbHeader, &dbPrograms}) {
+        if (!table->isActive())
+            continue;
+        try {
+            table->reread();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TDM::storeInTransaction(const QString &failurePrefix, OnFailure onFailure, const std::function<void()> &work)
+{
+    // Rolls back what is left of the transaction and shows what the file now holds.
+    const auto dropAll = [this] {
+        try {
+            con.rollback();
+        } catch (const Error &) {
+            // The file is whole all the same: SQLite rolls its journal back on the next read.
+        }
+        try {
+            rereadTables();
+        } catch (const Error &) {
+            // Such a table object holds no rows; the failure that brought us here is the one to report.
+        }
+    };
+    const auto commit = [&] {
+        try {
+            con.commit();
+        } catch (const Error &e) {
+            dropAll();
+            throw Error(failurePrefix + e.text());
+        }
+    };
+
+    con.beginTransaction();
+    try {
+        work();
+    } catch (...) {
+        if (!con.inTransaction())
+            dropAll();
+        else if (onFailure == OnFailure::KeepStored)
+            commit();
+        else
+            dropAll();
+        throw;
+    }
+    commit();
+}
+
+void TDM::deleteCurrentLog()
+{
+    storeInTransaction(QStringLiteral("The log was not deleted: "), OnFailure::RollBack, [this] {
+        del_report.setParam(QStringLiteral("sid"), dbHeader.text(QStringLiteral("site_id")));
+        del_report.execute();
+        dbHeader.remove();
+    });
 }
 
 } // namespace core

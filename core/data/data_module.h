@@ -7,6 +7,7 @@
 #include "core/data/table_object.h"
 
 #include <QObject>
+#include <functional>
 
 namespace core {
 
@@ -20,6 +21,28 @@ public:
     // dbData and dbPrograms in that order. Tables opened before a failure stay
     // open. Throws core::Error with the cause.
     void openDatabase(const QString &path);
+
+    // Reads every open table object again after a transaction was rolled
+    // back, so that they show what the file holds. A table object that cannot
+    // be read holds no rows; the first failure passes on.
+    void rereadTables();
+
+    // How a transaction ends when the work inside it fails.
+    enum class OnFailure {
+        KeepStored,   // what the work stored so far stays, as if each row had been written on its own
+        RollBack,     // nothing of the work stays
+    };
+    // Runs work in one transaction and commits it: the file is synced once,
+    // not once per row. When the commit fails, or SQLite itself dropped the
+    // transaction (a full disk, a failing write), nothing of the work stays
+    // and the table objects are read again; the commit's failure is reported
+    // as failurePrefix followed by its cause. Whatever fails, no transaction
+    // stays open.
+    void storeInTransaction(const QString &failurePrefix, OnFailure onFailure, const std::function<void()> &work);
+
+    // "Protokoll löschen": the current log's lines (del_report with its
+    // site_id), then its LogHeader row; both or neither.
+    void deleteCurrentLog();
 
     Connection con;
     TableObject dbPostavke;   // Settings, ordered by settings_order

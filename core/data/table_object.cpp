@@ -113,21 +113,20 @@ TableObject::TableObject(Connection &con, const TableDef &def, const QString &or
 {
 }
 
-TableObject::~TableObject() = default;
+TableObject::~TableObject()
+{
+    if (m_master)
+        m_master->m_details.removeAll(this);
+    for (TableObject *detail : std::as_const(m_details))
+        detail->m_master = nullptr;
+}
 
 void TableObject::setMaster(TableObject *master, const QString &masterField, const QString &detailField)
 {
     m_master = master;
     m_masterField = masterField;
     m_detailField = detailField;
-    connect(master, &TableObject::rowsReset, this, [this] {
-        if (isActive())
-            masterMoved();
-    });
-    connect(master, &TableObject::currentChanged, this, [this] {
-        if (isActive() && masterKey() != m_followedKey)
-            masterMoved();
-    });
+    master->m_details.append(this);
 }
 
 QVariant TableObject::masterKey() const
@@ -137,26 +136,17 @@ QVariant TableObject::masterKey() const
     return m_master->value(m_masterField);
 }
 
-void TableObject::masterMoved()
-{
-    // Following the master is a new query for this object: a pending row is dropped.
-    dropPending();
-    readRows();
-    setCurrent(m_rows.isEmpty() ? -1 : 0, false);
-    emit rowsReset();
-    emit currentChanged(m_current);
-}
-
-QString TableObject::selectSql() const
+QString TableObject::selectSql(const QString &filter) const
 {
     QStringList columns;
     for (const FieldDef &f : m_def.fields)
         columns << f.name;
+    columns << QStringLiteral("rowid");
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QLatin1Char(',')), m_def.name);
     QStringList conditions;
     // The filter is a condition the program itself sets; values never go into it.
-    if (!m_filter.trimmed().isEmpty())
-        conditions << QStringLiteral("(%1)").arg(m_filter);
+    if (!filter.trimmed().isEmpty())
+        conditions << QStringLiteral("(%1)").arg(filter);
     if (m_master)
         conditions << QStringLiteral("%1 = ?1").arg(m_detailField);
     if (!conditions.isEmpty())
@@ -166,51 +156,140 @@ QString TableObject::selectSql() const
     return sql;
 }
 
-void TableObject::readRows()
+TableObject::Rows TableObject::fetchRows(const QString &filter, const QVariant &key)
 {
     ++m_readCount;
-    m_rows.clear();
-    if (m_master) {
-        m_followedKey = masterKey();
-        if (m_followedKey.isNull())
-            return;
-    }
-    Statement stmt(m_con, selectSql());
+    Rows rows;
+    if (m_master && key.isNull())
+        return rows;
+    Statement stmt(m_con, selectSql(filter));
     if (m_master)
-        stmt.bind(1, m_followedKey);
+        stmt.bind(1, key);
     const int n = int(m_def.fields.size());
     while (stmt.step()) {
-        Row row(n);
+        Row row(n + 1);
         for (int i = 0; i < n; ++i)
             row[i] = readColumn(stmt, i, m_def.fields.at(i));
-        m_rows.append(std::move(row));
+        row[n] = stmt.integer(n);
+        rows.append(std::move(row));
     }
+    return rows;
+}
+
+QList<TableObject::DetailRead> TableObject::readDetailsFor(const Row *masterRow, bool force)
+{
+    QList<DetailRead> reads;
+    for (TableObject *detail : std::as_const(m_details)) {
+        if (!detail->isActive())
+            continue;
+        const int column = m_def.indexOf(detail->m_masterField);
+        const QVariant key = masterRow ? masterRow->at(column) : QVariant();
+        if (!force && !detail->m_followsNothing && key == detail->m_followedKey)
+            continue;
+        if (!force && detail->m_hasHeldBack && !key.isNull() && key == detail->m_heldBackKey)
+            reads.append(DetailRead{detail, key, detail->m_heldBack, true});
+        else
+            reads.append(DetailRead{detail, key, detail->fetchRows(detail->m_filter, key), false});
+    }
+    return reads;
+}
+
+void TableObject::applyDetails(QList<DetailRead> &reads)
+{
+    for (DetailRead &read : reads)
+        read.detail->takeRows(read);
+}
+
+// Following the master is a new query for this object: a pending row is dropped.
+void TableObject::takeRows(DetailRead &read)
+{
+    const State before = m_state;
+    discardPendingRow();
+    if (read.key.isNull() && !m_followsNothing && !m_followedKey.isNull()) {
+        m_heldBackKey = m_followedKey;
+        m_heldBack = std::move(m_rows);
+        m_hasHeldBack = true;
+    } else {
+        m_heldBack.clear();
+        m_hasHeldBack = false;
+    }
+    m_rows = std::move(read.rows);
+    m_followedKey = read.key;
+    m_followsNothing = false;
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.isEmpty();
+    if (before != m_state)
+        emit stateChanged();
+    emit rowsReset();
+    emit currentChanged(m_current);
+}
+
+void TableObject::replaceRows(Rows rows, int current, QList<DetailRead> &details)
+{
+    const State before = m_state;
+    m_rows = std::move(rows);
+    m_original = Row();
+    m_modified = false;
+    m_state = State::Browse;
+    m_current = current;
+    m_bof = m_eof = m_rows.isEmpty();
+    applyDetails(details);
+    if (before != m_state)
+        emit stateChanged();
+    emit rowsReset();
+    emit currentChanged(m_current);
+}
+
+int TableObject::rowMatching(const Rows &rows, const Row &row, int fallback) const
+{
+    const int rowid = int(m_def.fields.size());
+    const QVariant key = row.at(m_keyIndex);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (key.isNull() ? rows.at(i).at(m_keyIndex).isNull() && rows.at(i).at(rowid) == row.at(rowid)
+                         : rows.at(i).at(m_keyIndex) == key)
+            return i;
+    }
+    return rows.isEmpty() ? -1 : qBound(0, fallback, int(rows.size()) - 1);
 }
 
 void TableObject::open()
 {
     if (isActive())
         return;
+    // Each table is checked as it opens: the tables opened before a failure stay open.
+    m_con.checkTable(m_def);
     m_insert.reset();
     m_update.reset();
+    m_updateKeyless.reset();
     m_delete.reset();
-    readRows();
-    m_modified = false;
-    setState(State::Browse);
-    setCurrent(m_rows.isEmpty() ? -1 : 0, false);
-    emit rowsReset();
-    emit currentChanged(m_current);
+    m_deleteKeyless.reset();
+    const QVariant key = masterKey();
+    Rows rows = fetchRows(m_filter, key);
+    const int current = rows.isEmpty() ? -1 : 0;
+    QList<DetailRead> details = readDetailsFor(current >= 0 ? &rows.at(current) : nullptr, true);
+    if (m_master) {
+        m_followedKey = key;
+        m_followsNothing = false;
+    }
+    replaceRows(std::move(rows), current, details);
 }
 
 void TableObject::close()
 {
     if (!isActive())
         return;
-    dropPending();
+    QList<DetailRead> details = readDetailsFor(nullptr, true);
+    discardPendingRow();
     m_rows.clear();
     m_current = -1;
     m_bof = m_eof = true;
-    setState(State::Inactive);
+    m_state = State::Inactive;
+    m_followsNothing = true;
+    m_hasHeldBack = false;
+    m_heldBack.clear();
+    applyDetails(details);
+    emit stateChanged();
     emit rowsReset();
     emit currentChanged(m_current);
 }
@@ -219,24 +298,18 @@ void TableObject::setFilterSQL(const QString &condition)
 {
     if (condition == m_filter)
         return;
-    const QString previous = m_filter;
-    m_filter = condition;
-    if (!isActive())
+    if (!isActive()) {
+        m_filter = condition;
         return;
-    dropPending();
-    try {
-        readRows();
-    } catch (...) {
-        m_filter = previous;
-        readRows();
-        setCurrent(m_rows.isEmpty() ? -1 : 0, false);
-        emit rowsReset();
-        emit currentChanged(m_current);
-        throw;
     }
-    setCurrent(m_rows.isEmpty() ? -1 : 0, false);
-    emit rowsReset();
-    emit currentChanged(m_current);
+    cancel();
+    // Read first: when the new condition cannot be read, the previous one
+    // stays with the rows it gave.
+    Rows rows = fetchRows(condition, masterKey());
+    const int current = rows.isEmpty() ? -1 : 0;
+    QList<DetailRead> details = readDetailsFor(current >= 0 ? &rows.at(current) : nullptr, true);
+    m_filter = condition;
+    replaceRows(std::move(rows), current, details);
 }
 
 void TableObject::requireActive() const
@@ -259,11 +332,14 @@ void TableObject::setState(State state)
     emit stateChanged();
 }
 
-void TableObject::setCurrent(int index, bool notify)
+void TableObject::moveCurrent(int index)
 {
+    if (index == m_current)
+        return;
+    QList<DetailRead> details = readDetailsFor(index >= 0 ? &m_rows.at(index) : nullptr, false);
     m_current = index;
-    if (notify)
-        emit currentChanged(m_current);
+    applyDetails(details);
+    emit currentChanged(m_current);
 }
 
 void TableObject::takeOverText()
@@ -287,31 +363,32 @@ void TableObject::first()
 {
     requireActive();
     settle();
+    if (!m_rows.isEmpty())
+        moveCurrent(0);
     m_bof = true;
     m_eof = m_rows.isEmpty();
-    if (!m_rows.isEmpty() && m_current != 0)
-        setCurrent(0);
 }
 
 void TableObject::last()
 {
     requireActive();
     settle();
+    if (!m_rows.isEmpty())
+        moveCurrent(int(m_rows.size() - 1));
     m_eof = true;
     m_bof = m_rows.isEmpty();
-    if (!m_rows.isEmpty() && m_current != m_rows.size() - 1)
-        setCurrent(int(m_rows.size() - 1));
 }
 
 void TableObject::next()
 {
     requireActive();
     settle();
-    m_bof = false;
     if (m_current + 1 < m_rows.size()) {
+        moveCurrent(m_current + 1);
+        m_bof = false;
         m_eof = false;
-        setCurrent(m_current + 1);
     } else {
+        m_bof = false;
         m_eof = true;
     }
 }
@@ -320,11 +397,12 @@ void TableObject::prior()
 {
     requireActive();
     settle();
-    m_eof = false;
     if (m_current > 0) {
+        moveCurrent(m_current - 1);
         m_bof = false;
-        setCurrent(m_current - 1);
+        m_eof = false;
     } else {
+        m_eof = false;
         m_bof = true;
     }
 }
@@ -339,10 +417,11 @@ void TableObject::moveTo(int index)
     settle();
     // Settling may have dropped an inserted row before index.
     index = qMin(index, int(m_rows.size()) - 1);
+    if (index < 0)
+        return;
+    moveCurrent(index);
     m_bof = index == 0;
     m_eof = false;
-    if (index != m_current)
-        setCurrent(index);
 }
 
 bool TableObject::locate(const QString &field, const QVariant &value)
@@ -378,19 +457,21 @@ void TableObject::append()
 {
     requireActive();
     settle();
-    Row row(m_def.fields.size());
-    if (m_master) {
-        const int detail = m_def.indexOf(m_detailField);
-        row[detail] = masterKey();
-    }
+    Row row(m_def.fields.size() + 1);
+    if (m_master)
+        row[m_def.indexOf(m_detailField)] = masterKey();
+    QList<DetailRead> details = readDetailsFor(&row, false);
     m_original = Row();
     m_insertReturn = m_current;
     m_rows.append(std::move(row));
+    m_current = int(m_rows.size() - 1);
     m_modified = false;
     m_bof = m_eof = false;
-    emit rowInserted(int(m_rows.size() - 1));
-    setState(State::Insert);
-    setCurrent(int(m_rows.size() - 1));
+    m_state = State::Insert;
+    applyDetails(details);
+    emit rowInserted(m_current);
+    emit stateChanged();
+    emit currentChanged(m_current);
 }
 
 QVariant TableObject::convertForField(const FieldDef &field, const QVariant &value) const
@@ -456,7 +537,7 @@ QVariant TableObject::value(const QString &fieldName) const
     const int column = m_def.indexOf(fieldName);
     if (column < 0)
         throw Error(QStringLiteral("Field '%1' not found").arg(fieldName));
-    if (m_current < 0)
+    if (m_current < 0 || m_current >= m_rows.size())
         return {};
     return m_rows.at(m_current).at(column);
 }
@@ -476,12 +557,29 @@ QString TableObject::textAt(int row, int fieldIndex) const
     return fieldText(m_def.fields.at(fieldIndex), m_rows.at(row).at(fieldIndex));
 }
 
+// A stored row is addressed by its key; a row stored without a key (the
+// protocol editor on an empty list makes one) by its rowid, so that it can
+// be changed and deleted like any other.
+Statement &TableObject::addressedStatement(std::unique_ptr<Statement> &byKey, std::unique_ptr<Statement> &byRowid,
+                                           const QString &head, const QVariant &key)
+{
+    std::unique_ptr<Statement> &stmt = key.isNull() ? byRowid : byKey;
+    if (!stmt) {
+        const QString where = key.isNull() ? QStringLiteral(" WHERE rowid=?%1 AND %2 IS NULL") : QStringLiteral(" WHERE %2=?%1");
+        stmt = std::make_unique<Statement>(m_con, head + where.arg(m_def.fields.size() + 1).arg(m_def.keyField));
+    }
+    stmt->reset();
+    return *stmt;
+}
+
 void TableObject::post()
 {
     requireEditing();
     takeOverText();
-    const Row &row = m_rows.at(m_current);
+    Row &row = m_rows[m_current];
     const int n = int(m_def.fields.size());
+    // A new key is a new master row for the details: what they will show is read first.
+    QList<DetailRead> details = readDetailsFor(&row, false);
     if (m_state == State::Insert) {
         if (!m_insert) {
             QStringList columns, places;
@@ -496,65 +594,70 @@ void TableObject::post()
         for (int i = 0; i < n; ++i)
             m_insert->bind(i + 1, row.at(i));
         m_insert->execute();
+        row[n] = m_insert->lastInsertRowid();
     } else {
-        if (!m_update) {
-            QStringList sets;
-            for (int i = 0; i < n; ++i)
-                sets << QStringLiteral("%1=?%2").arg(m_def.fields.at(i).name).arg(i + 1);
-            m_update = std::make_unique<Statement>(m_con, QStringLiteral("UPDATE %1 SET %2 WHERE %3=?%4")
-                                                              .arg(m_def.name, sets.join(QLatin1Char(',')), m_def.keyField).arg(n + 1));
-        }
-        m_update->reset();
+        const QVariant key = m_original.at(m_keyIndex);
+        QStringList sets;
         for (int i = 0; i < n; ++i)
-            m_update->bind(i + 1, row.at(i));
-        m_update->bind(n + 1, m_original.at(m_keyIndex));
-        m_update->execute();
+            sets << QStringLiteral("%1=?%2").arg(m_def.fields.at(i).name).arg(i + 1);
+        Statement &update = addressedStatement(m_update, m_updateKeyless,
+                                               QStringLiteral("UPDATE %1 SET %2").arg(m_def.name, sets.join(QLatin1Char(','))), key);
+        for (int i = 0; i < n; ++i)
+            update.bind(i + 1, row.at(i));
+        update.bind(n + 1, key.isNull() ? m_original.at(n) : key);
+        update.execute();
+        if (update.changes() == 0)
+            throw Error(QStringLiteral("The row to be changed is no longer in table '%1'").arg(m_def.name));
     }
     const bool inserted = m_state == State::Insert;
     m_original = Row();
     m_modified = false;
-    setState(State::Browse);
+    m_state = State::Browse;
+    applyDetails(details);
+    emit stateChanged();
     // A new row is a new current row for the details that follow it.
     if (inserted)
         emit currentChanged(m_current);
+}
+
+// Drops the pending row in memory only; the caller tells the listeners.
+void TableObject::discardPendingRow()
+{
+    if (m_state == State::Insert) {
+        m_rows.removeAt(m_current);
+        m_current = m_insertReturn >= 0 && m_insertReturn < m_rows.size() ? m_insertReturn : int(m_rows.size()) - 1;
+        m_bof = m_eof = m_rows.isEmpty();
+    } else if (m_state == State::Edit) {
+        m_rows[m_current] = m_original;
+    } else {
+        return;
+    }
+    m_original = Row();
+    m_modified = false;
+    m_state = State::Browse;
 }
 
 void TableObject::cancel()
 {
     if (!isEditing())
         return;
-    if (m_state == State::Insert) {
-        const int removed = m_current;
-        m_rows.removeAt(removed);
-        emit rowRemoved(removed);
-        m_modified = false;
-        setState(State::Browse);
-        const int back = m_insertReturn >= 0 && m_insertReturn < m_rows.size() ? m_insertReturn : int(m_rows.size()) - 1;
-        m_bof = m_eof = m_rows.isEmpty();
-        setCurrent(back);
-        return;
-    }
-    m_rows[m_current] = m_original;
-    m_original = Row();
-    m_modified = false;
-    emit rowUpdated(m_current);
-    setState(State::Browse);
+    const bool inserted = m_state == State::Insert;
+    const int row = m_current;
+    int back = row;
+    if (inserted)
+        back = m_insertReturn >= 0 && m_insertReturn < m_rows.size() - 1 ? m_insertReturn : int(m_rows.size()) - 2;
+    const Row &shown = inserted ? (back >= 0 ? m_rows.at(back) : Row()) : m_original;
+    QList<DetailRead> details = readDetailsFor(shown.isEmpty() ? nullptr : &shown, false);
+    discardPendingRow();
+    applyDetails(details);
+    // Listeners hear of it only now, with the object in the browse state and
+    // its current row in place.
+    if (inserted)
+        emit rowRemoved(row);
+    else
+        emit rowUpdated(m_current);
+    emit stateChanged();
     emit currentChanged(m_current);
-}
-
-void TableObject::dropPending()
-{
-    if (!isEditing())
-        return;
-    if (m_state == State::Insert) {
-        m_rows.removeAt(m_current);
-        m_current = qMin(m_insertReturn, int(m_rows.size()) - 1);
-    } else {
-        m_rows[m_current] = m_original;
-    }
-    m_original = Row();
-    m_modified = false;
-    setState(State::Browse);
 }
 
 void TableObject::remove()
@@ -566,45 +669,70 @@ void TableObject::remove()
     }
     if (m_rows.isEmpty())
         throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
-    const QVariant key = m_state == State::Edit ? m_original.at(m_keyIndex) : m_rows.at(m_current).at(m_keyIndex);
-    if (!m_delete)
-        m_delete = std::make_unique<Statement>(m_con, QStringLiteral("DELETE FROM %1 WHERE %2=?1").arg(m_def.name, m_def.keyField));
-    m_delete->reset();
-    m_delete->bind(1, key);
-    m_delete->execute();
+    const Row stored = m_state == State::Edit ? m_original : m_rows.at(m_current);
     const int removed = m_current;
+    const int next = removed + 1 < m_rows.size() ? removed + 1 : removed - 1;
+    QList<DetailRead> details = readDetailsFor(next >= 0 ? &m_rows.at(next) : nullptr, false);
+    const QVariant key = stored.at(m_keyIndex);
+    Statement &del = addressedStatement(m_delete, m_deleteKeyless, QStringLiteral("DELETE FROM %1").arg(m_def.name), key);
+    del.bind(int(m_def.fields.size()) + 1, key.isNull() ? stored.at(m_def.fields.size()) : key);
+    del.execute();
+    if (del.changes() == 0) {
+        const QString message = QStringLiteral("The row to be deleted is no longer in table '%1'").arg(m_def.name);
+        reread();
+        throw Error(message);
+    }
+    const State before = m_state;
     m_rows.removeAt(removed);
     m_original = Row();
     m_modified = false;
-    setState(State::Browse);
-    emit rowRemoved(removed);
+    m_state = State::Browse;
+    m_current = next < 0 ? -1 : qMin(next, removed);
     m_bof = m_eof = m_rows.isEmpty();
-    setCurrent(qMin(removed, int(m_rows.size()) - 1));
+    applyDetails(details);
+    emit rowRemoved(removed);
+    if (before != m_state)
+        emit stateChanged();
+    emit currentChanged(m_current);
 }
 
 void TableObject::refresh()
 {
     requireActive();
     settle();
-    const QVariant key = m_current >= 0 ? m_rows.at(m_current).at(m_keyIndex) : QVariant();
-    const int index = m_current;
-    readRows();
+    const QVariant key = masterKey();
+    Rows rows = fetchRows(m_filter, key);
+    const int current = m_current >= 0 ? rowMatching(rows, m_rows.at(m_current), m_current) : (rows.isEmpty() ? -1 : 0);
+    QList<DetailRead> details = readDetailsFor(current >= 0 ? &rows.at(current) : nullptr, true);
+    if (m_master)
+        m_followedKey = key;
+    replaceRows(std::move(rows), current, details);
+}
+
+void TableObject::reread()
+{
+    requireActive();
+    const QVariant key = masterKey();
+    discardPendingRow();
+    Rows rows;
     int current = -1;
-    if (!m_rows.isEmpty()) {
-        current = qBound(0, index, int(m_rows.size()) - 1);
-        if (!key.isNull()) {
-            for (int i = 0; i < m_rows.size(); ++i) {
-                if (m_rows.at(i).at(m_keyIndex) == key) {
-                    current = i;
-                    break;
-                }
-            }
-        }
+    QList<DetailRead> details;
+    try {
+        rows = fetchRows(m_filter, key);
+        current = m_current >= 0 ? rowMatching(rows, m_rows.at(m_current), m_current) : (rows.isEmpty() ? -1 : 0);
+        details = readDetailsFor(current >= 0 ? &rows.at(current) : nullptr, true);
+    } catch (...) {
+        Rows none;
+        QList<DetailRead> empty = readDetailsFor(nullptr, true);
+        m_followsNothing = true;
+        replaceRows(std::move(none), -1, empty);
+        throw;
     }
-    m_bof = m_eof = m_rows.isEmpty();
-    setCurrent(current, false);
-    emit rowsReset();
-    emit currentChanged(m_current);
+    if (m_master) {
+        m_followedKey = key;
+        m_followsNothing = false;
+    }
+    replaceRows(std::move(rows), current, details);
 }
 
 void TableObject::addDataSource(DataSource *source)

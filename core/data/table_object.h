@@ -24,7 +24,12 @@ class Statement;
 //   typed in a bound control is taken over, then a changed row is posted and
 //   an unchanged one dropped;
 // - a filter change and close drop a pending row;
-// - a change or deletion addresses the one row whose key column equals the current row's.
+// - a change or deletion addresses the one row whose key column equals the
+//   current row's (a row without a key: that very row), and fails when no
+//   row of the file is changed;
+// - an operation that fails leaves the object as it was, or as the file now
+//   holds it; the object tells its listeners only once it is consistent again
+//   (state, rows and current row agree), so a listener may call back.
 class TableObject : public QObject {
     Q_OBJECT
 public:
@@ -78,6 +83,11 @@ public:
     void cancel();
     void remove();
     void refresh();
+    // Reads the rows again after the file changed under the object (a
+    // transaction was rolled back); a pending row is dropped. When the read
+    // fails the object holds no rows until it is read again, so it never shows
+    // a row the file may not hold; the failure passes on.
+    void reread();
     // Settles a pending row as a move does (takes over typed text, posts a
     // changed row, drops an unchanged one).
     void settle();
@@ -116,19 +126,35 @@ signals:
     void fieldChanged(const QString &field);   // a field of the current row was set
 
 private:
+    // The values of the fields, then the row's rowid (null until stored).
     using Row = QVector<QVariant>;
+    using Rows = QVector<Row>;
+    // What a detail will hold once its master's new current row is in place:
+    // read before the master changes, so that a failed read changes nothing.
+    struct DetailRead {
+        TableObject *detail;
+        QVariant key;
+        Rows rows;
+        bool fromHeldBack;
+    };
 
-    void readRows();
+    Rows fetchRows(const QString &filter, const QVariant &masterKey);
     void takeOverText();
     void requireActive() const;
     void requireEditing() const;
-    void setCurrent(int index, bool notify = true);
+    void moveCurrent(int index);
     void setState(State state);
-    void dropPending();
-    void masterMoved();
+    void discardPendingRow();
+    QList<DetailRead> readDetailsFor(const Row *masterRow, bool force);
+    void applyDetails(QList<DetailRead> &reads);
+    void takeRows(DetailRead &read);
+    void replaceRows(Rows rows, int current, QList<DetailRead> &details);
+    int rowMatching(const Rows &rows, const Row &row, int fallback) const;
     QVariant masterKey() const;
     QVariant convertForField(const FieldDef &field, const QVariant &value) const;
-    QString selectSql() const;
+    QString selectSql(const QString &filter) const;
+    Statement &addressedStatement(std::unique_ptr<Statement> &byKey, std::unique_ptr<Statement> &byRowid,
+                                  const QString &head, const QVariant &key);
 
     Connection &m_con;
     TableDef m_def;
@@ -150,10 +176,19 @@ private:
     QString m_masterField;
     QString m_detailField;
     QVariant m_followedKey;
+    bool m_followsNothing = true;   // no read for the master's row yet (or it failed)
+    QList<TableObject *> m_details;
+    // The rows of the key followed before the master started a new row, shown
+    // again without a read when the new row is cancelled.
+    QVariant m_heldBackKey;
+    Rows m_heldBack;
+    bool m_hasHeldBack = false;
 
     std::unique_ptr<Statement> m_insert;
     std::unique_ptr<Statement> m_update;
+    std::unique_ptr<Statement> m_updateKeyless;
     std::unique_ptr<Statement> m_delete;
+    std::unique_ptr<Statement> m_deleteKeyless;
 };
 
 QString fieldText(const FieldDef &field, const QVariant &value);

@@ -152,24 +152,24 @@ private:
 
 } // namespace
 
-void importLogText(TDM &dm, const QString &text)
+void importLogText(TDM &dm, const QString &text, const QString &fileName)
 {
+    // A change that another dialog left pending is saved on its own, before
+    // the file's transaction: a failure of the file never takes it along.
+    dm.dbHeader.settle();
     LogWriter writer(dm);
-    // The rows of one file are written in one transaction, committed at the
-    // end of the file and also when the file fails: each row still counts as
-    // stored the moment it is posted (what a failure leaves is exactly what
-    // row-by-row commits would leave), but the file costs one disk sync
+    // The rows of one file are written in one transaction: each row still
+    // counts as stored the moment it is posted (a failing line leaves exactly
+    // what row-by-row writes would leave), but the file costs one disk sync
     // instead of one per line.
-    dm.con.beginTransaction();
-    try {
-        writer.write(text);
-    } catch (...) {
-        writer.discardPending();
-        if (dm.con.inTransaction())
-            dm.con.commit();
-        throw;
-    }
-    dm.con.commit();
+    dm.storeInTransaction(QStringLiteral("The log file \"%1\" was not stored: ").arg(fileName), TDM::OnFailure::KeepStored, [&] {
+        try {
+            writer.write(text);
+        } catch (...) {
+            writer.discardPending();
+            throw;
+        }
+    });
 }
 
 void importLogFile(TDM &dm, const QString &path)
@@ -181,7 +181,7 @@ void importLogFile(TDM &dm, const QString &path)
             throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
         const QString text = decodeLogText(bytes);
         bytes.clear();
-        importLogText(dm, text);
+        importLogText(dm, text, path);
     } catch (const std::bad_alloc &) {
         // The rows stored before stay stored, as after any other failure.
         throw Error(QStringLiteral("Not enough memory to read file \"%1\".").arg(path));

@@ -2,7 +2,9 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "core/common/proportional_widths.h"
+#include "core/common/error.h"
 #include "core/data/data_module.h"
+#include "core/import/import_run.h"
 #include "platform/scroll_bar_metrics.h"
 #include "tests/common/test_support.h"
 #include "widgets/db_grid.h"
@@ -260,6 +262,86 @@ private slots:
         QCOMPARE(m_errors, QStringList({"Cannot perform this operation on an empty dataset."}));
         QCOMPARE(query("SELECT count(*) FROM LogHeader"), QStringLiteral("4"));
         QCOMPARE(query("SELECT count(*) FROM LogData"), QStringLiteral("4"));
+    }
+
+    // A file that fails in its header line while the list holds logs: the
+    // list's reaction to the dropped row finds the table object consistent,
+    // the half-filled header row is not stored, and the list shows the file.
+    void headerFailureWhileTheListHoldsLogs_data()
+    {
+        QTest::addColumn<QByteArray>("log");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("header of three fields") << QByteArray("SN;24.05.2018;14:30\r\n24.05.2018;14:31;20C;18C\r\n")
+                                                << "List index out of bounds (3)";
+        QTest::newRow("header date that does not convert") << QByteArray("SN;31.02.2018;14:30;P;Start\r\n")
+                                                           << "'31.02.2018' is not a valid date";
+    }
+
+    void headerFailureWhileTheListHoldsLogs()
+    {
+        QFETCH(QByteArray, log);
+        QFETCH(QString, error);
+        startWith(m_path);
+        widgets::DBGrid *grid = m_form->DBGrid1;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 0)).center());
+        QTemporaryDir logs;
+        QFile file(logs.filePath("kaputt.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(log);
+        file.close();
+        QString thrown;
+        try {
+            core::runImport(*m_dm, core::importFolderOf(logs.path()), {});
+        } catch (const core::Error &e) {
+            thrown = e.text();
+        }
+        QCOMPARE(thrown, error);
+        QCOMPARE(query("SELECT count(*) FROM LogHeader"), QStringLiteral("4"));
+        QCOMPARE(listedIds(), QStringList({"n1", "p1", "e1", "n2"}));
+        QCOMPARE(grid->model()->rowCount(), 4);
+        QCOMPARE(grid->selectionModel()->selectedRows().value(0).row(), m_dm->dbHeader.currentIndex());
+        QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Browse);
+    }
+
+    // The marked row is the current row, whatever the user clicks: deleting
+    // deletes the log that is marked.
+    void theMarkedRowIsTheCurrentRow()
+    {
+        startWith(m_path);
+        widgets::DBGrid *grid = m_form->DBGrid1;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+        const auto marked = [grid] {
+            QList<int> rows;
+            for (const QModelIndex &index : grid->selectionModel()->selectedRows())
+                rows << index.row();
+            return rows;
+        };
+        QCOMPARE(marked(), QList<int>({1}));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(10, grid->viewport()->height() - 5));   // below the rows
+        QCOMPARE(marked(), QList<int>({m_dm->dbHeader.currentIndex()}));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, grid->visualRect(grid->model()->index(1, 0)).center());
+        QCOMPARE(marked(), QList<int>({m_dm->dbHeader.currentIndex()}));
+        QCOMPARE(m_dm->dbHeader.value("site_id").toString(), QStringLiteral("p1"));
+        answerNextBox([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+        m_form->Action8->trigger();
+        QCOMPARE(query("SELECT group_concat(site_id) FROM (SELECT site_id FROM LogHeader ORDER BY rowid)"), QStringLiteral("n1,e1,n2"));
+        QCOMPARE(marked(), QList<int>({m_dm->dbHeader.currentIndex()}));
+    }
+
+    // A log row that has no site_id (the protocol editor saved it on an empty
+    // list) is deleted from the file, not only from the list.
+    void logWithoutSiteIdIsDeleted()
+    {
+        testsupport::execSql(m_path, QStringLiteral("UPDATE LogHeader SET site_id=NULL WHERE site_id='e1';"));
+        startWith(m_path);
+        m_dm->dbHeader.moveTo(2);
+        QVERIFY(m_dm->dbHeader.isNull("site_id"));
+        answerNextBox([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+        m_form->Action8->trigger();
+        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(query("SELECT count(*) FROM LogHeader"), QStringLiteral("3"));
+        QCOMPARE(query("SELECT count(*) FROM LogHeader WHERE site_id IS NULL"), QStringLiteral("0"));
+        QCOMPARE(listedIds(), QStringList({"n1", "p1", "n2"}));
     }
 
     void columnWidthsFollowTheWindow()

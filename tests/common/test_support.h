@@ -1,6 +1,8 @@
 // Test support: German regional settings, fresh databases from the delivered schema.
 #pragma once
 
+#include "core/common/error.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -17,6 +19,18 @@ QString makeDatabase(const QTemporaryDir &dir, const QString &name = QStringLite
 void execSql(const QString &dbPath, const QString &sql);
 // First column of the first row of a query, as text (null gives an empty string).
 QString querySingle(const QString &dbPath, const QString &sql);
+
+// The text of the core::Error that operation throws; "(no error)" when it throws none.
+template <typename F>
+QString errorOf(F &&operation)
+{
+    try {
+        operation();
+    } catch (const core::Error &e) {
+        return e.text();
+    }
+    return QStringLiteral("(no error)");
+}
 
 // A folder of test data in the source tree (tests/<area>/data/...).
 QString testDataPath(const QString &relative);

@@ -78,6 +78,41 @@ private slots:
         QCOMPARE(digest(path), before);
     }
 
+    // The tables opened before the failing one stay open, with their rows.
+    void tablesBeforeAFailureStayOpen_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("open");
+        QTest::newRow("Programs missing") << "Programs" << "Settings LogHeader LogData";
+        QTest::newRow("LogHeader missing") << "LogHeader" << "Settings";
+        QTest::newRow("Settings missing") << "Settings" << "";
+    }
+
+    void tablesBeforeAFailureStayOpen()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, open);
+        QTemporaryDir dir;
+        const QString path = testsupport::makeDatabase(dir);
+        testsupport::execSql(path, QStringLiteral("DROP TABLE %1;").arg(table));
+        core::TDM dm;
+        QString error;
+        try {
+            dm.openDatabase(path);
+        } catch (const core::Error &e) {
+            error = e.text();
+        }
+        QCOMPARE(error, QStringLiteral("Table '%1' not found in database").arg(table));
+        QStringList opened;
+        for (const core::TableObject *t : {&dm.dbPostavke, &dm.dbHeader, &dm.dbData, &dm.dbPrograms}) {
+            if (t->isActive())
+                opened << t->definition().name;
+        }
+        QCOMPARE(opened.join(QLatin1Char(' ')), open);
+        if (dm.dbPostavke.isActive())
+            QCOMPARE(dm.dbPostavke.recordCount(), 4);
+    }
+
     void notADatabase()
     {
         QTemporaryDir dir;

@@ -6,6 +6,7 @@
 #include <QTest>
 
 using core::TableObject;
+using testsupport::errorOf;
 using testsupport::execSql;
 using testsupport::querySingle;
 
@@ -19,16 +20,6 @@ private:
 
     QString query(const char *sql) { return querySingle(m_path, QString::fromUtf8(sql)); }
 
-    template <typename F>
-    QString errorOf(F &&operation)
-    {
-        try {
-            operation();
-        } catch (const core::Error &e) {
-            return e.text();
-        }
-        return QStringLiteral("(no error)");
-    }
 
 private slots:
     void initTestCase() { testsupport::useGermanSettings(); }
@@ -337,6 +328,91 @@ private slots:
         m_dm->openDatabase(m_path);
         QCOMPARE(m_dm->dbData.value("log_date").toDate(), date);
         QCOMPARE(m_dm->dbData.value("log_time").toTime(), time);
+    }
+
+    // Listeners hear of a change only once the object is consistent again: a
+    // list that reacts to a removed row by choosing a row (and so settling
+    // the pending one) finds the object in the browse state with its current
+    // row in place, and nothing half-filled is stored.
+    void listenersFindTheObjectConsistent_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<int>("startRow");
+        QTest::newRow("cancel of a new row after three rows") << 0 << 1;
+        QTest::newRow("cancel of a new row after the last row") << 0 << 2;
+        QTest::newRow("delete in insert state") << 1 << 0;
+        QTest::newRow("delete of a stored row") << 2 << 1;
+        QTest::newRow("filter change dropping a new row") << 3 << 2;
+    }
+
+    void listenersFindTheObjectConsistent()
+    {
+        QFETCH(int, operation);
+        QFETCH(int, startRow);
+        auto &h = m_dm->dbHeader;
+        h.moveTo(startRow);
+        if (operation != 2) {
+            h.append();
+            h.setValue("site_name", QStringLiteral("halb"));
+        }
+        QStringList seen;
+        const auto check = [&](const char *signal) {
+            const int current = h.currentIndex();
+            if (h.isEmpty() ? current != -1 : (current < 0 || current >= h.recordCount()))
+                seen << QStringLiteral("%1: current %2 of %3").arg(signal).arg(current).arg(h.recordCount());
+            if (h.state() == TableObject::State::Insert && current != h.recordCount() - 1)
+                seen << QStringLiteral("%1: inserting, but the new row is not current").arg(signal);
+        };
+        connect(&h, &TableObject::rowRemoved, this, [&](int row) {
+            check("rowRemoved");
+            if (h.isEditing())
+                seen << QStringLiteral("rowRemoved: still editing");
+            h.moveTo(qMin(row, h.recordCount() - 1));   // what a list does when its row goes
+        });
+        connect(&h, &TableObject::currentChanged, this, [&] { check("currentChanged"); });
+        connect(&h, &TableObject::stateChanged, this, [&] { check("stateChanged"); });
+        connect(&h, &TableObject::rowsReset, this, [&] { check("rowsReset"); });
+        switch (operation) {
+        case 0: h.cancel(); break;
+        case 1:
+        case 2: h.remove(); break;
+        default: h.setFilterSQL(QStringLiteral("log_status=0"));
+        }
+        disconnect(&h, nullptr, this, nullptr);
+        QCOMPARE(seen, QStringList());
+        QCOMPARE(query("SELECT count(*) FROM LogHeader WHERE site_name='halb'"), QStringLiteral("0"));
+        QCOMPARE(h.state(), TableObject::State::Browse);
+        QCOMPARE(h.recordCount(), query(operation == 3 ? "SELECT count(*) FROM LogHeader WHERE log_status=0" : "SELECT count(*) FROM LogHeader").toInt());
+    }
+
+    // A change or deletion that changes no row of the file fails; a row
+    // without a key is changed and deleted like any other.
+    void changesThatMissTheFileFail()
+    {
+        auto &h = m_dm->dbHeader;
+        execSql(m_path, QStringLiteral("INSERT INTO LogHeader (site_id, site_name) VALUES (NULL, 'ohne'); DELETE FROM LogHeader WHERE site_id='h2';"));
+        h.refresh();
+        QVERIFY(h.locate("site_name", QStringLiteral("ohne")));
+        h.edit();
+        h.setValue("reference", QStringLiteral("R-9"));
+        h.post();
+        QCOMPARE(query("SELECT reference FROM LogHeader WHERE site_id IS NULL"), QStringLiteral("R-9"));
+        h.remove();
+        QCOMPARE(query("SELECT count(*) FROM LogHeader WHERE site_id IS NULL"), QStringLiteral("0"));
+
+        // h2 went from the file after it was read.
+        execSql(m_path, QStringLiteral("INSERT INTO LogHeader (site_id, site_name) VALUES ('h4', 'Delta');"));
+        h.refresh();
+        execSql(m_path, QStringLiteral("DELETE FROM LogHeader WHERE site_id='h4';"));
+        QVERIFY(h.locate("site_id", QStringLiteral("h4")));
+        h.edit();
+        h.setValue("site_name", QStringLiteral("x"));
+        QCOMPARE(errorOf([&] { h.post(); }), QStringLiteral("The row to be changed is no longer in table 'LogHeader'"));
+        QCOMPARE(h.state(), TableObject::State::Edit);
+        h.cancel();
+        QCOMPARE(errorOf([&] { h.remove(); }), QStringLiteral("The row to be deleted is no longer in table 'LogHeader'"));
+        QVERIFY(!h.locate("site_id", QStringLiteral("h4")));   // the list shows what the file holds
+        QCOMPARE(h.recordCount(), query("SELECT count(*) FROM LogHeader").toInt());
     }
 
     void failedPostKeepsTheRowPending()

@@ -50,6 +50,8 @@ private slots:
     void saveMakesAProtocol_data();
     void saveMakesAProtocol();
     void backDropsChanges();
+    void escTakesBackOneFieldOnly_data();
+    void escTakesBackOneFieldOnly();
     void closeBoxLeavesTheRowInEditState();
     void pdfCarriesUnsavedValues();
     void cancelledSaveDialogWritesNothing();
@@ -190,6 +192,36 @@ void TestCreateReportDialog::backDropsChanges()
     QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
     QCOMPARE(stored(QStringLiteral("log_status")), QStringLiteral("0"));
     QTRY_VERIFY(!m_dialog);
+}
+
+// Esc in a field takes back what was typed there; the other fields keep
+// their typed text and the row stays pending, to be saved.
+void TestCreateReportDialog::escTakesBackOneFieldOnly_data()
+{
+    QTest::addColumn<bool>("inMemo");
+    QTest::newRow("one-line field") << false;
+    QTest::newRow("address memo") << true;
+}
+
+void TestCreateReportDialog::escTakesBackOneFieldOnly()
+{
+    QFETCH(bool, inMemo);
+    open();
+    replaceText(m_dialog->DBEdit1, QStringLiteral("Baustelle Neu"));
+    QTest::keyClick(m_dialog->DBEdit1, Qt::Key_Tab);
+    replaceText(m_dialog->DBEdit3, QStringLiteral("Meier"));
+    QWidget *escaped = inMemo ? static_cast<QWidget *>(m_dialog->DBMemo1) : m_dialog->DBEdit2;
+    replaceText(escaped, QStringLiteral("verworfen"));
+    QTest::keyClick(escaped, Qt::Key_Escape);
+    QCOMPARE(inMemo ? m_dialog->DBMemo1->toPlainText() : m_dialog->DBEdit2->text(), inMemo ? QStringLiteral("Weg 1") : QStringLiteral("R-1"));
+    QCOMPARE(m_dialog->DBEdit1->text(), QStringLiteral("Baustelle Neu"));
+    QCOMPARE(m_dialog->DBEdit3->text(), QStringLiteral("Meier"));
+    QVERIFY(m_dm->dbHeader.isEditing());
+    QTest::mouseClick(m_dialog->Button2, Qt::LeftButton);
+    QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Neu"));
+    QCOMPARE(stored(QStringLiteral("created_by")), QStringLiteral("Meier"));
+    QCOMPARE(stored(QStringLiteral("site_address")), QStringLiteral("Weg 1"));
+    QCOMPARE(stored(QStringLiteral("reference")), QStringLiteral("R-1"));
 }
 
 void TestCreateReportDialog::closeBoxLeavesTheRowInEditState()

@@ -1,0 +1,345 @@
+// Every write path with a failing disk: each operation is run with its Nth read, write, sync or lock failing, N = 1, 2, ... until it runs clean.
+#include "core/common/error.h"
+#include "core/data/data_module.h"
+#include "core/import/import_run.h"
+#include "tests/common/fault_vfs.h"
+#include "tests/common/test_support.h"
+#include "tests/import/log_summary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <functional>
+#include <sqlite3.h>
+
+using core::TDM;
+using core::TableObject;
+
+namespace {
+
+using Operation = std::function<void(TDM &dm, const QString &logFolder)>;
+
+// The operations as the dialogs and the main window run them on the shared table objects.
+const QMap<QString, Operation> &operations()
+{
+    static const QMap<QString, Operation> ops{
+        {"append settles a changed row", [](TDM &dm, const QString &) {
+             dm.dbHeader.edit();
+             dm.dbHeader.setValue("site_name", "Neu");
+             dm.dbHeader.append();
+         }},
+        {"edit and post", [](TDM &dm, const QString &) {
+             dm.dbHeader.edit();
+             dm.dbHeader.setValue("site_name", "Neu");
+             dm.dbHeader.post();
+         }},
+        {"post a new row", [](TDM &dm, const QString &) {
+             dm.dbPrograms.append();
+             dm.dbPrograms.setValue("program_id", "p9");
+             dm.dbPrograms.setValue("program_name", "Neu");
+             dm.dbPrograms.post();
+         }},
+        {"cancel a new log", [](TDM &dm, const QString &) {
+             dm.dbHeader.append();
+             dm.dbHeader.setValue("site_name", "halb");
+             dm.dbHeader.cancel();
+         }},
+        {"delete a log row", [](TDM &dm, const QString &) { dm.dbHeader.remove(); }},
+        {"move settles a changed row", [](TDM &dm, const QString &) {
+             dm.dbPrograms.edit();
+             dm.dbPrograms.setValue("days", 9);
+             dm.dbPrograms.next();
+         }},
+        {"master move", [](TDM &dm, const QString &) { dm.dbHeader.next(); }},
+        {"refresh with a changed row", [](TDM &dm, const QString &) {
+             dm.dbHeader.edit();
+             dm.dbHeader.setValue("reference", "R-1");
+             dm.dbHeader.refresh();
+         }},
+        {"filter change", [](TDM &dm, const QString &) { dm.dbHeader.setFilterSQL("log_status=0"); }},
+        {"import of a good and a failing file", [](TDM &dm, const QString &folder) {
+             core::runImport(dm, core::importFolderOf(folder), {});
+         }},
+        {"protocol save", [](TDM &dm, const QString &) {
+             dm.dbHeader.edit();
+             dm.dbHeader.setValue("site_name", "Baustelle");
+             dm.dbHeader.setValue("created_by", "Meier");
+             dm.dbHeader.setValue("log_status", 1);
+             dm.dbHeader.post();
+             dm.dbHeader.refresh();
+         }},
+        {"settings post", [](TDM &dm, const QString &) {
+             dm.dbPostavke.edit();
+             dm.dbPostavke.setValue("settings_value", "Heizung GmbH");
+             dm.dbPostavke.post();
+         }},
+        {"program delete", [](TDM &dm, const QString &) {
+             dm.dbPrograms.next();
+             dm.dbPrograms.remove();
+         }},
+        {"log delete with its lines", [](TDM &dm, const QString &) { dm.deleteCurrentLog(); }},
+    };
+    return ops;
+}
+
+struct Fault {
+    faultvfs::Kind kind;
+    int code;
+};
+
+const QMap<QString, Fault> &faults()
+{
+    static const QMap<QString, Fault> f{
+        {"read fails", {faultvfs::Kind::Read, SQLITE_IOERR_READ}},
+        {"write fails", {faultvfs::Kind::Write, SQLITE_IOERR_WRITE}},
+        {"disk full", {faultvfs::Kind::Write, SQLITE_FULL}},
+        {"sync fails", {faultvfs::Kind::Sync, SQLITE_IOERR_FSYNC}},
+        {"lock busy", {faultvfs::Kind::Lock, SQLITE_BUSY}},
+        {"lock fails", {faultvfs::Kind::Lock, SQLITE_IOERR_LOCK}},
+    };
+    return f;
+}
+
+// Every row of a table, in stored order.
+QString dumpTable(const QString &path, const char *table)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table).toUtf8().constData(), -1, &stmt, nullptr);
+    QStringList rows;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        QStringList values;
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+            values << (text ? QString::fromUtf8(text) : QStringLiteral("<null>"));
+        }
+        rows << values.join(QLatin1Char('|'));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows.join(QLatin1Char('\n'));
+}
+
+// Every table of the file.
+QStringList fileContent(const QString &path)
+{
+    QStringList tables;
+    for (const char *table : {"Settings", "LogHeader", "LogData", "Programs"})
+        tables << dumpTable(path, table);
+    return tables;
+}
+
+// The logs of a summary: each header line with its data lines.
+QList<QStringList> logsOf(const QStringList &summary)
+{
+    QList<QStringList> logs;
+    for (const QString &line : summary) {
+        if (line.startsWith("H "))
+            logs.append(QStringList{line});
+        else
+            logs.last().append(line);
+    }
+    return logs;
+}
+
+// What the import promises: the logs of earlier files complete; the last log
+// stored either complete or, for the file that failed, its header and a
+// prefix of its lines without an end date; nothing else.
+QString importBrokenPromise(const QStringList &got, const QStringList &expected)
+{
+    const QList<QStringList> have = logsOf(got);
+    const QList<QStringList> want = logsOf(expected);
+    if (have.size() > want.size())
+        return "more logs than the import stores";
+    for (int i = 0; i + 1 < have.size(); ++i) {
+        if (have.at(i) != want.at(i))
+            return QStringLiteral("log %1 is not complete").arg(i);
+    }
+    if (have.isEmpty())
+        return {};
+    const QStringList &last = have.last();
+    const QStringList &full = want.at(have.size() - 1);
+    if (last == full)
+        return {};
+    QString header = full.first();
+    header = header.left(header.lastIndexOf('|') + 1);   // no end date
+    if (last.first() != header)
+        return "the interrupted log's header is not its header without an end date: " + last.first();
+    for (int i = 1; i < last.size(); ++i) {
+        if (i >= full.size() || last.at(i) != full.at(i))
+            return "the interrupted log's lines are not a prefix of its lines";
+    }
+    return {};
+}
+
+QList<QVariantList> rowsOf(const TableObject &t)
+{
+    QList<QVariantList> rows;
+    for (int r = 0; r < t.recordCount(); ++r) {
+        QVariantList row;
+        for (int f = 0; f < t.fields().size(); ++f)
+            row << t.valueAt(r, f);
+        rows << row;
+    }
+    return rows;
+}
+
+// The table objects hold what a fresh read of the file gives, with a current row that exists.
+QString differenceFromFile(TDM &dm, const QString &path)
+{
+    for (TableObject *t : {&dm.dbPostavke, &dm.dbHeader, &dm.dbData, &dm.dbPrograms}) {
+        if (t->isEditing())
+            t->cancel();   // a failed post leaves its row pending, as it should
+        const int current = t->currentIndex();
+        if (t->isEmpty() ? current != -1 : (current < 0 || current >= t->recordCount()))
+            return QStringLiteral("%1: current row %2 of %3").arg(t->definition().name).arg(current).arg(t->recordCount());
+    }
+    TDM fresh;
+    fresh.openDatabase(path);
+    fresh.dbHeader.setFilterSQL(dm.dbHeader.filterSQL());
+    if (!dm.dbHeader.isEmpty() && !fresh.dbHeader.locate("site_id", dm.dbHeader.value("site_id")))
+        return "the current log is not in the file";
+    const QList<std::pair<TableObject *, TableObject *>> pairs{
+        {&dm.dbPostavke, &fresh.dbPostavke}, {&dm.dbHeader, &fresh.dbHeader}, {&dm.dbData, &fresh.dbData}, {&dm.dbPrograms, &fresh.dbPrograms}};
+    for (const auto &[mine, file] : pairs) {
+        if (rowsOf(*mine) != rowsOf(*file))
+            return mine->definition().name + " differs from the file";
+    }
+    return {};
+}
+
+QString integrity(const QString &path)
+{
+    return testsupport::querySingle(path, "PRAGMA integrity_check");
+}
+
+} // namespace
+
+class TestFaultInjection : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_fixture;
+    QString m_logs;
+    int m_runs = 0;
+
+    QString freshCopy()
+    {
+        const QString path = m_dir.filePath("run.db");
+        QFile::remove(path);
+        QFile::remove(path + "-journal");
+        QFile::copy(m_fixture, path);
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        testsupport::useGermanSettings();
+        faultvfs::install();
+        m_fixture = testsupport::makeDatabase(m_dir, "fixture.db");
+        testsupport::execSql(m_fixture,
+            "INSERT INTO LogHeader (site_id, site_name, log_status, start_date) VALUES "
+            "('h1','Alpha',0,'2018-05-24'),('h2','Beta',1,NULL),('h3','Gamma',0,NULL);"
+            "INSERT INTO LogData (record_id, site_id, message) VALUES ('d1','h1','a'),('d2','h1','b'),('d3','h2','c'),('d4','h3','d');"
+            "INSERT INTO Programs (program_id, program_name, days) VALUES ('p1','Eins',1),('p2','Zwei',2);");
+        QDir().mkpath(m_dir.filePath("logs"));
+        m_logs = m_dir.filePath("logs");
+        QFile good(m_logs + "/a-good.csv");
+        good.open(QIODevice::WriteOnly);
+        good.write("SN1;24.05.2018;14:30;Estrich;Start\r\n24.05.2018;14:31;20C;18C\r\n24.05.2018;14:32;21C;19C\r\n"
+                   "24.05.2018;14:33;22C;20C\r\n25.05.2018;08:00;Ende\r\n");
+        good.close();
+        QFile bad(m_logs + "/b-bad.csv");
+        bad.open(QIODevice::WriteOnly);
+        bad.write("SN2;26.05.2018;10:00;Estrich;Start\r\n26.05.2018;10:01;20C;18C\r\n26.05.2018;10:02;20C;x\r\n27.05.2018;08:00;Ende\r\n");
+        bad.close();
+    }
+
+    void cleanupTestCase()
+    {
+        qInfo("fault-injection table: %d operations x %d kinds of fault, %d runs with a fault struck",
+              int(operations().size()), int(faults().size()), m_runs);
+    }
+
+    void everyOperationUnderEveryFault_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("fault");
+        for (const QString &op : operations().keys()) {
+            for (const QString &fault : faults().keys())
+                QTest::newRow(qPrintable(op + " / " + fault)) << op << fault;
+        }
+    }
+
+    void everyOperationUnderEveryFault()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, fault);
+        const Operation &op = operations().value(operation);
+        const Fault f = faults().value(fault);
+        const bool isImport = operation.startsWith("import");
+
+        // What the operation stores when nothing fails.
+        QStringList before, after, importedLogs;
+        {
+            const QString path = freshCopy();
+            before = fileContent(path);
+            TDM dm;
+            dm.openDatabase(path);
+            try {
+                op(dm, m_logs);
+            } catch (const core::Error &) {
+                QVERIFY2(isImport, "the operation fails without a fault");
+            }
+            after = fileContent(path);
+            importedLogs = testimport::logSummary(path);
+        }
+
+        for (int n = 1;; ++n) {
+            QVERIFY2(n < 5000, "the operation never runs clean");
+            const QString path = freshCopy();
+            TDM dm;
+            dm.openDatabase(path);
+            QString error;
+            faultvfs::arm(f.kind, n, f.code);
+            try {
+                op(dm, m_logs);
+            } catch (const core::Error &e) {
+                error = e.text();
+            }
+            faultvfs::disarm();
+            const bool struck = faultvfs::fired();
+            const QString where = QStringLiteral("%1 at call %2 (%3)").arg(fault).arg(n).arg(error.isEmpty() ? "no error" : error);
+
+            QVERIFY2(dm.con.handle() && sqlite3_get_autocommit(dm.con.handle()), qPrintable("transaction left open: " + where));
+            QCOMPARE(integrity(path), QStringLiteral("ok"));
+            const QStringList content = fileContent(path);
+            if (isImport) {
+                QCOMPARE(content.at(0), before.at(0));
+                QCOMPARE(content.at(3), before.at(3));
+                const QString broken = importBrokenPromise(testimport::logSummary(path), importedLogs);
+                QVERIFY2(broken.isEmpty(), qPrintable(broken + ": " + where));
+            } else {
+                QVERIFY2(content == before || content == after, qPrintable("stored half: " + where));
+                // A failure is never reported as success. (A compound operation
+                // may fail after its write was stored: a refresh whose read fails.)
+                if (error.isEmpty())
+                    QVERIFY2(content == after, qPrintable("reported as done but not stored: " + where));
+            }
+            const QString difference = differenceFromFile(dm, path);
+            QVERIFY2(difference.isEmpty(), qPrintable(difference + ": " + where));
+            if (!struck) {
+                if (!isImport)
+                    QCOMPARE(error, QString());
+                break;
+            }
+            ++m_runs;
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFaultInjection)
+#include "test_fault_injection.moc"
