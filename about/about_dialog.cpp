@@ -3,6 +3,7 @@
 
 #include "about/maker_info.h"
 #include "platform/module_version.h"
+#include "platform/ui_fonts.h"
 #include "widgets/dialog_frame.h"
 #include "widgets/error_handler.h"
 
@@ -23,10 +24,7 @@ QLabel *centredLabel(QWidget *parent, const char *name, int top, const QString &
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(textLeft, top, textWidth, textHeight);
     label->setAlignment(Qt::AlignCenter);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(16);
-    font.setBold(bold);
-    label->setFont(font);
+    label->setFont(platform::formFont(16, bold));
     return label;
 }
 

@@ -2,6 +2,7 @@
 #include "app/application.h"
 
 #include "app/main_window.h"
+#include "app/qt_translations.h"
 #include "core/data/data_module.h"
 #include "platform/regional_settings.h"
 #include "platform/ui_fonts.h"
@@ -16,8 +17,10 @@ namespace app {
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // No display name: Qt would append it to every window title, and each
+    // window's title is exactly its own caption.
     setApplicationName(QStringLiteral("Aufzeichnung Heizung"));
-    setApplicationDisplayName(QStringLiteral("Aufzeichnung Heizung"));
+    installGermanQtTranslations(*this);
     platform::registerFormFonts();
 }
 

@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -116,7 +117,10 @@ TForm1::TForm1(QWidget *parent)
     StatusBar1->setSizeGripEnabled(false);
     setStatusBar(StatusBar1);
 
-    resize(1243, 598 + 42 + 19);
+    // The client area holds the tool bar and the status bar; the window is
+    // centred for when it is not maximised.
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(1243, 598),
+                                    QGuiApplication::primaryScreen()->availableGeometry()));
 }
 
 TForm1::~TForm1() = default;
@@ -126,6 +130,8 @@ QAction *TForm1::makeAction(const QString &caption, const QString &hint, const Q
 {
     auto *action = new QAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)), caption, this);
     action->setToolTip(hint);
+    // QAction answers its caption for an empty tool tip; the hint as given is kept apart.
+    action->setProperty("hint", hint);
     action->setStatusTip(QString());
     action->setProperty("category", category);
     connect(action, &QAction::triggered, this, [this, handler] { widgets::guarded([&] { (this->*handler)(); }); });
@@ -139,11 +145,16 @@ void TForm1::addToolButton(QAction *action, const QString &buttonCaption)
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    // The button's own caption with its underlined letter; "&" would be
-    // dropped from an action's caption on a tool button.
-    button->setText(buttonCaption);
-    if (action->toolTip() == action->text())
-        button->setToolTip(QString());
+    // The button's own caption with its underlined letter ("&" would be
+    // dropped from an action's caption on a tool button), and the action's
+    // hint as its tool tip, none when the action has none. A change of the
+    // action would give the button the action's texts again.
+    const auto ownTexts = [button, action, buttonCaption] {
+        button->setText(buttonCaption);
+        button->setToolTip(action->property("hint").toString());
+    };
+    ownTexts();
+    connect(action, &QAction::changed, button, ownTexts);
     ActionToolBar1->addWidget(button);
 }
 

@@ -19,4 +19,25 @@ void registerFormFonts()
 #endif
 }
 
+QFont formFont(int pixelSize, bool bold)
+{
+    QFont font(QStringLiteral("Tahoma"));
+#ifndef Q_OS_WIN
+    if (bold) {
+        static const QString boldFamily = [] {
+            for (const char *family : {"Liberation Sans", "DejaVu Sans"}) {
+                const QString name = QString::fromLatin1(family);
+                if (QFontDatabase::styles(name).contains(QStringLiteral("Bold")))
+                    return name;
+            }
+            return QStringLiteral("Tahoma");
+        }();
+        font.setFamily(boldFamily);
+    }
+#endif
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
 } // namespace platform

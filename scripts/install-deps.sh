@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ccache pkg-config
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
+    qt6-translations-l10n                # Qt's own texts in German (qtbase_de.qm)
     libsqlite3-dev sqlite3
     fonts-liberation2 fonts-liberation   # Arial-metric fonts for the PDF layout
     fonts-wine                           # a Tahoma for the forms

@@ -138,8 +138,12 @@ void DBGrid::mouseDoubleClickEvent(QMouseEvent *event)
 
 bool DBGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonDblClick)
+    // On the titles a double-click does nothing but open the grid's dialog:
+    // the header would fit a column to its contents on a border.
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         emit gridDoubleClicked();
+        return true;
+    }
     return QTableView::eventFilter(watched, event);
 }
 

@@ -79,6 +79,15 @@ void makeLog(const QString &dbPath, const QString &csvPath, int lines)
     sqlite3_close(db);
 }
 
+// User and system CPU seconds used so far by this process or by its finished children.
+double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval &t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double peakMegabytes(int who)
 {
     rusage usage{};
@@ -108,6 +117,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
+    const double cpuBefore = cpuSeconds(RUSAGE_SELF);
     int sheets = 0;
     {
         core::TDM dm;
@@ -119,9 +129,11 @@ int main(int argc, char **argv)
         sheets = report.layout().sheetCount();
     }
     const double ours = timer.elapsed() / 1000.0;
+    const double oursCpu = cpuSeconds(RUSAGE_SELF) - cpuBefore;
     out << "lines " << lines << ", sheets " << sheets << ", PDF "
         << QFileInfo(dir.filePath(QStringLiteral("ours.pdf"))).size() / 1024 << " KB\n";
-    out << "ours:        " << QString::number(ours, 'f', 2) << " s, peak " << QString::number(peakMegabytes(RUSAGE_SELF), 'f', 0)
+    out << "ours:        " << QString::number(ours, 'f', 2) << " s wall, " << QString::number(oursCpu, 'f', 2)
+        << " s CPU, peak " << QString::number(peakMegabytes(RUSAGE_SELF), 'f', 0)
         << " MB (" << QString::number(before, 'f', 0) << " MB before the protocol)\n";
     out.flush();
     if (oursOnly)
@@ -148,16 +160,20 @@ int main(int argc, char **argv)
         small.write("Datum;Uhrzeit\n24.05.2018;08:00:00\n");
     small.close();
     convert(small.fileName(), dir.filePath(QStringLiteral("warm")));
+    const double childCpuBefore = cpuSeconds(RUSAGE_CHILDREN);
     timer.restart();
     convert(csvPath, dir.path());
     const double theirs = timer.elapsed() / 1000.0;
+    const double theirsCpu = cpuSeconds(RUSAGE_CHILDREN) - childCpuBefore;
     if (!QFile::exists(dir.filePath(QStringLiteral("log.pdf")))) {
         out << "LibreOffice wrote no PDF\n";
         return 1;
     }
-    out << "LibreOffice: " << QString::number(theirs, 'f', 2) << " s, peak "
+    out << "LibreOffice: " << QString::number(theirs, 'f', 2) << " s wall, " << QString::number(theirsCpu, 'f', 2)
+        << " s CPU, peak "
         << QString::number(peakMegabytes(RUSAGE_CHILDREN), 'f', 0) << " MB, PDF "
         << QFileInfo(dir.filePath(QStringLiteral("log.pdf"))).size() / 1024 << " KB\n";
-    out << "ratio ours / LibreOffice: " << QString::number(ours / theirs, 'f', 2) << '\n';
+    out << "ratio ours / LibreOffice: " << QString::number(ours / theirs, 'f', 2) << " wall, "
+        << QString::number(oursCpu / theirsCpu, 'f', 2) << " CPU\n";
     return 0;
 }

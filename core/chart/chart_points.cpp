@@ -29,7 +29,7 @@ ChartPoints chartPoints(const TableObject &logData, const ChartRule &rule)
     // next point (or the end) closes their gap.
     QList<int> gap;
     const auto closeGap = [&] {
-        const qreal before = qreal(points.setTemp.size()) - 1;
+        const qreal before = qreal(points.positions) - 1;
         for (int i = 0; i < gap.size(); ++i)
             points.marks.append({before + qreal(i + 1) / qreal(gap.size() + 1), gap.at(i)});
         gap.clear();
@@ -37,17 +37,21 @@ ChartPoints chartPoints(const TableObject &logData, const ChartRule &rule)
 
     for (int row = 0; row < rows; ++row) {
         const bool message = rule.rowsAndMarks && core::analysis::isMessageText(logData.valueAt(row, messageColumn).toString());
+        const QVariant setValue = logData.valueAt(row, setColumn);
         // toInt() reads an empty (null) field as 0.
-        const int setTemp = logData.valueAt(row, setColumn).toInt();
+        const int setTemp = setValue.toInt();
         if (rule.positiveSetTempOnly && setTemp <= 0) {
             if (message)
                 gap.append(row);
             continue;
         }
         closeGap();
-        const qreal x = qreal(points.setTemp.size());
-        points.setTemp.append(QPointF(x, setTemp));
-        points.boilerTemp.append(QPointF(x, logData.valueAt(row, boilerColumn).toInt()));
+        const qreal x = qreal(points.positions++);
+        if (!(rule.emptyGivesNoPoint && setValue.isNull()))
+            points.setTemp.append(QPointF(x, setTemp));
+        const QVariant boilerValue = logData.valueAt(row, boilerColumn);
+        if (!(rule.emptyGivesNoPoint && boilerValue.isNull()))
+            points.boilerTemp.append(QPointF(x, boilerValue.toInt()));
         if (rule.dateLabels)
             points.labels.append(logData.textAt(row, dateColumn));
         if (rule.rowsAndMarks)
@@ -55,7 +59,7 @@ ChartPoints chartPoints(const TableObject &logData, const ChartRule &rule)
         if (message)
             points.marks.append({x, row});
     }
-    if (points.setTemp.isEmpty())
+    if (points.positions == 0)
         gap.clear();
     closeGap();
     return points;

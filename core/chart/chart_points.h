@@ -20,16 +20,23 @@ struct ChartRule {
     // Only rows whose set temperature is above 0 give a point (message rows
     // and samples of 0 or below take no x value); otherwise every row does.
     bool positiveSetTempOnly = false;
-    // Each point carries its row's log date as text, for the x axis labels.
+    // Each chosen row carries its log date as text, for the x axis labels.
     bool dateLabels = false;
+    // A row without a value gives that series no point, so that its line runs
+    // on to the next value; otherwise an empty temperature counts as 0.
+    bool emptyGivesNoPoint = false;
     // Each point keeps the number of its LogData row, and every row with a
     // message becomes a mark, so that a chart can name a point's time and
     // show where the messages stand among the points.
     bool rowsAndMarks = false;
 };
 
-inline constexpr ChartRule detailsChartRule{.positiveSetTempOnly = true, .dateLabels = false, .rowsAndMarks = true};
-inline constexpr ChartRule protocolChartRule{.positiveSetTempOnly = false, .dateLabels = true, .rowsAndMarks = false};
+inline constexpr ChartRule detailsChartRule{
+    .positiveSetTempOnly = true, .dateLabels = false, .emptyGivesNoPoint = false, .rowsAndMarks = true};
+// Message rows (start, end, a burner fault, a power cut) have no temperatures:
+// in the customer's protocol a drop to 0 would read as the building going cold.
+inline constexpr ChartRule protocolChartRule{
+    .positiveSetTempOnly = false, .dateLabels = true, .emptyGivesNoPoint = true, .rowsAndMarks = false};
 
 // A row with a message, placed on the x axis: at its own point when the row
 // gives one; otherwise spread evenly between the points before and after it
@@ -40,13 +47,14 @@ struct ChartMark {
     int row = 0;
 };
 
-// Both series have one point per chosen row at x = 0, 1, 2, ... in row order;
-// an empty temperature counts as 0.
+// Each chosen row takes the next x position 0, 1, 2, ... in row order and
+// gives each series a point there (unless the rule leaves out empty values).
 struct ChartPoints {
     QList<QPointF> setTemp;
     QList<QPointF> boilerTemp;
-    QStringList labels;   // one per point under a rule with date labels, else empty
-    QList<int> rows;      // one per point under a rule with rows and marks, ascending, else empty
+    QStringList labels;   // one per x position under a rule with date labels, else empty
+    int positions = 0;    // the number of x positions the chosen rows take
+    QList<int> rows;      // one per x position under a rule with rows and marks, ascending, else empty
     QList<ChartMark> marks;   // none without points: an empty chart shows nothing
 };
 

@@ -43,7 +43,7 @@ void paintProtocolChart(QPainter &painter, const QRectF &box, const ChartPoints 
     painter.setFont(font);
     const QFontMetricsF fm(font, painter.device());
     const AxisScale range = valueRange(points);
-    const int count = int(points.setTemp.size());
+    const int count = points.positions;
 
     // Legend at the right: a short line in the series' colour before each title.
     const QStringList titles{setTempTitle(), boilerTempTitle()};

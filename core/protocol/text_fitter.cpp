@@ -2,7 +2,11 @@
 #include "core/protocol/text_fitter.h"
 
 #include <QFontDatabase>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QRegularExpression>
+#include <optional>
+#include <utility>
 
 namespace core::report {
 
@@ -17,6 +21,39 @@ QString resolvedFamily(const QString &family)
     }
     return family;
 }
+
+namespace {
+
+// The typographic ascender and descender (sTypoAscender, sTypoDescender of the
+// OS/2 table) as fractions of the em; nothing for a font without that table.
+// Distinct texts remembered per font; beyond this the memory is given back
+// and measuring starts afresh, so that a log of ever new texts stays bounded.
+constexpr qsizetype cacheLimit = 20000;
+
+template <typename Value>
+void makeRoom(QHash<QString, Value> &cache)
+{
+    if (cache.size() >= cacheLimit)
+        cache.clear();
+}
+
+std::optional<std::pair<double, double>> typographicExtent(const QFont &font)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray os2 = raw.isValid() ? raw.fontTable("OS/2") : QByteArray();
+    if (os2.size() < 72 || raw.unitsPerEm() <= 0)
+        return std::nullopt;
+    const auto int16At = [&](int offset) {
+        return qint16((quint8(os2.at(offset)) << 8) | quint8(os2.at(offset + 1)));
+    };
+    const double ascender = int16At(68) / raw.unitsPerEm();
+    const double descender = -int16At(70) / raw.unitsPerEm();
+    if (ascender <= 0 || descender < 0)
+        return std::nullopt;
+    return std::make_pair(ascender, descender);
+}
+
+} // namespace
 
 TextFitter::TextFitter() : m_device(1, 1, QImage::Format_RGB32)
 {
@@ -41,6 +78,9 @@ const TextFitter::Entry &TextFitter::entry(const FontSpec &spec) const
     // Unhinted outlines measure the same on screen, in the layout and in the PDF.
     e->font.setHintingPreference(QFont::PreferNoHinting);
     e->metrics = std::make_unique<QFontMetricsF>(e->font, &m_device);
+    const std::optional<std::pair<double, double>> typo = typographicExtent(e->font);
+    e->ascent = typo ? typo->first * spec.pointSize * 96 / 72 : e->metrics->ascent();
+    e->descent = typo ? typo->second * spec.pointSize * 96 / 72 : e->metrics->descent();
     m_entries.push_back(std::move(e));
     return *m_entries.back();
 }
@@ -52,17 +92,53 @@ QFont TextFitter::font(const FontSpec &spec) const
 
 double TextFitter::lineHeight(const FontSpec &spec) const
 {
-    return entry(spec).metrics->height();
+    const Entry &e = entry(spec);
+    return e.ascent + e.descent;
 }
 
 double TextFitter::ascent(const FontSpec &spec) const
 {
-    return entry(spec).metrics->ascent();
+    return entry(spec).ascent;
 }
 
 double TextFitter::width(const FontSpec &spec, const QString &text) const
 {
-    return entry(spec).metrics->horizontalAdvance(text);
+    return cachedWidth(entry(spec), text);
+}
+
+double TextFitter::cachedWidth(const Entry &e, const QString &text) const
+{
+    auto &widths = e.widths;
+    const auto found = widths.constFind(text);
+    if (found != widths.cend())
+        return *found;
+    makeRoom(widths);
+    return *widths.insert(text, e.metrics->horizontalAdvance(text));
+}
+
+const QList<QGlyphRun> &TextFitter::glyphRuns(const FontSpec &spec, const QString &text) const
+{
+    const Entry &e = entry(spec);
+    auto &runs = e.runs;
+    const auto found = runs.constFind(text);
+    if (found != runs.cend())
+        return *found;
+    makeRoom(runs);
+    QTextLayout layout(text, e.font, &m_device);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    QList<QGlyphRun> shaped;
+    if (line.isValid()) {
+        shaped = line.glyphRuns();
+        for (QGlyphRun &run : shaped) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF &p : positions)
+                p.ry() -= line.ascent();
+            run.setPositions(positions);
+        }
+    }
+    return *runs.insert(text, shaped);
 }
 
 double TextFitter::textHeight(int lines, double lineHeight)
@@ -90,7 +166,7 @@ QStringList TextFitter::wrap(const FontSpec &spec, const QString &text, double w
 void TextFitter::wrapParagraph(const Entry &e, const QString &paragraph, double width, QStringList &lines) const
 {
     const QFontMetricsF &fm = *e.metrics;
-    if (fm.horizontalAdvance(paragraph) <= width) {
+    if (cachedWidth(e, paragraph) <= width) {
         lines.append(paragraph);
         return;
     }

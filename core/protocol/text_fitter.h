@@ -5,6 +5,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QStringList>
 #include <QVector>
@@ -30,9 +32,20 @@ public:
     ~TextFitter();
 
     QFont font(const FontSpec &spec) const;
-    double lineHeight(const FontSpec &spec) const;   // without the gap between lines
-    double ascent(const FontSpec &spec) const;
+    // A line is as high as the font's typographic ascender and descender, the
+    // line height its designer set for running text (about 0.94 of the font
+    // size for Arial), without the gap between lines. So a two-line heading of
+    // 12 pt fits a 9 mm box whole; accents above capitals may reach into the
+    // gap above a line.
+    double lineHeight(const FontSpec &spec) const;
+    double ascent(const FontSpec &spec) const;       // from the top of a line to its baseline
     double width(const FontSpec &spec, const QString &text) const;
+
+    // The shaped glyphs of a one-line text, placed with the start of its
+    // baseline at (0, 0); shaped once per font and text (table cells repeat
+    // the same dates, times and temperatures thousands of times). The
+    // reference holds until the next call.
+    const QList<QGlyphRun> &glyphRuns(const FontSpec &spec, const QString &text) const;
 
     // The lines of text in a box width of `width` px (padding included): line
     // breaks kept, long lines wrapped at blanks, words wider than a line broken
@@ -46,7 +59,12 @@ private:
         FontSpec spec;
         QFont font;
         std::unique_ptr<QFontMetricsF> metrics;
+        double ascent = 0;
+        double descent = 0;
+        mutable QHash<QString, double> widths;
+        mutable QHash<QString, QList<QGlyphRun>> runs;
     };
+    double cachedWidth(const Entry &e, const QString &text) const;
     const Entry &entry(const FontSpec &spec) const;
     void wrapParagraph(const Entry &e, const QString &paragraph, double width, QStringList &lines) const;
 

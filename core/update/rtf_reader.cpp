@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QHash>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
@@ -134,8 +135,7 @@ private:
 
 std::unique_ptr<QTextDocument> RtfReader::read()
 {
-    const QByteArray start = m_data.trimmed().left(5);
-    if (start != "{\\rtf")
+    if (!isRtf(m_data))
         throw Error(QStringLiteral("The update description is not an RTF document."));
     m_document = std::make_unique<QTextDocument>();
     // Nothing is undone in a read-only description; the undo history would double its memory.
@@ -487,6 +487,28 @@ void RtfReader::endParagraph()
 std::unique_ptr<QTextDocument> readRtf(const QByteArray &rtf)
 {
     return RtfReader(rtf).read();
+}
+
+bool isRtf(const QByteArray &data)
+{
+    return data.trimmed().startsWith("{\\rtf");
+}
+
+std::unique_ptr<QTextDocument> readDescription(const QByteArray &data)
+{
+    if (isRtf(data))
+        return readRtf(data);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(data);
+    if (utf8.hasError())
+        text = platform::decodeCodePage(data, platform::ansiCodePage());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // Each line is a paragraph of the document, as costly as one read from RTF.
+    if (text.count(QLatin1Char('\n')) >= maxPieces)
+        throw Error(QStringLiteral("The update description is too long."));
+    auto document = std::make_unique<QTextDocument>();
+    document->setPlainText(text);
+    return document;
 }
 
 } // namespace core::update

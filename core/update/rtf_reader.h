@@ -19,4 +19,13 @@ namespace core::update {
 // proportional to a description of a few pages.
 std::unique_ptr<QTextDocument> readRtf(const QByteArray &rtf);
 
+// Whether the data is an RTF document: "{\rtf" after leading white space.
+bool isRtf(const QByteArray &data);
+
+// The update description as the rich-text box shows it: an RTF document
+// formatted, anything else as plain text (UTF-8 when the bytes are valid
+// UTF-8, else the system's ANSI code page). Throws core::Error as readRtf
+// does, and for plain text of 20,000 lines or more.
+std::unique_ptr<QTextDocument> readDescription(const QByteArray &data);
+
 } // namespace core::update

@@ -40,7 +40,7 @@ std::optional<UpdateOffer> checkForUpdate(HttpClient &client, const UpdateSettin
             = client.get(settings.baseUrl + aplikacija + QStringLiteral("/opis.rtf"), timeouts(), descriptionLimit);
         if (deadline.hasExpired())
             return std::nullopt;
-        return UpdateOffer{*package, readRtf(description.body)};
+        return UpdateOffer{*package, readDescription(description.body)};
     } catch (const std::exception &) {
         return std::nullopt;
     }

@@ -38,10 +38,10 @@ struct UpdateOffer {
 };
 
 // Manifest B + aplikacija + "/nadogradnja.html" decides (see offeredPackage);
-// then the description B + aplikacija + "/opis.rtf" is fetched and read. Every
-// failure (transfer, time-out, a manifest beyond manifestLimit or a description
-// beyond descriptionLimit, the check's deadline passed, unreadable
-// description, memory) means no offer.
+// then the description B + aplikacija + "/opis.rtf" is fetched and read (RTF
+// formatted, other text as it is). Every failure (transfer, time-out, a
+// manifest beyond manifestLimit or a description beyond descriptionLimit, the
+// check's deadline passed, unreadable description, memory) means no offer.
 std::optional<UpdateOffer> checkForUpdate(HttpClient &client, const UpdateSettings &settings,
                                           const QString &aplikacija, qint32 build, bool force);
 

@@ -2,9 +2,12 @@
 #include "about/about_dialog.h"
 #include "about/maker_info.h"
 #include "platform/module_version.h"
+#include "platform/ui_fonts.h"
 #include "tests/common/test_support.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
@@ -37,6 +40,37 @@ private slots:
 
         QTest::mouseClick(dialog->Button1, Qt::LeftButton);
         QTRY_VERIFY(dialog.isNull());
+    }
+
+    void makerNameIsBoldNotLetterSpaced()
+    {
+        // The forms' fonts as the program registers them.
+        platform::registerFormFonts();
+        Tfrm_about dialog;
+        QLabel *name = dialog.Label1;
+        QFont regular = name->font();
+        regular.setBold(false);
+        // A real bold face has thicker strokes: far more ink for the same
+        // text. A regular face set wider apart has about the same ink.
+        const auto ink = [&](const QFont &font) {
+            QImage image(400, 40, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(4, 28), name->text());
+            painter.end();
+            qint64 sum = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    sum += 255 - qGray(image.pixel(x, y));
+            }
+            return sum;
+        };
+        const double ratio = double(ink(name->font())) / double(ink(regular));
+        QVERIFY2(ratio > 1.25, qPrintable(QStringLiteral("bold has %1 times the ink of regular (%2)")
+                                              .arg(ratio).arg(QFontInfo(name->font()).family())));
+        QVERIFY(QFontMetrics(name->font()).horizontalAdvance(name->text()) <= name->width());
     }
 
     void versionText_data()

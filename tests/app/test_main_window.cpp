@@ -11,6 +11,9 @@
 #include "widgets/error_handler.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStatusBar>
 #include <QPointer>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -174,6 +177,42 @@ private slots:
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, QPoint(10, grid->viewport()->height() - 5));   // below the rows
         QCOMPARE(details.count(), action == 2 ? 2 : 0);
         QCOMPARE(protocol.count(), action == 3 ? 2 : 0);
+    }
+
+    void doubleClickOnATitleBorderOnlyOpensTheDialog()
+    {
+        startWith(m_path);
+        widgets::DBGrid *grid = m_form->DBGrid1;
+        QHeaderView *header = grid->horizontalHeader();
+        const QList<int> widths = grid->columnWidths();
+        QSignalSpy details(m_form->Action2, &QAction::triggered);
+        QTimer::singleShot(50, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        // On the border between "Name" and "Seriennummer", where dragging resizes.
+        const QPoint border(header->sectionViewportPosition(1) - 1, header->height() / 2);
+        QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, border);
+        QCOMPARE(details.count(), 1);
+        QCOMPARE(grid->columnWidths(), widths);
+    }
+
+    void clientAreaHoldsToolBarAndStatusBarAndIsCentred()
+    {
+        core::TDM dm;
+        TForm1 form;
+        form.setDataModule(&dm);
+        form.setDatabasePath(m_path);
+        QCOMPARE(form.size(), QSize(1243, 598));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2((form.geometry().center() - screen.center()).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(form.geometry().x()).arg(form.geometry().y())));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.size(), QSize(1243, 598));
+        QCOMPARE(form.ActionToolBar1->geometry().top(), 0);
+        QCOMPARE(form.StatusBar1->geometry().bottom(), 598 - 1);
+        QVERIFY(form.PageControl1->geometry().top() >= form.ActionToolBar1->geometry().bottom());
     }
 
     void everyActionOpensAFreshModalDialogThatIsFreedOnClose_data()

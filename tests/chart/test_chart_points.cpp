@@ -14,33 +14,40 @@ private slots:
     {
         QTest::addColumn<bool>("protocolRule");
         QTest::addColumn<QStringList>("lines");
-        QTest::addColumn<QList<int>>("setTemps");
-        QTest::addColumn<QList<int>>("boilerTemps");
+        QTest::addColumn<QList<QPointF>>("setPoints");
+        QTest::addColumn<QList<QPointF>>("boilerPoints");
         QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<int>("positions");
 
+        using Points = QList<QPointF>;
         const QStringList mixed{
             "||Programm gestartet", "20|18", "||Tür offen", "||Brenner Störung", "25|21", "0|22", "-5|23", "|24", "30|",
         };
         QTest::newRow("details: message rows leave no gaps, 0, negative and empty set temperatures give no point")
-            << false << mixed << QList<int>{20, 25, 30} << QList<int>{18, 21, 0} << QStringList{};
+            << false << mixed << Points{{0, 20}, {1, 25}, {2, 30}} << Points{{0, 18}, {1, 21}, {2, 0}} << QStringList{} << 3;
         QTest::newRow("details: set 20 with empty boiler gives 20 and 0")
-            << false << QStringList{"20|"} << QList<int>{20} << QList<int>{0} << QStringList{};
+            << false << QStringList{"20|"} << Points{{0, 20}} << Points{{0, 0}} << QStringList{} << 1;
         QTest::newRow("details: only empty, zero and negative set temperatures")
-            << false << QStringList{"||Start", "0|10", "-1|10", "|10"} << QList<int>{} << QList<int>{} << QStringList{};
-        QTest::newRow("details: log without lines") << false << QStringList{} << QList<int>{} << QList<int>{} << QStringList{};
-        QTest::newRow("protocol: every line a point, empty as 0, date labels")
-            << true << QStringList{"||Start|2024-03-04", "20|18||2024-03-04", "-5||x|2024-03-05"}
-            << QList<int>{0, 20, -5} << QList<int>{0, 18, 0} << QStringList{"04.03.2024", "04.03.2024", "05.03.2024"};
-        QTest::newRow("protocol: log without lines") << true << QStringList{} << QList<int>{} << QList<int>{} << QStringList{};
+            << false << QStringList{"||Start", "0|10", "-1|10", "|10"} << Points{} << Points{} << QStringList{} << 0;
+        QTest::newRow("details: log without lines") << false << QStringList{} << Points{} << Points{} << QStringList{} << 0;
+        // Every line takes a position and its date label; an empty value gives
+        // its series no point there, while 0 and negative values are points.
+        QTest::newRow("protocol: message rows give no point, values of 0 and below do")
+            << true << QStringList{"||Start|2024-03-04", "20|18||2024-03-04", "||Stromausfall|2024-03-04", "-5||x|2024-03-05",
+                                   "0|19||2024-03-05", "||Ende|2024-03-05"}
+            << Points{{1, 20}, {3, -5}, {4, 0}} << Points{{1, 18}, {4, 19}}
+            << QStringList{"04.03.2024", "04.03.2024", "04.03.2024", "05.03.2024", "05.03.2024", "05.03.2024"} << 6;
+        QTest::newRow("protocol: log without lines") << true << QStringList{} << Points{} << Points{} << QStringList{} << 0;
     }
 
     void points()
     {
         QFETCH(bool, protocolRule);
         QFETCH(QStringList, lines);
-        QFETCH(QList<int>, setTemps);
-        QFETCH(QList<int>, boilerTemps);
+        QFETCH(QList<QPointF>, setPoints);
+        QFETCH(QList<QPointF>, boilerPoints);
         QFETCH(QStringList, labels);
+        QFETCH(int, positions);
 
         QTemporaryDir dir;
         core::TDM dm;
@@ -52,12 +59,9 @@ private slots:
         const core::ChartPoints points =
             core::chartPoints(dm.dbData, protocolRule ? core::protocolChartRule : core::detailsChartRule);
 
-        QCOMPARE(points.setTemp.size(), setTemps.size());
-        QCOMPARE(points.boilerTemp.size(), boilerTemps.size());
-        for (int i = 0; i < setTemps.size(); ++i) {
-            QCOMPARE(points.setTemp.at(i), QPointF(i, setTemps.at(i)));
-            QCOMPARE(points.boilerTemp.at(i), QPointF(i, boilerTemps.at(i)));
-        }
+        QCOMPARE(points.setTemp, setPoints);
+        QCOMPARE(points.boilerTemp, boilerPoints);
+        QCOMPARE(points.positions, positions);
         QCOMPARE(points.labels, labels);
         QCOMPARE(dm.dbData.currentIndex(), cursor);   // reading does not move the cursor
     }

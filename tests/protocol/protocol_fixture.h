@@ -66,9 +66,13 @@ inline core::ChartPoints chartOf(const QVector<QVector<QVariant>> &lines)
     const core::TableDef &def = core::schema::logData();
     core::ChartPoints points;
     for (const auto &line : lines) {
-        const qreal x = points.setTemp.size();
-        points.setTemp.append(QPointF(x, line.at(def.indexOf(QStringLiteral("set_temp"))).toInt()));
-        points.boilerTemp.append(QPointF(x, line.at(def.indexOf(QStringLiteral("boiler_temp"))).toInt()));
+        const qreal x = points.positions++;
+        const QVariant set = line.at(def.indexOf(QStringLiteral("set_temp")));
+        const QVariant boiler = line.at(def.indexOf(QStringLiteral("boiler_temp")));
+        if (!set.isNull())
+            points.setTemp.append(QPointF(x, set.toInt()));
+        if (!boiler.isNull())
+            points.boilerTemp.append(QPointF(x, boiler.toInt()));
         points.labels.append(line.at(def.indexOf(QStringLiteral("log_date"))).toDate().toString(QStringLiteral("dd.MM.yyyy")));
     }
     return points;

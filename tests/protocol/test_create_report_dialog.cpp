@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QPointer>
 #include <QProcess>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -59,6 +61,8 @@ private slots:
     void exportFailureShowsItsCause();
     void dateField_data();
     void dateField();
+    void validDateAfterARefusedOneShowsFormatted_data();
+    void validDateAfterARefusedOneShowsFormatted();
 
 private:
     QString stored(const QString &column) const
@@ -349,6 +353,42 @@ void TestCreateReportDialog::dateField()
     QCOMPARE(QApplication::focusWidget(), m_dialog->Button1);
     QTest::mouseClick(m_dialog->Button2, Qt::LeftButton);
     QCOMPARE(stored(QStringLiteral("report_date")), storedDate);
+}
+
+void TestCreateReportDialog::validDateAfterARefusedOneShowsFormatted_data()
+{
+    QTest::addColumn<int>("confirm");
+    QTest::newRow("left with Tab") << int(Qt::Key_Tab);
+    QTest::newRow("confirmed with Enter") << int(Qt::Key_Return);
+}
+
+void TestCreateReportDialog::validDateAfterARefusedOneShowsFormatted()
+{
+    QFETCH(int, confirm);
+    open();
+    // The real error box, answered as the user does.
+    widgets::setErrorBoxHook({});
+    QTimer::singleShot(100, [this] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            m_errors << box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    replaceText(m_dialog->DBEdit5, QStringLiteral("31.02.2020"));
+    QTest::keyClick(m_dialog->DBEdit5, Qt::Key_Tab);
+    QCOMPARE(m_errors, QStringList{QStringLiteral("'31.02.2020' is not a valid date.")});
+    // The window system gives the dialog back its activation when the box closes.
+    QApplication::setActiveWindow(m_dialog);
+    QTRY_COMPARE(QApplication::focusWidget(), m_dialog->DBEdit5);
+
+    replaceText(m_dialog->DBEdit5, QStringLiteral("2.3.19"));
+    QTest::keyClick(m_dialog->DBEdit5, Qt::Key(confirm));
+    QCOMPARE(m_errors.size(), 1);
+    QCOMPARE(m_dialog->DBEdit5->text(), QStringLiteral("02.03.2019"));
+    QCOMPARE(QApplication::focusWidget(), confirm == Qt::Key_Tab ? static_cast<QWidget *>(m_dialog->Button1)
+                                                                  : static_cast<QWidget *>(m_dialog->DBEdit5));
+    QTest::mouseClick(m_dialog->Button2, Qt::LeftButton);
+    QCOMPARE(stored(QStringLiteral("report_date")), QStringLiteral("2019-03-02"));
 }
 
 QTEST_MAIN(TestCreateReportDialog)

@@ -190,6 +190,7 @@ void TestRtfReader::boundedWork_data()
     QTest::newRow("groups a million deep") << "{\\rtf1\\ansi " + QByteArray("{").repeated(1000000) + "x}" << false << 0;
     QTest::newRow("groups 99 deep") << "{\\rtf1\\ansi " + QByteArray("{").repeated(98) + "x" + QByteArray("}").repeated(99)
                                     << true << 1;
+    QTest::newRow("plain text of a million lines") << QByteArray("Zeile\r\n").repeated(1000000) << false << 0;
     QTest::newRow("a few pages") << "{\\rtf1\\ansi " + QByteArray("Eine Zeile mit {\\b fett} und {\\i kursiv}.\\par ").repeated(2000) + "}"
                                  << true << 2001;
 }
@@ -202,9 +203,9 @@ void TestRtfReader::boundedWork()
     QElapsedTimer clock;
     clock.start();
     if (read)
-        QCOMPARE(readRtf(data)->blockCount(), blocks);
+        QCOMPARE(core::update::readDescription(data)->blockCount(), blocks);
     else
-        QVERIFY_THROWS_EXCEPTION(core::Error, readRtf(data));
+        QVERIFY_THROWS_EXCEPTION(core::Error, core::update::readDescription(data));
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
 }
 

@@ -202,17 +202,26 @@ void TestUpdateCheck::checkAgainstServer_data()
     QTest::addColumn<QByteArray>("descriptionBody");
     QTest::addColumn<bool>("offered");
     QTest::addColumn<bool>("descriptionFetched");
+    QTest::addColumn<QString>("shown");   // the description as the dialog shows it
 
-    QTest::newRow("328 offers") << 200 << QByteArray("328\r\nhttp://h/setup.exe\r\n") << 200 << description << true << true;
-    QTest::newRow("327 same") << 200 << QByteArray("327\r\nhttp://h/setup.exe\r\n") << 200 << description << false << false;
-    QTest::newRow("326 older") << 200 << QByteArray("326\r\nhttp://h/setup.exe\r\n") << 200 << description << false << false;
-    QTest::newRow("abc") << 200 << QByteArray("abc\r\nhttp://h/setup.exe\r\n") << 200 << description << false << false;
-    QTest::newRow("empty manifest") << 200 << QByteArray() << 200 << description << false << false;
-    QTest::newRow("manifest with BOM") << 200 << QByteArray("\xEF\xBB\xBF" "328\r\nhttp://h/setup.exe") << 200 << description << true << true;
-    QTest::newRow("manifest missing") << 404 << QByteArray("328\r\nhttp://h/setup.exe") << 200 << description << false << false;
-    QTest::newRow("newer without address") << 200 << QByteArray("328\r\n") << 200 << description << false << false;
-    QTest::newRow("description missing") << 200 << QByteArray("328\r\nhttp://h/setup.exe") << 404 << description << false << true;
-    QTest::newRow("description not RTF") << 200 << QByteArray("328\r\nhttp://h/setup.exe") << 200 << QByteArray("Neue Version") << false << true;
+    const QString text = QStringLiteral("Neue Version mit Verbesserungen\n");
+    QTest::newRow("328 offers") << 200 << QByteArray("328\r\nhttp://h/setup.exe\r\n") << 200 << description << true << true << text;
+    QTest::newRow("327 same") << 200 << QByteArray("327\r\nhttp://h/setup.exe\r\n") << 200 << description << false << false << QString();
+    QTest::newRow("326 older") << 200 << QByteArray("326\r\nhttp://h/setup.exe\r\n") << 200 << description << false << false << QString();
+    QTest::newRow("abc") << 200 << QByteArray("abc\r\nhttp://h/setup.exe\r\n") << 200 << description << false << false << QString();
+    QTest::newRow("empty manifest") << 200 << QByteArray() << 200 << description << false << false << QString();
+    QTest::newRow("manifest with BOM") << 200 << QByteArray("\xEF\xBB\xBF" "328\r\nhttp://h/setup.exe") << 200 << description << true << true << text;
+    QTest::newRow("manifest missing") << 404 << QByteArray("328\r\nhttp://h/setup.exe") << 200 << description << false << false << QString();
+    QTest::newRow("newer without address") << 200 << QByteArray("328\r\n") << 200 << description << false << false << QString();
+    QTest::newRow("description missing") << 200 << QByteArray("328\r\nhttp://h/setup.exe") << 404 << description << false << true << QString();
+    // A rich-text box shows a description that is not RTF as the text it is:
+    // markup stays visible, line breaks stay, and bytes that are not UTF-8
+    // are read in the system's code page.
+    QTest::newRow("plain text description") << 200 << QByteArray("328\r\nhttp://h/setup.exe") << 200
+        << QByteArray("Neue Version\r\n<b>schneller</b> & gr\xC3\xB6\xC3\x9F\x65r") << true << true
+        << QStringLiteral("Neue Version\n<b>schneller</b> & größer");
+    QTest::newRow("plain text in code page 1252") << 200 << QByteArray("328\r\nhttp://h/setup.exe") << 200
+        << QByteArray("Gr\xF6\xDF" "ere Protokolle") << true << true << QStringLiteral("Größere Protokolle");
 }
 
 void TestUpdateCheck::checkAgainstServer()
@@ -223,6 +232,7 @@ void TestUpdateCheck::checkAgainstServer()
     QFETCH(QByteArray, descriptionBody);
     QFETCH(bool, offered);
     QFETCH(bool, descriptionFetched);
+    QFETCH(QString, shown);
 
     LoopbackHttpServer server;
     server.answer(manifestPath, manifestStatus, manifest);
@@ -235,7 +245,7 @@ void TestUpdateCheck::checkAgainstServer()
     QCOMPARE(offer.has_value(), offered);
     if (offer) {
         QCOMPARE(offer->packageAddress, QStringLiteral("http://h/setup.exe"));
-        QCOMPARE(offer->description->toPlainText(), QStringLiteral("Neue Version mit Verbesserungen\n"));
+        QCOMPARE(offer->description->toPlainText(), shown);
     }
 }
 
