@@ -1,10 +1,14 @@
-// The log details dialog: grid over dsData, chart filled from the LogData rows whenever "Grafik" is chosen.
+// The log details dialog: grid over dsData, chart and figures worked out from the LogData rows whenever their tab is chosen.
 #include "details/details_dialog.h"
 
+#include "core/analysis/log_figures.h"
+#include "core/analysis/log_rows.h"
 #include "core/chart/chart_points.h"
 #include "core/data/data_module.h"
 #include "details/column_widths.h"
+#include "details/figures_view.h"
 #include "details/temperature_chart_view.h"
+#include "platform/regional_settings.h"
 #include "platform/scroll_bar_metrics.h"
 #include "widgets/db_grid.h"
 #include "widgets/dialog_frame.h"
@@ -30,6 +34,9 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     PageControl1->addTab(TabSheet1, QStringLiteral("Daten"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Grafik"));
+    TabSheet3 = new QWidget;
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    PageControl1->addTab(TabSheet3, QStringLiteral("Auswertung"));
 
     DBGrid1 = new widgets::DBGrid(TabSheet1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -51,6 +58,14 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
     auto *chartLayout = new QVBoxLayout(TabSheet2);
     chartLayout->setContentsMargins(5, 5, 5, 5);
     chartLayout->addWidget(Chart1);
+
+    Figures1 = new details::FiguresView(TabSheet3);
+    Figures1->setObjectName(QStringLiteral("Figures1"));
+    auto *figuresLayout = new QVBoxLayout(TabSheet3);
+    figuresLayout->setContentsMargins(5, 5, 5, 5);
+    figuresLayout->addWidget(Figures1);
+    connect(Figures1, &details::FiguresView::messageActivated, this,
+            [this](int row) { widgets::guarded([&] { MessageActivated(row); }); });
 
     PageControl1->setCurrentIndex(0);
     connect(PageControl1, &QTabWidget::currentChanged, this,
@@ -89,6 +104,8 @@ void Tfrm_displayLog::PageControl1Change(int index)
 {
     if (index == 1)
         fillChart();
+    else if (index == 2)
+        fillFigures();
 }
 
 void Tfrm_displayLog::fillChart()
@@ -97,6 +114,24 @@ void Tfrm_displayLog::fillChart()
     logData.first();
     Chart1->setPoints(core::chartPoints(logData, core::detailsChartRule), &logData);
     logData.first();
+}
+
+// Worked out afresh on every visit, like the chart; the rows are read where
+// they stand, without moving the cursor.
+void Tfrm_displayLog::fillFigures()
+{
+    Figures1->setFigures(core::analysis::logFigures(core::analysis::logRows(m_dm.dbData)),
+                         platform::currentRegionalSettings());
+}
+
+// A message chosen under "Auswertung": its row becomes the current row, which
+// "Daten" shows selected, and the chart stands centred on it (the chart is
+// filled first, which puts the cursor on the first row as every fill does).
+void Tfrm_displayLog::MessageActivated(int row)
+{
+    fillChart();
+    Chart1->centreOnRow(row);
+    m_dm.dbData.moveTo(row);
 }
 
 void Tfrm_displayLog::Button1Click()

@@ -14,6 +14,7 @@ namespace widgets {
 class DBGrid;
 }
 namespace details {
+class FiguresView;
 class TemperatureChartView;
 }
 
@@ -26,10 +27,12 @@ public:
     QTabWidget *PageControl1;
     QWidget *TabSheet1;   // "Daten"
     QWidget *TabSheet2;   // "Grafik"
+    QWidget *TabSheet3;   // "Auswertung"
     widgets::DBGrid *DBGrid1;
     details::TemperatureChartView *Chart1;
     QLineSeries *Series1;   // set temperature, blue
     QLineSeries *Series2;   // boiler temperature, red
+    details::FiguresView *Figures1;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -40,6 +43,8 @@ private:
     void PageControl1Change(int index);
     void Button1Click();
     void fillChart();
+    void fillFigures();
+    void MessageActivated(int row);
 
     core::TDM &m_dm;
 };

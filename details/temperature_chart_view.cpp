@@ -162,6 +162,25 @@ void TemperatureChartView::showWhole()
     zoomTo(m_wholeLow, m_wholeHigh);
 }
 
+void TemperatureChartView::centreOnRow(int row)
+{
+    if (m_points.rows.isEmpty())
+        return;
+    const auto point = std::lower_bound(m_points.rows.cbegin(), m_points.rows.cend(), row);
+    const qreal pointX = qreal(point - m_points.rows.cbegin());
+    qreal x = pointX - 0.5;   // between the points before and after the row
+    if (point != m_points.rows.cend() && *point == row) {
+        x = pointX;
+    } else {
+        const auto mark = std::lower_bound(m_points.marks.cbegin(), m_points.marks.cend(), row,
+                                           [](const core::ChartMark &m, int r) { return m.row < r; });
+        if (mark != m_points.marks.cend() && mark->row == row)
+            x = mark->x;
+    }
+    const qreal span = isZoomed() ? m_high - m_low : (m_wholeHigh - m_wholeLow) / 10;
+    zoomTo(x - span / 2, x + span / 2);
+}
+
 void TemperatureChartView::applyRange()
 {
     setTicks(m_axisX, m_low, m_high, int(core::tickStep(m_high - m_low, maxSteps)));

@@ -51,6 +51,10 @@ public:
     // no narrower than two points.
     void zoomTo(qreal low, qreal high);
     void showWhole();
+    // Centres the view on the row's place (its point, its mark, or where it
+    // stands between the points) and keeps the span; a whole view first
+    // narrows to a tenth of the log.
+    void centreOnRow(int row);
 
     // The lines of the read-out box; empty while the mouse is off the plot.
     QStringList readOut() const { return m_readOut; }

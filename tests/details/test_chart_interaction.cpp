@@ -1,19 +1,13 @@
 // The details chart driven by the mouse: wheel zoom, drag zoom, pan, whole view, read-out and message marks.
-#include "core/data/data_module.h"
-#include "details/details_dialog.h"
 #include "details/temperature_chart_view.h"
-#include "tests/details/log_fixture.h"
+#include "tests/details/shown_dialog.h"
 #include "widgets/error_handler.h"
 
 #include <QChart>
 #include <QLineSeries>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QValueAxis>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -36,30 +30,15 @@ QStringList hundredMinutes()
 }
 
 // The dialog on the log, its chart shown and laid out.
-struct ShownChart {
-    QTemporaryDir dir;
-    core::TDM dm;
-    std::unique_ptr<Tfrm_displayLog> dialog;
+struct ShownChart : detailsfixture::ShownDialog {
     TemperatureChartView *chart = nullptr;
 
     explicit ShownChart(const QStringList &lines)
+        : ShownDialog(lines)
     {
-        dm.openDatabase(detailsfixture::makeLogDatabase(dir, lines));
-        dm.dbHeader.locate(QStringLiteral("site_id"), QStringLiteral("h1"));
-        dialog = std::make_unique<Tfrm_displayLog>(dm);
-        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-        dialog->setFixedSize(1200, 700);
-        dialog->show();
-        QTest::qWaitForWindowExposed(dialog.get());
         selectTab(1);
         chart = dialog->Chart1;
         settle();
-    }
-
-    void selectTab(int index)
-    {
-        QTabBar *bar = dialog->PageControl1->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     }
 
     // Lets the chart lay out its axes after a change of range and draw

@@ -1,0 +1,49 @@
+// The tab "Auswertung" of the details dialog: a log's run, its boiler against the set temperature, the set steps and the messages.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QTableWidget;
+
+namespace core::analysis {
+struct LogFigures;
+}
+namespace platform {
+struct RegionalSettings;
+}
+
+namespace details {
+
+// Shows figures worked out elsewhere; it computes nothing itself. Every value
+// is a label or a table cell named after what it shows, so that a test can
+// read them as a user reads them.
+class FiguresView : public QWidget {
+    Q_OBJECT
+public:
+    explicit FiguresView(QWidget *parent = nullptr);
+
+    void setFigures(const core::analysis::LogFigures &figures, const platform::RegionalSettings &rs);
+
+    // Run
+    QLabel *startLabel;
+    QLabel *endLabel;
+    QLabel *durationLabel;
+    QLabel *linesLabel;
+    QLabel *messagesLabel;
+    // Boiler against set
+    QLabel *boilerMinLabel;
+    QLabel *boilerMaxLabel;
+    QLabel *boilerMeanLabel;
+    QLabel *inBandLabel;
+    QLabel *longestOutsideLabel;
+
+    QTableWidget *stepsTable;
+    QTableWidget *messagesTable;   // one row per message row; each keeps its LogData row
+
+signals:
+    // A message was double-clicked: its row among the log's rows.
+    void messageActivated(int row);
+};
+
+} // namespace details

@@ -1,0 +1,148 @@
+// The tab "Auswertung": the figures of a small log as the user reads them, an empty log, and a message leading to its row.
+#include "details/figures_view.h"
+#include "details/temperature_chart_view.h"
+#include "tests/details/shown_dialog.h"
+#include "widgets/db_grid.h"
+#include "widgets/error_handler.h"
+
+#include <QLabel>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+// An hour on 05.03.2024: set 20 from 10:00 with the boiler leaving the ±3 °C
+// band at 10:20 for a quarter of an hour (a fault in between), then set 30
+// from 10:40 to the end at 11:00.
+const QStringList hourLog{
+    "||Programm gestartet||10:00:00",
+    "20|18|||10:00:00",
+    "20|19|||10:10:00",
+    "20|25|||10:20:00",
+    "20|26|||10:30:00",
+    "||Störung Brenner||10:35:00",
+    "30|27|||10:40:00",
+    "30|30|||10:50:00",
+    "||Programm beendet||11:00:00",
+};
+
+QStringList tableRow(const QTableWidget *table, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < table->columnCount(); ++column)
+        texts.append(table->item(row, column) ? table->item(row, column)->text() : QString());
+    return texts;
+}
+
+} // namespace
+
+class TestFiguresTab : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        testsupport::useGermanSettings();
+        widgets::setErrorBoxHook([this](const QString &text) { m_errors.append(text); });
+    }
+    void init() { m_errors.clear(); }
+    void cleanup() { QVERIFY(m_errors.isEmpty()); }
+
+    void showsTheFiguresOfTheLog()
+    {
+        detailsfixture::ShownDialog shown(hourLog);
+        core::TDM &dm = shown.dm;
+        dm.dbData.moveTo(4);
+        QCOMPARE(shown.dialog->PageControl1->count(), 3);
+        QCOMPARE(shown.dialog->PageControl1->tabText(2), QStringLiteral("Auswertung"));
+        shown.selectTab(2);
+        const details::FiguresView *figures = shown.dialog->Figures1;
+
+        QCOMPARE(figures->startLabel->text(), QStringLiteral("05.03.2024 10:00:00"));
+        QCOMPARE(figures->endLabel->text(), QStringLiteral("05.03.2024 11:00:00"));
+        QCOMPARE(figures->durationLabel->text(), QStringLiteral("1 Std. 0 Min."));
+        QCOMPARE(figures->linesLabel->text(), QStringLiteral("9"));
+        QCOMPARE(figures->messagesLabel->text(), QStringLiteral("3"));
+
+        QCOMPARE(figures->boilerMinLabel->text(), QStringLiteral("18 °C"));
+        QCOMPARE(figures->boilerMaxLabel->text(), QStringLiteral("30 °C"));
+        QCOMPARE(figures->boilerMeanLabel->text(), QStringLiteral("24,2 °C"));
+        // 40 of 55 sampled minutes within the band.
+        QCOMPARE(figures->inBandLabel->text(), QStringLiteral("72,7 %"));
+        QCOMPARE(figures->longestOutsideLabel->text(), QStringLiteral("15 Min. ab 05.03.2024 10:20:00"));
+
+        const QTableWidget *steps = figures->stepsTable;
+        QCOMPARE(steps->rowCount(), 2);
+        QCOMPARE(tableRow(steps, 0), (QStringList{"05.03.2024 10:00:00", "40 Min.", "20", "18", "22,0", "26"}));
+        QCOMPARE(tableRow(steps, 1), (QStringList{"05.03.2024 10:40:00", "20 Min.", "30", "27", "28,5", "30"}));
+
+        const QTableWidget *messages = figures->messagesTable;
+        QCOMPARE(messages->rowCount(), 3);
+        QCOMPARE(tableRow(messages, 0), (QStringList{"05.03.2024", "10:00:00", "Programm gestartet"}));
+        QCOMPARE(tableRow(messages, 1), (QStringList{"05.03.2024", "10:35:00", "Störung Brenner"}));
+        QCOMPARE(tableRow(messages, 2), (QStringList{"05.03.2024", "11:00:00", "Programm beendet"}));
+
+        // Reading the figures leaves the cursor where it was.
+        QCOMPARE(dm.dbData.currentIndex(), 4);
+    }
+
+    void doubleClickOnAMessageSelectsItsRowAndCentresTheChart()
+    {
+        detailsfixture::ShownDialog shown(hourLog);
+        const core::TDM &dm = shown.dm;
+        Tfrm_displayLog &dialog = *shown.dialog;
+        shown.selectTab(2);
+
+        QTableWidget *messages = dialog.Figures1->messagesTable;
+        const QRect fault = messages->visualItemRect(messages->item(1, 0));
+        // As the window system delivers a double-click: a click, then the double-click.
+        QTest::mouseClick(messages->viewport(), Qt::LeftButton, {}, fault.center());
+        QTest::mouseDClick(messages->viewport(), Qt::LeftButton, {}, fault.center());
+
+        // Row 5 of the log is the fault; "Daten" shows it selected.
+        QCOMPARE(dm.dbData.currentIndex(), 5);
+        QCOMPARE(dialog.DBGrid1->currentIndex().row(), 5);
+        // It stands between the fourth and fifth point (x 3.5); the chart
+        // shows the narrowest view of two points around it.
+        const details::TemperatureChartView *chart = dialog.Chart1;
+        QCOMPARE(chart->visibleLow(), 2.5);
+        QCOMPARE(chart->visibleHigh(), 4.5);
+
+        // "Daten" keeps the selection; "Grafik" is filled anew and keeps the view.
+        shown.selectTab(0);
+        QCOMPARE(dialog.DBGrid1->currentIndex().row(), 5);
+        shown.selectTab(1);
+        QCOMPARE(chart->visibleLow(), 2.5);
+        QCOMPARE(chart->visibleHigh(), 4.5);
+    }
+
+    void emptyFigures_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("noCurrentLog");
+        QTest::newRow("log without lines") << QStringList{} << false;
+        QTest::newRow("no current log") << QStringList{"20|18"} << true;
+    }
+
+    void emptyFigures()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, noCurrentLog);
+        detailsfixture::ShownDialog shown(lines, noCurrentLog);
+        shown.selectTab(2);
+        const details::FiguresView *figures = shown.dialog->Figures1;
+        QCOMPARE(figures->linesLabel->text(), QStringLiteral("0"));
+        QCOMPARE(figures->messagesLabel->text(), QStringLiteral("0"));
+        for (const QLabel *label : {figures->startLabel, figures->endLabel, figures->durationLabel,
+                                    figures->boilerMinLabel, figures->boilerMaxLabel, figures->boilerMeanLabel,
+                                    figures->inBandLabel, figures->longestOutsideLabel})
+            QVERIFY2(label->text().isEmpty(), qPrintable(label->objectName()));
+        QCOMPARE(figures->stepsTable->rowCount(), 0);
+        QCOMPARE(figures->messagesTable->rowCount(), 0);
+    }
+
+private:
+    QStringList m_errors;
+};
+
+QTEST_MAIN(TestFiguresTab)
+#include "test_figures_tab.moc"
