@@ -498,14 +498,15 @@ std::unique_ptr<QTextDocument> readDescription(const QByteArray &data)
 {
     if (isRtf(data))
         return readRtf(data);
+    // Each line is a paragraph of the document, as costly as one read from
+    // RTF; counted on the bytes, before any work is spent on them.
+    if (data.count('\n') >= maxPieces || data.count('\r') >= maxPieces)
+        throw Error(QStringLiteral("The update description is too long."));
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(data);
     if (utf8.hasError())
         text = platform::decodeCodePage(data, platform::ansiCodePage());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    // Each line is a paragraph of the document, as costly as one read from RTF.
-    if (text.count(QLatin1Char('\n')) >= maxPieces)
-        throw Error(QStringLiteral("The update description is too long."));
     auto document = std::make_unique<QTextDocument>();
     document->setPlainText(text);
     return document;

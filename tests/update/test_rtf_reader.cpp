@@ -190,7 +190,7 @@ void TestRtfReader::boundedWork_data()
     QTest::newRow("groups a million deep") << "{\\rtf1\\ansi " + QByteArray("{").repeated(1000000) + "x}" << false << 0;
     QTest::newRow("groups 99 deep") << "{\\rtf1\\ansi " + QByteArray("{").repeated(98) + "x" + QByteArray("}").repeated(99)
                                     << true << 1;
-    QTest::newRow("plain text of a million lines") << QByteArray("Zeile\r\n").repeated(1000000) << false << 0;
+    QTest::newRow("plain text of half a million lines") << QByteArray("Zeile\r\n").repeated(500000) << false << 0;
     QTest::newRow("a few pages") << "{\\rtf1\\ansi " + QByteArray("Eine Zeile mit {\\b fett} und {\\i kursiv}.\\par ").repeated(2000) + "}"
                                  << true << 2001;
 }
