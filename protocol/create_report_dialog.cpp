@@ -5,6 +5,7 @@
 #include "core/data/data_module.h"
 #include "core/protocol/pdf_file_name.h"
 #include "core/protocol/protocol_report.h"
+#include "core/protocol/short_protocol_report.h"
 #include "platform/documents_folder.h"
 #include "widgets/db_edit.h"
 #include "widgets/dialog_frame.h"
@@ -84,7 +85,9 @@ Tfrm_createreport::Tfrm_createreport(core::TDM &dm, QWidget *parent)
     Button2->setGeometry(8, 538, 145, 25);
     Button3 = new QPushButton(QStringLiteral("Protokoll als PDF speichern"), this);
     Button3->setGeometry(159, 538, 170, 25);
-    for (QPushButton *button : {Button1, Button2, Button3}) {
+    Button4 = new QPushButton(QStringLiteral("Kurzprotokoll"), this);
+    Button4->setGeometry(335, 538, 100, 25);
+    for (QPushButton *button : {Button1, Button2, Button3, Button4}) {
         // Enter in a field must not press a button.
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -106,7 +109,8 @@ Tfrm_createreport::Tfrm_createreport(core::TDM &dm, QWidget *parent)
 
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Button3);
-    setTabOrder(Button3, DBEdit1);
+    setTabOrder(Button3, Button4);
+    setTabOrder(Button4, DBEdit1);
     setTabOrder(DBEdit1, DBMemo1);
     setTabOrder(DBMemo1, DBEdit2);
     setTabOrder(DBEdit2, DBEdit3);
@@ -116,6 +120,7 @@ Tfrm_createreport::Tfrm_createreport(core::TDM &dm, QWidget *parent)
     connect(Button1, &QPushButton::clicked, this, [this] { widgets::guarded([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { widgets::guarded([this] { Button2Click(); }); });
     connect(Button3, &QPushButton::clicked, this, [this] { widgets::guarded([this] { Button3Click(); }); });
+    connect(Button4, &QPushButton::clicked, this, [this] { widgets::guarded([this] { Button4Click(); }); });
 }
 
 Tfrm_createreport::~Tfrm_createreport() = default;
@@ -210,11 +215,26 @@ void Tfrm_createreport::Button2Click()
 
 void Tfrm_createreport::Button3Click()
 {
+    savePdf(QStringLiteral("Report - "), [this](const QString &path, const core::report::Progress &progress) {
+        core::protocol::ProtocolReport(m_dm, companyTexts).writePdf(path, progress);
+    });
+}
+
+void Tfrm_createreport::Button4Click()
+{
+    savePdf(QStringLiteral("Kurzprotokoll - "), [this](const QString &path, const core::report::Progress &progress) {
+        core::protocol::ShortProtocolReport(m_dm, companyTexts).writePdf(path, progress);
+    });
+}
+
+void Tfrm_createreport::savePdf(
+    const QString &prefix, const std::function<void(const QString &path, const core::report::Progress &progress)> &write)
+{
     // The PDF shows the values as they stand in the fields, typed text included.
     m_dm.dsHeader.takeOverText();
 
     const QString folder = platform::documentsFolder();
-    const QString proposal = core::protocol::proposedPdfFileName(m_dm.dbHeader.text(QStringLiteral("site_name")));
+    const QString proposal = core::protocol::proposedPdfFileName(prefix, m_dm.dbHeader.text(QStringLiteral("site_name")));
     const std::optional<QString> path = askFileName(this, folder, proposal);
     if (!path)
         return;
@@ -225,8 +245,7 @@ void Tfrm_createreport::Button3Click()
     progress.setMinimumDuration(500);
     progress.setAutoReset(false);
     try {
-        const core::protocol::ProtocolReport report(m_dm, companyTexts);
-        report.writePdf(*path, [&progress](int done, int total) {
+        write(*path, [&progress](int done, int total) {
             progress.setMaximum(total);
             progress.setValue(done);
             return !progress.wasCanceled();

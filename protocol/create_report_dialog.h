@@ -1,6 +1,7 @@
 // The protocol editor Tfrm_createreport: completes a log's site data, saves it as a protocol and saves the PDF.
 #pragma once
 
+#include "core/protocol/pdf_writer.h"
 #include "core/protocol/protocol_layout.h"
 
 #include <QDialog>
@@ -32,6 +33,7 @@ public:
     QPushButton *Button1;   // "Zurück"
     QPushButton *Button2;   // "Änderungen speichern"
     QPushButton *Button3;   // "Protokoll als PDF speichern"
+    QPushButton *Button4;   // "Kurzprotokoll": the short protocol, one row per day
     QScrollArea *ScrollBox1;
     widgets::DBEdit *DBEdit1;  // site_name
     widgets::DBMemo *DBMemo1;  // site_address
@@ -60,6 +62,11 @@ private:
     void Button1Click();
     void Button2Click();
     void Button3Click();
+    void Button4Click();
+    // Asks for the file, proposing prefix + site name + ".pdf", and writes the
+    // PDF there with a progress window; a failure is shown with its cause.
+    void savePdf(const QString &prefix,
+                 const std::function<void(const QString &path, const core::report::Progress &progress)> &write);
     void buildFields(QWidget *panel);
     void stretchFields(int panelWidth);
 

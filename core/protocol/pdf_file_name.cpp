@@ -5,7 +5,6 @@ namespace core::protocol {
 
 namespace {
 
-const QString kPrefix = QStringLiteral("Report - ");
 const QString kSuffix = QStringLiteral(".pdf");
 
 // NTFS counts 255 UTF-16 units, ext4 and most Linux file systems 255 bytes.
@@ -18,14 +17,14 @@ bool refusedInFileNames(QChar c)
 
 } // namespace
 
-QString proposedPdfFileName(const QString &siteName)
+QString proposedPdfFileName(const QString &prefix, const QString &siteName)
 {
     QString name = siteName;
     for (QChar &c : name) {
         if (refusedInFileNames(c))
             c = u'-';
     }
-    qsizetype room = kMaxNameBytes - (kPrefix + kSuffix).toUtf8().size();
+    qsizetype room = kMaxNameBytes - (prefix + kSuffix).toUtf8().size();
     qsizetype kept = 0;
     while (kept < name.size()) {
         const qsizetype length = name.at(kept).isHighSurrogate() && kept + 1 < name.size() ? 2 : 1;
@@ -36,7 +35,7 @@ QString proposedPdfFileName(const QString &siteName)
         kept += length;
     }
     name.truncate(kept);
-    return kPrefix + name + kSuffix;
+    return prefix + name + kSuffix;
 }
 
 } // namespace core::protocol

@@ -1,61 +1,15 @@
 // The protocol's layout, in millimetres as designed.
 #include "core/protocol/protocol_layout.h"
 
+#include "core/protocol/layout_spec.h"
+
 namespace core::protocol {
 
 using namespace core::report;
 
-namespace {
+using namespace align;
 
-struct Spec {
-    const char *name;
-    double left, top, width, height;
-    double points;
-    bool bold;
-    int frame;
-    HAlign hAlign;
-    VAlign vAlign;
-    bool grows;
-    bool centred;
-    QString text;
-    const char *boundField = nullptr;
-};
-
-TextObject object(const Spec &s)
-{
-    TextObject t;
-    t.name = QString::fromLatin1(s.name);
-    t.box = QRectF(mm(s.left), mm(s.top), mm(s.width), mm(s.height));
-    t.font.pointSize = s.points;
-    t.font.bold = s.bold;
-    t.frame = s.frame;
-    t.hAlign = s.hAlign;
-    t.vAlign = s.vAlign;
-    t.grows = s.grows;
-    t.centred = s.centred;
-    t.text = s.text;
-    if (s.boundField)
-        t.boundField = QString::fromLatin1(s.boundField);
-    return t;
-}
-
-Band band(const char *name, double heightMm, std::initializer_list<Spec> specs)
-{
-    Band b{QString::fromLatin1(name), mm(heightMm), {}};
-    for (const Spec &s : specs)
-        b.objects.append(object(s));
-    return b;
-}
-
-constexpr auto L = HAlign::Left;
-constexpr auto C = HAlign::Center;
-constexpr auto Top = VAlign::Top;
-constexpr auto Mid = VAlign::Middle;
-
-const QString pageNumbers = QStringLiteral("Seite: [Page#] von [TotalPages#]");
-const QString siteAndProgram = QStringLiteral("[Header.\"site_name\"] / [Header.\"program_name\"]");
-
-PageTemplate cover(const CompanyTexts &company)
+PageTemplate protocolCover(const CompanyTexts &company)
 {
     PageTemplate page;
     page.name = QStringLiteral("Page1");
@@ -79,17 +33,19 @@ PageTemplate cover(const CompanyTexts &company)
     page.pageFooter = band("PageFooter1", 34, {
         {"Memo26", 6, 7, 54, 16, 10, false, FrameBottom, C, Top, false, false,
          QStringLiteral("[Header.\"created_by\"]")},
-        {"Memo23", 0, 29, 190, 5, 10, false, FrameTop, C, Top, false, true, pageNumbers},
+        {"Memo23", 0, 29, 190, 5, 10, false, FrameTop, C, Top, false, true, pageNumbersText},
     });
     return page;
 }
+
+namespace {
 
 PageTemplate table()
 {
     PageTemplate page;
     page.name = QStringLiteral("Page2");
     page.pageHeader = band("PageHeader1", 22, {
-        {"Memo11", 0, 0, 190, 13, 12, true, FrameLeft | FrameRight | FrameTop, C, Top, false, false, siteAndProgram},
+        {"Memo11", 0, 0, 190, 13, 12, true, FrameLeft | FrameRight | FrameTop, C, Top, false, false, siteAndProgramText},
         {"Memo12", 0, 13, 25, 9, 12, true, FrameAll, L, Mid, false, false, QStringLiteral("Datum")},
         {"Memo13", 25, 13, 25, 9, 12, true, FrameAll, L, Mid, false, false, QStringLiteral("Uhrzeit")},
         {"Memo14", 50, 13, 54, 9, 12, true, FrameAll, L, Mid, false, false, QStringLiteral("Nachricht")},
@@ -112,30 +68,30 @@ PageTemplate table()
     });
     page.masterSource = dataSource;
     page.pageFooter = band("PageFooter2", 6, {
-        {"Memo24", 0, 1, 190, 5, 10, false, FrameTop, C, Top, false, true, pageNumbers},
+        {"Memo24", 0, 1, 190, 5, 10, false, FrameTop, C, Top, false, true, pageNumbersText},
     });
     return page;
 }
 
-PageTemplate chart()
+} // namespace
+
+PageTemplate protocolChartPage()
 {
     PageTemplate page;
     page.name = QStringLiteral("Page3");
     page.orientation = QPageLayout::Landscape;
     page.paperMm = QSizeF(297, 210);
     page.pageHeader = band("PageHeader2", 13, {
-        {"Memo22", 0, 0, 277, 13, 12, true, FrameAll, C, Mid, false, false, siteAndProgram},
+        {"Memo22", 0, 0, 277, 13, 12, true, FrameAll, C, Mid, false, false, siteAndProgramText},
     });
-    page.pageObjects.append(object({"Memo25", 0, 184, 277, 5, 10, false, FrameTop, C, Top, false, true, pageNumbers}));
+    page.pageObjects.append(textObject({"Memo25", 0, 184, 277, 5, 10, false, FrameTop, C, Top, false, true, pageNumbersText}));
     page.charts.append(ChartObject{QStringLiteral("Chart1"), QRectF(mm(1), mm(20), mm(275), mm(161))});
     return page;
 }
 
-} // namespace
-
 ReportTemplate protocolLayout(const CompanyTexts &company)
 {
-    return ReportTemplate{{cover(company), table(), chart()}};
+    return ReportTemplate{{protocolCover(company), table(), protocolChartPage()}};
 }
 
 } // namespace core::protocol

@@ -20,8 +20,15 @@ struct CompanyTexts {
 inline const QString headerSource = QStringLiteral("Header");
 inline const QString dataSource = QStringLiteral("Data");
 
+inline const QString pageNumbersText = QStringLiteral("Seite: [Page#] von [TotalPages#]");
+inline const QString siteAndProgramText = QStringLiteral("[Header.\"site_name\"] / [Header.\"program_name\"]");
+
 // The layout with the company texts in Memo1 to Memo4; they go through the
 // text expansion like every other text of the layout.
 report::ReportTemplate protocolLayout(const CompanyTexts &company);
+
+// The cover and the landscape chart page on their own, for the layouts that share them.
+report::PageTemplate protocolCover(const CompanyTexts &company);
+report::PageTemplate protocolChartPage();
 
 } // namespace core::protocol

@@ -2,7 +2,6 @@
 #include "core/protocol/protocol_report.h"
 
 #include "core/data/data_module.h"
-#include "core/protocol/protocol_chart.h"
 
 namespace core::protocol {
 
@@ -48,14 +47,11 @@ CompanyTexts readCompanyTexts(TableObject &settings)
 ProtocolReport::ProtocolReport(std::unique_ptr<report::ReportSource> header,
                                std::unique_ptr<report::ReportSource> data, ChartPoints chart,
                                const CompanyTexts &company)
-    : m_header(std::move(header)),
-      m_data(std::move(data)),
-      m_chart(std::move(chart)),
-      m_template(protocolLayout(company))
+    : ChartedReport(protocolLayout(company), std::move(chart))
 {
-    m_sources.insert(headerSource, m_header.get());
-    m_sources.insert(dataSource, m_data.get());
-    m_layout = std::make_unique<report::ReportLayout>(m_template, m_sources, m_fitter);
+    addSource(headerSource, std::move(header));
+    addSource(dataSource, std::move(data));
+    layOut();
 }
 
 ProtocolReport::ProtocolReport(const TDM &dm, const CompanyTexts &company)
@@ -63,16 +59,6 @@ ProtocolReport::ProtocolReport(const TDM &dm, const CompanyTexts &company)
                      std::make_unique<report::TableRowsSource>(dm.dbData),
                      chartPoints(dm.dbData, protocolChartRule), company)
 {
-}
-
-ProtocolReport::~ProtocolReport() = default;
-
-bool ProtocolReport::writePdf(const QString &path, const report::Progress &progress) const
-{
-    const auto chartPainter = [this](QPainter &painter, const report::PlacedChart &chart) {
-        paintProtocolChart(painter, chart.box, m_chart);
-    };
-    return report::writePdf(*m_layout, path, chartPainter, progress);
 }
 
 } // namespace core::protocol

@@ -1,12 +1,8 @@
 // The PDF protocol of one log: the layout filled from its header row, its lines and the company texts.
 #pragma once
 
-#include "core/chart/chart_points.h"
-#include "core/protocol/pdf_writer.h"
+#include "core/protocol/charted_report.h"
 #include "core/protocol/protocol_layout.h"
-#include "core/protocol/report_layout.h"
-
-#include <memory>
 
 namespace core {
 class TableObject;
@@ -21,7 +17,7 @@ namespace core::protocol {
 // again holds all its rows.
 CompanyTexts readCompanyTexts(TableObject &settings);
 
-class ProtocolReport {
+class ProtocolReport : public ChartedReport {
 public:
     // header: one record with the LogHeader fields; data: the log's lines.
     ProtocolReport(std::unique_ptr<report::ReportSource> header, std::unique_ptr<report::ReportSource> data,
@@ -29,22 +25,6 @@ public:
     // The data module's current LogHeader row, with the values pending in an
     // edit, and the LogData rows it holds; neither table object is moved.
     ProtocolReport(const TDM &dm, const CompanyTexts &company);
-    ~ProtocolReport();
-
-    const report::ReportLayout &layout() const { return *m_layout; }
-    const ChartPoints &chart() const { return m_chart; }
-
-    // See report::writePdf.
-    bool writePdf(const QString &path, const report::Progress &progress = {}) const;
-
-private:
-    std::unique_ptr<report::ReportSource> m_header;
-    std::unique_ptr<report::ReportSource> m_data;
-    ChartPoints m_chart;
-    report::ReportTemplate m_template;
-    report::ReportData m_sources;
-    report::TextFitter m_fitter;
-    std::unique_ptr<report::ReportLayout> m_layout;
 };
 
 } // namespace core::protocol

@@ -216,7 +216,10 @@ PlacedText ReportLayout::placeText(const CompiledObject &compiled, const QRectF 
         while (keep > 1
                && TextFitter::textHeight(int(keep), lineHeight) - 2 * paddingY > designedBox.height() + tolerance)
             --keep;
+        const bool cut = keep < lines.size();
         lines = lines.mid(0, keep);
+        if (cut && object.ellipsis)
+            lines.last() = m_fitter.withEllipsis(object.font, lines.last(), designedBox.width());
     }
 
     const QRectF &box = placed.box;

@@ -40,6 +40,7 @@ struct TextObject {
     bool centred = false;       // placed in the horizontal middle of its band (or printable area)
     QString text;               // printed through the text expansion: "[Source."field"]", "[Page#]", "[TotalPages#]"
     QString boundField;         // a field of the master data source: the cell shows its display text
+    bool ellipsis = false;      // text cut at the box's bottom ends its last line with "…"
 };
 
 // A chart lying on the page; the report's chart painter draws it.

@@ -163,6 +163,18 @@ QStringList TextFitter::wrap(const FontSpec &spec, const QString &text, double w
     return lines;
 }
 
+QString TextFitter::withEllipsis(const FontSpec &spec, const QString &line, double width) const
+{
+    const QFontMetricsF &fm = *entry(spec).metrics;
+    const QString ellipsis(QChar(0x2026));
+    QString kept = line;
+    while (!kept.isEmpty() && fm.horizontalAdvance(kept + ellipsis) > width - 2 * paddingX)
+        kept.chop(1);
+    while (kept.endsWith(QLatin1Char(' ')))
+        kept.chop(1);
+    return kept + ellipsis;
+}
+
 void TextFitter::wrapParagraph(const Entry &e, const QString &paragraph, double width, QStringList &lines) const
 {
     const QFontMetricsF &fm = *e.metrics;

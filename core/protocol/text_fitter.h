@@ -51,6 +51,9 @@ public:
     // breaks kept, long lines wrapped at blanks, words wider than a line broken
     // between characters.
     QStringList wrap(const FontSpec &spec, const QString &text, double width) const;
+    // line followed by "…", shortened at its end until it fits a box width of
+    // `width` px (padding included).
+    QString withEllipsis(const FontSpec &spec, const QString &line, double width) const;
     // The height the lines need inside a box, padding included.
     static double textHeight(int lines, double lineHeight);
 

@@ -56,8 +56,11 @@ private slots:
     void escTakesBackOneFieldOnly();
     void closeBoxLeavesTheRowInEditState();
     void pdfCarriesUnsavedValues();
+    void shortProtocolButton();
+    void cancelledSaveDialogWritesNothing_data();
     void cancelledSaveDialogWritesNothing();
     void proposedNameHoldsNoPathSeparator();
+    void exportFailureShowsItsCause_data();
     void exportFailureShowsItsCause();
     void dateField_data();
     void dateField();
@@ -70,6 +73,15 @@ private:
         return testsupport::querySingle(m_path, QStringLiteral("select %1 from LogHeader").arg(column));
     }
     void open(int status = 0);
+    // The save question answers target and keeps the folder and name it was asked with.
+    void answerSaveQuestion(const QString &target, QString &folder, QString &name)
+    {
+        m_dialog->askFileName = [target, &folder, &name](QWidget *, const QString &askedFolder, const QString &proposal) {
+            folder = askedFolder;
+            name = proposal;
+            return std::optional<QString>(target);
+        };
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_path;
@@ -132,7 +144,7 @@ void TestCreateReportDialog::windowAndTabOrder()
 
     // Tab visits the buttons, then the fields with "Programm" before "Datum", then starts over.
     m_dialog->Button1->setFocus();
-    const QList<QWidget *> expected{m_dialog->Button2, m_dialog->Button3, m_dialog->DBEdit1, m_dialog->DBMemo1,
+    const QList<QWidget *> expected{m_dialog->Button2, m_dialog->Button3, m_dialog->Button4, m_dialog->DBEdit1, m_dialog->DBMemo1,
                                     m_dialog->DBEdit2, m_dialog->DBEdit3, m_dialog->DBEdit4, m_dialog->DBEdit5,
                                     m_dialog->Button1};
     for (QWidget *next : expected) {
@@ -249,11 +261,7 @@ void TestCreateReportDialog::pdfCarriesUnsavedValues()
     const QString target = m_dir->filePath(QStringLiteral("protocol.pdf"));
     QString askedFolder;
     QString askedName;
-    m_dialog->askFileName = [&](QWidget *, const QString &folder, const QString &proposal) {
-        askedFolder = folder;
-        askedName = proposal;
-        return std::optional<QString>(target);
-    };
+    answerSaveQuestion(target, askedFolder, askedName);
     replaceText(m_dialog->DBEdit1, QStringLiteral("Baustelle Ungespeichert"));
     replaceText(m_dialog->DBEdit3, QStringLiteral("K. Neumann"));
     // Still typing in the field when the button is pressed.
@@ -293,8 +301,46 @@ void TestCreateReportDialog::proposedNameHoldsNoPathSeparator()
     QCOMPARE(askedName, QStringLiteral("Report - Baustelle Sued-Nord.pdf"));
 }
 
+void TestCreateReportDialog::shortProtocolButton()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    open();
+    QCOMPARE(m_dialog->Button4->text(), QStringLiteral("Kurzprotokoll"));
+    QCOMPARE(m_dialog->Button4->geometry(), QRect(335, 538, 100, 25));
+    const QString target = m_dir->filePath(QStringLiteral("short.pdf"));
+    QString askedFolder;
+    QString askedName;
+    answerSaveQuestion(target, askedFolder, askedName);
+    replaceText(m_dialog->DBEdit1, QStringLiteral("Baustelle Ungespeichert"));
+    QTest::mouseClick(m_dialog->Button4, Qt::LeftButton);
+
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(askedFolder, platform::documentsFolder());
+    QCOMPARE(askedName, QStringLiteral("Kurzprotokoll - Baustelle Ungespeichert.pdf"));
+    const QString cover = pdfText(target, 1);
+    QVERIFY2(cover.contains(QStringLiteral("Baustelle Ungespeichert")), qPrintable(cover));
+    QVERIFY2(cover.contains(QStringLiteral("Dauer: 1 Std. 0 Min.")), qPrintable(cover));
+    const QString days = pdfText(target, 2);
+    QVERIFY2(days.contains(QStringLiteral("Tagesübersicht")) && days.contains(QStringLiteral("24.05.2018")), qPrintable(days));
+    QVERIFY(pdfText(target, 3).contains(QStringLiteral("Seite: 3 von 3")));
+    QVERIFY(m_dialog && m_dialog->isVisible());
+    QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Edit);
+    QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
+}
+
+void TestCreateReportDialog::cancelledSaveDialogWritesNothing_data()
+{
+    QTest::addColumn<bool>("shortProtocol");
+    QTest::addColumn<QString>("proposal");
+    QTest::newRow("full protocol") << false << QStringLiteral("Report - .pdf");
+    QTest::newRow("short protocol") << true << QStringLiteral("Kurzprotokoll - .pdf");
+}
+
 void TestCreateReportDialog::cancelledSaveDialogWritesNothing()
 {
+    QFETCH(bool, shortProtocol);
+    QFETCH(QString, proposal);
     open();
     replaceText(m_dialog->DBEdit1, QString());
     QString askedName;
@@ -302,20 +348,28 @@ void TestCreateReportDialog::cancelledSaveDialogWritesNothing()
         askedName = proposal;
         return std::optional<QString>();
     };
-    QTest::mouseClick(m_dialog->Button3, Qt::LeftButton);
-    QCOMPARE(askedName, QStringLiteral("Report - .pdf"));
+    QTest::mouseClick(shortProtocol ? m_dialog->Button4 : m_dialog->Button3, Qt::LeftButton);
+    QCOMPARE(askedName, proposal);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("TarvLogs.db")});
     QVERIFY(m_errors.isEmpty());
 }
 
+void TestCreateReportDialog::exportFailureShowsItsCause_data()
+{
+    QTest::addColumn<bool>("shortProtocol");
+    QTest::newRow("full protocol") << false;
+    QTest::newRow("short protocol") << true;
+}
+
 void TestCreateReportDialog::exportFailureShowsItsCause()
 {
+    QFETCH(bool, shortProtocol);
     open();
     const QString target = m_dir->filePath(QStringLiteral("no such folder/protocol.pdf"));
     m_dialog->askFileName = [&](QWidget *, const QString &, const QString &) { return std::optional<QString>(target); };
     QStringList shown;
     m_dialog->showExportError = [&](QWidget *, const QString &text) { shown << text; };
-    QTest::mouseClick(m_dialog->Button3, Qt::LeftButton);
+    QTest::mouseClick(shortProtocol ? m_dialog->Button4 : m_dialog->Button3, Qt::LeftButton);
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first().startsWith(QStringLiteral("The following error(s) have occured:\n")), qPrintable(shown.first()));
     QVERIFY2(shown.first().contains(QDir::toNativeSeparators(target)), qPrintable(shown.first()));

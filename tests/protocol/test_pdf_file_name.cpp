@@ -35,7 +35,7 @@ void TestPdfFileName::proposal()
 {
     QFETCH(QString, siteName);
     QFETCH(QString, proposal);
-    const QString name = core::protocol::proposedPdfFileName(siteName);
+    const QString name = core::protocol::proposedPdfFileName(QStringLiteral("Report - "), siteName);
     QCOMPARE(name, proposal);
 
     // The name is a file of the folder it is written to.
@@ -49,8 +49,9 @@ void TestPdfFileName::proposal()
 void TestPdfFileName::longNameIsCut()
 {
     // The site name field holds up to 250 characters; "ü" and the emoji take 2 and 4 bytes in UTF-8.
+    QCOMPARE(core::protocol::proposedPdfFileName(QStringLiteral("Kurzprotokoll - "), QString(250, u'x')).size(), 255);
     const QString siteName = QString(120, u'ü') + QStringLiteral("\U0001F525") + QString(129, u'x');
-    const QString name = core::protocol::proposedPdfFileName(siteName);
+    const QString name = core::protocol::proposedPdfFileName(QStringLiteral("Report - "), siteName);
     QVERIFY(name.startsWith(QStringLiteral("Report - üü")));
     QVERIFY(name.endsWith(QStringLiteral(".pdf")));
     QVERIFY(name.toUtf8().size() <= 255);

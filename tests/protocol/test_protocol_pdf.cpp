@@ -1,28 +1,20 @@
 // The written PDF protocol, checked from outside with pdfinfo and pdffonts.
+#include "tests/protocol/poppler.h"
 #include "tests/protocol/protocol_fixture.h"
 
 #include "core/common/error.h"
 #include "tests/common/test_support.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace protocoltest;
+using poppler::run;
 
 namespace {
-
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qFatal("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 QString infoValue(const QString &info, const QString &key)
 {

@@ -1,23 +1,15 @@
 // tarvlog pdf, run as the user runs it: the protocol of a stored log with the company texts from the database.
 #include "tests/common/test_support.h"
+#include "tests/protocol/poppler.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
 namespace {
 
+using poppler::pageText;
 using testsupport::runTarvlog;
-
-QString pdfText(const QString &path, int page)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                          QString::number(page), path, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace
 
@@ -25,6 +17,7 @@ class TestTarvlogPdf : public QObject {
     Q_OBJECT
 private slots:
     void protocolOfAStoredLog();
+    void shortProtocolOfAStoredLog();
 };
 
 void TestTarvlogPdf::protocolOfAStoredLog()
@@ -48,7 +41,7 @@ void TestTarvlogPdf::protocolOfAStoredLog()
         QSKIP("this tarvlog is built without the GUI side of Qt");
     QVERIFY2(written.code == 0, qPrintable(written.err));
     QCOMPARE(written.out, QStringLiteral("Pages=4 Lines=36 written to ") + target);
-    const QString cover = pdfText(target, 1);
+    const QString cover = pageText(target, 1);
     QVERIFY2(cover.contains(QStringLiteral("Heizdienst Muster GmbH")), qPrintable(cover));
     QVERIFY2(cover.contains(QStringLiteral("Baustelle Eins")), qPrintable(cover));
     QVERIFY2(cover.contains(QStringLiteral("Programm Start: 24.05.2018")), qPrintable(cover));
@@ -63,6 +56,37 @@ void TestTarvlogPdf::protocolOfAStoredLog()
 
     const testsupport::ToolRun usage = runTarvlog({QStringLiteral("pdf"), QStringLiteral("a1")});
     QCOMPARE(usage.code, 2);
+}
+
+// --short writes the short protocol of the same log: its daily table shows the stored lines' day.
+void TestTarvlogPdf::shortProtocolOfAStoredLog()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QTemporaryDir dir;
+    const QString db = testsupport::makeDatabase(dir);
+    testsupport::execSql(db, QStringLiteral(
+        "insert into LogHeader (site_id, site_name, log_status, program_name) values ('a1', 'Baustelle Eins', 1, 'Estrich');"
+        "insert into LogHeader (site_id, site_name, log_status) values ('b2', 'Baustelle Zwei', 0);"
+        "insert into LogData values ('r1', 'a1', NULL, NULL, 'Start', '2018-05-24', '08:00:00');"
+        "insert into LogData values ('r2', 'a1', 20, 19, NULL, '2018-05-24', '08:00:00');"
+        "insert into LogData values ('r3', 'a1', 20, 21, NULL, '2018-05-24', '08:30:00');"
+        "insert into LogData values ('r4', 'a1', NULL, NULL, 'Ende', '2018-05-24', '09:00:00');"
+        "insert into LogData values ('x1', 'b2', 40, 40, 'fremd', '2018-05-25', '08:00:00');"));
+
+    const QString target = dir.filePath(QStringLiteral("Kurzprotokoll - Baustelle Eins.pdf"));
+    const testsupport::ToolRun written = runTarvlog({QStringLiteral("pdf"), QStringLiteral("a1"), target,
+                                                     QStringLiteral("--short"), QStringLiteral("--db"), db});
+    if (written.err.contains(QStringLiteral("needs a QGuiApplication")))
+        QSKIP("this tarvlog is built without the GUI side of Qt");
+    QVERIFY2(written.code == 0, qPrintable(written.err));
+    QCOMPARE(written.out, QStringLiteral("Pages=3 Lines=4 written to ") + target);
+    QVERIFY(pageText(target, 1).contains(QStringLiteral("Dauer: 1 Std. 0 Min.")));
+    const QString days = pageText(target, 2).simplified();
+    QVERIFY2(days.contains(QStringLiteral("Tagesübersicht")), qPrintable(days));
+    QVERIFY2(days.contains(QStringLiteral("24.05.2018")), qPrintable(days));
+    QVERIFY2(days.contains(QStringLiteral("20,0")), qPrintable(days));
+    QVERIFY2(!days.contains(QStringLiteral("25.05.2018")) && !days.contains(QStringLiteral("fremd")), qPrintable(days));
 }
 
 QTEST_MAIN(TestTarvlogPdf)

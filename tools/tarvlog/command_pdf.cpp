@@ -1,9 +1,10 @@
-// tarvlog pdf: the PDF protocol of a stored log, through the same layout as the protocol editor.
+// tarvlog pdf: the PDF protocol (or with --short the short protocol) of a stored log, as the protocol editor writes it.
 #include "tools/tarvlog/commands.h"
 
 #include "core/common/error.h"
 #include "core/data/data_module.h"
 #include "core/protocol/protocol_report.h"
+#include "core/protocol/short_protocol_report.h"
 
 #include <QGuiApplication>
 
@@ -13,8 +14,9 @@ int pdfCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     QStringList args = arguments;
     const QString database = tarvlog::takeDatabasePath(args);
+    const bool shortProtocol = args.removeAll(QStringLiteral("--short")) > 0;
     if (args.size() != 2) {
-        err << "usage: tarvlog pdf SITE_ID OUT.pdf [--db FILE]\n";
+        err << "usage: tarvlog pdf SITE_ID OUT.pdf [--short] [--db FILE]\n";
         return 2;
     }
     // Fonts and the PDF painter need the GUI side of Qt (no window is shown).
@@ -28,13 +30,20 @@ int pdfCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
     if (!dm.dbHeader.locate(QStringLiteral("site_id"), siteId))
         throw core::Error(QStringLiteral("No log with site_id %1").arg(siteId));
     const core::protocol::CompanyTexts company = core::protocol::readCompanyTexts(dm.dbPostavke);
-    const core::protocol::ProtocolReport report(dm, company);
-    report.writePdf(target);
-    out << "Pages=" << report.layout().sheetCount() << " Lines=" << dm.dbData.recordCount() << " written to "
-        << target << '\n';
+    int pages = 0;
+    if (shortProtocol) {
+        const core::protocol::ShortProtocolReport report(dm, company);
+        report.writePdf(target);
+        pages = report.layout().sheetCount();
+    } else {
+        const core::protocol::ProtocolReport report(dm, company);
+        report.writePdf(target);
+        pages = report.layout().sheetCount();
+    }
+    out << "Pages=" << pages << " Lines=" << dm.dbData.recordCount() << " written to " << target << '\n';
     return 0;
 }
 
 } // namespace
 
-TARVLOG_COMMAND("pdf", "pdf SITE_ID OUT.pdf [--db FILE]", pdfCommand);
+TARVLOG_COMMAND("pdf", "pdf SITE_ID OUT.pdf [--short] [--db FILE]", pdfCommand);

@@ -1,0 +1,34 @@
+// Owns a report's sources and layout, and writes it with the protocol chart.
+#include "core/protocol/charted_report.h"
+
+#include "core/protocol/protocol_chart.h"
+
+namespace core::protocol {
+
+ChartedReport::ChartedReport(report::ReportTemplate layout, ChartPoints chart)
+    : m_chart(std::move(chart)), m_template(std::move(layout))
+{
+}
+
+ChartedReport::~ChartedReport() = default;
+
+void ChartedReport::addSource(const QString &name, std::unique_ptr<report::ReportSource> source)
+{
+    m_sources.insert(name, source.get());
+    m_owned.push_back(std::move(source));
+}
+
+void ChartedReport::layOut()
+{
+    m_layout = std::make_unique<report::ReportLayout>(m_template, m_sources, m_fitter);
+}
+
+bool ChartedReport::writePdf(const QString &path, const report::Progress &progress) const
+{
+    const auto chartPainter = [this](QPainter &painter, const report::PlacedChart &chart) {
+        paintProtocolChart(painter, chart.box, m_chart);
+    };
+    return report::writePdf(*m_layout, path, chartPainter, progress);
+}
+
+} // namespace core::protocol

@@ -1,0 +1,44 @@
+// A report laid out from a fixed template over named sources, with the protocol chart in its chart objects.
+#pragma once
+
+#include "core/chart/chart_points.h"
+#include "core/protocol/pdf_writer.h"
+#include "core/protocol/report_layout.h"
+
+#include <memory>
+#include <vector>
+
+namespace core::protocol {
+
+// What the full and the short protocol share: the sources they own, the
+// layout over them and the writing with the chart painted in.
+class ChartedReport {
+public:
+    ~ChartedReport();
+    // The layout holds references into the report.
+    ChartedReport(const ChartedReport &) = delete;
+    ChartedReport &operator=(const ChartedReport &) = delete;
+
+    const report::ReportLayout &layout() const { return *m_layout; }
+    const ChartPoints &chart() const { return m_chart; }
+
+    // See report::writePdf.
+    bool writePdf(const QString &path, const report::Progress &progress = {}) const;
+
+protected:
+    ChartedReport(report::ReportTemplate layout, ChartPoints chart);
+    // The template's expressions read the source by this name; the report keeps it.
+    void addSource(const QString &name, std::unique_ptr<report::ReportSource> source);
+    // Lays the report out once every source is added.
+    void layOut();
+
+private:
+    std::vector<std::unique_ptr<report::ReportSource>> m_owned;
+    ChartPoints m_chart;
+    report::ReportTemplate m_template;
+    report::ReportData m_sources;
+    report::TextFitter m_fitter;
+    std::unique_ptr<report::ReportLayout> m_layout;
+};
+
+} // namespace core::protocol

@@ -1,0 +1,85 @@
+// The short protocol's sources, made from the log's figures, and its PDF.
+#include "core/protocol/short_protocol_report.h"
+
+#include "core/analysis/figure_text.h"
+#include "core/analysis/log_rows.h"
+#include "core/common/conversions.h"
+#include "core/data/data_module.h"
+#include "core/protocol/short_protocol_layout.h"
+
+namespace core::protocol {
+
+namespace {
+
+using namespace core::analysis;
+using report::RecordsSource;
+
+FieldDef textField(const QString &name)
+{
+    return FieldDef{name, FieldKind::LongText, 0, {}};
+}
+
+std::unique_ptr<RecordsSource> figureTexts(const LogFigures &f)
+{
+    const QString boiler = f.boiler ? QStringLiteral("min %1 °C, max %2 °C").arg(f.boiler->min).arg(f.boiler->max)
+                                    : QString();
+    const QString set = setRangeText(f.setMin, f.setMax);
+    return std::make_unique<RecordsSource>(
+        QList<FieldDef>{textField(figureField::duration), textField(figureField::setRange),
+                        textField(figureField::boilerRange), textField(figureField::runMessages)},
+        QVector<QVector<QVariant>>{{f.start.isValid() ? durationText(f.durationSeconds) : QString(),
+                                    set.isEmpty() ? set : set + QStringLiteral(" °C"), boiler,
+                                    QString::number(f.runMessageCount)}});
+}
+
+// A day's messages as one text: each message's time and text, in row order.
+QString messagesText(const QList<MessageRow> &messages, const platform::RegionalSettings &rs)
+{
+    QStringList texts;
+    for (const MessageRow &m : messages)
+        texts << (m.time.isValid() ? timeToText(m.time, rs) + QLatin1Char(' ') : QString()) + m.text.trimmed();
+    return texts.join(QStringLiteral("; "));
+}
+
+std::unique_ptr<RecordsSource> dayRecords(const LogFigures &f)
+{
+    const platform::RegionalSettings &rs = platform::currentRegionalSettings();
+    QVector<QVector<QVariant>> records;
+    records.reserve(f.days.size());
+    for (const DayFigures &day : f.days) {
+        const auto boilerValue = [&](auto pick) { return day.boiler ? QVariant(pick(*day.boiler)) : QVariant(); };
+        records.append({day.date, setRangeText(day.setMin, day.setMax),
+                        boilerValue([](const BoilerStats &b) { return b.min; }),
+                        day.boiler ? QVariant(meanText(day.boiler->mean, rs)) : QVariant(),
+                        boilerValue([](const BoilerStats &b) { return b.max; }),
+                        day.boiler ? QVariant(hoursText(day.secondsInBand, rs)) : QVariant(),
+                        messagesText(day.messages, rs)});
+    }
+    return std::make_unique<RecordsSource>(
+        QList<FieldDef>{FieldDef{dayField::date, FieldKind::Date, 0, {}}, textField(dayField::setRange),
+                        FieldDef{dayField::boilerMin, FieldKind::Integer, 0, {}}, textField(dayField::boilerMean),
+                        FieldDef{dayField::boilerMax, FieldKind::Integer, 0, {}}, textField(dayField::hoursInBand),
+                        textField(dayField::messages)},
+        std::move(records));
+}
+
+} // namespace
+
+ShortProtocolReport::ShortProtocolReport(std::unique_ptr<report::ReportSource> header,
+                                         const QList<analysis::LogRow> &rows, ChartPoints chart,
+                                         const CompanyTexts &company)
+    : ChartedReport(shortProtocolLayout(company), std::move(chart)), m_figures(logFigures(rows))
+{
+    addSource(headerSource, std::move(header));
+    addSource(figuresSource, figureTexts(m_figures));
+    addSource(daysSource, dayRecords(m_figures));
+    layOut();
+}
+
+ShortProtocolReport::ShortProtocolReport(const TDM &dm, const CompanyTexts &company)
+    : ShortProtocolReport(std::make_unique<report::CurrentRowSource>(dm.dbHeader), logRows(dm.dbData),
+                          chartPoints(dm.dbData, protocolChartRule), company)
+{
+}
+
+} // namespace core::protocol

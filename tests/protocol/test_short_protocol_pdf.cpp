@@ -1,0 +1,295 @@
+// The short protocol as a PDF, read back with poppler: page counts, the daily rows, the cover's figures.
+#include "core/protocol/short_protocol_report.h"
+#include "tests/common/test_support.h"
+#include "tests/protocol/poppler.h"
+#include "tests/protocol/protocol_fixture.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using core::analysis::LogRow;
+
+namespace {
+
+using poppler::run;
+
+int pageCount(const QString &path)
+{
+    const auto match = QRegularExpression(QStringLiteral("^Pages:\\s*(\\d+)$"), QRegularExpression::MultilineOption)
+                           .match(run(QStringLiteral("pdfinfo"), {path}));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// The text of one page, laid out, each line's runs of blanks made one.
+QStringList pageLines(const QString &path, int page)
+{
+    QStringList lines;
+    for (const QString &line : poppler::pageText(path, page, true).split(QLatin1Char('\n')))
+        lines << line.simplified();
+    return lines;
+}
+
+const QRegularExpression datePrefix(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} "));
+
+// The daily row of a date as one line: pdftotext puts the lines of a
+// two-line message cell above and below the row's other cells, so those
+// join the line that starts with the date, upper first.
+QString dayRow(const QStringList &page, const QString &date)
+{
+    for (qsizetype i = 0; i < page.size(); ++i) {
+        if (!page.at(i).startsWith(date + QLatin1Char(' ')) && page.at(i) != date)
+            continue;
+        QStringList parts{page.at(i)};
+        for (const qsizetype j : {i - 1, i + 1}) {
+            const QString &next = page.value(j);
+            if (!next.isEmpty() && !next.contains(datePrefix) && !next.startsWith(QLatin1String("(°C)")))
+                parts << next;
+        }
+        return parts.join(QLatin1Char(' '));
+    }
+    return {};
+}
+
+// A row written "dd.MM.yyyy HH:mm|set|boiler|message"; an empty part is a field without a value.
+LogRow row(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('|'));
+    const auto number = [](const QString &p) { return p.isEmpty() ? std::nullopt : std::optional<int>(p.toInt()); };
+    const QDateTime at = QDateTime::fromString(parts.value(0), QStringLiteral("dd.MM.yyyy HH:mm"));
+    return LogRow{at.date(), at.time(), parts.value(3), number(parts.value(1)), number(parts.value(2))};
+}
+
+QList<LogRow> rowsOf(const QStringList &log)
+{
+    QList<LogRow> rows;
+    for (const QString &line : log)
+        rows << row(line);
+    return rows;
+}
+
+// A heat-up log as the unit writes it: a start message, one sample a minute
+// for the given days (set 20 rising by 5 each day, the boiler 1 below), an end message.
+QList<LogRow> runOfDays(int days)
+{
+    QList<LogRow> rows;
+    if (days == 0)
+        return rows;
+    const QDateTime start(QDate(2025, 11, 3), QTime(7, 15));
+    rows.append(LogRow{start.date(), start.time(), QStringLiteral("Programm gestartet"), {}, {}});
+    for (qint64 minute = 1; minute < days * 24 * 60; ++minute) {
+        const QDateTime at = start.addSecs(60 * minute);
+        const int set = 20 + 5 * int(minute / (24 * 60));
+        rows.append(LogRow{at.date(), at.time(), {}, set, set - 1});
+    }
+    const QDateTime end = start.addDays(days);
+    rows.append(LogRow{end.date(), end.time(), QStringLiteral("Programm beendet"), {}, {}});
+    return rows;
+}
+
+// As the protocol's chart rule reads the rows: a row without a value gives its series no point.
+core::ChartPoints chartOf(const QList<LogRow> &rows)
+{
+    core::ChartPoints points;
+    for (const LogRow &r : rows) {
+        const qreal x = points.positions++;
+        if (r.setTemp)
+            points.setTemp.append(QPointF(x, *r.setTemp));
+        if (r.boilerTemp)
+            points.boilerTemp.append(QPointF(x, *r.boilerTemp));
+        points.labels.append(r.date.toString(QStringLiteral("dd.MM.yyyy")));
+    }
+    return points;
+}
+
+std::unique_ptr<core::protocol::ShortProtocolReport> shortReport(const QList<LogRow> &rows)
+{
+    return std::make_unique<core::protocol::ShortProtocolReport>(
+        std::make_unique<core::report::RecordsSource>(core::schema::logHeader().fields,
+                                                      QVector<QVector<QVariant>>{protocoltest::headerRecord()}),
+        rows, chartOf(rows), protocoltest::company());
+}
+
+// Two days: the first with one set temperature, the second with a set change,
+// a fault and the end; every sample holds for an hour or until the next row.
+const QStringList knownLog{
+    "05.03.2024 22:00|||Programm gestartet",
+    "05.03.2024 22:00|20|18|",
+    "05.03.2024 23:00|20|21|",
+    "06.03.2024 00:00|25|20|",
+    "06.03.2024 00:30|||Störung: Brenner",
+    "06.03.2024 00:30|30|29|",
+    "06.03.2024 01:30|||Programm beendet",
+};
+
+} // namespace
+
+class TestShortProtocolPdf : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString write(const QList<LogRow> &rows, const QString &name)
+    {
+        const QString path = m_dir.filePath(name);
+        if (!shortReport(rows)->writePdf(path))
+            qFatal("writing %s stopped", qPrintable(path));
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        testsupport::useGermanSettings();
+        for (const char *tool : {"pdfinfo", "pdftotext", "pdffonts"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                QSKIP("poppler-utils (pdfinfo, pdftotext, pdffonts) are not installed");
+        }
+    }
+
+    // One line a minute: cover, daily table sheets (24 days a sheet), chart.
+    void pageCounts_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("a log without lines") << 0 << 3;
+        QTest::newRow("one day") << 1 << 3;
+        QTest::newRow("one week") << 7 << 3;
+        QTest::newRow("60 days") << 60 << 5;
+    }
+
+    void pageCounts()
+    {
+        QFETCH(int, days);
+        QFETCH(int, pages);
+        const QList<LogRow> rows = runOfDays(days);
+        const QString path = write(rows, QStringLiteral("days-%1.pdf").arg(days));
+        QCOMPARE(pageCount(path), pages);
+        // A day more than the log's days: the end row falls on the day after the last full one.
+        int dayRows = 0;
+        for (int page = 2; page < pages; ++page) {
+            for (const QString &line : pageLines(path, page))
+                dayRows += line.contains(datePrefix) ? 1 : 0;
+        }
+        QCOMPARE(dayRows, days == 0 ? 0 : days + 1);
+        const QStringList last = pageLines(path, pages);
+        QVERIFY(last.contains(QStringLiteral("Seite: %1 von %1").arg(pages)));
+    }
+
+    void dailyRows_data()
+    {
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QString>("expectedRow");
+        // Each row: date, set temperature, boiler minimum, mean, maximum, hours in the band, messages.
+
+        QTest::newRow("a day with one set temperature and the start message")
+            << knownLog << "05.03.2024 20 18 19,5 21 2,0 22:00:00 Programm gestartet";
+        // 00:00-00:30 outside the band, 00:30-01:30 inside.
+        QTest::newRow("a day with a set change, a fault and the end")
+            << knownLog << "06.03.2024 25–30 20 24,5 29 1,0 00:30:00 Störung: Brenner; 01:30:00 Programm beendet";
+        QTest::newRow("a day with messages only leaves the figures blank")
+            << QStringList{"07.03.2024 08:00|||Netzausfall", "07.03.2024 09:00|||Netz wieder da"}
+            << "07.03.2024 08:00:00 Netzausfall; 09:00:00 Netz wieder da";
+    }
+
+    void dailyRows()
+    {
+        QFETCH(QStringList, log);
+        QFETCH(QString, expectedRow);
+        const QString path = write(rowsOf(log), QStringLiteral("known.pdf"));
+        const QStringList page = pageLines(path, 2);
+        QCOMPARE(dayRow(page, expectedRow.section(QLatin1Char(' '), 0, 0)), expectedRow);
+        QVERIFY(page.contains(QStringLiteral("Tagesübersicht")));
+        QVERIFY(page.contains(QStringLiteral("Seite: 2 von 3")));
+    }
+
+    // More messages than two lines of the cell hold: the last line that fits ends in "…".
+    void longMessagesAreShortened()
+    {
+        QList<LogRow> rows{row("05.03.2024 10:00|20|20|")};
+        for (int i = 0; i < 8; ++i)
+            rows << row(QStringLiteral("05.03.2024 1%1:00|||Störung %1: Fühler prüfen").arg(i));
+        const QString text = pageLines(write(rows, QStringLiteral("long.pdf")), 2).join(QLatin1Char('\n'));
+        QVERIFY2(text.contains(QStringLiteral("…")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Störung 0: Fühler prüfen")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Störung 7")), qPrintable(text));
+    }
+
+    void coverFigures_data()
+    {
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("the known log")
+            << knownLog
+            << QStringList{"PROTOKOLL", "Dauer: 3 Std. 30 Min.", "Solltemperatur: 20–30 °C",
+                           "Kesseltemperatur: min 18 °C, max 29 °C", "Meldungen während des Laufs: 1", "Seite: 1 von 3"};
+        QTest::newRow("a log without lines: the labels without values")
+            << QStringList{}
+            << QStringList{"PROTOKOLL", "Dauer:", "Solltemperatur:", "Kesseltemperatur:", "Meldungen während des Laufs: 0"};
+    }
+
+    void coverFigures()
+    {
+        QFETCH(QStringList, log);
+        QFETCH(QStringList, expected);
+        const QString path = write(rowsOf(log), QStringLiteral("cover.pdf"));
+        const QStringList cover = pageLines(path, 1);
+        for (const QString &line : expected)
+            QVERIFY2(cover.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + cover.join(QLatin1Char('\n'))));
+    }
+
+    void logWithoutLines()
+    {
+        const QString path = write({}, QStringLiteral("empty.pdf"));
+        QCOMPARE(pageCount(path), 3);
+        const QStringList table = pageLines(path, 2);
+        QVERIFY(table.contains(QStringLiteral("Tagesübersicht")));
+        QVERIFY(table.contains(QStringLiteral("Neubau Lindenstraße / Estrich 21 Tage")));
+        for (const QString &line : table)
+            QVERIFY2(!line.contains(QRegularExpression(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4}"))), qPrintable(line));
+        QVERIFY(pageLines(path, 3).contains(QStringLiteral("Seite: 3 von 3")));
+    }
+
+    // The same writer as the full protocol: PDF/A, fonts embedded, landscape chart page.
+    void pdfProperties()
+    {
+        const QString path = write(runOfDays(1), QStringLiteral("properties.pdf"));
+        QVERIFY(run(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), path}).contains(QStringLiteral("pdfaid:part")));
+        const QStringList fonts = run(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+        QVERIFY(!fonts.isEmpty());
+        for (const QString &font : fonts) {
+            const QStringList columns = font.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QVERIFY2(columns.size() >= 5 && columns.at(columns.size() - 5) == QLatin1String("yes"), qPrintable(font));
+        }
+        const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                             QStringLiteral("3"), path});
+        for (const auto &[page, landscape] : {std::pair{1, false}, std::pair{2, false}, std::pair{3, true}}) {
+            const auto size = QRegularExpression(QStringLiteral("Page +%1 size: +([0-9.]+) x ([0-9.]+) pts").arg(page)).match(info);
+            QVERIFY2(size.hasMatch(), qPrintable(info));
+            QCOMPARE(size.captured(1).toDouble() > size.captured(2).toDouble(), landscape);
+        }
+    }
+
+    void stoppedWritingLeavesTheFileAlone()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("stopped")));
+        const QString folder = m_dir.filePath(QStringLiteral("stopped"));
+        const QString path = folder + QStringLiteral("/Kurzprotokoll - Neubau.pdf");
+        QFile existing(path);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("earlier protocol");
+        existing.close();
+
+        QVERIFY(!shortReport(runOfDays(2))->writePdf(path, [](int done, int) { return done < 2; }));
+        QFile after(path);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), QByteArray("earlier protocol"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Kurzprotokoll - Neubau.pdf")});
+    }
+};
+
+QTEST_MAIN(TestShortProtocolPdf)
+#include "test_short_protocol_pdf.moc"
