@@ -241,6 +241,26 @@ private slots:
             QVERIFY2(cover.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + cover.join(QLatin1Char('\n'))));
     }
 
+    // A long address makes the cover's lines grow; the figures move down with
+    // them and stay above the signature line.
+    void figuresMoveDownWithTheAddress()
+    {
+        const auto header = protocoltest::headerRecord(
+            {{QStringLiteral("site_address"), QStringLiteral("Haus B\nLindenstraße 4\nHinterhof\n12345 Musterstadt")}});
+        const core::protocol::ShortProtocolReport report(
+            std::make_unique<core::report::RecordsSource>(core::schema::logHeader().fields, QVector<QVector<QVariant>>{header}),
+            rowsOf(knownLog), chartOf(rowsOf(knownLog)), protocoltest::company());
+        const core::report::Sheet cover = report.layout().sheet(0);
+        const auto box = [&](const char *name) {
+            const core::report::PlacedText *text = cover.text(QString::fromLatin1(name));
+            return text ? text->box : QRectF();
+        };
+        QVERIFY(box("Memo7").height() > core::report::mm(2 * 9));
+        QVERIFY(box("Figure1").top() >= box("Memo10").bottom() - 0.01);
+        QVERIFY(box("Figure4").bottom() <= box("Memo26").top());
+        QVERIFY(cover.text(QStringLiteral("Figure1"))->text.startsWith(QStringLiteral("Dauer: 3 Std. 30 Min.")));
+    }
+
     void logWithoutLines()
     {
         const QString path = write({}, QStringLiteral("empty.pdf"));
