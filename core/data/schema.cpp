@@ -50,7 +50,7 @@ const TableDef &settings()
         text("settings_name", 150, "Name"),
         of("settings_order", FieldKind::Integer),
         text("settings_value", 1200, "Value"),
-    }};
+    }, true, {}};
     return def;
 }
 
@@ -68,7 +68,7 @@ const TableDef &logHeader()
         text("program_name", 128, "Programm"),
         of("start_date", FieldKind::Date, "Programm Start"),
         of("end_date", FieldKind::Date, "Programm Ende"),
-    }};
+    }, false, {QStringLiteral("site_id")}};
     return def;
 }
 
@@ -82,7 +82,9 @@ const TableDef &logData()
         text("message", 128, "Nachricht"),
         of("log_date", FieldKind::Date, "Datum"),
         of("log_time", FieldKind::Time, "Uhrzeit"),
-    }};
+    // The master-detail link reads the lines of a log by site_id; record_id
+    // has no index, which keeps the import's writes lean.
+    }, false, {QStringLiteral("site_id")}};
     return def;
 }
 
@@ -95,13 +97,24 @@ const TableDef &programs()
         text("sequence", 500, "Temperature sequence"),
         of("program_status", FieldKind::Integer),
         of("end_temperature", FieldKind::Integer),
-    }};
+    }, false, {QStringLiteral("program_id")}};
     return def;
 }
 
 QList<const TableDef *> allTables()
 {
     return {&settings(), &logHeader(), &logData(), &programs()};
+}
+
+const QList<DeliveredSetting> &deliveredSettings()
+{
+    static const QList<DeliveredSetting> rows{
+        {QStringLiteral("company.name"), QStringLiteral("Firmenname"), 1},
+        {QStringLiteral("company.address"), QStringLiteral("Adresse"), 2},
+        {QStringLiteral("company.phone"), QStringLiteral("Telefon"), 3},
+        {QStringLiteral("company.email"), QStringLiteral("E-Mail"), 4},
+    };
+    return rows;
 }
 
 } // namespace schema
