@@ -3,6 +3,7 @@
 
 #include "about/about_dialog.h"
 #include "core/common/error.h"
+#include "core/common/program_folder_files.h"
 #include "core/common/proportional_widths.h"
 #include "core/data/data_module.h"
 #include "core/data/field_names.h"
@@ -181,7 +182,7 @@ void TForm1::FormShow()
 {
     if (m_updateCheck)
         m_updateCheck();
-    const QString path = m_databasePath.isEmpty() ? platform::programFolder() + core::logs::databaseFileName() : m_databasePath;
+    const QString path = m_databasePath.isEmpty() ? platform::programFolder() + core::databaseFileName() : m_databasePath;
     try {
         m_dm->openDatabase(path);
     } catch (const std::exception &e) {

@@ -1,39 +1,19 @@
 // Reading a whole file: CreateFileW/ReadFile on Windows, open/read elsewhere.
 #include "platform/file_reading.h"
 
+#include "platform/system_message.h"
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace platform {
-
-namespace {
-
-#ifdef Q_OS_WIN
-QString systemMessage(DWORD code)
-{
-    wchar_t *buffer = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, code, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
-    QString text = n ? QString::fromWCharArray(buffer, int(n)).trimmed() : QStringLiteral("Error %1").arg(code);
-    LocalFree(buffer);
-    return text;
-}
-#else
-QString systemMessage(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-#endif
-
-} // namespace
 
 bool readWholeFile(const QString &path, QByteArray &bytes, QString &reason)
 {

@@ -4,6 +4,7 @@
 #include "core/common/error.h"
 #include "core/data/data_module.h"
 #include "core/data/log_rules.h"
+#include "core/protocol/pdf_file_name.h"
 #include "core/protocol/protocol_report.h"
 #include "core/protocol/short_protocol_report.h"
 #include "platform/documents_folder.h"
@@ -233,7 +234,7 @@ void Tfrm_createreport::savePdf(
     m_dm.dsHeader.takeOverText();
 
     const QString folder = platform::documentsFolder();
-    const QString proposal = prefix + m_dm.dbHeader.text(core::fields::site_name) + QStringLiteral(".pdf");
+    const QString proposal = core::protocol::proposedPdfFileName(prefix, m_dm.dbHeader.text(core::fields::site_name));
     const std::optional<QString> path = askFileName(this, folder, proposal);
     if (!path)
         return;

@@ -138,14 +138,13 @@ void TFrm_nadogradnje::BitBtn1Click()
         ? QStringLiteral("Update konnte nicht geladen werden!")
         : QStringLiteral("Došlo je do greške prilikom preuzimanja nadogradnje, program neće biti nadograđen.");
 
-    // Window messages are served during the transfer: no second download, no closing.
+    // Window messages are served during the transfer: no second download; the
+    // cancel button, Esc and the close box cancel it (done()).
     downloading = true;
     BitBtn1->setEnabled(false);
-    BitBtn2->setEnabled(false);
     auto finish = [this] {
         downloading = false;
         BitBtn1->setEnabled(true);
-        BitBtn2->setEnabled(true);
     };
     try {
         const core::update::Download result
@@ -155,6 +154,9 @@ void TFrm_nadogradnje::BitBtn1Click()
             endInMainLoop(endProgram);
         else
             widgets::showMessageBox(this, downloadError);
+    } catch (const core::update::TransferCancelled &) {
+        // The user's own choice: nothing to report; the dialog closes and start-up goes on.
+        finish();
     } catch (const std::exception &e) {
         finish();
         widgets::showMessageBox(this, core::errorText(e), widgets::BoxIcon::None);
@@ -182,8 +184,12 @@ void TFrm_nadogradnje::inetWork(qint64 received)
 
 void TFrm_nadogradnje::done(int result)
 {
-    if (downloading)
+    // Leaving during the download cancels it; the download button's handler
+    // then closes the dialog.
+    if (downloading) {
+        inet.cancel();
         return;
+    }
     QDialog::done(result);
     FormClose();
 }

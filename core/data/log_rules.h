@@ -1,4 +1,4 @@
-// Rules about logs that the window program and tarvlog both apply: status values, tab filters, the lines' columns, the database file.
+// Rules about logs that the window program and tarvlog both apply: status values, tab filters, the lines' columns.
 #pragma once
 
 #include "core/data/field_names.h"
@@ -33,12 +33,6 @@ inline const QStringList &lineColumns()
     static const QStringList columns{fields::log_date, fields::log_time, fields::message, fields::set_temp,
                                      fields::boiler_temp};
     return columns;
-}
-
-// The database file in the program folder.
-inline QString databaseFileName()
-{
-    return QStringLiteral("TarvLogs.db");
 }
 
 } // namespace core::logs

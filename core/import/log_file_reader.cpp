@@ -9,6 +9,8 @@
 #include "core/import/log_text.h"
 #include "platform/file_reading.h"
 
+#include <new>
+
 namespace core {
 
 namespace {
@@ -24,10 +26,11 @@ public:
 
     void write(const QString &text)
     {
-        const QList<QStringView> lines = splitLines(text);
-        const qsizetype n = lines.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            const QStringList fields = splitFields(lines.at(i));
+        const qsizetype n = countLines(text);
+        LineCursor lines(text);
+        QStringView line;
+        for (qsizetype i = 0; lines.next(line); ++i) {
+            const QStringList fields = splitFields(line, kFieldsRead);
             // A file of one line has only its header line: the log is stored
             // without an end date, like a recording cut short.
             if (i == 0)
@@ -49,6 +52,9 @@ public:
     }
 
 private:
+    // The most fields a kind of line reads: the header line's five.
+    static constexpr qsizetype kFieldsRead = 5;
+
     static const QString &field(const QStringList &fields, int index)
     {
         if (index >= fields.size())
@@ -169,13 +175,18 @@ void importLogText(TDM &dm, const QString &text, const QString &fileName)
 
 void importLogFile(TDM &dm, const QString &path)
 {
-    QByteArray bytes;
-    QString reason;
-    if (!platform::readWholeFile(path, bytes, reason))
-        throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
-    const QString text = decodeLogText(bytes);
-    bytes.clear();
-    importLogText(dm, text, path);
+    try {
+        QByteArray bytes;
+        QString reason;
+        if (!platform::readWholeFile(path, bytes, reason))
+            throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+        const QString text = decodeLogText(bytes);
+        bytes.clear();
+        importLogText(dm, text, path);
+    } catch (const std::bad_alloc &) {
+        // The rows stored before stay stored, as after any other failure.
+        throw Error(QStringLiteral("Not enough memory to read file \"%1\".").arg(path));
+    }
 }
 
 } // namespace core

@@ -59,6 +59,7 @@ private slots:
     void shortProtocolButton();
     void cancelledSaveDialogWritesNothing_data();
     void cancelledSaveDialogWritesNothing();
+    void proposedNameHoldsNoPathSeparator();
     void exportFailureShowsItsCause_data();
     void exportFailureShowsItsCause();
     void dateField_data();
@@ -285,6 +286,19 @@ void TestCreateReportDialog::pdfCarriesUnsavedValues()
     QTest::mouseClick(m_dialog->Button1, Qt::LeftButton);
     QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
     QCOMPARE(stored(QStringLiteral("created_by")), QStringLiteral("Alt"));
+}
+
+void TestCreateReportDialog::proposedNameHoldsNoPathSeparator()
+{
+    open();
+    replaceText(m_dialog->DBEdit1, QStringLiteral("Baustelle Sued/Nord"));
+    QString askedName;
+    m_dialog->askFileName = [&](QWidget *, const QString &, const QString &proposal) {
+        askedName = proposal;
+        return std::optional<QString>();
+    };
+    QTest::mouseClick(m_dialog->Button3, Qt::LeftButton);
+    QCOMPARE(askedName, QStringLiteral("Report - Baustelle Sued-Nord.pdf"));
 }
 
 void TestCreateReportDialog::shortProtocolButton()

@@ -2,7 +2,7 @@
 #include "tools/tarvlog/commands.h"
 
 #include "core/common/error.h"
-#include "core/data/log_rules.h"
+#include "core/common/program_folder_files.h"
 #include "platform/module_version.h"
 #include "platform/program_folder.h"
 
@@ -46,7 +46,7 @@ QString takeOption(QStringList &args, const QString &option, const QString &fall
 
 QString takeDatabasePath(QStringList &args)
 {
-    return takeOption(args, QStringLiteral("--db"), platform::programFolder() + core::logs::databaseFileName());
+    return takeOption(args, QStringLiteral("--db"), platform::programFolder() + core::databaseFileName());
 }
 
 } // namespace tarvlog
