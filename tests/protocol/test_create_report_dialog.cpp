@@ -332,17 +332,21 @@ void TestCreateReportDialog::shortProtocolButton()
 void TestCreateReportDialog::cancelledSaveDialogWritesNothing_data()
 {
     QTest::addColumn<bool>("shortProtocol");
+    QTest::addColumn<QString>("siteName");
     QTest::addColumn<QString>("proposal");
-    QTest::newRow("full protocol") << false << QStringLiteral("Report - .pdf");
-    QTest::newRow("short protocol") << true << QStringLiteral("Kurzprotokoll - .pdf");
+    QTest::newRow("full protocol") << false << QString() << QStringLiteral("Report - .pdf");
+    QTest::newRow("short protocol") << true << QString() << QStringLiteral("Kurzprotokoll - .pdf");
+    QTest::newRow("short protocol, a site name with refused characters")
+        << true << QStringLiteral("Halle 3/4: \"Nord\"") << QStringLiteral("Kurzprotokoll - Halle 3-4- -Nord-.pdf");
 }
 
 void TestCreateReportDialog::cancelledSaveDialogWritesNothing()
 {
     QFETCH(bool, shortProtocol);
+    QFETCH(QString, siteName);
     QFETCH(QString, proposal);
     open();
-    replaceText(m_dialog->DBEdit1, QString());
+    replaceText(m_dialog->DBEdit1, siteName);
     QString askedName;
     m_dialog->askFileName = [&](QWidget *, const QString &, const QString &proposal) {
         askedName = proposal;
