@@ -3,8 +3,11 @@
 
 #include "about/about_dialog.h"
 #include "core/common/error.h"
+#include "core/common/program_folder_files.h"
 #include "core/common/proportional_widths.h"
 #include "core/data/data_module.h"
+#include "core/data/field_names.h"
+#include "core/data/log_rules.h"
 #include "details/details_dialog.h"
 #include "import/log_import_dialog.h"
 #include "platform/program_folder.h"
@@ -32,8 +35,8 @@ const QList<int> TForm1::columnShares{35, 10, 35, 10, 10};
 
 namespace {
 
-const QStringList listFields{QStringLiteral("site_name"), QStringLiteral("boiler_serial"), QStringLiteral("program_name"),
-                             QStringLiteral("start_date"), QStringLiteral("end_date")};
+const QStringList listFields{core::fields::site_name, core::fields::boiler_serial, core::fields::program_name,
+                             core::fields::start_date, core::fields::end_date};
 
 // Widths before the first change of the window's size.
 const QList<int> initialWidths{350, 150, 350, 120, 120};
@@ -179,13 +182,11 @@ void TForm1::FormShow()
 {
     if (m_updateCheck)
         m_updateCheck();
-    const QString path = m_databasePath.isEmpty() ? platform::programFolder() + QStringLiteral("TarvLogs.db") : m_databasePath;
+    const QString path = m_databasePath.isEmpty() ? platform::programFolder() + core::databaseFileName() : m_databasePath;
     try {
         m_dm->openDatabase(path);
     } catch (const std::exception &e) {
-        const QString cause = dynamic_cast<const core::Error *>(&e) ? static_cast<const core::Error &>(e).text()
-                                                                    : QString::fromLocal8Bit(e.what());
-        widgets::showErrorBox(QStringLiteral("Can't open database.\r") + cause);
+        widgets::showErrorBox(QStringLiteral("Can't open database.\r") + core::errorText(e));
     }
 }
 
@@ -203,18 +204,19 @@ void TForm1::FormResize()
     // All three lists fill equal tabs; a hidden tab's list is laid out only
     // when it is shown, so the visible one is measured.
     auto *grid = static_cast<widgets::DBGrid *>(PageControl1->currentWidget());
-    const int allowance = platform::verticalScrollBarLineButton(grid) + 10;
-    const QList<int> widths = core::proportionalWidths(grid->outerWidth() - allowance, columnShares);
+    const QList<int> widths = core::proportionalWidths(
+        core::usableWidth(grid->outerWidth(), platform::verticalScrollBarLineButton(grid)), columnShares);
     for (widgets::DBGrid *g : {DBGrid1, DBGrid2, DBGrid3})
         g->setColumnWidths(widths);
 }
 
 void TForm1::PageControl1Change(int index)
 {
-    static const QStringList filters{QString(), QStringLiteral("log_status=0"), QStringLiteral("log_status=1")};
-    if (index < 0 || index >= filters.size() || !m_dm)
+    using core::logs::Tab;
+    static const QList<Tab> tabs{Tab::All, Tab::New, Tab::Protocols};
+    if (index < 0 || index >= tabs.size() || !m_dm)
         return;
-    m_dm->dbHeader.setFilterSQL(filters.at(index));
+    m_dm->dbHeader.setFilterSQL(core::logs::tabFilter(tabs.at(index)));
 }
 
 void TForm1::Action1Execute()

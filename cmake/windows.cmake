@@ -34,7 +34,7 @@ install(TARGETS AufzeichnungHeizung tarvlog RUNTIME DESTINATION .)
 # The delivered database, made afresh so that no log of a test run goes with it.
 install(CODE "
     file(REMOVE \${CMAKE_INSTALL_PREFIX}/TarvLogs.db)
-    execute_process(COMMAND ${tarv_make_database} ${CMAKE_SOURCE_DIR}/tools/make_database/schema.sql \${CMAKE_INSTALL_PREFIX}/TarvLogs.db
+    execute_process(COMMAND ${tarv_make_database} \${CMAKE_INSTALL_PREFIX}/TarvLogs.db
                     COMMAND_ERROR_IS_FATAL ANY)
 ")
 install(FILES ${tarv_qt_prefix}/plugins/platforms/qwindows.dll DESTINATION platforms)

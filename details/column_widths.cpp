@@ -7,8 +7,7 @@ namespace details {
 
 QList<int> columnWidths(int gridOuterWidth, int lineButton)
 {
-    const int usable = gridOuterWidth - (lineButton + 10);
-    return core::proportionalWidths(usable, {15, 15, 30, 20, 20});
+    return core::proportionalWidths(core::usableWidth(gridOuterWidth, lineButton), {15, 15, 30, 20, 20});
 }
 
 } // namespace details

@@ -5,6 +5,7 @@
 #include "core/analysis/log_rows.h"
 #include "core/chart/chart_points.h"
 #include "core/data/data_module.h"
+#include "core/data/log_rules.h"
 #include "details/column_widths.h"
 #include "details/figures_view.h"
 #include "details/temperature_chart_view.h"
@@ -41,8 +42,7 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
     DBGrid1 = new widgets::DBGrid(TabSheet1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(&m_dm.dsData,
-                           {QStringLiteral("log_date"), QStringLiteral("log_time"), QStringLiteral("message"),
-                            QStringLiteral("set_temp"), QStringLiteral("boiler_temp")});
+                           core::logs::lineColumns());
     auto *dataLayout = new QVBoxLayout(TabSheet1);
     dataLayout->setContentsMargins(0, 0, 0, 0);
     dataLayout->addWidget(DBGrid1);

@@ -2,6 +2,7 @@
 #include "details/temperature_chart_view.h"
 
 #include "core/chart/axis_scale.h"
+#include "core/data/field_names.h"
 #include "core/data/table_object.h"
 #include "details/drawn_points.h"
 
@@ -252,14 +253,14 @@ void TemperatureChartView::updateReadOut(const QPoint &pos)
     const int row = m_points.rows.value(point, -1);
 
     const core::TableObject &rows = *m_logData;
-    const int dateColumn = rows.fieldIndex(QStringLiteral("log_date"));
-    const int timeColumn = rows.fieldIndex(QStringLiteral("log_time"));
-    const int messageColumn = rows.fieldIndex(QStringLiteral("message"));
+    const int dateColumn = rows.fieldIndex(core::fields::log_date);
+    const int timeColumn = rows.fieldIndex(core::fields::log_time);
+    const int messageColumn = rows.fieldIndex(core::fields::message);
     QStringList lines;
     if (row >= 0) {
         lines << rows.textAt(row, dateColumn) + QLatin1Char(' ') + rows.textAt(row, timeColumn)
-              << QStringLiteral("Soll: ") + degrees(rows, row, rows.fieldIndex(QStringLiteral("set_temp")))
-              << QStringLiteral("Kessel: ") + degrees(rows, row, rows.fieldIndex(QStringLiteral("boiler_temp")));
+              << QStringLiteral("Soll: ") + degrees(rows, row, rows.fieldIndex(core::fields::set_temp))
+              << QStringLiteral("Kessel: ") + degrees(rows, row, rows.fieldIndex(core::fields::boiler_temp));
     }
 
     // Marks within reach of the mouse, by binary search over their places.

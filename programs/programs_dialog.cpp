@@ -4,6 +4,7 @@
 #include "core/common/error.h"
 #include "core/common/record_id.h"
 #include "core/data/data_module.h"
+#include "core/data/field_names.h"
 #include "core/programs/program_file_export.h"
 #include "widgets/db_edit.h"
 #include "widgets/dialog_frame.h"
@@ -12,14 +13,11 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QToolButton>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Aufzeichnung Heizung");
 
 QLabel *fieldLabel(QWidget *parent, const char *name, const QString &text, int left, int top)
 {
@@ -30,13 +28,13 @@ QLabel *fieldLabel(QWidget *parent, const char *name, const QString &text, int l
     return label;
 }
 
-widgets::DBEdit *boundEdit(QWidget *parent, const char *name, core::DataSource *source, const char *field,
+widgets::DBEdit *boundEdit(QWidget *parent, const char *name, core::DataSource *source, const QString &field,
                         const QRect &geometry)
 {
     auto *edit = new widgets::DBEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(geometry);
-    edit->setDataSource(source, QString::fromLatin1(field));
+    edit->setDataSource(source, field);
     return edit;
 }
 
@@ -54,13 +52,6 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &captio
     button->setFocusPolicy(Qt::NoFocus);
     button->setGeometry(geometry);
     return button;
-}
-
-QString errorText(const std::exception &e)
-{
-    if (const auto *error = dynamic_cast<const core::Error *>(&e))
-        return error->text();
-    return QString::fromLocal8Bit(e.what());
 }
 
 } // namespace
@@ -82,13 +73,13 @@ Tfrm_programs::Tfrm_programs(core::TDM &dm, QWidget *parent)
     Button1->setAutoDefault(false);
 
     Label2 = fieldLabel(this, "Label2", QStringLiteral("Name"), 16, 10);
-    DBEdit1 = boundEdit(this, "DBEdit1", source, "program_name", QRect(16, 32, 761, 24));
+    DBEdit1 = boundEdit(this, "DBEdit1", source, core::fields::program_name, QRect(16, 32, 761, 24));
     Label3 = fieldLabel(this, "Label3", QStringLiteral("Anzahl der Tage"), 16, 88);
-    DBEdit2 = boundEdit(this, "DBEdit2", source, "days", QRect(16, 112, 139, 24));
+    DBEdit2 = boundEdit(this, "DBEdit2", source, core::fields::days, QRect(16, 112, 139, 24));
     Label4 = fieldLabel(this, "Label4", QStringLiteral("Temperaturen ( bitte mit , trennen)"), 16, 168);
-    DBEdit3 = boundEdit(this, "DBEdit3", source, "sequence", QRect(16, 200, 761, 24));
+    DBEdit3 = boundEdit(this, "DBEdit3", source, core::fields::sequence, QRect(16, 200, 761, 24));
     Label1 = fieldLabel(this, "Label1", QStringLiteral("Temperatur nach Programmende"), 16, 248);
-    DBEdit4 = boundEdit(this, "DBEdit4", source, "end_temperature", QRect(16, 272, 57, 24));
+    DBEdit4 = boundEdit(this, "DBEdit4", source, core::fields::end_temperature, QRect(16, 272, 57, 24));
 
     SpeedButton1 = toolButton(this, "SpeedButton1", QStringLiteral("Vorheriges"), QStringLiteral("Vorheriges Programm"),
                               "previous", QRect(16, 336, 121, 49));
@@ -139,7 +130,7 @@ void Tfrm_programs::followEmptyTable()
 
 void Tfrm_programs::CheckPolja()
 {
-    const QVariant status = DM.dbPrograms.value(QStringLiteral("program_status"));
+    const QVariant status = DM.dbPrograms.value(core::fields::program_status);
     const bool locked = !status.isNull() && status.toInt() == 1;
     DBEdit2->setEnabled(!locked);
     DBEdit3->setEnabled(!locked);
@@ -195,16 +186,16 @@ void Tfrm_programs::SpeedButton4Click()
     } catch (const std::exception &e) {
         // The export may have moved the cursor before it failed.
         CheckPolja();
-        showExportError(errorText(e));
+        showExportError(core::errorText(e));
         return;
     }
-    QMessageBox::information(this, kTitle, QStringLiteral("Aktualisierung erfolgreich."), QMessageBox::Ok);
+    widgets::showMessageBox(this, QStringLiteral("Aktualisierung erfolgreich."), widgets::BoxIcon::Information);
     CheckPolja();
 }
 
 void Tfrm_programs::showExportError(const QString &text)
 {
-    QMessageBox::critical(this, kTitle, text, QMessageBox::Ok);
+    widgets::showMessageBox(this, text);
 }
 
 void Tfrm_programs::SpeedButton5Click()
@@ -214,9 +205,9 @@ void Tfrm_programs::SpeedButton5Click()
     DBEdit2->setEnabled(true);
     DBEdit3->setEnabled(true);
     DBEdit4->setEnabled(true);
-    programs.setValue(QStringLiteral("program_id"), core::newRecordId());
-    programs.setValue(QStringLiteral("program_name"), QStringLiteral("Neues Aufheizprogramm"));
-    programs.setValue(QStringLiteral("end_temperature"), 25);
+    programs.setValue(core::fields::program_id, core::newRecordId());
+    programs.setValue(core::fields::program_name, QStringLiteral("Neues Aufheizprogramm"));
+    programs.setValue(core::fields::end_temperature, 25);
 }
 
 void Tfrm_programs::Button1Click()

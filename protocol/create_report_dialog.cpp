@@ -3,6 +3,8 @@
 
 #include "core/common/error.h"
 #include "core/data/data_module.h"
+#include "core/data/log_rules.h"
+#include "core/protocol/pdf_file_name.h"
 #include "core/protocol/protocol_report.h"
 #include "core/protocol/short_protocol_report.h"
 #include "platform/documents_folder.h"
@@ -15,7 +17,6 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
@@ -47,7 +48,7 @@ std::optional<QString> systemSaveDialog(QWidget *parent, const QString &folder, 
 
 void errorBox(QWidget *parent, const QString &text)
 {
-    QMessageBox::critical(parent, QStringLiteral("Aufzeichnung Heizung"), text);
+    widgets::showMessageBox(parent, text);
 }
 
 // The panel reports its width changes so that the fields can stretch with it.
@@ -142,21 +143,21 @@ void Tfrm_createreport::buildFields(QWidget *panel)
     };
 
     QLabel *name = label(QStringLiteral("Name"), 28, 11);
-    DBEdit1 = edit(QStringLiteral("site_name"), 28, 37);
+    DBEdit1 = edit(core::fields::site_name, 28, 37);
     QLabel *address = label(QStringLiteral("Adresse"), 27, 87);
     DBMemo1 = new widgets::DBMemo(panel);
     DBMemo1->setGeometry(28, 118, fieldWidth, 89);
-    DBMemo1->setDataSource(source, QStringLiteral("site_address"));
+    DBMemo1->setDataSource(source, core::fields::site_address);
     DBMemo1->setTabChangesFocus(true);
     m_stretching.append(DBMemo1);
     QLabel *reference = label(QStringLiteral("Referenz"), 27, 227);
-    DBEdit2 = edit(QStringLiteral("reference"), 28, 253);
+    DBEdit2 = edit(core::fields::reference, 28, 253);
     QLabel *author = label(QStringLiteral("Erstellt durch"), 27, 307);
-    DBEdit3 = edit(QStringLiteral("created_by"), 28, 333);
+    DBEdit3 = edit(core::fields::created_by, 28, 333);
     QLabel *date = label(QStringLiteral("Datum"), 27, 391);
-    DBEdit5 = edit(QStringLiteral("report_date"), 27, 418);
+    DBEdit5 = edit(core::fields::report_date, 27, 418);
     QLabel *program = label(QStringLiteral("Programm"), 27, 466);
-    DBEdit4 = edit(QStringLiteral("program_name"), 27, 497);
+    DBEdit4 = edit(core::fields::program_name, 27, 497);
 
     name->setBuddy(DBEdit1);
     address->setBuddy(DBMemo1);
@@ -206,7 +207,7 @@ void Tfrm_createreport::Button2Click()
     // Esc in a field may have ended the edit; saving still marks the log as a protocol.
     if (!header.isEditing())
         header.edit();
-    header.setValue(QStringLiteral("log_status"), 1);
+    header.setValue(core::fields::log_status, core::logs::Protocol);
     header.post();
     header.refresh();
     close();
@@ -233,7 +234,7 @@ void Tfrm_createreport::savePdf(
     m_dm.dsHeader.takeOverText();
 
     const QString folder = platform::documentsFolder();
-    const QString proposal = prefix + m_dm.dbHeader.text(QStringLiteral("site_name")) + QStringLiteral(".pdf");
+    const QString proposal = core::protocol::proposedPdfFileName(prefix, m_dm.dbHeader.text(core::fields::site_name));
     const std::optional<QString> path = askFileName(this, folder, proposal);
     if (!path)
         return;
@@ -251,6 +252,6 @@ void Tfrm_createreport::savePdf(
         });
     } catch (const std::exception &e) {
         progress.close();
-        showExportError(this, QStringLiteral("The following error(s) have occured:\n") + QString::fromUtf8(e.what()));
+        showExportError(this, QStringLiteral("The following error(s) have occured:\n") + core::errorText(e));
     }
 }

@@ -2,6 +2,7 @@
 #include "settings/settings_dialog.h"
 
 #include "core/data/data_module.h"
+#include "core/data/field_names.h"
 #include "widgets/db_ctrl_grid.h"
 #include "widgets/dialog_frame.h"
 #include "widgets/error_handler.h"
@@ -20,8 +21,8 @@ Tfrm_setting::Tfrm_setting(core::TDM &dm, QWidget *parent)
     DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
     DBCtrlGrid1->setGeometry(10, 10, 774, 480);
     DBCtrlGrid1->setPanelControls({
-        {Control::Kind::Text, QStringLiteral("settings_name"), 33},    // DBText1
-        {Control::Kind::Edit, QStringLiteral("settings_value"), 24},   // DBEdit1
+        {Control::Kind::Text, core::fields::settings_name, 33},    // DBText1
+        {Control::Kind::Edit, core::fields::settings_value, 24},   // DBEdit1
     });
     DBCtrlGrid1->setRowCount(4);
     DBCtrlGrid1->setDataSource(&m_dm.dsPostavke);

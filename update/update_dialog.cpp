@@ -1,12 +1,12 @@
 // The update dialog TFrm_nadogradnje.
 #include "update/update_dialog.h"
 
+#include "core/common/error.h"
 #include "core/update/url_file_name.h"
 #include "widgets/error_handler.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -22,8 +22,6 @@ namespace {
 
 constexpr char16_t german = 103;
 constexpr char16_t croatian = 104;
-
-const QString boxTitle = QStringLiteral("Aufzeichnung Heizung");
 
 // Byte counts as progress-bar units; a package beyond 2 GiB stays at the end of the bar.
 int barUnits(qint64 value)
@@ -140,14 +138,13 @@ void TFrm_nadogradnje::BitBtn1Click()
         ? QStringLiteral("Update konnte nicht geladen werden!")
         : QStringLiteral("Došlo je do greške prilikom preuzimanja nadogradnje, program neće biti nadograđen.");
 
-    // Window messages are served during the transfer: no second download, no closing.
+    // Window messages are served during the transfer: no second download; the
+    // cancel button, Esc and the close box cancel it (done()).
     downloading = true;
     BitBtn1->setEnabled(false);
-    BitBtn2->setEnabled(false);
     auto finish = [this] {
         downloading = false;
         BitBtn1->setEnabled(true);
-        BitBtn2->setEnabled(true);
     };
     try {
         const core::update::Download result
@@ -156,11 +153,13 @@ void TFrm_nadogradnje::BitBtn1Click()
         if (result == core::update::Download::Started)
             endInMainLoop(endProgram);
         else
-            QMessageBox::critical(this, boxTitle, downloadError);
+            widgets::showMessageBox(this, downloadError);
+    } catch (const core::update::TransferCancelled &) {
+        // The user's own choice: nothing to report; the dialog closes and start-up goes on.
+        finish();
     } catch (const std::exception &e) {
         finish();
-        QMessageBox box(QMessageBox::NoIcon, boxTitle, QString::fromUtf8(e.what()), QMessageBox::Ok, this);
-        box.exec();
+        widgets::showMessageBox(this, core::errorText(e), widgets::BoxIcon::None);
     }
 }
 
@@ -185,8 +184,12 @@ void TFrm_nadogradnje::inetWork(qint64 received)
 
 void TFrm_nadogradnje::done(int result)
 {
-    if (downloading)
+    // Leaving during the download cancels it; the download button's handler
+    // then closes the dialog.
+    if (downloading) {
+        inet.cancel();
         return;
+    }
     QDialog::done(result);
     FormClose();
 }

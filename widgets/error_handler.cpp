@@ -36,8 +36,15 @@ void showErrorBox(const QString &text)
         boxHook()(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Aufzeichnung Heizung"), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    showMessageBox(QApplication::activeWindow(), text);
+}
+
+void showMessageBox(QWidget *parent, const QString &text, BoxIcon icon)
+{
+    const QMessageBox::Icon shown = icon == BoxIcon::Error         ? QMessageBox::Critical
+                                    : icon == BoxIcon::Information ? QMessageBox::Information
+                                                                   : QMessageBox::NoIcon;
+    QMessageBox box(shown, QStringLiteral("Aufzeichnung Heizung"), text, QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -45,10 +52,8 @@ void showCurrentException()
 {
     try {
         throw;
-    } catch (const core::Error &e) {
-        showUncaughtError(e.text());
     } catch (const std::exception &e) {
-        showUncaughtError(QString::fromLocal8Bit(e.what()));
+        showUncaughtError(core::errorText(e));
     } catch (...) {
         showUncaughtError(QStringLiteral("Unknown error"));
     }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <utility>
 
+class QWidget;
+
 namespace widgets {
 
 // The text the box shows: the error's own text, with "." appended when its
@@ -19,6 +21,11 @@ void showUncaughtError(const QString &errorText);
 // An error box (error icon, OK, titled "Aufzeichnung Heizung") with the text as
 // it stands; for handlers that guard their own work.
 void showErrorBox(const QString &text);
+
+// The program's one message box: titled "Aufzeichnung Heizung", an OK button,
+// over parent. Handlers that report their own outcome choose the icon.
+enum class BoxIcon { Error, Information, None };
+void showMessageBox(QWidget *parent, const QString &text, BoxIcon icon = BoxIcon::Error);
 
 // Shows the error of the exception being handled (call inside a catch block).
 void showCurrentException();

@@ -21,7 +21,7 @@ python3 "$here/make_log.py" 1000000 "$work/large/LOG0002.CSV"
 
 # The generated files carry German dates and times; the import reads the
 # system's regional settings, German ones here as on the units' PCs.
-"$make_db" "$root/tools/make_database/schema.sql" "$work/import.db" >/dev/null
+"$make_db" "$work/import.db" >/dev/null
 read -r import_ms import_cpu < <(LC_ALL=de_DE.UTF-8 "$bench" "$work/small" "$work/import.db")
 
 # shell_import DB TABLE CSV: the sqlite3 shell's .import of CSV into TABLE;
@@ -60,7 +60,7 @@ printf '  sqlite3 .import into LogData shape with index:\n'
 printf '                       %8d ms  %8d ms\n' "$shaped_ms" "$shaped_cpu"
 printf '  ratio to that:       %11s  %11s\n' "$(ratio "$import_ms" "$shaped_ms")" "$(ratio "$import_cpu" "$shaped_cpu")"
 
-"$make_db" "$root/tools/make_database/schema.sql" "$work/large.db" >/dev/null
+"$make_db" "$work/large.db" >/dev/null
 LC_ALL=de_DE.UTF-8 /usr/bin/time -v "$bench" "$work/large" "$work/large.db" >"$work/large.out" 2>"$work/large.time"
 read -r large_ms large_cpu <"$work/large.out"
 echo "1,000,000-line file"

@@ -1,4 +1,5 @@
 // Times the PDF protocol of a long log against LibreOffice converting the same lines from CSV, and reports peak memory.
+#include "core/data/create_database.h"
 #include "core/data/data_module.h"
 #include "core/protocol/protocol_report.h"
 #include "platform/regional_settings.h"
@@ -29,12 +30,9 @@ void exec(sqlite3 *db, const char *sql)
 // message now and then) and the same lines as a semicolon-separated file.
 void makeLog(const QString &dbPath, const QString &csvPath, int lines)
 {
-    QFile schema(QStringLiteral(TARV_SCHEMA_SQL));
-    if (!schema.open(QIODevice::ReadOnly))
-        qFatal("cannot read the schema");
+    core::createDatabase(dbPath);
     sqlite3 *db = nullptr;
     sqlite3_open(dbPath.toUtf8().constData(), &db);
-    exec(db, schema.readAll().constData());
     exec(db, "update Settings set settings_value='Heizdienst Muster GmbH' where setting_id='company.name'");
     const QByteArray header = QStringLiteral(
         "insert into LogHeader (site_id, site_name, site_address, created_by, log_status, program_name, start_date, "

@@ -1,17 +1,18 @@
 // Reads the loaded LogData rows straight from the table object, as the chart points do.
 #include "core/analysis/log_rows.h"
 
+#include "core/data/field_names.h"
 #include "core/data/table_object.h"
 
 namespace core::analysis {
 
 QList<LogRow> logRows(const TableObject &logData)
 {
-    const int date = logData.requiredFieldIndex(QStringLiteral("log_date"));
-    const int time = logData.requiredFieldIndex(QStringLiteral("log_time"));
-    const int message = logData.requiredFieldIndex(QStringLiteral("message"));
-    const int setTemp = logData.requiredFieldIndex(QStringLiteral("set_temp"));
-    const int boilerTemp = logData.requiredFieldIndex(QStringLiteral("boiler_temp"));
+    const int date = logData.requiredFieldIndex(fields::log_date);
+    const int time = logData.requiredFieldIndex(fields::log_time);
+    const int message = logData.requiredFieldIndex(fields::message);
+    const int setTemp = logData.requiredFieldIndex(fields::set_temp);
+    const int boilerTemp = logData.requiredFieldIndex(fields::boiler_temp);
     const auto temperature = [&](int row, int field) {
         const QVariant value = logData.valueAt(row, field);
         return value.isNull() ? std::nullopt : std::optional<int>(value.toInt());

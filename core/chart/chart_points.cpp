@@ -2,6 +2,7 @@
 #include "core/chart/chart_points.h"
 
 #include "core/analysis/log_figures.h"
+#include "core/data/field_names.h"
 #include "core/data/table_object.h"
 
 namespace core {
@@ -13,10 +14,10 @@ ChartPoints chartPoints(const TableObject &logData, const ChartRule &rule)
     if (rows == 0)
         return points;
 
-    const int setColumn = logData.requiredFieldIndex(QStringLiteral("set_temp"));
-    const int boilerColumn = logData.requiredFieldIndex(QStringLiteral("boiler_temp"));
-    const int dateColumn = logData.requiredFieldIndex(QStringLiteral("log_date"));
-    const int messageColumn = logData.requiredFieldIndex(QStringLiteral("message"));
+    const int setColumn = logData.requiredFieldIndex(fields::set_temp);
+    const int boilerColumn = logData.requiredFieldIndex(fields::boiler_temp);
+    const int dateColumn = logData.requiredFieldIndex(fields::log_date);
+    const int messageColumn = logData.requiredFieldIndex(fields::message);
 
     points.setTemp.reserve(rows);
     points.boilerTemp.reserve(rows);

@@ -18,4 +18,13 @@ private:
     QByteArray m_utf8;
 };
 
+// The text a user is shown for any error: a core::Error's own text, else what
+// the library says, in the system's 8-bit encoding.
+inline QString errorText(const std::exception &e)
+{
+    if (const auto *error = dynamic_cast<const Error *>(&e))
+        return error->text();
+    return QString::fromLocal8Bit(e.what());
+}
+
 } // namespace core

@@ -2,6 +2,7 @@
 #include "core/data/data_module.h"
 
 #include "core/common/error.h"
+#include "core/data/field_names.h"
 
 #include <exception>
 
@@ -9,7 +10,7 @@ namespace core {
 
 TDM::TDM(QObject *parent)
     : QObject(parent)
-    , dbPostavke(con, schema::settings(), QStringLiteral("settings_order"))
+    , dbPostavke(con, schema::settings(), fields::settings_order)
     , dbHeader(con, schema::logHeader())
     , dbData(con, schema::logData())
     , dbPrograms(con, schema::programs())
@@ -19,7 +20,7 @@ TDM::TDM(QObject *parent)
     , dsPrograms(&dbPrograms)
     , del_report(con, QStringLiteral("delete from LogData where site_id=:sid;"))
 {
-    dbData.setMaster(&dbHeader, QStringLiteral("site_id"), QStringLiteral("site_id"));
+    dbData.setMaster(&dbHeader, fields::site_id, fields::site_id);
 }
 
 TDM::~TDM()
@@ -102,7 +103,7 @@ void TDM::storeInTransaction(const QString &failurePrefix, OnFailure onFailure, 
 void TDM::deleteCurrentLog()
 {
     storeInTransaction(QStringLiteral("The log was not deleted: "), OnFailure::RollBack, [this] {
-        del_report.setParam(QStringLiteral("sid"), dbHeader.text(QStringLiteral("site_id")));
+        del_report.setParam(QStringLiteral("sid"), dbHeader.text(fields::site_id));
         del_report.execute();
         dbHeader.remove();
     });

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace core {
 
@@ -12,6 +13,10 @@ struct TableDef {
     QString name;
     QString keyField;
     QList<FieldDef> fields;
+    // How the file finds rows: the key declared as the primary key, or not,
+    // and the columns with an index of their own (named <table>_<column>).
+    bool keyIsPrimary = false;
+    QStringList indexed;
 
     int indexOf(const QString &fieldName) const;   // -1 when absent
     const FieldDef &field(const QString &fieldName) const;   // throws core::Error when absent
@@ -25,6 +30,22 @@ const TableDef &logData();     // LogData
 const TableDef &programs();    // Programs
 
 QList<const TableDef *> allTables();
+
+// The keys of the company settings that the protocol's cover prints.
+inline const QString companyName = QStringLiteral("company.name");
+inline const QString companyAddress = QStringLiteral("company.address");
+inline const QString companyPhone = QStringLiteral("company.phone");
+inline const QString companyEmail = QStringLiteral("company.email");
+
+// A Settings row as the delivered database holds it.
+struct DeliveredSetting {
+    QString id;
+    QString name;
+    int order;
+};
+
+// The four company settings, with empty values, in this order.
+const QList<DeliveredSetting> &deliveredSettings();
 
 } // namespace schema
 

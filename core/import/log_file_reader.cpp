@@ -5,8 +5,11 @@
 #include "core/common/error.h"
 #include "core/common/record_id.h"
 #include "core/data/data_module.h"
+#include "core/data/log_rules.h"
 #include "core/import/log_text.h"
 #include "platform/file_reading.h"
+
+#include <new>
 
 namespace core {
 
@@ -23,10 +26,11 @@ public:
 
     void write(const QString &text)
     {
-        const QList<QStringView> lines = splitLines(text);
-        const qsizetype n = lines.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            const QStringList fields = splitFields(lines.at(i));
+        const qsizetype n = countLines(text);
+        LineCursor lines(text);
+        QStringView line;
+        for (qsizetype i = 0; lines.next(line); ++i) {
+            const QStringList fields = splitFields(line, kFieldsRead);
             // A file of one line has only its header line: the log is stored
             // without an end date, like a recording cut short.
             if (i == 0)
@@ -48,6 +52,9 @@ public:
     }
 
 private:
+    // The most fields a kind of line reads: the header line's five.
+    static constexpr qsizetype kFieldsRead = 5;
+
     static const QString &field(const QStringList &fields, int index)
     {
         if (index >= fields.size())
@@ -75,42 +82,42 @@ private:
     {
         TableObject &header = m_dm.dbHeader;
         start(header);
-        header.setValue(QStringLiteral("site_id"), newRecordId());
-        header.setValue(QStringLiteral("boiler_serial"), field(fields, 0));
-        header.setValue(QStringLiteral("start_date"), date(fields, 1));
-        header.setValue(QStringLiteral("program_name"), field(fields, 3));
-        header.setValue(QStringLiteral("log_status"), 0);
+        header.setValue(fields::site_id, newRecordId());
+        header.setValue(fields::boiler_serial, field(fields, 0));
+        header.setValue(fields::start_date, date(fields, 1));
+        header.setValue(fields::program_name, field(fields, 3));
+        header.setValue(fields::log_status, logs::NewLog);
         store(header);
 
         TableObject &data = startData();
-        data.setValue(QStringLiteral("log_date"), date(fields, 1));
-        data.setValue(QStringLiteral("log_time"), time(fields, 2));
-        data.setValue(QStringLiteral("message"), field(fields, 4));
+        data.setValue(fields::log_date, date(fields, 1));
+        data.setValue(fields::log_time, time(fields, 2));
+        data.setValue(fields::message, field(fields, 4));
         store(data);
     }
 
     void entryLine(const QStringList &fields)
     {
         TableObject &data = startData();
-        data.setValue(QStringLiteral("log_date"), date(fields, 0));
-        data.setValue(QStringLiteral("log_time"), time(fields, 1));
+        data.setValue(fields::log_date, date(fields, 0));
+        data.setValue(fields::log_time, time(fields, 1));
         const QString &reading = field(fields, 2);
         QString setTemp = reading;
         setTemp.remove(QLatin1Char('C'));
         if (const auto temperature = tryTextToInt(setTemp)) {
-            data.setValue(QStringLiteral("set_temp"), *temperature);
+            data.setValue(fields::set_temp, *temperature);
             QString boilerTemp = field(fields, 3);
             boilerTemp.remove(QLatin1Char('C'));
             // Empty stores an empty temperature. A text that is no integer
             // goes to the field as text, which rejects it with its own message.
             if (boilerTemp.isEmpty())
-                data.setValue(QStringLiteral("boiler_temp"), QVariant());
+                data.setValue(fields::boiler_temp, QVariant());
             else if (const auto boiler = tryTextToInt(boilerTemp))
-                data.setValue(QStringLiteral("boiler_temp"), *boiler);
+                data.setValue(fields::boiler_temp, *boiler);
             else
-                data.setText(QStringLiteral("boiler_temp"), boilerTemp);
+                data.setText(fields::boiler_temp, boilerTemp);
         } else {
-            data.setValue(QStringLiteral("message"), reading);
+            data.setValue(fields::message, reading);
         }
         store(data);
     }
@@ -118,15 +125,15 @@ private:
     void endLine(const QStringList &fields)
     {
         TableObject &data = startData();
-        data.setValue(QStringLiteral("log_date"), date(fields, 0));
-        data.setValue(QStringLiteral("log_time"), time(fields, 1));
-        data.setValue(QStringLiteral("message"), field(fields, 2));
+        data.setValue(fields::log_date, date(fields, 0));
+        data.setValue(fields::log_time, time(fields, 1));
+        data.setValue(fields::message, field(fields, 2));
         store(data);
 
         TableObject &header = m_dm.dbHeader;
         header.edit();
         m_filling = &header;
-        header.setValue(QStringLiteral("end_date"), date(fields, 0));
+        header.setValue(fields::end_date, date(fields, 0));
         store(header);
     }
 
@@ -134,7 +141,7 @@ private:
     TableObject &startData()
     {
         start(m_dm.dbData);
-        m_dm.dbData.setValue(QStringLiteral("record_id"), newRecordId());
+        m_dm.dbData.setValue(fields::record_id, newRecordId());
         return m_dm.dbData;
     }
 
@@ -168,13 +175,18 @@ void importLogText(TDM &dm, const QString &text, const QString &fileName)
 
 void importLogFile(TDM &dm, const QString &path)
 {
-    QByteArray bytes;
-    QString reason;
-    if (!platform::readWholeFile(path, bytes, reason))
-        throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
-    const QString text = decodeLogText(bytes);
-    bytes.clear();
-    importLogText(dm, text, path);
+    try {
+        QByteArray bytes;
+        QString reason;
+        if (!platform::readWholeFile(path, bytes, reason))
+            throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+        const QString text = decodeLogText(bytes);
+        bytes.clear();
+        importLogText(dm, text, path);
+    } catch (const std::bad_alloc &) {
+        // The rows stored before stay stored, as after any other failure.
+        throw Error(QStringLiteral("Not enough memory to read file \"%1\".").arg(path));
+    }
 }
 
 } // namespace core

@@ -25,51 +25,77 @@ bool startsWith(QByteArrayView bytes, const char *mark, qsizetype length)
     return bytes.size() >= length && bytes.first(length) == QByteArrayView(mark, length);
 }
 
+// The bytes before the first NUL byte (UTF-8 and the ANSI code pages hold no
+// other zero byte).
+QByteArrayView beforeNulByte(QByteArrayView bytes)
+{
+    const qsizetype nul = bytes.indexOf('\0');
+    return nul < 0 ? bytes : bytes.first(nul);
+}
+
+// The bytes before the first NUL unit of UTF-16 (two zero bytes on a unit boundary).
+QByteArrayView beforeNulUnit(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        if (bytes[i] == 0 && bytes[i + 1] == 0)
+            return bytes.first(i);
+    }
+    return bytes;
+}
+
 } // namespace
 
 QString decodeLogText(QByteArrayView bytes)
 {
-    QString text;
     if (startsWith(bytes, "\xEF\xBB\xBF", 3))
-        text = QString::fromUtf8(bytes.sliced(3));
-    else if (startsWith(bytes, "\xFF\xFE", 2))
-        text = decodeUtf16(bytes.sliced(2), false);
-    else if (startsWith(bytes, "\xFE\xFF", 2))
-        text = decodeUtf16(bytes.sliced(2), true);
-    else
-        text = platform::decodeCodePage(bytes, platform::ansiCodePage());
-    const qsizetype nul = text.indexOf(QChar(0));
-    if (nul >= 0)
-        text.truncate(nul);
-    return text;
+        return QString::fromUtf8(beforeNulByte(bytes.sliced(3)));
+    if (startsWith(bytes, "\xFF\xFE", 2))
+        return decodeUtf16(beforeNulUnit(bytes.sliced(2)), false);
+    if (startsWith(bytes, "\xFE\xFF", 2))
+        return decodeUtf16(beforeNulUnit(bytes.sliced(2)), true);
+    return platform::decodeCodePage(beforeNulByte(bytes), platform::ansiCodePage());
+}
+
+bool LineCursor::next(QStringView &line)
+{
+    const qsizetype n = m_text.size();
+    if (m_start >= n)
+        return false;
+    const QChar *data = m_text.data();
+    qsizetype end = m_start;
+    while (end < n && data[end] != QLatin1Char('\r') && data[end] != QLatin1Char('\n'))
+        ++end;
+    line = m_text.sliced(m_start, end - m_start);
+    m_start = end + 1;
+    if (end < n && data[end] == QLatin1Char('\r') && m_start < n && data[m_start] == QLatin1Char('\n'))
+        ++m_start;
+    return true;
 }
 
 QList<QStringView> splitLines(QStringView text)
 {
     QList<QStringView> lines;
-    const qsizetype n = text.size();
-    const QChar *data = text.data();
-    qsizetype start = 0;
-    while (start < n) {
-        qsizetype end = start;
-        while (end < n && data[end] != QLatin1Char('\r') && data[end] != QLatin1Char('\n'))
-            ++end;
-        lines.append(text.sliced(start, end - start));
-        if (end == n)
-            break;
-        start = end + 1;
-        if (data[end] == QLatin1Char('\r') && start < n && data[start] == QLatin1Char('\n'))
-            ++start;
-    }
+    LineCursor cursor(text);
+    for (QStringView line; cursor.next(line);)
+        lines.append(line);
     return lines;
 }
 
-QStringList splitFields(QStringView line)
+qsizetype countLines(QStringView text)
+{
+    qsizetype count = 0;
+    LineCursor cursor(text);
+    for (QStringView line; cursor.next(line);)
+        ++count;
+    return count;
+}
+
+QStringList splitFields(QStringView line, qsizetype maxFields)
 {
     QStringList fields;
     const qsizetype n = line.size();
     qsizetype p = 0;
-    while (p < n) {
+    while (p < n && fields.size() != maxFields) {
         if (line.at(p) == QLatin1Char('"')) {
             QString value;
             ++p;
@@ -102,7 +128,7 @@ QStringList splitFields(QStringView line)
         }
         // p stands on a ";": a ";" as the last character gives an empty last field.
         ++p;
-        if (p == n)
+        if (p == n && fields.size() != maxFields)
             fields.append(QString());
     }
     return fields;

@@ -5,86 +5,95 @@
 
 namespace core {
 
-ProfileText::ProfileText(const QByteArray &file)
+ProfileText::ProfileText(const QByteArray &file) : m_file(file)
 {
-    qsizetype unitSize = 1;
     if (file.startsWith("\xFF\xFE")) {
         m_encoding = Encoding::Utf16LE;
-        unitSize = 2;
+        m_markSize = m_unitSize = 2;
     } else if (file.startsWith("\xFE\xFF")) {
         m_encoding = Encoding::Utf16BE;
-        unitSize = 2;
+        m_markSize = m_unitSize = 2;
     } else if (file.startsWith("\xEF\xBB\xBF")) {
         m_encoding = Encoding::Utf8;
+        m_markSize = 3;
     }
-    const qsizetype markSize = m_encoding == Encoding::AnsiCodePage ? 0 : (m_encoding == Encoding::Utf8 ? 3 : 2);
-    m_mark = file.left(markSize);
+    m_size = (file.size() - m_markSize) / m_unitSize;
+}
 
-    const auto *data = reinterpret_cast<const unsigned char *>(file.constData());
-    const qsizetype count = (file.size() - markSize) / unitSize;
-    m_units.reserve(count);
-    for (qsizetype i = 0; i < count; ++i) {
-        const unsigned char *p = data + markSize + i * unitSize;
-        if (m_encoding == Encoding::Utf16LE)
-            m_units.append(char16_t(p[0] | (p[1] << 8)));
-        else if (m_encoding == Encoding::Utf16BE)
-            m_units.append(char16_t((p[0] << 8) | p[1]));
-        else
-            m_units.append(char16_t(p[0]));
+char16_t ProfileText::at(qsizetype i) const
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(m_file.constData()) + m_markSize + i * m_unitSize;
+    switch (m_encoding) {
+    case Encoding::Utf16LE:
+        return char16_t(p[0] | (p[1] << 8));
+    case Encoding::Utf16BE:
+        return char16_t((p[0] << 8) | p[1]);
+    default:
+        return char16_t(p[0]);
     }
-    m_oddByte = file.mid(markSize + count * unitSize);
+}
+
+QString ProfileText::decodeBytes(const char *data, qsizetype size) const
+{
+    switch (m_encoding) {
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        QString text(size / 2, Qt::Uninitialized);
+        const auto *p = reinterpret_cast<const unsigned char *>(data);
+        for (qsizetype i = 0; i < text.size(); ++i, p += 2)
+            text[i] = QChar(m_encoding == Encoding::Utf16LE ? char16_t(p[0] | (p[1] << 8)) : char16_t((p[0] << 8) | p[1]));
+        return text;
+    }
+    case Encoding::Utf8:
+        return QString::fromUtf8(data, size);
+    case Encoding::AnsiCodePage:
+        break;
+    }
+    return platform::decodeCodePage(QByteArray(data, size), platform::ansiCodePage());
 }
 
 QString ProfileText::decode(qsizetype from, qsizetype to) const
 {
-    if (m_encoding == Encoding::Utf16LE || m_encoding == Encoding::Utf16BE)
-        return QString(reinterpret_cast<const QChar *>(m_units.constData() + from), to - from);
-    QByteArray bytes;
-    bytes.reserve(to - from);
-    for (qsizetype i = from; i < to; ++i)
-        bytes.append(char(m_units.at(i)));
-    return m_encoding == Encoding::Utf8 ? QString::fromUtf8(bytes)
-                                        : platform::decodeCodePage(bytes, platform::ansiCodePage());
+    return decodeBytes(m_file.constData() + m_markSize + from * m_unitSize, (to - from) * m_unitSize);
 }
 
-QVector<char16_t> ProfileText::encode(const QString &text) const
+QByteArray ProfileText::encode(const QString &text) const
 {
-    QVector<char16_t> units;
-    if (m_encoding == Encoding::Utf16LE || m_encoding == Encoding::Utf16BE) {
-        for (const QChar c : text)
-            units.append(c.unicode());
-        return units;
-    }
-    const QByteArray bytes = m_encoding == Encoding::Utf8 ? text.toUtf8()
-                                                          : platform::encodeCodePage(text, platform::ansiCodePage());
-    for (const char b : bytes)
-        units.append(char16_t(static_cast<unsigned char>(b)));
-    return units;
-}
-
-void ProfileText::replace(qsizetype from, qsizetype to, const QString &text)
-{
-    const QVector<char16_t> units = encode(text);
-    m_units.remove(from, to - from);
-    m_units.insert(from, units.size(), char16_t());
-    std::copy(units.begin(), units.end(), m_units.begin() + from);
-}
-
-QByteArray ProfileText::bytes() const
-{
-    QByteArray file = m_mark;
-    for (const char16_t unit : m_units) {
-        if (m_encoding == Encoding::Utf16LE) {
-            file.append(char(unit & 0xFF));
-            file.append(char(unit >> 8));
-        } else if (m_encoding == Encoding::Utf16BE) {
-            file.append(char(unit >> 8));
-            file.append(char(unit & 0xFF));
-        } else {
-            file.append(char(unit));
+    switch (m_encoding) {
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        QByteArray bytes;
+        bytes.reserve(text.size() * 2);
+        for (const QChar c : text) {
+            const char lo = char(c.unicode() & 0xFF);
+            const char hi = char(c.unicode() >> 8);
+            bytes.append(m_encoding == Encoding::Utf16LE ? lo : hi);
+            bytes.append(m_encoding == Encoding::Utf16LE ? hi : lo);
         }
+        return bytes;
     }
-    return file + m_oddByte;
+    case Encoding::Utf8:
+        return text.toUtf8();
+    case Encoding::AnsiCodePage:
+        break;
+    }
+    return platform::encodeCodePage(text, platform::ansiCodePage());
+}
+
+void ProfileText::appendUnits(QByteArray &out, qsizetype from, qsizetype to) const
+{
+    out.append(m_file.constData() + m_markSize + from * m_unitSize, (to - from) * m_unitSize);
+}
+
+void ProfileText::appendText(QByteArray &out, const QString &text) const
+{
+    out.append(encode(text));
+}
+
+QString ProfileText::roundTrip(const QString &text) const
+{
+    const QByteArray bytes = encode(text);
+    return decodeBytes(bytes.constData(), bytes.size());
 }
 
 } // namespace core

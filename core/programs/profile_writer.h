@@ -1,10 +1,16 @@
-// The profile (INI) writer: sets one key of one section in a text file, in place.
+// The profile (INI) writer: sets keys of one section in a text file, in place.
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace core {
+
+struct ProfileEntry {
+    QString key;
+    QString value;
+};
 
 // The file's bytes after setting section/key to value, with the effects of the
 // Windows profile-string service: an existing key (section and key matched
@@ -20,9 +26,20 @@ namespace core {
 QByteArray withProfileString(const QByteArray &file, const QString &section, const QString &key,
                              const QString &value);
 
-// Reads the file (a missing one is new), sets the key and writes the file back
-// at once. Throws core::Error("Unable to write to <file name>") when the file
-// cannot be read or written.
+// The bytes that setting the entries one after the other with withProfileString
+// gives, found in one pass over the file: its cost grows with the file's size
+// plus the number of entries, not with their product.
+QByteArray withProfileStrings(const QByteArray &file, const QString &section, const QList<ProfileEntry> &entries);
+
+// Reads the file (a missing one is new), sets the entries and replaces the file
+// with the whole new content (platform::ReplacementFile), so that the file is
+// at every moment either the old one or the complete new one. Only a regular
+// file is read: a folder, pipe or device is refused at once. Throws
+// core::Error("Unable to write to <file name>") when the file cannot be read,
+// written or replaced; the file then stays as it was.
+void writeProfileStrings(const QString &fileName, const QString &section, const QList<ProfileEntry> &entries);
+
+// writeProfileStrings with one entry.
 void writeProfileString(const QString &fileName, const QString &section, const QString &key,
                         const QString &value);
 

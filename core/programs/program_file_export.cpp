@@ -2,6 +2,7 @@
 #include "core/programs/program_file_export.h"
 
 #include "core/data/data_module.h"
+#include "core/data/field_names.h"
 #include "core/programs/profile_writer.h"
 #include "platform/volume_root.h"
 
@@ -23,20 +24,18 @@ void exportPrograms(TDM &dm, const QString &fileName)
     TableObject &programs = dm.dbPrograms;
     programs.settle();
 
-    const auto write = [&](const QString &key, const QString &value) {
-        writeProfileString(fileName, kSection, key, value);
-    };
-    write(QStringLiteral("Entries"), QString::number(programs.recordCount()));
-
+    QList<ProfileEntry> entries{{QStringLiteral("Entries"), QString::number(programs.recordCount())}};
     programs.first();
     for (int n = 1; !programs.eof(); ++n) {
         const QString number = QString::number(n);
-        write(QStringLiteral("Line") + number, programs.text(QStringLiteral("program_name")));
-        write(QStringLiteral("Duration") + number, programs.text(QStringLiteral("days")));
-        write(QStringLiteral("Temperatures") + number, programs.text(QStringLiteral("sequence")));
-        write(QStringLiteral("EndTemp") + number, programs.text(QStringLiteral("end_temperature")));
+        entries.append({QStringLiteral("Line") + number, programs.text(fields::program_name)});
+        entries.append({QStringLiteral("Duration") + number, programs.text(fields::days)});
+        entries.append({QStringLiteral("Temperatures") + number, programs.text(fields::sequence)});
+        entries.append({QStringLiteral("EndTemp") + number, programs.text(fields::end_temperature)});
         programs.next();
     }
+    // One replacement at the end: the unit never finds half the new programs beside half the old ones.
+    writeProfileStrings(fileName, kSection, entries);
 }
 
 } // namespace core

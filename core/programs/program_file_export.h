@@ -14,8 +14,9 @@ QString deviceProgramFileName(const QString &pickedFolder);
 // Settles a pending change of dbPrograms (a changed row is saved, an untouched
 // new row dropped), then writes "Entries" and, for every row n from the first,
 // "Line"n, "Duration"n, "Temperatures"n and "EndTemp"n into the section
-// "ProgramMode", one key at a time, each at once. Leaves the cursor on the last
-// row. Throws core::Error at the first failure; keys written before it stay.
+// "ProgramMode", as the profile service would set them one after the other,
+// and replaces the file once with the whole result. Leaves the cursor on the
+// last row. Throws core::Error at the first failure; the file then stays as it was.
 void exportPrograms(TDM &dm, const QString &fileName);
 
 } // namespace core

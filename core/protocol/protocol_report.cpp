@@ -2,6 +2,7 @@
 #include "core/protocol/protocol_report.h"
 
 #include "core/data/data_module.h"
+#include "core/data/field_names.h"
 
 namespace core::protocol {
 
@@ -30,15 +31,15 @@ CompanyTexts readCompanyTexts(TableObject &settings)
 {
     CompanyTexts company;
     FilterReset reset(settings);
-    const std::pair<const char *, QString *> keys[] = {
-        {"company.name", &company.name},
-        {"company.address", &company.address},
-        {"company.phone", &company.phone},
-        {"company.email", &company.email},
+    const std::pair<QString, QString *> keys[] = {
+        {schema::companyName, &company.name},
+        {schema::companyAddress, &company.address},
+        {schema::companyPhone, &company.phone},
+        {schema::companyEmail, &company.email},
     };
     for (const auto &[key, text] : keys) {
-        settings.setFilterSQL(QStringLiteral("setting_id='%1'").arg(QLatin1String(key)));
-        *text = settings.isEmpty() ? QString() : settings.text(QStringLiteral("settings_value"));
+        settings.setFilterSQL(QStringLiteral("%1='%2'").arg(fields::setting_id, key));
+        *text = settings.isEmpty() ? QString() : settings.text(fields::settings_value);
     }
     settings.setFilterSQL(QString());
     return company;

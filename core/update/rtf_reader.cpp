@@ -41,6 +41,15 @@ struct GroupState {
     int spaceAfter = 0;
 };
 
+// Word processors nest a few groups deep; a description nested deeper than
+// this is not one, and each level costs a copy of the group state.
+constexpr std::size_t maxDepth = 100;
+// Paragraphs and runs of text put into the document: each costs the document
+// far more than its bytes cost the reader, so that a description of a million
+// "\par" would hold the start for seconds and take hundreds of MB. Far more
+// than the few pages a description holds.
+constexpr int maxPieces = 20000;
+
 // Twips (1/1440 inch) as the document's pixels at 96 dots per inch.
 qreal pixels(int twips)
 {
@@ -96,6 +105,7 @@ private:
 
     void flushBytes();
     void flushText();
+    void countPiece();
     void endParagraph();
     QTextCharFormat charFormat() const;
     QTextBlockFormat blockFormat() const;
@@ -120,6 +130,7 @@ private:
     QString m_text;
     std::unique_ptr<QTextDocument> m_document;
     QTextCursor m_cursor;
+    int m_pieces = 0;
 };
 
 std::unique_ptr<QTextDocument> RtfReader::read()
@@ -127,7 +138,12 @@ std::unique_ptr<QTextDocument> RtfReader::read()
     if (!isRtf(m_data))
         throw Error(QStringLiteral("The update description is not an RTF document."));
     m_document = std::make_unique<QTextDocument>();
+    // Nothing is undone in a read-only description; the undo history would double its memory.
+    m_document->setUndoRedoEnabled(false);
     m_cursor = QTextCursor(m_document.get());
+    // One edit block for the whole reading: outside one, every insert lays out
+    // its paragraph again, which makes a long paragraph quadratic.
+    m_cursor.beginEditBlock();
     m_stack.push_back(GroupState{});
 
     while (!atEnd()) {
@@ -170,6 +186,7 @@ std::unique_ptr<QTextDocument> RtfReader::read()
     }
     flushText();
     m_cursor.setBlockFormat(blockFormat());
+    m_cursor.endEditBlock();
     QTextOption option = m_document->defaultTextOption();
     option.setTabStopDistance(pixels(m_defaultTab));
     m_document->setDefaultTextOption(option);
@@ -180,6 +197,8 @@ void RtfReader::openGroup()
 {
     flushText();
     m_skipCount = 0;
+    if (m_stack.size() >= maxDepth)
+        throw Error(QStringLiteral("The update description is nested too deeply."));
     m_stack.push_back(state());
 }
 
@@ -408,11 +427,18 @@ void RtfReader::flushBytes()
     m_bytes.clear();
 }
 
+void RtfReader::countPiece()
+{
+    if (++m_pieces > maxPieces)
+        throw Error(QStringLiteral("The update description is too long."));
+}
+
 void RtfReader::flushText()
 {
     flushBytes();
     if (m_text.isEmpty())
         return;
+    countPiece();
     m_cursor.insertText(m_text, charFormat());
     m_text.clear();
 }
@@ -451,6 +477,7 @@ QTextBlockFormat RtfReader::blockFormat() const
 void RtfReader::endParagraph()
 {
     flushText();
+    countPiece();
     m_cursor.setBlockFormat(blockFormat());
     m_cursor.insertBlock(blockFormat(), charFormat());
 }
@@ -471,6 +498,10 @@ std::unique_ptr<QTextDocument> readDescription(const QByteArray &data)
 {
     if (isRtf(data))
         return readRtf(data);
+    // Each line is a paragraph of the document, as costly as one read from
+    // RTF; counted on the bytes, before any work is spent on them.
+    if (data.count('\n') >= maxPieces || data.count('\r') >= maxPieces)
+        throw Error(QStringLiteral("The update description is too long."));
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(data);
     if (utf8.hasError())

@@ -4,7 +4,9 @@
 #include "core/update/manifest.h"
 #include "core/update/rtf_reader.h"
 
+#include <QDeadlineTimer>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace core::update {
 
@@ -16,19 +18,28 @@ QString UpdateSettings::defaultBaseUrl()
 std::optional<UpdateOffer> checkForUpdate(HttpClient &client, const UpdateSettings &settings,
                                           const QString &aplikacija, qint32 build, bool force)
 {
-    const HttpTimeouts timeouts{settings.requestTimeout, settings.requestTimeout};
+    const QDeadlineTimer deadline(settings.checkDeadline);
+    // Each request gets its own time, but never beyond the check's deadline.
+    const auto timeouts = [&] {
+        const auto left = std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime()));
+        return HttpTimeouts{std::min(settings.requestTimeout, left), settings.requestTimeout};
+    };
     QString manifest;
     try {
         QStringDecoder utf8(QStringDecoder::Utf8);
-        manifest = utf8.decode(client.get(settings.baseUrl + aplikacija + QStringLiteral("/nadogradnja.html"), timeouts).body);
+        manifest = utf8.decode(
+            client.get(settings.baseUrl + aplikacija + QStringLiteral("/nadogradnja.html"), timeouts(), manifestLimit).body);
     } catch (const std::exception &) {
         // An unreachable or failing server offers nothing; start-up goes on.
     }
     std::optional<QString> package = offeredPackage(manifest, build, force);
-    if (!package)
+    if (!package || deadline.hasExpired())
         return std::nullopt;
     try {
-        const HttpResponse description = client.get(settings.baseUrl + aplikacija + QStringLiteral("/opis.rtf"), timeouts);
+        const HttpResponse description
+            = client.get(settings.baseUrl + aplikacija + QStringLiteral("/opis.rtf"), timeouts(), descriptionLimit);
+        if (deadline.hasExpired())
+            return std::nullopt;
         return UpdateOffer{*package, readDescription(description.body)};
     } catch (const std::exception &) {
         return std::nullopt;

@@ -11,7 +11,7 @@ QString ExtractUrlFileName(const QString &AUrl)
 bool isSafePackageFileName(const QString &fileName)
 {
     return !fileName.isEmpty() && fileName != QLatin1String(".") && fileName != QLatin1String("..")
-        && !fileName.contains(u'/') && !fileName.contains(u'\\');
+        && !fileName.contains(u'/') && !fileName.contains(u'\\') && !fileName.contains(u':');
 }
 
 } // namespace core::update

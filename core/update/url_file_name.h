@@ -9,7 +9,8 @@ namespace core::update {
 QString ExtractUrlFileName(const QString &AUrl);
 
 // False for a name that could leave the folder it is written to: empty, ".",
-// "..", or holding "/" or "\".
+// "..", or holding "/" or "\"; and for one holding ":", which Windows reads as
+// a drive or as a stream inside another file.
 bool isSafePackageFileName(const QString &fileName);
 
 } // namespace core::update

@@ -1,9 +1,9 @@
 // Test support: German settings and databases made from the delivered schema.
 #include "tests/common/test_support.h"
 
+#include "core/data/create_database.h"
 #include "platform/regional_settings.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QTest>
 #include <sqlite3.h>
@@ -43,11 +43,8 @@ QString querySingle(const QString &dbPath, const QString &sql)
 
 QString makeDatabase(const QTemporaryDir &dir, const QString &name)
 {
-    QFile schema(QStringLiteral(TARV_SCHEMA_SQL));
-    if (!schema.open(QIODevice::ReadOnly))
-        qFatal("cannot read schema");
     const QString path = dir.filePath(name);
-    execSql(path, QString::fromUtf8(schema.readAll()));
+    core::createDatabase(path);
     return path;
 }
 

@@ -12,7 +12,7 @@ namespace testsupport {
 // Pins German regional settings for the whole test program.
 void useGermanSettings();
 
-// Makes a database file from tools/make_database/schema.sql in dir and returns its path.
+// Makes a new database file in dir, as the delivered one, and returns its path.
 QString makeDatabase(const QTemporaryDir &dir, const QString &name = QStringLiteral("TarvLogs.db"));
 
 // Runs SQL on a database file directly (fixtures only).

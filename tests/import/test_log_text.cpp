@@ -97,6 +97,25 @@ private slots:
         QFETCH(QStringList, fields);
         QCOMPARE(core::splitFields(line), fields);
     }
+
+    // A reader that needs only the first fields gets exactly those.
+    void firstFields_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("plain") << "a;b;c;d;e;f;g";
+        QTest::newRow("trailing separator after the last wanted field") << "a;b;";
+        QTest::newRow("separators only") << ";;;;;;;;";
+        QTest::newRow("quoted fields") << "\"a;b\";\"\";x\"y\"z;\"q";
+        QTest::newRow("text after a closing quote") << "\"a\"b\"c\";d";
+        QTest::newRow("empty line") << "";
+    }
+    void firstFields()
+    {
+        QFETCH(QString, line);
+        const QStringList all = core::splitFields(line);
+        for (qsizetype max = 0; max <= all.size() + 1; ++max)
+            QCOMPARE(core::splitFields(line, max), all.mid(0, max));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLogText)

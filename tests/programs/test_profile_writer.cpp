@@ -128,6 +128,52 @@ private slots:
         QCOMPARE(core::withProfileString(before, section, key, value), after);
     }
 
+    // Setting the export's keys in one pass gives the bytes that setting them
+    // one after the other gives, on every shape of file.
+    void batchEqualsKeyByKey_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("section");
+
+        const QString pm = QStringLiteral("ProgramMode");
+        QTest::newRow("new file") << QByteArray() << pm;
+        QTest::newRow("section of 8 programs between others, lower case")
+            << QByteArray("; Kessel\r\n[Anzeige]\r\nEntries=99\r\n\r\n[programmode]\r\nentries=8\r\nLINE1=a\r\n"
+                          "Line7=x\r\n\r\n\r\n[Service]\r\nCode=4711") << pm;
+        QTest::newRow("a key twice: the first one counts")
+            << QByteArray("[ProgramMode]\r\nLine1=a\r\nLine1=b\r\n") << pm;
+        QTest::newRow("section twice: the first one counts")
+            << QByteArray("[ProgramMode]\r\nEntries=1\r\n[Other]\r\n[PROGRAMMODE]\r\nLine1=x\r\n") << pm;
+        QTest::newRow("section header without line end at the end") << QByteArray("[x]\r\n[ProgramMode]") << pm;
+        QTest::newRow("other section without line end at the end") << QByteArray("[Other]\r\nk=v") << pm;
+        QTest::newRow("blank lines with blanks and tabs after the section")
+            << QByteArray("[ProgramMode]\nEntries=3\n \t\n\n[Other]\n") << pm;
+        QTest::newRow("no-break space is blank in Windows-1252")
+            << QByteArray("[ProgramMode]\r\nEntries=3\r\n\xA0\r\n") << pm;
+        QTest::newRow("no-break space before a section header") << QByteArray("\xA0[ProgramMode]\r\nx=1\r\n") << pm;
+        QTest::newRow("lone CR line ends") << QByteArray("[ProgramMode]\rEntries=2\rLine2=b\r") << pm;
+        QTest::newRow("comments and keys without value")
+            << QByteArray("[ProgramMode]\r\n;Line1=c\r\nLine2\r\n=5\r\n") << pm;
+        QTest::newRow("UTF-16 LE with an odd last byte")
+            << utf16(QStringLiteral("[ProgramMode]\r\nEntries=1\r\n"), true) + QByteArray("\x41", 1) << pm;
+        QTest::newRow("UTF-8 section name with umlaut") << QByteArray("\xEF\xBB\xBF[\xC3\x84nderung]\r\n") << QStringLiteral("ändERUNG");
+        QTest::newRow("section name outside the code page") << QByteArray("[a]\r\n") << QStringLiteral("Ω");
+    }
+
+    void batchEqualsKeyByKey()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, section);
+        const QList<core::ProfileEntry> entries{
+            {"Entries", "3"}, {"Line1", "Süd=Nord; Halle"}, {"Duration1", ""}, {"Temperatures1", "20,\r\n25"},
+            {"EndTemp1", "-5"}, {"line1", "zweimal"}, {"Line2", "B"}, {"Ω1", "ω"}, {" Line3 ", "C"}, {"Line3", "D"},
+            {"EndTemp2", "20"}, {"ENTRIES", "2"}};
+        QByteArray keyByKey = before;
+        for (const core::ProfileEntry &entry : entries)
+            keyByKey = core::withProfileString(keyByKey, section, entry.key, entry.value);
+        QCOMPARE(core::withProfileStrings(before, section, entries), keyByKey);
+    }
+
     void writesTheFileAtOnce()
     {
         QTemporaryDir dir;

@@ -6,8 +6,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStorageInfo>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
 
 using testsupport::execSql;
 
@@ -44,6 +51,41 @@ QString programsSql(int count)
         sql += QStringLiteral("INSERT INTO Programs VALUES ('id%1','P%1',%1,'20,25',NULL,20);").arg(n);
     return sql;
 }
+
+// A device program file of about 720 KB whose last section belongs to someone
+// else and ends in a serial number that a cut file would lose.
+QByteArray largeDeviceFile()
+{
+    QByteArray bytes = "[ProgramMode]\r\nEntries=2\r\nLine1=Alt1\r\nLine2=Alt2\r\n\r\n[Anzeige]\r\n";
+    for (int n = 0; bytes.size() < 720 * 1024; ++n)
+        bytes += QStringLiteral("Zeile%1=Text der Anzeige %1\r\n").arg(n).toLatin1();
+    return bytes + "[Kunde]\r\nName=Heizdienst\r\nSeriennummer=AB-123456\r\n";
+}
+
+#ifdef Q_OS_UNIX
+// A drive with room for `bytes` more bytes per file, as far as this process
+// sees it: writes beyond fail with EFBIG, as they would with ENOSPC.
+class FullDrive {
+public:
+    explicit FullDrive(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDrive()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+#endif
 
 } // namespace
 
@@ -184,6 +226,76 @@ private slots:
         } catch (const core::Error &e) {
             QCOMPARE(e.text(), QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(target));
         }
+    }
+
+    // The file on a full drive is either the old one or the complete new one.
+    void fullDriveLeavesTheOldFile_data()
+    {
+        QTest::addColumn<int>("room"); // bytes that fit; -1: the whole new file fits
+        QTest::newRow("nothing fits") << 0;
+        QTest::newRow("one block fits") << 4096;
+        QTest::newRow("half fits") << 360 * 1024;
+        QTest::newRow("all but the last byte fits") << -2;
+        QTest::newRow("everything fits") << -1;
+    }
+
+    void fullDriveLeavesTheOldFile()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("the full drive is simulated through the file size limit of POSIX");
+#else
+        QFETCH(int, room);
+        openWith(programsSql(5));
+        const QByteArray old = largeDeviceFile();
+        QTemporaryDir spare;
+        const QString spareFile = spare.filePath(QStringLiteral("TARVENIK.PRG"));
+        writeFile(spareFile, old);
+        core::exportPrograms(*m_dm, spareFile);
+        const QByteArray complete = readFile(spareFile);
+        QVERIFY(complete.endsWith("Seriennummer=AB-123456\r\n"));
+        QVERIFY(complete.contains("Line5=P5\r\n"));
+
+        writeFile(m_file, old);
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
+        const rlim_t limit = room == -1 ? complete.size() : room == -2 ? complete.size() - 1 : room;
+        bool failed = false;
+        {
+            FullDrive drive(limit);
+            try {
+                core::exportPrograms(*m_dm, m_file);
+            } catch (const core::Error &e) {
+                failed = true;
+                QCOMPARE(e.text(), QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(m_file));
+            }
+        }
+        QCOMPARE(failed, room != -1);
+        QCOMPARE(readFile(m_file), failed ? old : complete);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
+#endif
+    }
+
+    // Only a regular file is written: a pipe in the file's place is refused at once.
+    void pipeInTheFilesPlaceIsRefused()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("named pipes in the file system are a POSIX thing");
+#else
+        openWith(programsSql(2));
+        m_dm.reset();
+        QVERIFY(mkfifo(QFile::encodeName(m_file).constData(), 0644) == 0);
+        QProcess tarvlog;
+        tarvlog.start(QStringLiteral(TARVLOG_PATH), {QStringLiteral("export-programs"), QStringLiteral("--to"), m_file,
+                                                     QStringLiteral("--db"), m_db});
+        const bool ended = tarvlog.waitForFinished(10000);
+        if (!ended)
+            tarvlog.kill();
+        QVERIFY2(ended, "the export waits on the pipe");
+        QCOMPARE(tarvlog.exitCode(), 1);
+        QVERIFY2(tarvlog.readAllStandardError().contains("Unable to write to " + QFile::encodeName(m_file)),
+                 "not refused with the write error");
+        QVERIFY(QFileInfo(m_file).isFile() == false && QFileInfo::exists(m_file));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::System), (QStringList{QStringLiteral("TARVENIK.PRG"), QStringLiteral("TarvLogs.db")}));
+#endif
     }
 
     void fileGoesToTheRootOfThePickedVolume()

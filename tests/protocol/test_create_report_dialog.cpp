@@ -59,6 +59,7 @@ private slots:
     void shortProtocolButton();
     void cancelledSaveDialogWritesNothing_data();
     void cancelledSaveDialogWritesNothing();
+    void proposedNameHoldsNoPathSeparator();
     void exportFailureShowsItsCause_data();
     void exportFailureShowsItsCause();
     void dateField_data();
@@ -287,6 +288,19 @@ void TestCreateReportDialog::pdfCarriesUnsavedValues()
     QCOMPARE(stored(QStringLiteral("created_by")), QStringLiteral("Alt"));
 }
 
+void TestCreateReportDialog::proposedNameHoldsNoPathSeparator()
+{
+    open();
+    replaceText(m_dialog->DBEdit1, QStringLiteral("Baustelle Sued/Nord"));
+    QString askedName;
+    m_dialog->askFileName = [&](QWidget *, const QString &, const QString &proposal) {
+        askedName = proposal;
+        return std::optional<QString>();
+    };
+    QTest::mouseClick(m_dialog->Button3, Qt::LeftButton);
+    QCOMPARE(askedName, QStringLiteral("Report - Baustelle Sued-Nord.pdf"));
+}
+
 void TestCreateReportDialog::shortProtocolButton()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -318,17 +332,21 @@ void TestCreateReportDialog::shortProtocolButton()
 void TestCreateReportDialog::cancelledSaveDialogWritesNothing_data()
 {
     QTest::addColumn<bool>("shortProtocol");
+    QTest::addColumn<QString>("siteName");
     QTest::addColumn<QString>("proposal");
-    QTest::newRow("full protocol") << false << QStringLiteral("Report - .pdf");
-    QTest::newRow("short protocol") << true << QStringLiteral("Kurzprotokoll - .pdf");
+    QTest::newRow("full protocol") << false << QString() << QStringLiteral("Report - .pdf");
+    QTest::newRow("short protocol") << true << QString() << QStringLiteral("Kurzprotokoll - .pdf");
+    QTest::newRow("short protocol, a site name with refused characters")
+        << true << QStringLiteral("Halle 3/4: \"Nord\"") << QStringLiteral("Kurzprotokoll - Halle 3-4- -Nord-.pdf");
 }
 
 void TestCreateReportDialog::cancelledSaveDialogWritesNothing()
 {
     QFETCH(bool, shortProtocol);
+    QFETCH(QString, siteName);
     QFETCH(QString, proposal);
     open();
-    replaceText(m_dialog->DBEdit1, QString());
+    replaceText(m_dialog->DBEdit1, siteName);
     QString askedName;
     m_dialog->askFileName = [&](QWidget *, const QString &, const QString &proposal) {
         askedName = proposal;

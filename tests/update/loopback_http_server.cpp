@@ -2,6 +2,7 @@
 #include "loopback_http_server.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 LoopbackHttpServer::LoopbackHttpServer()
 {
@@ -21,12 +22,51 @@ QString LoopbackHttpServer::baseUrl() const
 
 void LoopbackHttpServer::answer(const QByteArray &path, int status, const QByteArray &body, const QList<QByteArray> &headers)
 {
-    m_answers[path] = Answer{status, body, headers, false};
+    Answer answer;
+    answer.status = status;
+    answer.body = body;
+    answer.headers = headers;
+    m_answers[path] = answer;
 }
 
 void LoopbackHttpServer::keepSilent(const QByteArray &path)
 {
-    m_answers[path] = Answer{0, {}, {}, true};
+    Answer answer;
+    answer.status = 0;
+    answer.silent = true;
+    m_answers[path] = answer;
+}
+
+void LoopbackHttpServer::answerEndlessly(const QByteArray &path, const QByteArray &head, const QByteArray &filler,
+                                         int intervalMs)
+{
+    Answer answer;
+    answer.body = head;
+    answer.endless = true;
+    answer.filler = filler;
+    answer.intervalMs = intervalMs;
+    m_answers[path] = answer;
+}
+
+void LoopbackHttpServer::keepSending(QTcpSocket *socket, const Answer &answer)
+{
+    socket->write(answer.body);
+    // Only a little is queued at a time, so that the server's own memory stays small.
+    auto more = [socket, filler = answer.filler] {
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 64 * 1024)
+            socket->write(filler);
+    };
+    if (answer.intervalMs == 0) {
+        connect(socket, &QTcpSocket::bytesWritten, socket, more);
+        more();
+        return;
+    }
+    auto *timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [socket, filler = answer.filler] {
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            socket->write(filler);
+    });
+    timer->start(answer.intervalMs);
 }
 
 bool LoopbackHttpServer::wasRequested(const QByteArray &path) const
@@ -58,6 +98,10 @@ void LoopbackHttpServer::readRequest(QTcpSocket *socket)
     const Answer answer = m_answers.value(request.path);
     if (answer.silent)
         return;
+    if (answer.endless) {
+        keepSending(socket, answer);
+        return;
+    }
     QByteArray response = "HTTP/1.1 " + QByteArray::number(answer.status) + (answer.status == 200 ? " OK" : answer.status == 404 ? " Not Found" : " Status")
         + "\r\nContent-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n";
     for (const QByteArray &header : answer.headers)

@@ -3,6 +3,7 @@
 #include "core/update/rtf_reader.h"
 #include "tests/common/test_support.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -60,6 +61,8 @@ private slots:
     void croatianFormatting();
     void notRtf_data();
     void notRtf();
+    void boundedWork_data();
+    void boundedWork();
 };
 
 void TestRtfReader::text_data()
@@ -172,6 +175,38 @@ void TestRtfReader::notRtf()
 {
     QFETCH(QByteArray, data);
     QVERIFY_THROWS_EXCEPTION(core::Error, readRtf(data));
+}
+
+// Descriptions within the download limit that would cost the reader seconds and
+// hundreds of MB are refused quickly; one of a few pages is read whole.
+void TestRtfReader::boundedWork_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<int>("blocks");
+
+    QTest::newRow("a million paragraphs") << "{\\rtf1\\ansi " + QByteArray("\\par").repeated(1000000) + "}" << false << 0;
+    QTest::newRow("a million bold runs") << "{\\rtf1\\ansi " + QByteArray("{\\b x}y").repeated(500000) + "}" << false << 0;
+    QTest::newRow("groups a million deep") << "{\\rtf1\\ansi " + QByteArray("{").repeated(1000000) + "x}" << false << 0;
+    QTest::newRow("groups 99 deep") << "{\\rtf1\\ansi " + QByteArray("{").repeated(98) + "x" + QByteArray("}").repeated(99)
+                                    << true << 1;
+    QTest::newRow("plain text of half a million lines") << QByteArray("Zeile\r\n").repeated(500000) << false << 0;
+    QTest::newRow("a few pages") << "{\\rtf1\\ansi " + QByteArray("Eine Zeile mit {\\b fett} und {\\i kursiv}.\\par ").repeated(2000) + "}"
+                                 << true << 2001;
+}
+
+void TestRtfReader::boundedWork()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, read);
+    QFETCH(int, blocks);
+    QElapsedTimer clock;
+    clock.start();
+    if (read)
+        QCOMPARE(core::update::readDescription(data)->blockCount(), blocks);
+    else
+        QVERIFY_THROWS_EXCEPTION(core::Error, core::update::readDescription(data));
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestRtfReader)

@@ -2,8 +2,13 @@
 #include "loopback_http_server.h"
 #include "tests/common/test_support.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#endif
 
 class TestTarvlogCheckUpdate : public QObject {
     Q_OBJECT
@@ -11,6 +16,8 @@ private slots:
     void initTestCase() { testsupport::useGermanSettings(); }
     void check_data();
     void check();
+    void endlessServer_data();
+    void endlessServer();
 };
 
 void TestTarvlogCheckUpdate::check_data()
@@ -44,6 +51,55 @@ void TestTarvlogCheckUpdate::check()
     // On Windows the C runtime ends a line of text output with CR LF.
     QCOMPARE(tarvlog.readAllStandardOutput().replace("\r\n", "\n"), output);
     QCOMPARE(server.wasRequested("/tarvenik/opis.rtf"), build == QLatin1String("327"));
+}
+
+void TestTarvlogCheckUpdate::endlessServer_data()
+{
+    QTest::addColumn<QByteArray>("manifestHead"); // raw answer sent before the endless filler; empty: a plain manifest
+    QTest::addColumn<QByteArray>("descriptionHead");
+    QTest::addColumn<int>("seconds"); // the tool has ended within this time
+
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+    // The size limits end these at once, far within the check's deadline of 15 seconds.
+    QTest::newRow("manifest without end") << ok + "328\r\nhttp://h/tarvenik/setup.exe\r\n" << QByteArray() << 5;
+    QTest::newRow("description without end") << QByteArray() << ok + "{\\rtf1\\ansi " << 5;
+    // The request's own time (10 s) ends the check; the network layer's thread,
+    // busy with the header, then keeps the tool's exit waiting up to 5 s more.
+    QTest::newRow("header line without end") << QByteArray("HTTP/1.1 200 OK\r\nX-Padding: ") << QByteArray() << 17;
+}
+
+// The start-up check against a server that never stops sending: it ends well
+// within the check's deadline and keeps its memory small.
+void TestTarvlogCheckUpdate::endlessServer()
+{
+    QFETCH(QByteArray, manifestHead);
+    QFETCH(QByteArray, descriptionHead);
+    QFETCH(int, seconds);
+
+    LoopbackHttpServer server;
+    const QByteArray filler(16 * 1024, 'x');
+    if (manifestHead.isEmpty())
+        server.answer("/tarvenik/nadogradnja.html", 200, "328\r\nhttp://h/tarvenik/setup.exe\r\n");
+    else
+        server.answerEndlessly("/tarvenik/nadogradnja.html", manifestHead, filler);
+    server.answerEndlessly("/tarvenik/opis.rtf", descriptionHead.isEmpty() ? QByteArray("HTTP/1.1 404 Not Found\r\n\r\n") : descriptionHead, filler);
+
+    QElapsedTimer clock;
+    clock.start();
+    QProcess tarvlog;
+    tarvlog.start(QStringLiteral(TARVLOG_PATH),
+                  {QStringLiteral("check-update"), QStringLiteral("--base"), server.baseUrl(), QStringLiteral("--build"), "327"});
+    QTRY_VERIFY_WITH_TIMEOUT(tarvlog.state() == QProcess::NotRunning, 25000);
+    QVERIFY2(clock.elapsed() < seconds * 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(tarvlog.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tarvlog.exitCode(), 0);
+    QCOMPARE(tarvlog.readAllStandardOutput(), QByteArray());
+#ifdef Q_OS_LINUX
+    // The largest resident set of the children waited for so far, this one included.
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    QVERIFY2(children.ru_maxrss < 100 * 1024, qPrintable(QStringLiteral("%1 KB").arg(children.ru_maxrss)));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestTarvlogCheckUpdate)

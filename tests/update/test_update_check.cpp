@@ -102,6 +102,14 @@ private slots:
     void downloadErrorStatusThrows();
     void silentPackageServerTimesOut();
     void unstartablePackageMovesProgramBack();
+
+    void oversizedAnswersOfferNothing_data();
+    void oversizedAnswersOfferNothing();
+    void slowServerMeetsTheCheckDeadline();
+    void programFolderFilesAreNoPackage_data();
+    void programFolderFilesAreNoPackage();
+    void packageGetsItsNameOnlyWhenComplete();
+    void cancelledDownloadLeavesNothing();
 };
 
 void TestUpdateCheck::manifestRule_data()
@@ -157,6 +165,7 @@ void TestUpdateCheck::extractUrlFileName_data()
     QTest::newRow("dot dot") << "http://h/.." << ".." << false;
     QTest::newRow("backslash") << "http://h/..\\..\\evil.exe" << "..\\..\\evil.exe" << false;
     QTest::newRow("dots inside a name") << "http://h/setup..exe" << "setup..exe" << true;
+    QTest::newRow("colon: a drive or a stream of another file") << "http://h/TarvLogs.db:x" << "TarvLogs.db:x" << false;
 }
 
 void TestUpdateCheck::extractUrlFileName()
@@ -403,6 +412,158 @@ void TestUpdateCheck::unstartablePackageMovesProgramBack()
     }
     QCOMPARE(readFile(folder.files.programFile), QByteArray("program"));
     QVERIFY(!QFile::exists(folder.files.oldFile()));
+    QCOMPARE(folder.entries(), QStringList{QStringLiteral("AufzeichnungHeizung")});
+}
+
+void TestUpdateCheck::oversizedAnswersOfferNothing_data()
+{
+    QTest::addColumn<QByteArray>("manifestHead");    // raw answer; empty: a plain answer "328" + address
+    QTest::addColumn<QByteArray>("descriptionHead"); // raw answer; empty: a plain valid description
+    QTest::addColumn<QByteArray>("filler");          // sent after a raw head without end
+
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+    QTest::newRow("manifest without end after a valid start")
+        << ok + "328\r\nhttp://h/setup.exe\r\n" << QByteArray() << QByteArray(4096, 'x');
+    QTest::newRow("manifest that declares a gigabyte")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n328\r\nhttp://h/setup.exe\r\n") << QByteArray()
+        << QByteArray(4096, 'x');
+    QTest::newRow("description without end")
+        << QByteArray() << ok + "{\\rtf1\\ansi Neu" << QByteArray(4096, 'x');
+    QTest::newRow("description of endless paragraphs")
+        << QByteArray() << ok + "{\\rtf1\\ansi " << QByteArray("\\par ").repeated(800);
+}
+
+void TestUpdateCheck::oversizedAnswersOfferNothing()
+{
+    QFETCH(QByteArray, manifestHead);
+    QFETCH(QByteArray, descriptionHead);
+    QFETCH(QByteArray, filler);
+
+    LoopbackHttpServer server;
+    if (manifestHead.isEmpty())
+        server.answer(manifestPath, 200, "328\r\nhttp://h/setup.exe\r\n");
+    else
+        server.answerEndlessly(manifestPath, manifestHead, filler);
+    if (descriptionHead.isEmpty())
+        server.answer(descriptionPath, 200, description);
+    else
+        server.answerEndlessly(descriptionPath, descriptionHead, filler);
+    UpdateSettings settings = settingsFor(server);
+    settings.requestTimeout = 20s;
+    settings.checkDeadline = 30s;
+    HttpClient client;
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!checkForUpdate(client, settings, QStringLiteral("tarvenik"), 327, false));
+    // The limit ends the request, not a time-out.
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(server.wasRequested(descriptionPath), manifestHead.isEmpty());
+}
+
+void TestUpdateCheck::slowServerMeetsTheCheckDeadline()
+{
+    // A byte every 50 ms keeps each request alive and within its own time.
+    LoopbackHttpServer server;
+    server.answerEndlessly(manifestPath, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n328\r\nhttp://h/setup.exe\r\n", "x", 50);
+    UpdateSettings settings = settingsFor(server);
+    settings.requestTimeout = 20s;
+    settings.checkDeadline = 700ms;
+    HttpClient client;
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!checkForUpdate(client, settings, QStringLiteral("tarvenik"), 327, false));
+    QVERIFY2(clock.elapsed() >= 600 && clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!server.wasRequested(descriptionPath));
+}
+
+void TestUpdateCheck::programFolderFilesAreNoPackage_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("the database") << "TarvLogs.db";
+    QTest::newRow("the database in other case") << "TARVLOGS.DB";
+    QTest::newRow("the database with a trailing dot") << "TarvLogs.db.";
+    QTest::newRow("the database with a trailing blank") << "TarvLogs.db ";
+    QTest::newRow("its rollback journal") << "TarvLogs.db-journal";
+    QTest::newRow("its write-ahead log") << "tarvlogs.db-wal";
+    QTest::newRow("its shared memory") << "TarvLogs.db-shm";
+    QTest::newRow("the window program") << "AufzeichnungHeizung";
+    QTest::newRow("the window program, Windows") << "aufzeichnungheizung.EXE";
+    QTest::newRow("the window program's old file") << "AufzeichnungHeizung.old";
+    QTest::newRow("tarvlog") << "tarvlog";
+    QTest::newRow("tarvlog, Windows") << "TarvLog.exe";
+    QTest::newRow("tarvlog's old file") << "tarvlog.OLD";
+    QTest::newRow("the running program under another name") << "Heizung2.exe";
+    QTest::newRow("its old file") << "Heizung2.old";
+    QTest::newRow("a short-name alias") << "TARVLO~1.DB";
+}
+
+void TestUpdateCheck::programFolderFilesAreNoPackage()
+{
+    QFETCH(QString, fileName);
+    LoopbackHttpServer server;
+    server.answer("/pkg/" + fileName.toUtf8(), 200, recordingPackage);
+    ProgramFolder folder;
+    folder.files.programFile = folder.files.folder + QStringLiteral("Heizung2.exe");
+    writeFile(folder.files.programFile, "program");
+    writeFile(folder.files.folder + QStringLiteral("TarvLogs.db"), "database");
+    const QStringList before = folder.entries();
+    HttpClient client;
+
+    QCOMPARE(downloadAndStart(client, server.baseUrl() + QStringLiteral("pkg/") + fileName, folder.files, 2s),
+             Download::NotDelivered);
+    QVERIFY(server.requests().isEmpty());
+    QCOMPARE(folder.entries(), before);
+    QCOMPARE(readFile(folder.files.folder + QStringLiteral("TarvLogs.db")), QByteArray("database"));
+    QCOMPARE(readFile(folder.files.programFile), QByteArray("program"));
+    QVERIFY(!QFileInfo(folder.files.folder + QStringLiteral("TarvLogs.db")).isExecutable());
+}
+
+void TestUpdateCheck::packageGetsItsNameOnlyWhenComplete()
+{
+    LoopbackHttpServer server;
+    const QByteArray package = recordingPackage + "# " + QByteArray(200000, 'x') + "\n";
+    server.answer("/pkg/setup.sh", 200, package);
+    ProgramFolder folder;
+    writeFile(folder.files.folder + QStringLiteral("setup.sh"), "older package");
+    HttpClient client;
+    QStringList seenWhileArriving;
+    client.setProgress({}, [&](qint64 received) {
+        if (received < package.size())
+            seenWhileArriving.append(QString::fromUtf8(readFile(folder.files.folder + QStringLiteral("setup.sh"))));
+    });
+
+    QCOMPARE(downloadAndStart(client, server.baseUrl() + QStringLiteral("pkg/setup.sh"), folder.files, 2s), Download::Started);
+    QCOMPARE(readFile(folder.files.folder + QStringLiteral("setup.sh")), package);
+    for (const QString &seen : seenWhileArriving)
+        QCOMPARE(seen, QStringLiteral("older package"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.files.folder + QStringLiteral("args.txt")), 5000);
+    QCOMPARE(folder.entries(), (QStringList{QStringLiteral("AufzeichnungHeizung.old"), QStringLiteral("args.txt"),
+                                            QStringLiteral("setup.sh")}));
+}
+
+void TestUpdateCheck::cancelledDownloadLeavesNothing()
+{
+    // Ten bytes a second: the time-out for a silent server never fires.
+    LoopbackHttpServer server;
+    server.answerEndlessly("/pkg/setup.sh", "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n#!/bin/sh\n", "#", 100);
+    ProgramFolder folder;
+    const QStringList before = folder.entries();
+    HttpClient client;
+    client.setProgress({}, [&](qint64 received) {
+        if (received >= 14)
+            client.cancel();
+    });
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY_THROWS_EXCEPTION(TransferCancelled,
+                             downloadAndStart(client, server.baseUrl() + QStringLiteral("pkg/setup.sh"), folder.files, 500ms));
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(folder.entries(), before);
+    QCOMPARE(readFile(folder.files.programFile), QByteArray("program"));
+    QCOMPARE(QDir(folder.root.path()).entryList(QDir::Files), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestUpdateCheck)

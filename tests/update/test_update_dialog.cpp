@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -59,6 +60,25 @@ void answerMessageBox(BoxSeen &seen)
     });
 }
 
+// The three ways a user leaves the dialog: its cancel button, Esc and the close box.
+void addWaysToLeave()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("cancel button") << "button";
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("close box") << "close";
+}
+
+void leave(TFrm_nadogradnje *dialog, const QString &how)
+{
+    if (how == QLatin1String("button"))
+        QTest::mouseClick(dialog->BitBtn2, Qt::LeftButton);
+    else if (how == QLatin1String("esc"))
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    else
+        dialog->close();
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -82,7 +102,8 @@ private slots:
     void offerClosesWithoutAction();
     void downloadFailures_data();
     void downloadFailures();
-    void downloadKeepsDialogLockedUntilDone();
+    void downloadCanBeCancelled_data();
+    void downloadCanBeCancelled();
     void downloadHandsOver();
 
 private:
@@ -199,10 +220,7 @@ void TestUpdateDialog::noNewerBuildShowsNothing()
 
 void TestUpdateDialog::offerClosesWithoutAction_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("cancel button") << "button";
-    QTest::newRow("Esc") << "esc";
-    QTest::newRow("close box") << "close";
+    addWaysToLeave();
 }
 
 void TestUpdateDialog::offerClosesWithoutAction()
@@ -217,12 +235,7 @@ void TestUpdateDialog::offerClosesWithoutAction()
     whenModal<TFrm_nadogradnje>([&](TFrm_nadogradnje *modal) {
         shownText = modal->RichEdit1->toPlainText();
         shownBar = modal->ProgressBar1->value();
-        if (how == QLatin1String("button"))
-            QTest::mouseClick(modal->BitBtn2, Qt::LeftButton);
-        else if (how == QLatin1String("esc"))
-            QTest::keyClick(modal, Qt::Key_Escape);
-        else
-            modal->close();
+        leave(modal, how);
     });
     dialog->provjeraverzije(QStringLiteral("tarvenik"), false);
 
@@ -284,38 +297,53 @@ void TestUpdateDialog::downloadFailures()
     QVERIFY(!dialog); // the dialog closes after the handler in every case
 }
 
-void TestUpdateDialog::downloadKeepsDialogLockedUntilDone()
+void TestUpdateDialog::downloadCanBeCancelled_data()
 {
+    addWaysToLeave();
+}
+
+void TestUpdateDialog::downloadCanBeCancelled()
+{
+    QFETCH(QString, how);
+    // Ten bytes a second: the time-out for a silent server never fires.
     serveOffer("/tarvenik/setup.sh");
-    server->keepSilent("/tarvenik/setup.sh");
+    server->answerEndlessly("/tarvenik/setup.sh", "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n#!/bin/sh\n", "#", 100);
     QPointer<TFrm_nadogradnje> dialog = makeDialog();
     dialog->settings.packageIdleTimeout = 500ms;
+    bool endRequested = false;
+    dialog->endProgram = [&endRequested] { endRequested = true; };
 
-    bool buttonsDisabled = false;
-    bool stayedOpen = false;
+    bool downloadLocked = false;
+    bool cancelOffered = false;
     BoxSeen box;
+    QElapsedTimer clock;
     whenModal<TFrm_nadogradnje>([&](TFrm_nadogradnje *modal) {
         auto *probe = new QTimer(modal);
         QObject::connect(probe, &QTimer::timeout, modal, [&, modal, probe] {
-            if (!server->wasRequested("/tarvenik/setup.sh"))
+            // Cancelled once the transfer has run for longer than the time-out.
+            if (modal->ProgressBar1->value() < 14)
                 return;
             probe->stop();
-            buttonsDisabled = !modal->BitBtn1->isEnabled() && !modal->BitBtn2->isEnabled();
-            QTest::keyClick(modal, Qt::Key_Escape);
-            modal->close();
-            stayedOpen = modal->isVisible();
+            downloadLocked = !modal->BitBtn1->isEnabled();
+            cancelOffered = modal->BitBtn2->isEnabled();
             answerMessageBox(box);
+            leave(modal, how);
         });
         probe->start(20);
+        clock.start();
         QTest::mouseClick(modal->BitBtn1, Qt::LeftButton);
     });
     dialog->provjeraverzije(QStringLiteral("tarvenik"), false);
 
-    QVERIFY(buttonsDisabled);
-    QVERIFY(stayedOpen);
-    QVERIFY(box.shown);
-    QCOMPARE(box.text, QStringLiteral("The server sent no data for 0.5 seconds."));
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(downloadLocked);
+    QVERIFY(cancelOffered);
+    QVERIFY2(!box.shown, qPrintable(box.text));
+    QVERIFY(!endRequested);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("AufzeichnungHeizung")});
     QCOMPARE(readFile(folder + QStringLiteral("AufzeichnungHeizung")), QByteArray("program"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!dialog); // closed: start-up goes on
 }
 
 void TestUpdateDialog::downloadHandsOver()

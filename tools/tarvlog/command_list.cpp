@@ -3,6 +3,8 @@
 
 #include "core/common/error.h"
 #include "core/data/data_module.h"
+#include "core/data/field_names.h"
+#include "core/data/log_rules.h"
 
 namespace {
 
@@ -14,19 +16,19 @@ int listLogs(const QStringList &arguments, QTextStream &out, QTextStream &)
     if (!args.isEmpty())
         throw core::Error(QStringLiteral("unexpected argument '%1'").arg(args.first()));
     // The same conditions as the main window's tabs.
-    static const QMap<QString, QString> filters{{QStringLiteral("all"), QString()},
-                                                {QStringLiteral("new"), QStringLiteral("log_status=0")},
-                                                {QStringLiteral("protocols"), QStringLiteral("log_status=1")}};
+    using core::logs::Tab;
+    static const QMap<QString, Tab> filters{
+        {QStringLiteral("all"), Tab::All}, {QStringLiteral("new"), Tab::New}, {QStringLiteral("protocols"), Tab::Protocols}};
     if (!filters.contains(tab))
         throw core::Error(QStringLiteral("--tab takes all, new or protocols"));
 
     core::TDM dm;
     dm.openDatabase(path);
     core::TableObject &header = dm.dbHeader;
-    header.setFilterSQL(filters.value(tab));
-    static const QStringList columns{QStringLiteral("site_id"), QStringLiteral("site_name"), QStringLiteral("boiler_serial"),
-                                     QStringLiteral("program_name"), QStringLiteral("start_date"), QStringLiteral("end_date"),
-                                     QStringLiteral("log_status")};
+    header.setFilterSQL(core::logs::tabFilter(filters.value(tab)));
+    static const QStringList columns{core::fields::site_id, core::fields::site_name, core::fields::boiler_serial,
+                                     core::fields::program_name, core::fields::start_date, core::fields::end_date,
+                                     core::fields::log_status};
     QList<int> indexes;
     for (const QString &c : columns)
         indexes << header.fieldIndex(c);

@@ -3,6 +3,7 @@
 
 #include "core/common/error.h"
 #include "core/data/data_module.h"
+#include "core/data/field_names.h"
 #include "core/protocol/protocol_report.h"
 #include "core/protocol/short_protocol_report.h"
 
@@ -27,7 +28,7 @@ int pdfCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const QString &target = args.at(1);
     core::TDM dm;
     dm.openDatabase(database);
-    if (!dm.dbHeader.locate(QStringLiteral("site_id"), siteId))
+    if (!dm.dbHeader.locate(core::fields::site_id, siteId))
         throw core::Error(QStringLiteral("No log with site_id %1").arg(siteId));
     const core::protocol::CompanyTexts company = core::protocol::readCompanyTexts(dm.dbPostavke);
     int pages = 0;

@@ -6,6 +6,7 @@
 #include "core/common/conversions.h"
 #include "core/common/error.h"
 #include "core/data/data_module.h"
+#include "core/data/log_rules.h"
 
 namespace {
 
@@ -14,8 +15,8 @@ using namespace core::analysis;
 void printLines(const core::TableObject &lines, QTextStream &out)
 {
     QList<int> columns;
-    for (const char *field : {"log_date", "log_time", "message", "set_temp", "boiler_temp"})
-        columns << lines.fieldIndex(QString::fromLatin1(field));
+    for (const QString &field : core::logs::lineColumns())
+        columns << lines.fieldIndex(field);
     for (int row = 0; row < lines.recordCount(); ++row) {
         QStringList cells;
         for (const int column : columns)
@@ -93,7 +94,7 @@ int showLog(const QStringList &arguments, QTextStream &out, QTextStream &)
 
     core::TDM dm;
     dm.openDatabase(path);
-    if (!dm.dbHeader.locate(QStringLiteral("site_id"), siteId))
+    if (!dm.dbHeader.locate(core::fields::site_id, siteId))
         throw core::Error(QStringLiteral("no log with site_id '%1'").arg(siteId));
     // dbData follows the current log through the master link.
     if (summary)

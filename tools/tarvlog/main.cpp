@@ -2,6 +2,7 @@
 #include "tools/tarvlog/commands.h"
 
 #include "core/common/error.h"
+#include "core/common/program_folder_files.h"
 #include "platform/module_version.h"
 #include "platform/program_folder.h"
 
@@ -45,7 +46,7 @@ QString takeOption(QStringList &args, const QString &option, const QString &fall
 
 QString takeDatabasePath(QStringList &args)
 {
-    return takeOption(args, QStringLiteral("--db"), platform::programFolder() + QStringLiteral("TarvLogs.db"));
+    return takeOption(args, QStringLiteral("--db"), platform::programFolder() + core::databaseFileName());
 }
 
 } // namespace tarvlog
@@ -85,7 +86,7 @@ int main(int argc, char **argv)
         return it->second.fn(args, out, err);
     } catch (const std::exception &e) {
         out.flush();
-        err << QString::fromUtf8(e.what()) << '\n';
+        err << core::errorText(e) << '\n';
         return 1;
     }
 }

@@ -1,0 +1,91 @@
+// The one way a database file comes into being: for the delivered TarvLogs.db, the tests and the benchmarks.
+#include "core/data/create_database.h"
+
+#include "core/common/error.h"
+#include "core/data/schema.h"
+#include "core/data/table_sql.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace core {
+
+namespace {
+
+class Database {
+public:
+    explicit Database(const QString &path)
+    {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            != SQLITE_OK)
+            fail();
+    }
+    ~Database() { sqlite3_close(m_db); }
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    void exec(const QString &sql)
+    {
+        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail();
+    }
+
+    void insertSetting(const schema::DeliveredSetting &row)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        const QByteArray sql = "INSERT INTO Settings (setting_id, settings_name, settings_order, settings_value) "
+                               "VALUES (?1, ?2, ?3, ?4)";
+        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            fail();
+        const QByteArray id = row.id.toUtf8();
+        const QByteArray name = row.name.toUtf8();
+        sqlite3_bind_text(stmt, 1, id.constData(), int(id.size()), SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, name.constData(), int(name.size()), SQLITE_STATIC);
+        sqlite3_bind_int(stmt, 3, row.order);
+        sqlite3_bind_text(stmt, 4, "", 0, SQLITE_STATIC);   // an empty value, not a null one
+        const int rc = sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE)
+            fail();
+    }
+
+private:
+    [[noreturn]] void fail()
+    {
+        throw Error(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory"));
+    }
+
+    sqlite3 *m_db = nullptr;
+};
+
+} // namespace
+
+void createDatabase(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        throw Error(QStringLiteral("Database file '%1' already exists").arg(path));
+    const QString temp = path + QStringLiteral(".tmp");
+    QFile::remove(temp);
+    try {
+        Database db(temp);
+        db.exec(QStringLiteral("BEGIN"));
+        for (const TableDef *table : schema::allTables()) {
+            db.exec(createTableSql(*table));
+            for (const QString &index : createIndexSql(*table))
+                db.exec(index);
+        }
+        for (const schema::DeliveredSetting &row : schema::deliveredSettings())
+            db.insertSetting(row);
+        db.exec(QStringLiteral("COMMIT"));
+    } catch (const Error &e) {
+        QFile::remove(temp);
+        throw Error(QStringLiteral("Cannot create database file '%1': %2").arg(path, e.text()));
+    }
+    if (!QFile::rename(temp, path)) {
+        QFile::remove(temp);
+        throw Error(QStringLiteral("Cannot create database file '%1'").arg(path));
+    }
+}
+
+} // namespace core

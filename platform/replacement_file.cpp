@@ -1,0 +1,186 @@
+// Writing a file beside its target and moving it over the target: MoveFileExW on Windows, rename elsewhere.
+#include "platform/replacement_file.h"
+
+#include "platform/system_message.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <QFile>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+#ifdef Q_OS_WIN
+const wchar_t *wide(const QString &text)
+{
+    return reinterpret_cast<const wchar_t *>(text.utf16());
+}
+#else
+// The folder's entry for the new name reaches the disk only with the folder itself.
+void syncFolder(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+#endif
+
+} // namespace
+
+ReplacementFile::ReplacementFile(QString target) : m_target(std::move(target)) {}
+
+ReplacementFile::~ReplacementFile()
+{
+    discard();
+}
+
+bool ReplacementFile::open(QString &reason)
+{
+#ifdef Q_OS_WIN
+    const QString base = QDir::toNativeSeparators(m_target) + QStringLiteral(".~");
+    for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+        m_temporary = base + QString::number(GetCurrentProcessId(), 16) + u'-' + QString::number(GetTickCount() + attempt, 16);
+        HANDLE handle = CreateFileW(wide(m_temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            m_handle = handle;
+            return true;
+        }
+        const DWORD code = GetLastError();
+        if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) {
+            m_temporary.clear();
+            reason = systemMessage(code);
+            return false;
+        }
+    }
+    m_temporary.clear();
+    reason = systemMessage(ERROR_FILE_EXISTS);
+    return false;
+#else
+    QByteArray name = QFile::encodeName(m_target) + ".XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        reason = systemMessage(errno);
+        return false;
+    }
+    m_fd = fd;
+    m_temporary = QFile::decodeName(name);
+    // mkostemp makes the file private; it keeps the target's permissions, or gets those of a new file.
+    struct stat old {};
+    if (::stat(QFile::encodeName(m_target).constData(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    return true;
+#endif
+}
+
+bool ReplacementFile::write(const char *data, qsizetype size, QString &reason)
+{
+#ifdef Q_OS_WIN
+    while (size > 0) {
+        const DWORD chunk = DWORD(std::min<qsizetype>(size, 1 << 30));
+        DWORD written = 0;
+        if (!WriteFile(m_handle, data, chunk, &written, nullptr)) {
+            reason = systemMessage(GetLastError());
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+#else
+    while (size > 0) {
+        const ssize_t written = ::write(m_fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            reason = systemMessage(errno);
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+#endif
+}
+
+bool ReplacementFile::commit(QString &reason)
+{
+#ifdef Q_OS_WIN
+    if (!FlushFileBuffers(m_handle)) {
+        reason = systemMessage(GetLastError());
+        return false;
+    }
+    closeHandle();
+    if (!MoveFileExW(wide(m_temporary), wide(QDir::toNativeSeparators(m_target)),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        reason = systemMessage(GetLastError());
+        return false;
+    }
+#else
+    if (::fsync(m_fd) != 0) {
+        reason = systemMessage(errno);
+        return false;
+    }
+    const int closed = ::close(m_fd);
+    m_fd = -1;
+    if (closed != 0) {
+        reason = systemMessage(errno);
+        return false;
+    }
+    if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
+        reason = systemMessage(errno);
+        return false;
+    }
+    syncFolder(m_target);
+#endif
+    m_temporary.clear();
+    return true;
+}
+
+void ReplacementFile::closeHandle()
+{
+#ifdef Q_OS_WIN
+    if (m_handle) {
+        CloseHandle(m_handle);
+        m_handle = nullptr;
+    }
+#else
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+#endif
+}
+
+void ReplacementFile::discard()
+{
+    closeHandle();
+    if (m_temporary.isEmpty())
+        return;
+#ifdef Q_OS_WIN
+    DeleteFileW(wide(m_temporary));
+#else
+    ::unlink(QFile::encodeName(m_temporary).constData());
+#endif
+    m_temporary.clear();
+}
+
+} // namespace platform

@@ -1,0 +1,45 @@
+// A file written beside its final name and given that name only once it is whole.
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// The new content goes into a temporary file in the target's folder (the
+// target's name with a unique ending), so that the target is at every moment
+// either its old content or the complete new one: a full drive, a pulled
+// stick or a crash leave the old file, never a cut one. commit() flushes the
+// temporary file to the disk and puts it in the target's place in one step:
+// Windows MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH
+// (the move returns only when it is on the disk); elsewhere fsync of the file,
+// rename() over the target and fsync of the folder. Without commit() the
+// temporary file is removed again. Every failure returns false with the
+// system's reason; the target is then untouched.
+class ReplacementFile {
+public:
+    explicit ReplacementFile(QString target);
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile &) = delete;
+    ReplacementFile &operator=(const ReplacementFile &) = delete;
+
+    bool open(QString &reason);
+    bool write(const char *data, qsizetype size, QString &reason);
+    bool commit(QString &reason);
+    // Removes the temporary file; the target stays as it was.
+    void discard();
+
+    const QString &temporaryName() const { return m_temporary; }
+
+private:
+    void closeHandle();
+
+    QString m_target;
+    QString m_temporary;
+#ifdef Q_OS_WIN
+    void *m_handle = nullptr;
+#else
+    int m_fd = -1;
+#endif
+};
+
+} // namespace platform
