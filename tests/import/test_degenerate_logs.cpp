@@ -116,6 +116,9 @@ void TestDegenerateLogs::degenerateFiles()
     QCOMPARE(failure, error);
     QCOMPARE(testimport::logSummary(db), stored);
 #ifdef Q_OS_LINUX
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("under AddressSanitizer, its quarantine and shadow memory make resident memory no measure of the import");
+#endif
     if (!measured)
         QSKIP("the peak of resident memory cannot be reset here");
     const double used = (peak - before) * 1024.0;
@@ -133,6 +136,8 @@ void TestDegenerateLogs::outOfMemoryIsSaidInWords()
 {
 #ifndef Q_OS_LINUX
     QSKIP("the address space is limited through POSIX resource limits");
+#elif defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves far more address space than a limit for the file leaves room for");
 #else
     QTemporaryDir dir;
     const QString db = testsupport::makeDatabase(dir);
