@@ -94,7 +94,8 @@ void TestTarvlogCheckUpdate::endlessServer()
     QCOMPARE(tarvlog.exitStatus(), QProcess::NormalExit);
     QCOMPARE(tarvlog.exitCode(), 0);
     QCOMPARE(tarvlog.readAllStandardOutput(), QByteArray());
-#ifdef Q_OS_LINUX
+// AddressSanitizer's shadow memory would be measured too.
+#if defined(Q_OS_LINUX) && !defined(__SANITIZE_ADDRESS__)
     // The largest resident set of the children waited for so far, this one included.
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
