@@ -20,7 +20,7 @@ namespace {
 class LogWriter {
 public:
     explicit LogWriter(TDM &dm)
-        : m_dm(dm), m_rs(platform::currentRegionalSettings()), m_today(QDate::currentDate())
+        : m_dm(dm), m_rs(dm.regionalSettings()), m_today(QDate::currentDate())
     {
     }
 
