@@ -90,47 +90,66 @@ qsizetype countLines(QStringView text)
     return count;
 }
 
+bool FieldCursor::next(QStringView &field, QString &unquoted)
+{
+    if (m_emptyLast) {
+        m_emptyLast = false;
+        field = QStringView();
+        return true;
+    }
+    const qsizetype n = m_line.size();
+    qsizetype p = m_pos;
+    if (p >= n)
+        return false;
+    if (m_line.at(p) == QLatin1Char('"')) {
+        unquoted.clear();
+        ++p;
+        while (p < n) {
+            const qsizetype quote = m_line.indexOf(QLatin1Char('"'), p);
+            if (quote < 0) {
+                unquoted += m_line.sliced(p);
+                p = n;
+                break;
+            }
+            unquoted += m_line.sliced(p, quote - p);
+            p = quote + 1;
+            if (p < n && m_line.at(p) == QLatin1Char('"')) {
+                unquoted += QLatin1Char('"');
+                ++p;
+                continue;
+            }
+            break;
+        }
+        field = unquoted;
+        // Text after the closing quote starts a field of its own.
+        if (p == n || m_line.at(p) != QLatin1Char(';')) {
+            m_pos = p;
+            return true;
+        }
+    } else {
+        const qsizetype end = m_line.indexOf(QLatin1Char(';'), p);
+        if (end < 0) {
+            field = m_line.sliced(p);
+            m_pos = n;
+            return true;
+        }
+        field = m_line.sliced(p, end - p);
+        p = end;
+    }
+    // p stands on a ";": a ";" as the last character gives an empty last field.
+    m_pos = p + 1;
+    m_emptyLast = m_pos == n;
+    return true;
+}
+
 QStringList splitFields(QStringView line, qsizetype maxFields)
 {
     QStringList fields;
-    const qsizetype n = line.size();
-    qsizetype p = 0;
-    while (p < n && fields.size() != maxFields) {
-        if (line.at(p) == QLatin1Char('"')) {
-            QString value;
-            ++p;
-            while (p < n) {
-                if (line.at(p) == QLatin1Char('"')) {
-                    if (p + 1 < n && line.at(p + 1) == QLatin1Char('"')) {
-                        value += QLatin1Char('"');
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    break;
-                }
-                value += line.at(p++);
-            }
-            fields.append(value);
-            if (p == n)
-                break;
-            // Text after the closing quote starts a field of its own.
-            if (line.at(p) != QLatin1Char(';'))
-                continue;
-        } else {
-            const qsizetype end = line.indexOf(QLatin1Char(';'), p);
-            if (end < 0) {
-                fields.append(line.sliced(p).toString());
-                break;
-            }
-            fields.append(line.sliced(p, end - p).toString());
-            p = end;
-        }
-        // p stands on a ";": a ";" as the last character gives an empty last field.
-        ++p;
-        if (p == n && fields.size() != maxFields)
-            fields.append(QString());
-    }
+    FieldCursor cursor(line);
+    QStringView field;
+    QString unquoted;
+    while (fields.size() != maxFields && cursor.next(field, unquoted))
+        fields.append(field.toString());
     return fields;
 }
 
