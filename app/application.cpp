@@ -41,6 +41,7 @@ int runProgram(Application &application)
 {
     Form1 = new TForm1;
     DM = new core::TDM;
+    DM->setRegionalSettingsSource(&platform::currentRegionalSettings);
     Form1->setDataModule(DM);
     Frm_nadogradnje = new TFrm_nadogradnje;
     Form1->setUpdateCheck([] {

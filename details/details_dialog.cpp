@@ -9,7 +9,6 @@
 #include "details/column_widths.h"
 #include "details/figures_view.h"
 #include "details/temperature_chart_view.h"
-#include "platform/regional_settings.h"
 #include "platform/scroll_bar_metrics.h"
 #include "widgets/db_grid.h"
 #include "widgets/dialog_frame.h"
@@ -121,7 +120,7 @@ void Tfrm_displayLog::fillChart()
 void Tfrm_displayLog::fillFigures()
 {
     Figures1->setFigures(core::analysis::logFigures(core::analysis::logRows(m_dm.dbData)),
-                         platform::currentRegionalSettings());
+                         m_dm.regionalSettings());
 }
 
 // A message chosen under "Auswertung": its row becomes the current row, which

@@ -3,11 +3,10 @@
 
 #include "core/common/error.h"
 #include "core/data/schema.h"
+#include "core/data/stored_value.h"
 
-#include <QDate>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTime>
 #include <sqlite3.h>
 
 namespace core {
@@ -46,22 +45,6 @@ bool declarationFits(const FieldDef &field, const QString &declared)
 
 } // namespace
 
-namespace {
-
-// Every stored row passes through here: formatted by hand, not through the
-// general date and time formatting.
-void appendDigits(QString &text, int value, int width)
-{
-    char16_t digits[4];
-    for (int i = width - 1; i >= 0; --i) {
-        digits[i] = char16_t(u'0' + value % 10);
-        value /= 10;
-    }
-    text.append(QStringView(digits, width));
-}
-
-} // namespace
-
 QString errorText(sqlite3 *db)
 {
     if (!db)
@@ -70,36 +53,6 @@ QString errorText(sqlite3 *db)
     const int code = sqlite3_errcode(db) & 0xFF;
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
         return text + QStringLiteral(": another program is using the database file; try again when it has finished");
-    return text;
-}
-
-QString storedDate(const QDate &date)
-{
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
-        return date.toString(Qt::ISODate);
-    QString text;
-    text.reserve(10);
-    appendDigits(text, date.year(), 4);
-    text.append(u'-');
-    appendDigits(text, date.month(), 2);
-    text.append(u'-');
-    appendDigits(text, date.day(), 2);
-    return text;
-}
-
-QString storedTime(const QTime &time)
-{
-    QString text;
-    text.reserve(12);
-    appendDigits(text, time.hour(), 2);
-    text.append(u':');
-    appendDigits(text, time.minute(), 2);
-    text.append(u':');
-    appendDigits(text, time.second(), 2);
-    if (time.msec()) {
-        text.append(u'.');
-        appendDigits(text, time.msec(), 3);
-    }
     return text;
 }
 

@@ -101,8 +101,4 @@ private:
 // own text does not (a lock held by another program).
 QString errorText(sqlite3 *db);
 
-// Text forms of dates and times in the file.
-QString storedDate(const QDate &date);
-QString storedTime(const QTime &time);
-
 } // namespace core

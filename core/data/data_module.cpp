@@ -10,10 +10,14 @@ namespace core {
 
 TDM::TDM(QObject *parent)
     : QObject(parent)
-    , dbPostavke(con, schema::settings(), fields::settings_order)
-    , dbHeader(con, schema::logHeader())
-    , dbData(con, schema::logData())
-    , dbPrograms(con, schema::programs())
+    , m_regionalSettings([]() -> const RegionalSettings & {
+        static const RegionalSettings german = RegionalSettings::german();
+        return german;
+    })
+    , dbPostavke(con, schema::settings(), m_regionalSettings, fields::settings_order)
+    , dbHeader(con, schema::logHeader(), m_regionalSettings)
+    , dbData(con, schema::logData(), m_regionalSettings)
+    , dbPrograms(con, schema::programs(), m_regionalSettings)
     , dsPostavke(&dbPostavke)
     , dsHeader(&dbHeader)
     , dsData(&dbData)
@@ -31,6 +35,11 @@ TDM::~TDM()
     dbHeader.close();
     dbPostavke.close();
     con.close();
+}
+
+void TDM::setRegionalSettingsSource(RegionalSettingsSource source)
+{
+    m_regionalSettings = std::move(source);
 }
 
 void TDM::openDatabase(const QString &path)

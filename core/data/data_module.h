@@ -17,6 +17,12 @@ public:
     explicit TDM(QObject *parent = nullptr);
     ~TDM() override;
 
+    // The regional settings every table object shows and converts values
+    // with, and the import reads dates and times with. Until start-up wires
+    // the system's in, German ones, as on the units' PCs.
+    void setRegionalSettingsSource(RegionalSettingsSource source);
+    const RegionalSettings &regionalSettings() const { return m_regionalSettings(); }
+
     // Points the connection at the file and opens con, dbPostavke, dbHeader,
     // dbData and dbPrograms in that order. Tables opened before a failure stay
     // open. Throws core::Error with the cause.
@@ -44,6 +50,11 @@ public:
     // site_id), then its LogHeader row; both or neither.
     void deleteCurrentLog();
 
+private:
+    // Before the table objects, which refer to it.
+    RegionalSettingsSource m_regionalSettings;
+
+public:
     Connection con;
     TableObject dbPostavke;   // Settings, ordered by settings_order
     TableObject dbHeader;     // LogHeader

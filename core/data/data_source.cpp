@@ -9,7 +9,7 @@ DataSource::DataSource(TableObject *table, QObject *parent)
     : QObject(parent)
     , m_table(table)
 {
-    table->addDataSource(this);
+    table->addTakeOverHook(this, [this] { takeOverText(); });
 }
 
 void DataSource::connectNotify(const QMetaMethod &signal)
@@ -28,7 +28,7 @@ void DataSource::connectNotify(const QMetaMethod &signal)
 
 DataSource::~DataSource()
 {
-    m_table->removeDataSource(this);
+    m_table->removeTakeOverHook(this);
 }
 
 void DataSource::addTakeOver(QObject *control, std::function<void()> takeOver)

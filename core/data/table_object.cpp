@@ -1,113 +1,19 @@
 // Table objects over the sqlite3 C API: rows in memory, current row, edit states, master-detail link.
 #include "core/data/table_object.h"
 
-#include "core/common/conversions.h"
 #include "core/common/error.h"
 #include "core/data/connection.h"
-#include "core/data/data_source.h"
-#include "platform/regional_settings.h"
-
-#include <QStringList>
+#include "core/data/field_values.h"
+#include "core/data/stored_value.h"
 
 namespace core {
 
-namespace {
-
-// Cut to the field's size in characters, never between the halves of a surrogate pair.
-QString cutToSize(QString text, int size)
-{
-    if (size > 0 && text.size() > size) {
-        text.truncate(size);
-        if (text.back().isHighSurrogate())
-            text.chop(1);
-    }
-    return text;
-}
-
-// Stored dates and times come back in the one form storedDate and storedTime
-// write; reading them by hand keeps long logs quick to open.
-int digitsAt(QStringView text, qsizetype from, qsizetype count)
-{
-    int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
-QDate readDate(const QString &text)
-{
-    if (text.size() == 10 && text[4] == u'-' && text[7] == u'-') {
-        const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
-        if (date.isValid())
-            return date;
-    }
-    return QDate::fromString(QStringView(text).left(10), Qt::ISODate);
-}
-
-QTime readTime(const QString &text)
-{
-    if (text.size() == 8 && text[2] == u':' && text[5] == u':') {
-        const QTime time(digitsAt(text, 0, 2), digitsAt(text, 3, 2), digitsAt(text, 6, 2));
-        if (time.isValid())
-            return time;
-    }
-    return QTime::fromString(text, Qt::ISODateWithMs);
-}
-
-QVariant readColumn(const Statement &stmt, int column, const FieldDef &field)
-{
-    if (stmt.isNull(column))
-        return {};
-    switch (field.kind) {
-    case FieldKind::Integer:
-        if (stmt.holdsInteger(column))
-            return QVariant(int(stmt.integer(column)));
-        if (const auto value = tryTextToInt(stmt.text(column)))
-            return QVariant(*value);
-        return {};
-    case FieldKind::Date: {
-        const QDate date = readDate(stmt.text(column));
-        return date.isValid() ? QVariant(date) : QVariant();
-    }
-    case FieldKind::Time: {
-        const QTime time = readTime(stmt.text(column));
-        return time.isValid() ? QVariant(time) : QVariant();
-    }
-    case FieldKind::Text:
-    case FieldKind::LongText:
-        break;
-    }
-    return QVariant(stmt.text(column));
-}
-
-} // namespace
-
-QString fieldText(const FieldDef &field, const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    switch (field.kind) {
-    case FieldKind::Date:
-        return dateToText(value.toDate(), platform::currentRegionalSettings());
-    case FieldKind::Time:
-        return timeToText(value.toTime(), platform::currentRegionalSettings());
-    case FieldKind::Integer:
-        return QString::number(value.toInt());
-    case FieldKind::Text:
-    case FieldKind::LongText:
-        break;
-    }
-    return value.toString();
-}
-
-TableObject::TableObject(Connection &con, const TableDef &def, const QString &orderBy, QObject *parent)
+TableObject::TableObject(Connection &con, const TableDef &def, const RegionalSettingsSource &settings, const QString &orderBy,
+                         QObject *parent)
     : QObject(parent)
     , m_con(con)
     , m_def(def)
+    , m_settings(settings)
     , m_orderBy(orderBy)
     , m_keyIndex(def.indexOf(def.keyField))
 {
@@ -136,40 +42,21 @@ QVariant TableObject::masterKey() const
     return m_master->value(m_masterField);
 }
 
-QString TableObject::selectSql(const QString &filter) const
-{
-    QStringList columns;
-    for (const FieldDef &f : m_def.fields)
-        columns << f.name;
-    columns << QStringLiteral("rowid");
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QLatin1Char(',')), m_def.name);
-    QStringList conditions;
-    // The filter is a condition the program itself sets; values never go into it.
-    if (!filter.trimmed().isEmpty())
-        conditions << QStringLiteral("(%1)").arg(filter);
-    if (m_master)
-        conditions << QStringLiteral("%1 = ?1").arg(m_detailField);
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    if (!m_orderBy.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + m_orderBy;
-    return sql;
-}
-
 TableObject::Rows TableObject::fetchRows(const QString &filter, const QVariant &key)
 {
     ++m_readCount;
     Rows rows;
     if (m_master && key.isNull())
         return rows;
-    Statement stmt(m_con, selectSql(filter));
+    // The filter is a condition the program itself sets; values never go into it.
+    Statement stmt(m_con, selectSql(m_def, filter, m_master ? m_detailField : QString(), m_orderBy));
     if (m_master)
         stmt.bind(1, key);
     const int n = int(m_def.fields.size());
     while (stmt.step()) {
         Row row(n + 1);
         for (int i = 0; i < n; ++i)
-            row[i] = readColumn(stmt, i, m_def.fields.at(i));
+            row[i] = readStoredColumn(stmt, i, m_def.fields.at(i));
         row[n] = stmt.integer(n);
         rows.append(std::move(row));
     }
@@ -344,8 +231,10 @@ void TableObject::moveCurrent(int index)
 
 void TableObject::takeOverText()
 {
-    for (DataSource *source : std::as_const(m_sources))
-        source->takeOverText();
+    // A copy: a hook may make its control unregister.
+    const QList<TakeOverHook> hooks = m_takeOverHooks;
+    for (const TakeOverHook &hook : hooks)
+        hook.run();
 }
 
 void TableObject::settle()
@@ -474,54 +363,13 @@ void TableObject::append()
     emit currentChanged(m_current);
 }
 
-QVariant TableObject::convertForField(const FieldDef &field, const QVariant &value) const
-{
-    if (value.isNull())
-        return {};
-    switch (field.kind) {
-    case FieldKind::Text:
-        return cutToSize(value.toString(), field.size);
-    case FieldKind::LongText:
-        return value.toString();
-    case FieldKind::Integer:
-        if (value.metaType().id() == QMetaType::QString)
-            break;
-        return QVariant(value.toInt());
-    case FieldKind::Date:
-        if (value.metaType().id() == QMetaType::QString)
-            break;
-        return QVariant(value.toDate());
-    case FieldKind::Time:
-        if (value.metaType().id() == QMetaType::QString)
-            break;
-        return QVariant(value.toTime());
-    }
-    // Text given to a number, date or time field converts by the regional rules.
-    const QString text = value.toString();
-    if (text.isEmpty())
-        return {};
-    const RegionalSettings rs = platform::currentRegionalSettings();
-    switch (field.kind) {
-    case FieldKind::Integer:
-        if (const auto number = tryTextToInt(text))
-            return QVariant(*number);
-        throw Error(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, field.displayLabel()));
-    case FieldKind::Date:
-        return QVariant(textToDate(text, rs));
-    case FieldKind::Time:
-        return QVariant(textToTime(text, rs));
-    default:
-        return text;
-    }
-}
-
 void TableObject::setValue(const QString &fieldName, const QVariant &value)
 {
     requireEditing();
     const int column = m_def.indexOf(fieldName);
     if (column < 0)
         throw Error(QStringLiteral("Field '%1' not found").arg(fieldName));
-    m_rows[m_current][column] = convertForField(m_def.fields.at(column), value);
+    m_rows[m_current][column] = convertFieldValue(m_def.fields.at(column), value, m_settings());
     m_modified = true;
     emit rowUpdated(m_current);
     emit fieldChanged(m_def.fields.at(column).name);
@@ -544,7 +392,7 @@ QVariant TableObject::value(const QString &fieldName) const
 
 QString TableObject::text(const QString &fieldName) const
 {
-    return fieldText(m_def.field(fieldName), value(fieldName));
+    return fieldText(m_def.field(fieldName), value(fieldName), m_settings());
 }
 
 QVariant TableObject::valueAt(int row, int fieldIndex) const
@@ -554,20 +402,18 @@ QVariant TableObject::valueAt(int row, int fieldIndex) const
 
 QString TableObject::textAt(int row, int fieldIndex) const
 {
-    return fieldText(m_def.fields.at(fieldIndex), m_rows.at(row).at(fieldIndex));
+    return fieldText(m_def.fields.at(fieldIndex), m_rows.at(row).at(fieldIndex), m_settings());
 }
 
 // A stored row is addressed by its key; a row stored without a key (the
 // protocol editor on an empty list makes one) by its rowid, so that it can
 // be changed and deleted like any other.
 Statement &TableObject::addressedStatement(std::unique_ptr<Statement> &byKey, std::unique_ptr<Statement> &byRowid,
-                                           const QString &head, const QVariant &key)
+                                           QString (*sql)(const TableDef &, RowAddress), const QVariant &key)
 {
     std::unique_ptr<Statement> &stmt = key.isNull() ? byRowid : byKey;
-    if (!stmt) {
-        const QString where = key.isNull() ? QStringLiteral(" WHERE rowid=?%1 AND %2 IS NULL") : QStringLiteral(" WHERE %2=?%1");
-        stmt = std::make_unique<Statement>(m_con, head + where.arg(m_def.fields.size() + 1).arg(m_def.keyField));
-    }
+    if (!stmt)
+        stmt = std::make_unique<Statement>(m_con, sql(m_def, key.isNull() ? RowAddress::ByRowid : RowAddress::ByKey));
     stmt->reset();
     return *stmt;
 }
@@ -584,11 +430,7 @@ void TableObject::post()
         insertRow(row);
     } else {
         const QVariant key = m_original.at(m_keyIndex);
-        QStringList sets;
-        for (int i = 0; i < n; ++i)
-            sets << QStringLiteral("%1=?%2").arg(m_def.fields.at(i).name).arg(i + 1);
-        Statement &update = addressedStatement(m_update, m_updateKeyless,
-                                               QStringLiteral("UPDATE %1 SET %2").arg(m_def.name, sets.join(QLatin1Char(','))), key);
+        Statement &update = addressedStatement(m_update, m_updateKeyless, updateSql, key);
         for (int i = 0; i < n; ++i)
             update.bind(i + 1, row.at(i));
         update.bind(n + 1, key.isNull() ? m_original.at(n) : key);
@@ -611,15 +453,8 @@ void TableObject::post()
 void TableObject::insertRow(Row &row)
 {
     const int n = int(m_def.fields.size());
-    if (!m_insert) {
-        QStringList columns, places;
-        for (int i = 0; i < n; ++i) {
-            columns << m_def.fields.at(i).name;
-            places << QStringLiteral("?%1").arg(i + 1);
-        }
-        m_insert = std::make_unique<Statement>(m_con, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                          .arg(m_def.name, columns.join(QLatin1Char(',')), places.join(QLatin1Char(','))));
-    }
+    if (!m_insert)
+        m_insert = std::make_unique<Statement>(m_con, insertSql(m_def));
     m_insert->reset();
     for (int i = 0; i < n; ++i)
         m_insert->bind(i + 1, row.at(i));
@@ -633,8 +468,9 @@ void TableObject::appendRecord(const QList<QVariant> &values)
     settle();
     const int n = int(m_def.fields.size());
     Row row(n + 1);
+    const RegionalSettings &rs = m_settings();
     for (int i = 0; i < n && i < values.size(); ++i)
-        row[i] = convertForField(m_def.fields.at(i), values.at(i));
+        row[i] = convertFieldValue(m_def.fields.at(i), values.at(i), rs);
     if (m_master) {
         QVariant &link = row[m_def.indexOf(m_detailField)];
         if (link.isNull())
@@ -705,7 +541,7 @@ void TableObject::remove()
     const int next = removed + 1 < m_rows.size() ? removed + 1 : removed - 1;
     QList<DetailRead> details = readDetailsFor(next >= 0 ? &m_rows.at(next) : nullptr, false);
     const QVariant key = stored.at(m_keyIndex);
-    Statement &del = addressedStatement(m_delete, m_deleteKeyless, QStringLiteral("DELETE FROM %1").arg(m_def.name), key);
+    Statement &del = addressedStatement(m_delete, m_deleteKeyless, deleteSql, key);
     del.bind(int(m_def.fields.size()) + 1, key.isNull() ? stored.at(m_def.fields.size()) : key);
     del.execute();
     if (del.changes() == 0) {
@@ -766,15 +602,15 @@ void TableObject::reread()
     replaceRows(std::move(rows), current, details);
 }
 
-void TableObject::addDataSource(DataSource *source)
+void TableObject::addTakeOverHook(const void *owner, std::function<void()> hook)
 {
-    if (!m_sources.contains(source))
-        m_sources.append(source);
+    removeTakeOverHook(owner);
+    m_takeOverHooks.append(TakeOverHook{owner, std::move(hook)});
 }
 
-void TableObject::removeDataSource(DataSource *source)
+void TableObject::removeTakeOverHook(const void *owner)
 {
-    m_sources.removeAll(source);
+    m_takeOverHooks.removeIf([owner](const TakeOverHook &hook) { return hook.owner == owner; });
 }
 
 } // namespace core

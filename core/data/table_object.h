@@ -1,19 +1,21 @@
 // A table object: the rows of one table under a filter, with a current row and an edit state.
 #pragma once
 
+#include "core/common/regional_settings_source.h"
 #include "core/data/schema.h"
+#include "core/data/table_sql.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 namespace core {
 
 class Connection;
-class DataSource;
 class Statement;
 
 // What the other parts of the program rely on:
@@ -35,8 +37,10 @@ class TableObject : public QObject {
 public:
     enum class State { Inactive, Browse, Edit, Insert };
 
-    // orderBy: a column of the table, or empty for the database's own order.
-    TableObject(Connection &con, const TableDef &def, const QString &orderBy = {}, QObject *parent = nullptr);
+    // settings: what values are shown and converted with; it must outlive the
+    // object. orderBy: a column of the table, or empty for the database's own order.
+    TableObject(Connection &con, const TableDef &def, const RegionalSettingsSource &settings, const QString &orderBy = {},
+                QObject *parent = nullptr);
     ~TableObject() override;
 
     const TableDef &definition() const { return m_def; }
@@ -116,9 +120,11 @@ public:
     QVariant valueAt(int row, int fieldIndex) const;
     QString textAt(int row, int fieldIndex) const;
 
-    // Data sources bound to this object (registered by DataSource).
-    void addDataSource(DataSource *source);
-    void removeDataSource(DataSource *source);
+    // Hooks run before a post and before a pending row is settled, so that
+    // text still being typed in a bound control reaches the row; a hook may
+    // throw the converter's message. owner names the hook for its removal.
+    void addTakeOverHook(const void *owner, std::function<void()> hook);
+    void removeTakeOverHook(const void *owner);
 
     // How often the rows were read from the file (open, requery, refresh, detail follow-up).
     int readCount() const { return m_readCount; }
@@ -158,14 +164,13 @@ private:
     void replaceRows(Rows rows, int current, QList<DetailRead> &details);
     int rowMatching(const Rows &rows, const Row &row, int fallback) const;
     QVariant masterKey() const;
-    QVariant convertForField(const FieldDef &field, const QVariant &value) const;
     void insertRow(Row &row);
-    QString selectSql(const QString &filter) const;
     Statement &addressedStatement(std::unique_ptr<Statement> &byKey, std::unique_ptr<Statement> &byRowid,
-                                  const QString &head, const QVariant &key);
+                                  QString (*sql)(const TableDef &, RowAddress), const QVariant &key);
 
     Connection &m_con;
     TableDef m_def;
+    const RegionalSettingsSource &m_settings;
     QString m_orderBy;
     QString m_filter;
     QVector<Row> m_rows;
@@ -178,7 +183,11 @@ private:
     int m_insertReturn = -1;    // the current row before an append, shown again when it is cancelled
     int m_keyIndex = -1;
     int m_readCount = 0;
-    QList<DataSource *> m_sources;
+    struct TakeOverHook {
+        const void *owner;
+        std::function<void()> run;
+    };
+    QList<TakeOverHook> m_takeOverHooks;
 
     TableObject *m_master = nullptr;
     QString m_masterField;
@@ -198,7 +207,5 @@ private:
     std::unique_ptr<Statement> m_delete;
     std::unique_ptr<Statement> m_deleteKeyless;
 };
-
-QString fieldText(const FieldDef &field, const QVariant &value);
 
 } // namespace core

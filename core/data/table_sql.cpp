@@ -3,6 +3,17 @@
 
 namespace core {
 
+namespace {
+
+QString whereAddressed(const TableDef &table, RowAddress address)
+{
+    const QString format = address == RowAddress::ByRowid ? QStringLiteral(" WHERE rowid=?%1 AND %2 IS NULL")
+                                                          : QStringLiteral(" WHERE %2=?%1");
+    return format.arg(table.fields.size() + 1).arg(table.keyField);
+}
+
+} // namespace
+
 QString createTableSql(const TableDef &table)
 {
     QStringList columns;
@@ -21,6 +32,48 @@ QStringList createIndexSql(const TableDef &table)
     for (const QString &column : table.indexed)
         statements << QStringLiteral("CREATE INDEX %1_%2 ON %1(%2)").arg(table.name, column);
     return statements;
+}
+
+QString selectSql(const TableDef &table, const QString &condition, const QString &detailField, const QString &orderBy)
+{
+    QStringList columns;
+    for (const FieldDef &field : table.fields)
+        columns << field.name;
+    columns << QStringLiteral("rowid");
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QLatin1Char(',')), table.name);
+    QStringList conditions;
+    if (!condition.trimmed().isEmpty())
+        conditions << QStringLiteral("(%1)").arg(condition);
+    if (!detailField.isEmpty())
+        conditions << QStringLiteral("%1 = ?1").arg(detailField);
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    return sql;
+}
+
+QString insertSql(const TableDef &table)
+{
+    QStringList columns, places;
+    for (int i = 0; i < table.fields.size(); ++i) {
+        columns << table.fields.at(i).name;
+        places << QStringLiteral("?%1").arg(i + 1);
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table.name, columns.join(QLatin1Char(',')), places.join(QLatin1Char(',')));
+}
+
+QString updateSql(const TableDef &table, RowAddress address)
+{
+    QStringList sets;
+    for (int i = 0; i < table.fields.size(); ++i)
+        sets << QStringLiteral("%1=?%2").arg(table.fields.at(i).name).arg(i + 1);
+    return QStringLiteral("UPDATE %1 SET %2").arg(table.name, sets.join(QLatin1Char(','))) + whereAddressed(table, address);
+}
+
+QString deleteSql(const TableDef &table, RowAddress address)
+{
+    return QStringLiteral("DELETE FROM %1").arg(table.name) + whereAddressed(table, address);
 }
 
 } // namespace core

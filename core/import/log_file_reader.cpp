@@ -14,9 +14,9 @@ namespace core {
 
 namespace {
 
-ParsedLog parseForImport(const QString &text)
+ParsedLog parseForImport(const TDM &dm, const QString &text)
 {
-    return parseLogText(text, platform::currentRegionalSettings(), QDate::currentDate());
+    return parseLogText(text, dm.regionalSettings(), QDate::currentDate());
 }
 
 void storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileName)
@@ -36,7 +36,7 @@ void storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileName)
 
 void importLogText(TDM &dm, const QString &text, const QString &fileName)
 {
-    storeFileLog(dm, parseForImport(text), fileName);
+    storeFileLog(dm, parseForImport(dm, text), fileName);
 }
 
 void importLogFile(TDM &dm, const QString &path)
@@ -48,7 +48,7 @@ void importLogFile(TDM &dm, const QString &path)
             throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
         QString text = decodeLogText(bytes);
         bytes.clear();
-        const ParsedLog log = parseForImport(text);
+        const ParsedLog log = parseForImport(dm, text);
         // The rows hold what the text said: the text need not stay while they are stored.
         text.clear();
         storeFileLog(dm, log, path);

@@ -5,8 +5,8 @@
 
 namespace core::protocol {
 
-ChartedReport::ChartedReport(report::ReportTemplate layout, ChartPoints chart)
-    : m_chart(std::move(chart)), m_template(std::move(layout))
+ChartedReport::ChartedReport(report::ReportTemplate layout, ChartPoints chart, const RegionalSettings &rs)
+    : m_chart(std::move(chart)), m_template(std::move(layout)), m_settings(rs)
 {
 }
 
@@ -20,7 +20,7 @@ void ChartedReport::addSource(const QString &name, std::unique_ptr<report::Repor
 
 void ChartedReport::layOut()
 {
-    m_layout = std::make_unique<report::ReportLayout>(m_template, m_sources, m_fitter);
+    m_layout = std::make_unique<report::ReportLayout>(m_template, m_sources, m_fitter, m_settings);
 }
 
 bool ChartedReport::writePdf(const QString &path, const report::Progress &progress) const

@@ -26,7 +26,8 @@ public:
     bool writePdf(const QString &path, const report::Progress &progress = {}) const;
 
 protected:
-    ChartedReport(report::ReportTemplate layout, ChartPoints chart);
+    // Values are shown by the regional settings rs.
+    ChartedReport(report::ReportTemplate layout, ChartPoints chart, const RegionalSettings &rs);
     // The template's expressions read the source by this name; the report keeps it.
     void addSource(const QString &name, std::unique_ptr<report::ReportSource> source);
     // Lays the report out once every source is added.
@@ -38,6 +39,7 @@ private:
     report::ReportTemplate m_template;
     report::ReportData m_sources;
     report::TextFitter m_fitter;
+    const RegionalSettings m_settings;
     std::unique_ptr<report::ReportLayout> m_layout;
 };
 

@@ -47,8 +47,8 @@ CompanyTexts readCompanyTexts(TableObject &settings)
 
 ProtocolReport::ProtocolReport(std::unique_ptr<report::ReportSource> header,
                                std::unique_ptr<report::ReportSource> data, ChartPoints chart,
-                               const CompanyTexts &company)
-    : ChartedReport(protocolLayout(company), std::move(chart))
+                               const CompanyTexts &company, const RegionalSettings &rs)
+    : ChartedReport(protocolLayout(company), std::move(chart), rs)
 {
     addSource(headerSource, std::move(header));
     addSource(dataSource, std::move(data));
@@ -58,7 +58,7 @@ ProtocolReport::ProtocolReport(std::unique_ptr<report::ReportSource> header,
 ProtocolReport::ProtocolReport(const TDM &dm, const CompanyTexts &company)
     : ProtocolReport(std::make_unique<report::CurrentRowSource>(dm.dbHeader),
                      std::make_unique<report::TableRowsSource>(dm.dbData),
-                     chartPoints(dm.dbData, protocolChartRule), company)
+                     chartPoints(dm.dbData, protocolChartRule), company, dm.regionalSettings())
 {
 }
 

@@ -21,7 +21,7 @@ class ProtocolReport : public ChartedReport {
 public:
     // header: one record with the LogHeader fields; data: the log's lines.
     ProtocolReport(std::unique_ptr<report::ReportSource> header, std::unique_ptr<report::ReportSource> data,
-                   ChartPoints chart, const CompanyTexts &company);
+                   ChartPoints chart, const CompanyTexts &company, const RegionalSettings &rs);
     // The data module's current LogHeader row, with the values pending in an
     // edit, and the LogData rows it holds; neither table object is moved.
     ProtocolReport(const TDM &dm, const CompanyTexts &company);

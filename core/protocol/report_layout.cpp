@@ -37,8 +37,9 @@ QVector<const PlacedText *> Sheet::textsNamed(const QString &name) const
     return found;
 }
 
-ReportLayout::ReportLayout(const ReportTemplate &layout, const ReportData &data, const TextFitter &fitter)
-    : m_layout(layout), m_data(data), m_fitter(fitter)
+ReportLayout::ReportLayout(const ReportTemplate &layout, const ReportData &data, const TextFitter &fitter,
+                           const RegionalSettings &rs)
+    : m_layout(layout), m_data(data), m_fitter(fitter), m_settings(rs)
 {
     for (int p = 0; p < layout.pages.size(); ++p) {
         const PageTemplate &page = layout.pages.at(p);
@@ -198,9 +199,9 @@ PlacedText ReportLayout::placeText(const CompiledObject &compiled, const QRectF 
     if (compiled.boundField >= 0 && context.recordSource) {
         const ReportSource &source = *context.recordSource;
         placed.text = displayText(source.fields().at(compiled.boundField),
-                                  source.value(context.record, compiled.boundField));
+                                  source.value(context.record, compiled.boundField), m_settings);
     } else {
-        placed.text = compiled.text.expand(context);
+        placed.text = compiled.text.expand(context, m_settings);
     }
 
     QStringList lines = m_fitter.wrap(object.font, placed.text, designedBox.width());

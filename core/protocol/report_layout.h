@@ -56,7 +56,8 @@ struct Sheet {
 // that a long log is painted with the memory of one sheet.
 class ReportLayout {
 public:
-    ReportLayout(const ReportTemplate &layout, const ReportData &data, const TextFitter &fitter);
+    // Values are shown by the regional settings rs.
+    ReportLayout(const ReportTemplate &layout, const ReportData &data, const TextFitter &fitter, const RegionalSettings &rs);
     ~ReportLayout();
 
     int sheetCount() const { return int(m_plan.size()); }
@@ -94,6 +95,7 @@ private:
     const ReportTemplate &m_layout;
     const ReportData &m_data;
     const TextFitter &m_fitter;
+    const RegionalSettings m_settings;
     QVector<CompiledPage> m_pages;
     QVector<PlannedSheet> m_plan;
 };

@@ -1,6 +1,7 @@
 // Report sources over memory and over the data module's table objects.
 #include "core/protocol/report_source.h"
 
+#include "core/data/field_values.h"
 #include "core/data/table_object.h"
 
 namespace core::report {
@@ -50,7 +51,7 @@ QVariant TableRowsSource::value(int record, int field) const
     return m_table.valueAt(record, field);
 }
 
-QString expressionText(const FieldDef &field, const QVariant &value)
+QString expressionText(const FieldDef &field, const QVariant &value, const RegionalSettings &rs)
 {
     if (value.isNull()) {
         switch (field.kind) {
@@ -63,12 +64,12 @@ QString expressionText(const FieldDef &field, const QVariant &value)
             return {};
         }
     }
-    return fieldText(field, value);
+    return fieldText(field, value, rs);
 }
 
-QString displayText(const FieldDef &field, const QVariant &value)
+QString displayText(const FieldDef &field, const QVariant &value, const RegionalSettings &rs)
 {
-    return value.isNull() ? QString() : fieldText(field, value);
+    return value.isNull() ? QString() : fieldText(field, value, rs);
 }
 
 } // namespace core::report

@@ -1,6 +1,7 @@
 // The records a report reads: named sources of rows with typed fields.
 #pragma once
 
+#include "core/common/conversions.h"
 #include "core/data/field_def.h"
 
 #include <QHash>
@@ -71,8 +72,8 @@ private:
 };
 
 // The text of a value in an expression: a number, date or time without a value is 0.
-QString expressionText(const FieldDef &field, const QVariant &value);
+QString expressionText(const FieldDef &field, const QVariant &value, const RegionalSettings &rs);
 // The text of a cell bound to the field: as the field is displayed, empty without a value.
-QString displayText(const FieldDef &field, const QVariant &value);
+QString displayText(const FieldDef &field, const QVariant &value, const RegionalSettings &rs);
 
 } // namespace core::report

@@ -33,7 +33,7 @@ std::unique_ptr<RecordsSource> figureTexts(const LogFigures &f)
 }
 
 // A day's messages as one text: each message's time and text, in row order.
-QString messagesText(const QList<MessageRow> &messages, const platform::RegionalSettings &rs)
+QString messagesText(const QList<MessageRow> &messages, const RegionalSettings &rs)
 {
     QStringList texts;
     for (const MessageRow &m : messages)
@@ -41,9 +41,8 @@ QString messagesText(const QList<MessageRow> &messages, const platform::Regional
     return texts.join(QStringLiteral("; "));
 }
 
-std::unique_ptr<RecordsSource> dayRecords(const LogFigures &f)
+std::unique_ptr<RecordsSource> dayRecords(const LogFigures &f, const RegionalSettings &rs)
 {
-    const platform::RegionalSettings &rs = platform::currentRegionalSettings();
     QVector<QVector<QVariant>> records;
     records.reserve(f.days.size());
     for (const DayFigures &day : f.days) {
@@ -67,18 +66,18 @@ std::unique_ptr<RecordsSource> dayRecords(const LogFigures &f)
 
 ShortProtocolReport::ShortProtocolReport(std::unique_ptr<report::ReportSource> header,
                                          const QList<analysis::LogRow> &rows, ChartPoints chart,
-                                         const CompanyTexts &company)
-    : ChartedReport(shortProtocolLayout(company), std::move(chart)), m_figures(logFigures(rows))
+                                         const CompanyTexts &company, const RegionalSettings &rs)
+    : ChartedReport(shortProtocolLayout(company), std::move(chart), rs), m_figures(logFigures(rows))
 {
     addSource(headerSource, std::move(header));
     addSource(figuresSource, figureTexts(m_figures));
-    addSource(daysSource, dayRecords(m_figures));
+    addSource(daysSource, dayRecords(m_figures, rs));
     layOut();
 }
 
 ShortProtocolReport::ShortProtocolReport(const TDM &dm, const CompanyTexts &company)
     : ShortProtocolReport(std::make_unique<report::CurrentRowSource>(dm.dbHeader), logRows(dm.dbData),
-                          chartPoints(dm.dbData, protocolChartRule), company)
+                          chartPoints(dm.dbData, protocolChartRule), company, dm.regionalSettings())
 {
 }
 

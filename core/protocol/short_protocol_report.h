@@ -16,7 +16,7 @@ public:
     // header: one record with the LogHeader fields; rows: the log's lines in
     // table order, from which the figures and days are worked out.
     ShortProtocolReport(std::unique_ptr<report::ReportSource> header, const QList<analysis::LogRow> &rows,
-                        ChartPoints chart, const CompanyTexts &company);
+                        ChartPoints chart, const CompanyTexts &company, const RegionalSettings &rs);
     // The data module's current LogHeader row, with the values pending in an
     // edit, and the LogData rows it holds; neither table object is moved.
     ShortProtocolReport(const TDM &dm, const CompanyTexts &company);

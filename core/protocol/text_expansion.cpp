@@ -58,7 +58,7 @@ ExpandedText::ExpandedText(const QString &text, const ReportData &data)
     }
 }
 
-QString ExpandedText::expand(const ExpansionContext &context) const
+QString ExpandedText::expand(const ExpansionContext &context, const RegionalSettings &rs) const
 {
     if (m_segments.size() == 1 && m_segments.first().kind == Kind::Literal)
         return m_segments.first().literal;
@@ -79,7 +79,7 @@ QString ExpandedText::expand(const ExpansionContext &context) const
             const FieldDef &field = segment.source->fields().at(segment.field);
             const QVariant value = record < segment.source->recordCount()
                 ? segment.source->value(record, segment.field) : QVariant();
-            result += expressionText(field, value);
+            result += expressionText(field, value, rs);
             break;
         }
         }

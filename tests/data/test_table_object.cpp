@@ -1,6 +1,7 @@
 // Table objects: states, the settle rule, filters, master-detail, key addressing, conversions.
 #include "core/common/error.h"
 #include "core/data/data_module.h"
+#include "tests/common/regional_fixtures.h"
 #include "tests/common/test_support.h"
 
 #include <QTest>
@@ -519,6 +520,24 @@ private slots:
         QCOMPARE(p.state(), TableObject::State::Edit);
         QCOMPARE(p.currentIndex(), 0);
         QCOMPARE(p.value("program_name").toString(), QStringLiteral("neu"));
+    }
+
+    // The settings come from the data module's source, asked anew each time:
+    // a change of the system's settings shows at once.
+    void valuesShowAndConvertByTheWiredSettings()
+    {
+        platform::RegionalSettings settings = testsupport::usRegionalSettings();
+        m_dm->setRegionalSettingsSource([&]() -> const platform::RegionalSettings & { return settings; });
+        auto &h = m_dm->dbHeader;
+        h.edit();
+        h.setText("start_date", QStringLiteral("5/24/2018"));
+        QCOMPARE(h.value("start_date").toDate(), QDate(2018, 5, 24));
+        QCOMPARE(h.text("start_date"), QStringLiteral("5/24/2018"));
+        settings = platform::RegionalSettings::german();
+        QCOMPARE(h.textAt(h.currentIndex(), h.fieldIndex("start_date")), QStringLiteral("24.05.2018"));
+        QCOMPARE(errorOf([&] { h.setText("start_date", QStringLiteral("5/24/2018")); }),
+                 QStringLiteral("'5/24/2018' is not a valid date"));
+        QCOMPARE(h.value("start_date").toDate(), QDate(2018, 5, 24));
     }
 };
 

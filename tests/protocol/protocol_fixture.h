@@ -93,7 +93,7 @@ inline std::unique_ptr<core::protocol::ProtocolReport> report(QVector<QVector<QV
     return std::make_unique<core::protocol::ProtocolReport>(
         std::make_unique<RecordsSource>(core::schema::logHeader().fields, QVector<QVector<QVariant>>{header}),
         std::make_unique<RecordsSource>(core::schema::logData().fields, std::move(lines)),
-        std::move(chart), texts);
+        std::move(chart), texts, platform::RegionalSettings::german());
 }
 
 } // namespace protocoltest

@@ -333,7 +333,7 @@ void TestReportLayout::growingObjectsPushOnlyWhatLiesBelowThem()
     ReportTemplate layout{{page}};
     const ReportData data;
     const TextFitter fitter;
-    const ReportLayout laidOut(layout, data, fitter);
+    const ReportLayout laidOut(layout, data, fitter, platform::RegionalSettings::german());
     const Sheet sheet = laidOut.sheet(0);
 
     const double growth = TextFitter::textHeight(3, fitter.lineHeight(FontSpec{QStringLiteral("Arial"), 12, false})) - 20;

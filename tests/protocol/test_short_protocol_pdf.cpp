@@ -109,7 +109,7 @@ std::unique_ptr<core::protocol::ShortProtocolReport> shortReport(const QList<Log
     return std::make_unique<core::protocol::ShortProtocolReport>(
         std::make_unique<core::report::RecordsSource>(core::schema::logHeader().fields,
                                                       QVector<QVector<QVariant>>{protocoltest::headerRecord()}),
-        rows, chartOf(rows), protocoltest::company());
+        rows, chartOf(rows), protocoltest::company(), platform::RegionalSettings::german());
 }
 
 // Two days: the first with one set temperature, the second with a set change,
@@ -249,7 +249,7 @@ private slots:
             {{QStringLiteral("site_address"), QStringLiteral("Haus B\nLindenstraße 4\nHinterhof\n12345 Musterstadt")}});
         const core::protocol::ShortProtocolReport report(
             std::make_unique<core::report::RecordsSource>(core::schema::logHeader().fields, QVector<QVector<QVariant>>{header}),
-            rowsOf(knownLog), chartOf(rowsOf(knownLog)), protocoltest::company());
+            rowsOf(knownLog), chartOf(rowsOf(knownLog)), protocoltest::company(), platform::RegionalSettings::german());
         const core::report::Sheet cover = report.layout().sheet(0);
         const auto box = [&](const char *name) {
             const core::report::PlacedText *text = cover.text(QString::fromLatin1(name));

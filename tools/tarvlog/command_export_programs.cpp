@@ -16,7 +16,7 @@ int exportProgramsCommand(const QStringList &arguments, QTextStream &out, QTextS
         return 2;
     }
     core::TDM dm;
-    dm.openDatabase(database);
+    tarvlog::openDatabase(dm, database);
     core::exportPrograms(dm, target);
     out << "Entries=" << dm.dbPrograms.recordCount() << " written to " << target << '\n';
     return 0;

@@ -17,7 +17,7 @@ int importFolder(const QStringList &arguments, QTextStream &out, QTextStream &)
         throw core::Error(QStringLiteral("import needs one FOLDER"));
 
     core::TDM dm;
-    dm.openDatabase(path);
+    tarvlog::openDatabase(dm, path);
     // As the import dialog's folder picker gives it: with the system's separators.
     const QString folder = core::importFolderOf(QDir::toNativeSeparators(args.first()));
     core::ImportRunHooks hooks;

@@ -23,7 +23,7 @@ int listLogs(const QStringList &arguments, QTextStream &out, QTextStream &)
         throw core::Error(QStringLiteral("--tab takes all, new or protocols"));
 
     core::TDM dm;
-    dm.openDatabase(path);
+    tarvlog::openDatabase(dm, path);
     core::TableObject &header = dm.dbHeader;
     header.setFilterSQL(core::logs::tabFilter(filters.value(tab)));
     static const QStringList columns{core::fields::site_id, core::fields::site_name, core::fields::boiler_serial,

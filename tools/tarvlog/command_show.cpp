@@ -35,9 +35,8 @@ QString boilerText(const std::optional<BoilerStats> &boiler, const platform::Reg
 
 // The figures as "Label: value" lines, then the steps, messages and days as
 // tab-separated tables under a heading each.
-void printSummary(const LogFigures &f, QTextStream &out)
+void printSummary(const LogFigures &f, const platform::RegionalSettings &rs, QTextStream &out)
 {
-    const platform::RegionalSettings &rs = platform::currentRegionalSettings();
     const auto line = [&](const QString &label, const QString &value) { out << label << ": " << value << '\n'; };
     const auto row = [&](const QStringList &cells) { out << cells.join(QLatin1Char('\t')) << '\n'; };
 
@@ -93,12 +92,12 @@ int showLog(const QStringList &arguments, QTextStream &out, QTextStream &)
     const QString siteId = args.first();
 
     core::TDM dm;
-    dm.openDatabase(path);
+    tarvlog::openDatabase(dm, path);
     if (!dm.dbHeader.locate(core::fields::site_id, siteId))
         throw core::Error(QStringLiteral("no log with site_id '%1'").arg(siteId));
     // dbData follows the current log through the master link.
     if (summary)
-        printSummary(logFigures(logRows(dm.dbData)), out);
+        printSummary(logFigures(logRows(dm.dbData)), dm.regionalSettings(), out);
     else
         printLines(dm.dbData, out);
     return 0;

@@ -5,6 +5,10 @@
 #include <QStringList>
 #include <QTextStream>
 
+namespace core {
+class TDM;
+}
+
 namespace tarvlog {
 
 // Returns the process exit code. Errors go to err with a non-zero code.
@@ -18,6 +22,8 @@ struct CommandRegistration {
 QString takeOption(QStringList &args, const QString &option, const QString &fallback = {});
 // The database path: --db FILE, or TarvLogs.db in the tool's program folder.
 QString takeDatabasePath(QStringList &args);
+// Opens the database with the system's regional settings, as the window program does.
+void openDatabase(core::TDM &dm, const QString &path);
 
 } // namespace tarvlog
 

@@ -3,8 +3,10 @@
 
 #include "core/common/error.h"
 #include "core/common/program_folder_files.h"
+#include "core/data/data_module.h"
 #include "platform/module_version.h"
 #include "platform/program_folder.h"
+#include "platform/regional_settings.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -47,6 +49,12 @@ QString takeOption(QStringList &args, const QString &option, const QString &fall
 QString takeDatabasePath(QStringList &args)
 {
     return takeOption(args, QStringLiteral("--db"), platform::programFolder() + core::databaseFileName());
+}
+
+void openDatabase(core::TDM &dm, const QString &path)
+{
+    dm.setRegionalSettingsSource(&platform::currentRegionalSettings);
+    dm.openDatabase(path);
 }
 
 } // namespace tarvlog

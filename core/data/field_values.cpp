@@ -1,0 +1,82 @@
+// Display text and conversion of field values by the regional settings.
+#include "core/data/field_values.h"
+
+#include "core/common/error.h"
+
+namespace core {
+
+namespace {
+
+QString cutToSize(QString text, int size)
+{
+    if (size > 0 && text.size() > size) {
+        text.truncate(size);
+        if (text.back().isHighSurrogate())
+            text.chop(1);
+    }
+    return text;
+}
+
+} // namespace
+
+QString fieldText(const FieldDef &field, const QVariant &value, const RegionalSettings &rs)
+{
+    if (value.isNull())
+        return {};
+    switch (field.kind) {
+    case FieldKind::Date:
+        return dateToText(value.toDate(), rs);
+    case FieldKind::Time:
+        return timeToText(value.toTime(), rs);
+    case FieldKind::Integer:
+        return QString::number(value.toInt());
+    case FieldKind::Text:
+    case FieldKind::LongText:
+        break;
+    }
+    return value.toString();
+}
+
+QVariant convertFieldValue(const FieldDef &field, const QVariant &value, const RegionalSettings &rs)
+{
+    if (value.isNull())
+        return {};
+    const bool isText = value.metaType().id() == QMetaType::QString;
+    switch (field.kind) {
+    case FieldKind::Text:
+        return cutToSize(value.toString(), field.size);
+    case FieldKind::LongText:
+        return value.toString();
+    case FieldKind::Integer:
+        if (!isText)
+            return QVariant(value.toInt());
+        break;
+    case FieldKind::Date:
+        if (!isText)
+            return QVariant(value.toDate());
+        break;
+    case FieldKind::Time:
+        if (!isText)
+            return QVariant(value.toTime());
+        break;
+    }
+    const QString text = value.toString();
+    if (text.isEmpty())
+        return {};
+    switch (field.kind) {
+    case FieldKind::Integer:
+        if (const auto number = tryTextToInt(text))
+            return QVariant(*number);
+        throw Error(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, field.displayLabel()));
+    case FieldKind::Date:
+        return QVariant(textToDate(text, rs));
+    case FieldKind::Time:
+        return QVariant(textToTime(text, rs));
+    case FieldKind::Text:
+    case FieldKind::LongText:
+        break;
+    }
+    return text;
+}
+
+} // namespace core

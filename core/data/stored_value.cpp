@@ -1,0 +1,120 @@
+// Stored dates and times, written and read back in the one form the file holds.
+#include "core/data/stored_value.h"
+
+#include "core/common/conversions.h"
+#include "core/data/connection.h"
+
+#include <initializer_list>
+
+namespace core {
+
+namespace {
+
+// Every stored row passes through here, and every row of a long log is read
+// back through here when it opens: formatted and parsed by hand, not through
+// the general date and time formatting.
+void appendDigits(QString &text, int value, int width)
+{
+    char16_t digits[4];
+    for (int i = width - 1; i >= 0; --i) {
+        digits[i] = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+    text.append(QStringView(digits, width));
+}
+
+struct DigitField {
+    int value;
+    int width;
+};
+
+QString joinedDigits(std::initializer_list<DigitField> fields, char16_t separator)
+{
+    QString text;
+    text.reserve(12);
+    for (const DigitField &field : fields) {
+        if (!text.isEmpty())
+            text.append(separator);
+        appendDigits(text, field.value, field.width);
+    }
+    return text;
+}
+
+int digitsAt(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+QDate readDate(const QString &text)
+{
+    if (text.size() == 10 && text[4] == u'-' && text[7] == u'-') {
+        const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+        if (date.isValid())
+            return date;
+    }
+    return QDate::fromString(QStringView(text).left(10), Qt::ISODate);
+}
+
+QTime readTime(const QString &text)
+{
+    if (text.size() == 8 && text[2] == u':' && text[5] == u':') {
+        const QTime time(digitsAt(text, 0, 2), digitsAt(text, 3, 2), digitsAt(text, 6, 2));
+        if (time.isValid())
+            return time;
+    }
+    return QTime::fromString(text, Qt::ISODateWithMs);
+}
+
+} // namespace
+
+QString storedDate(const QDate &date)
+{
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return date.toString(Qt::ISODate);
+    return joinedDigits({{date.year(), 4}, {date.month(), 2}, {date.day(), 2}}, u'-');
+}
+
+QString storedTime(const QTime &time)
+{
+    QString text = joinedDigits({{time.hour(), 2}, {time.minute(), 2}, {time.second(), 2}}, u':');
+    if (time.msec()) {
+        text.append(u'.');
+        appendDigits(text, time.msec(), 3);
+    }
+    return text;
+}
+
+QVariant readStoredColumn(const Statement &stmt, int column, const FieldDef &field)
+{
+    if (stmt.isNull(column))
+        return {};
+    switch (field.kind) {
+    case FieldKind::Integer:
+        if (stmt.holdsInteger(column))
+            return QVariant(int(stmt.integer(column)));
+        if (const auto value = tryTextToInt(stmt.text(column)))
+            return QVariant(*value);
+        return {};
+    case FieldKind::Date: {
+        const QDate date = readDate(stmt.text(column));
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
+    case FieldKind::Time: {
+        const QTime time = readTime(stmt.text(column));
+        return time.isValid() ? QVariant(time) : QVariant();
+    }
+    case FieldKind::Text:
+    case FieldKind::LongText:
+        break;
+    }
+    return QVariant(stmt.text(column));
+}
+
+} // namespace core
