@@ -1,4 +1,4 @@
-// The import's writes: the read rows posted one after the other through the table objects.
+// The import's writes: the read rows appended one after the other through the table objects.
 #include "core/import/log_store.h"
 
 #include "core/common/error.h"
@@ -10,75 +10,76 @@ namespace core {
 
 namespace {
 
-// Posts rows. Remembers the table object whose row it is filling, so that a
-// failure can discard exactly that row.
+// Writes the rows of one log. A line's values are set into one list, kept
+// from line to line, and go to the table object as a whole row.
 class RowWriter {
 public:
-    explicit RowWriter(TDM &dm) : m_dm(dm) {}
+    explicit RowWriter(TDM &dm)
+        : m_dm(dm)
+        , m_line(dm.dbData.fields().size())
+        , m_recordId(dm.dbData.requiredFieldIndex(fields::record_id))
+        , m_logDate(dm.dbData.requiredFieldIndex(fields::log_date))
+        , m_logTime(dm.dbData.requiredFieldIndex(fields::log_time))
+        , m_setTemp(dm.dbData.requiredFieldIndex(fields::set_temp))
+        , m_boilerTemp(dm.dbData.requiredFieldIndex(fields::boiler_temp))
+        , m_message(dm.dbData.requiredFieldIndex(fields::message))
+    {
+    }
 
     void header(const ParsedLog::Header &values)
     {
         TableObject &header = m_dm.dbHeader;
-        start(header);
-        header.setValue(fields::site_id, newRecordId());
-        header.setValue(fields::boiler_serial, values.boilerSerial);
-        header.setValue(fields::start_date, values.startDate);
-        header.setValue(fields::program_name, values.programName);
-        header.setValue(fields::log_status, logs::NewLog);
-        store(header);
+        QList<QVariant> row(header.fields().size());
+        row[header.requiredFieldIndex(fields::site_id)] = newRecordId();
+        row[header.requiredFieldIndex(fields::boiler_serial)] = values.boilerSerial;
+        row[header.requiredFieldIndex(fields::start_date)] = values.startDate;
+        row[header.requiredFieldIndex(fields::program_name)] = values.programName;
+        row[header.requiredFieldIndex(fields::log_status)] = int(logs::NewLog);
+        header.appendRecord(row);
     }
 
     // A new LogData row takes the current log's site_id through the master link.
     void line(const ParsedLog::Line &values)
     {
-        TableObject &data = m_dm.dbData;
-        start(data);
-        data.setValue(fields::record_id, newRecordId());
-        data.setValue(fields::log_date, values.date);
-        data.setValue(fields::log_time, values.time);
+        m_line[m_recordId] = newRecordId();
+        m_line[m_logDate] = values.date;
+        m_line[m_logTime] = values.time;
         if (values.sample) {
-            data.setValue(fields::set_temp, values.setTemp);
-            data.setValue(fields::boiler_temp, values.hasBoilerTemp ? QVariant(values.boilerTemp) : QVariant());
+            m_line[m_setTemp] = values.setTemp;
+            m_line[m_boilerTemp] = values.hasBoilerTemp ? QVariant(values.boilerTemp) : QVariant();
+            m_line[m_message] = QVariant();
         } else {
-            data.setValue(fields::message, values.message);
+            m_line[m_setTemp] = QVariant();
+            m_line[m_boilerTemp] = QVariant();
+            m_line[m_message] = values.message;
         }
-        store(data);
+        m_dm.dbData.appendRecord(m_line);
     }
 
+    // The end date is a change of the header row; a failure drops the change,
+    // so that no later post of the table object stores it.
     void endDate(const QDate &date)
     {
         TableObject &header = m_dm.dbHeader;
         header.edit();
-        m_filling = &header;
-        header.setValue(fields::end_date, date);
-        store(header);
-    }
-
-    // Drops the row being filled, so that no later append of its table object
-    // stores it with partial values.
-    void discardPending()
-    {
-        if (m_filling && m_filling->isEditing())
-            m_filling->cancel();
-        m_filling = nullptr;
+        try {
+            header.setValue(fields::end_date, date);
+            header.post();
+        } catch (...) {
+            header.cancel();
+            throw;
+        }
     }
 
 private:
-    void start(TableObject &table)
-    {
-        m_filling = nullptr;
-        table.append();
-        m_filling = &table;
-    }
-
-    void store(TableObject &table)
-    {
-        table.post();
-        m_filling = nullptr;
-    }
-
     TDM &m_dm;
-    TableObject *m_filling = nullptr;
+    QList<QVariant> m_line;
+    const int m_recordId;
+    const int m_logDate;
+    const int m_logTime;
+    const int m_setTemp;
+    const int m_boilerTemp;
+    const int m_message;
 };
 
 } // namespace
@@ -86,17 +87,12 @@ private:
 void storeLog(TDM &dm, const ParsedLog &log)
 {
     RowWriter writer(dm);
-    try {
-        if (log.header)
-            writer.header(*log.header);
-        for (const ParsedLog::Line &line : log.lines)
-            writer.line(line);
-        if (log.endDate)
-            writer.endDate(*log.endDate);
-    } catch (...) {
-        writer.discardPending();
-        throw;
-    }
+    if (log.header)
+        writer.header(*log.header);
+    for (const ParsedLog::Line &line : log.lines)
+        writer.line(line);
+    if (log.endDate)
+        writer.endDate(*log.endDate);
     if (log.failure)
         throw Error(*log.failure);
 }

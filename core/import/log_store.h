@@ -7,11 +7,12 @@ namespace core {
 
 class TDM;
 
-// Posts the log's LogHeader row through dm.dbHeader, its lines through
-// dm.dbData (each with a new record_id, and the header's site_id through the
-// master link) and then the end date; then throws the log's failure. A
-// failure while storing discards the row being filled and passes on. Meant
-// to run inside a transaction: each row is written when it is posted.
+// Appends the log's LogHeader row through dm.dbHeader (with a new site_id),
+// its lines through dm.dbData (each with a new record_id, and the header's
+// site_id through the master link), then sets the header's end date; then
+// throws the log's failure. A row that fails to be stored leaves nothing
+// pending, and its failure passes on. Meant to run inside a transaction:
+// each row is written as it is appended.
 void storeLog(TDM &dm, const ParsedLog &log);
 
 } // namespace core
