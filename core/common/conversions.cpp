@@ -64,6 +64,9 @@ public:
         if (w.isEmpty())
             return false;
         skipBlanks();
+        // Most texts hold no marker at all: a differing first letter says so quickly.
+        if (m_text.size() - m_pos < w.size() || m_text.at(m_pos).toCaseFolded() != w.front().toCaseFolded())
+            return false;
         if (m_text.mid(m_pos, w.size()).compare(w, Qt::CaseInsensitive) == 0) {
             m_pos += w.size();
             return true;

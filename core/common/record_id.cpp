@@ -2,16 +2,24 @@
 #include "core/common/record_id.h"
 
 #include <QRandomGenerator>
+#include <iterator>
 
 namespace core {
 
 QString newRecordId()
 {
     // The global generator is seeded from the system once; asking the system
-    // for every identifier made identifiers a tenth of an import's time. The
-    // text is written digit by digit: an import makes one per line.
-    quint32 words[4];
-    QRandomGenerator::global()->fillRange(words);
+    // for every identifier made identifiers a tenth of an import's time. An
+    // import makes one identifier per line: the random words are fetched in
+    // blocks, and the text is written digit by digit.
+    thread_local quint32 pool[1024];
+    thread_local std::size_t used = std::size(pool);
+    if (used == std::size(pool)) {
+        QRandomGenerator::global()->fillRange(pool);
+        used = 0;
+    }
+    const quint32 *words = pool + used;
+    used += 4;
     uchar bytes[16];
     for (int i = 0; i < 16; ++i)
         bytes[i] = uchar(words[i / 4] >> (8 * (i % 4)));

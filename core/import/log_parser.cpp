@@ -112,12 +112,13 @@ private:
     {
         if (!text.contains(QLatin1Char('C')))
             return text;
-        m_withoutC.truncate(0);
+        m_withoutC.resize(text.size());
+        QChar *out = m_withoutC.data();
         for (const QChar c : text) {
             if (c != QLatin1Char('C'))
-                m_withoutC += c;
+                *out++ = c;
         }
-        return m_withoutC;
+        return QStringView(m_withoutC.constData(), out);
     }
 
     const RegionalSettings &m_rs;
@@ -138,20 +139,22 @@ ParsedLog parseLogText(const QString &text, const RegionalSettings &rs, const QD
 {
     ParsedLog log;
     LineReader reader(rs, today);
-    // A file of one line has only its header line: the log has no end date,
-    // like a recording cut short.
-    const qsizetype count = countLines(text);
     LineCursor lines(text);
-    QStringView line;
+    QStringView line, next;
     try {
-        for (qsizetype i = 0; lines.next(line); ++i) {
-            if (i == 0)
-                reader.headerLine(line, log);
-            else if (i < count - 1)
-                reader.entryLine(line, log);
-            else
-                reader.endLine(line, log);
+        // A file of one line has only its header line: the log has no end
+        // date, like a recording cut short.
+        if (!lines.next(line))
+            return log;
+        reader.headerLine(line, log);
+        if (!lines.next(line))
+            return log;
+        // The line after decides whether this one is the last.
+        while (lines.next(next)) {
+            reader.entryLine(line, log);
+            line = next;
         }
+        reader.endLine(line, log);
     } catch (const Error &e) {
         log.failure = e.text();
     }

@@ -61,13 +61,14 @@ bool LineCursor::next(QStringView &line)
     const qsizetype n = m_text.size();
     if (m_start >= n)
         return false;
-    const QChar *data = m_text.data();
+    const char16_t *data = m_text.utf16();
     qsizetype end = m_start;
-    while (end < n && data[end] != QLatin1Char('\r') && data[end] != QLatin1Char('\n'))
+    // Both breaks lie below the blank: one comparison passes over every printable character.
+    while (end < n && (data[end] > u'\r' || (data[end] != u'\r' && data[end] != u'\n')))
         ++end;
     line = m_text.sliced(m_start, end - m_start);
     m_start = end + 1;
-    if (end < n && data[end] == QLatin1Char('\r') && m_start < n && data[m_start] == QLatin1Char('\n'))
+    if (end < n && data[end] == u'\r' && m_start < n && data[m_start] == u'\n')
         ++m_start;
     return true;
 }
@@ -79,15 +80,6 @@ QList<QStringView> splitLines(QStringView text)
     for (QStringView line; cursor.next(line);)
         lines.append(line);
     return lines;
-}
-
-qsizetype countLines(QStringView text)
-{
-    qsizetype count = 0;
-    LineCursor cursor(text);
-    for (QStringView line; cursor.next(line);)
-        ++count;
-    return count;
 }
 
 bool FieldCursor::next(QStringView &field, QString &unquoted)

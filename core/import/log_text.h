@@ -31,7 +31,6 @@ private:
 // Cuts at CR LF, a lone LF and a lone CR (LF CR is two breaks). A break at the
 // very end starts no further line; an empty text has no lines. The views point into text.
 QList<QStringView> splitLines(QStringView text);
-qsizetype countLines(QStringView text);
 
 // The fields of a line one after the other, cut as splitFields cuts them,
 // without a string per field: an unquoted field is a view into the line; a
