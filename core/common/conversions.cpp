@@ -13,7 +13,7 @@ namespace {
 // allowed around every part.
 class Scanner {
 public:
-    explicit Scanner(const QString &text) : m_text(text) {}
+    explicit Scanner(QStringView text) : m_text(text) {}
 
     bool atEnd() const { return m_pos >= m_text.size(); }
 
@@ -64,7 +64,10 @@ public:
         if (w.isEmpty())
             return false;
         skipBlanks();
-        if (QStringView(m_text).mid(m_pos, w.size()).compare(w, Qt::CaseInsensitive) == 0) {
+        // Most texts hold no marker at all: a differing first letter says so quickly.
+        if (m_text.size() - m_pos < w.size() || m_text.at(m_pos).toCaseFolded() != w.front().toCaseFolded())
+            return false;
+        if (m_text.mid(m_pos, w.size()).compare(w, Qt::CaseInsensitive) == 0) {
             m_pos += w.size();
             return true;
         }
@@ -72,7 +75,7 @@ public:
     }
 
 private:
-    const QString &m_text;
+    QStringView m_text;
     qsizetype m_pos = 0;
 };
 
@@ -136,7 +139,7 @@ QString formatPicture(const QString &picture, const QString &letters, LetterFn l
 
 } // namespace
 
-std::optional<QDate> tryTextToDate(const QString &text, const RegionalSettings &rs, const QDate &today)
+std::optional<QDate> tryTextToDate(QStringView text, const RegionalSettings &rs, const QDate &today)
 {
     Scanner s(text);
     int n1 = 0, n2 = 0, n3 = 0, l1 = 0, l2 = 0, l3 = 0;
@@ -178,14 +181,14 @@ std::optional<QDate> tryTextToDate(const QString &text, const RegionalSettings &
     return QDate(y, m, d);
 }
 
-QDate textToDate(const QString &text, const RegionalSettings &rs, const QDate &today)
+QDate textToDate(QStringView text, const RegionalSettings &rs, const QDate &today)
 {
     if (const auto date = tryTextToDate(text, rs, today))
         return *date;
     throw Error(QStringLiteral("'%1' is not a valid date").arg(text));
 }
 
-std::optional<QTime> tryTextToTime(const QString &text, const RegionalSettings &rs)
+std::optional<QTime> tryTextToTime(QStringView text, const RegionalSettings &rs)
 {
     Scanner s(text);
     int baseHour = scanMarker(s, rs);
@@ -215,14 +218,14 @@ std::optional<QTime> tryTextToTime(const QString &text, const RegionalSettings &
     return QTime(hour, minute, second, msec);
 }
 
-QTime textToTime(const QString &text, const RegionalSettings &rs)
+QTime textToTime(QStringView text, const RegionalSettings &rs)
 {
     if (const auto time = tryTextToTime(text, rs))
         return *time;
     throw Error(QStringLiteral("'%1' is not a valid time").arg(text));
 }
 
-std::optional<qint32> tryTextToInt(const QString &text)
+std::optional<qint32> tryTextToInt(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();

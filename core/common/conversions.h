@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringView>
 #include <QTime>
 #include <optional>
 
@@ -16,21 +17,21 @@ using platform::RegionalSettings;
 // unsigned numbers; with two, the current year; a one- or two-digit year lies
 // within 50 years before to 49 after the current year; blanks around the
 // numbers and one trailing separator allowed. Empty optional when it does not convert.
-std::optional<QDate> tryTextToDate(const QString &text, const RegionalSettings &rs,
+std::optional<QDate> tryTextToDate(QStringView text, const RegionalSettings &rs,
                                    const QDate &today = QDate::currentDate());
 // Throws core::Error("'%s' is not a valid date").
-QDate textToDate(const QString &text, const RegionalSettings &rs,
+QDate textToDate(QStringView text, const RegionalSettings &rs,
                  const QDate &today = QDate::currentDate());
 
 // Hours[:minutes[:seconds[<decimal>milliseconds]]] with an optional AM/PM marker
 // (the regional one, or "AM"/"PM") before or after; blanks around the parts.
-std::optional<QTime> tryTextToTime(const QString &text, const RegionalSettings &rs);
+std::optional<QTime> tryTextToTime(QStringView text, const RegionalSettings &rs);
 // Throws core::Error("'%s' is not a valid time").
-QTime textToTime(const QString &text, const RegionalSettings &rs);
+QTime textToTime(QStringView text, const RegionalSettings &rs);
 
 // Optional leading blanks, optional sign, decimal digits (or hexadecimal after
 // "$" or "0x"), nothing after the last digit, signed 32-bit range. Empty text is no integer.
-std::optional<qint32> tryTextToInt(const QString &text);
+std::optional<qint32> tryTextToInt(QStringView text);
 
 // Display in the regional short date format and the regional long time format.
 QString dateToText(const QDate &date, const RegionalSettings &rs);

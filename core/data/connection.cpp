@@ -74,7 +74,9 @@ void Connection::open()
         throw Error(QStringLiteral("'%1' is not a database file").arg(m_path));
 
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // The connection is used by one thread only: it need not lock itself on
+    // every call, which an import of many rows makes a hundred thousand times.
+    const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString cause = lastError(db);
         sqlite3_close(db);
@@ -186,39 +188,55 @@ Statement::~Statement()
 
 void Statement::bind(int position, const QVariant &value)
 {
-    const auto bindText = [&](const QString &text) {
-        if (m_text.size() < std::size_t(position))
-            m_text.resize(position);
-        QByteArray &utf8 = m_text[position - 1];
-        utf8 = text.toUtf8();
-        return sqlite3_bind_text(m_stmt, position, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
-    };
     int rc = SQLITE_OK;
     if (value.isNull()) {
         rc = sqlite3_bind_null(m_stmt, position);
     } else {
         switch (value.metaType().id()) {
         case QMetaType::Int:
+            rc = sqlite3_bind_int(m_stmt, position, *static_cast<const int *>(value.constData()));
+            break;
         case QMetaType::LongLong:
         case QMetaType::UInt:
         case QMetaType::Bool:
             rc = sqlite3_bind_int64(m_stmt, position, value.toLongLong());
             break;
         case QMetaType::QDate:
-            rc = bindText(storedDate(value.toDate()));
+            rc = bindText(position, storedDate(value.toDate()));
             break;
         case QMetaType::QTime:
-            rc = bindText(storedTime(value.toTime()));
+            rc = bindText(position, storedTime(value.toTime()));
             break;
         case QMetaType::QString:
-            rc = bindText(*static_cast<const QString *>(value.constData()));
+            rc = bindText(position, *static_cast<const QString *>(value.constData()));
             break;
         default:
-            rc = bindText(value.toString());
+            rc = bindText(position, value.toString());
         }
     }
     if (rc != SQLITE_OK)
         throw Error(lastError(m_con.handle()));
+}
+
+// Each position keeps its buffer from row to row: text that is ASCII, as
+// nearly every stored value is, goes in without an allocation.
+int Statement::bindText(int position, QStringView text)
+{
+    if (m_text.size() < std::size_t(position))
+        m_text.resize(position);
+    QByteArray &utf8 = m_text[position - 1];
+    const qsizetype n = text.size();
+    utf8.resize(n);
+    char *out = utf8.data();
+    const char16_t *in = text.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (in[i] >= 0x80) {
+            utf8 = text.toUtf8();
+            break;
+        }
+        out[i] = char(in[i]);
+    }
+    return sqlite3_bind_text(m_stmt, position, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
 }
 
 void Statement::bind(const QString &name, const QVariant &value)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -95,6 +96,7 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
     // Text is bound without a copy by SQLite, so it lives here until the next bind or reset.
     std::vector<QByteArray> m_text;
+    int bindText(int position, QStringView text);
 };
 
 // The text of the connection's last error, naming the cause where SQLite's

@@ -13,14 +13,14 @@ namespace {
 // Every stored row passes through here, and every row of a long log is read
 // back through here when it opens: formatted and parsed by hand, not through
 // the general date and time formatting.
-void appendDigits(QString &text, int value, int width)
+// Writes value as width digits, with leading zeros, and returns the end.
+char16_t *writeDigits(char16_t *out, int value, int width)
 {
-    char16_t digits[4];
     for (int i = width - 1; i >= 0; --i) {
-        digits[i] = char16_t(u'0' + value % 10);
+        out[i] = char16_t(u'0' + value % 10);
         value /= 10;
     }
-    text.append(QStringView(digits, width));
+    return out + width;
 }
 
 struct DigitField {
@@ -30,12 +30,15 @@ struct DigitField {
 
 QString joinedDigits(std::initializer_list<DigitField> fields, char16_t separator)
 {
-    QString text;
-    text.reserve(12);
+    qsizetype length = qsizetype(fields.size()) - 1;
+    for (const DigitField &field : fields)
+        length += field.width;
+    QString text(length, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
     for (const DigitField &field : fields) {
-        if (!text.isEmpty())
-            text.append(separator);
-        appendDigits(text, field.value, field.width);
+        if (out != reinterpret_cast<char16_t *>(text.data()))
+            *out++ = separator;
+        out = writeDigits(out, field.value, field.width);
     }
     return text;
 }
@@ -76,17 +79,21 @@ QTime readTime(const QString &text)
 
 QString storedDate(const QDate &date)
 {
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1 || year > 9999)
         return date.toString(Qt::ISODate);
-    return joinedDigits({{date.year(), 4}, {date.month(), 2}, {date.day(), 2}}, u'-');
+    return joinedDigits({{year, 4}, {month, 2}, {day, 2}}, u'-');
 }
 
 QString storedTime(const QTime &time)
 {
+    const int msec = time.msec();
     QString text = joinedDigits({{time.hour(), 2}, {time.minute(), 2}, {time.second(), 2}}, u':');
-    if (time.msec()) {
-        text.append(u'.');
-        appendDigits(text, time.msec(), 3);
+    if (msec) {
+        char16_t fraction[4] = {u'.'};
+        writeDigits(fraction + 1, msec, 3);
+        text.append(QStringView(fraction, 4));
     }
     return text;
 }

@@ -427,13 +427,7 @@ void TableObject::post()
     // A new key is a new master row for the details: what they will show is read first.
     QList<DetailRead> details = readDetailsFor(&row, false);
     if (m_state == State::Insert) {
-        if (!m_insert)
-            m_insert = std::make_unique<Statement>(m_con, insertSql(m_def));
-        m_insert->reset();
-        for (int i = 0; i < n; ++i)
-            m_insert->bind(i + 1, row.at(i));
-        m_insert->execute();
-        row[n] = m_insert->lastInsertRowid();
+        insertRow(row);
     } else {
         const QVariant key = m_original.at(m_keyIndex);
         Statement &update = addressedStatement(m_update, m_updateKeyless, updateSql, key);
@@ -453,6 +447,44 @@ void TableObject::post()
     // A new row is a new current row for the details that follow it.
     if (inserted)
         emit currentChanged(m_current);
+}
+
+// Writes a new row to the file and keeps its rowid in the row.
+void TableObject::insertRow(Row &row)
+{
+    const int n = int(m_def.fields.size());
+    if (!m_insert)
+        m_insert = std::make_unique<Statement>(m_con, insertSql(m_def));
+    m_insert->reset();
+    for (int i = 0; i < n; ++i)
+        m_insert->bind(i + 1, row.at(i));
+    m_insert->execute();
+    row[n] = m_insert->lastInsertRowid();
+}
+
+void TableObject::appendRecord(const QList<QVariant> &values)
+{
+    requireActive();
+    settle();
+    const int n = int(m_def.fields.size());
+    Row row(n + 1);
+    const RegionalSettings &rs = m_settings();
+    for (int i = 0; i < n && i < values.size(); ++i)
+        row[i] = convertFieldValue(m_def.fields.at(i), values.at(i), rs);
+    if (m_master) {
+        QVariant &link = row[m_def.indexOf(m_detailField)];
+        if (link.isNull())
+            link = masterKey();
+    }
+    // A new key is a new master row for the details: what they will show is read first.
+    QList<DetailRead> details = readDetailsFor(&row, false);
+    insertRow(row);
+    m_rows.append(std::move(row));
+    m_current = int(m_rows.size() - 1);
+    m_bof = m_eof = false;
+    applyDetails(details);
+    emit rowInserted(m_current);
+    emit currentChanged(m_current);
 }
 
 // Drops the pending row in memory only; the caller tells the listeners.

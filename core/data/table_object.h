@@ -84,6 +84,13 @@ public:
     void edit();
     void append();
     void post();
+    // Appends a row and posts it in one step, as append, a setValue for each
+    // value and post would: values holds the fields in the table's order (a
+    // null or missing one leaves its field empty; a detail's link field left
+    // empty takes the master's value). Listeners hear rowInserted and
+    // currentChanged once the row is stored; a row that cannot be stored
+    // leaves the object as it was.
+    void appendRecord(const QList<QVariant> &values);
     void cancel();
     void remove();
     void refresh();
@@ -157,6 +164,7 @@ private:
     void replaceRows(Rows rows, int current, QList<DetailRead> &details);
     int rowMatching(const Rows &rows, const Row &row, int fallback) const;
     QVariant masterKey() const;
+    void insertRow(Row &row);
     Statement &addressedStatement(std::unique_ptr<Statement> &byKey, std::unique_ptr<Statement> &byRowid,
                                   QString (*sql)(const TableDef &, RowAddress), const QVariant &key);
 

@@ -61,13 +61,14 @@ bool LineCursor::next(QStringView &line)
     const qsizetype n = m_text.size();
     if (m_start >= n)
         return false;
-    const QChar *data = m_text.data();
+    const char16_t *data = m_text.utf16();
     qsizetype end = m_start;
-    while (end < n && data[end] != QLatin1Char('\r') && data[end] != QLatin1Char('\n'))
+    // Both breaks lie below the blank: one comparison passes over every printable character.
+    while (end < n && (data[end] > u'\r' || (data[end] != u'\r' && data[end] != u'\n')))
         ++end;
     line = m_text.sliced(m_start, end - m_start);
     m_start = end + 1;
-    if (end < n && data[end] == QLatin1Char('\r') && m_start < n && data[m_start] == QLatin1Char('\n'))
+    if (end < n && data[end] == u'\r' && m_start < n && data[m_start] == u'\n')
         ++m_start;
     return true;
 }
@@ -81,56 +82,66 @@ QList<QStringView> splitLines(QStringView text)
     return lines;
 }
 
-qsizetype countLines(QStringView text)
+bool FieldCursor::next(QStringView &field, QString &unquoted)
 {
-    qsizetype count = 0;
-    LineCursor cursor(text);
-    for (QStringView line; cursor.next(line);)
-        ++count;
-    return count;
+    if (m_emptyLast) {
+        m_emptyLast = false;
+        field = QStringView();
+        return true;
+    }
+    const qsizetype n = m_line.size();
+    qsizetype p = m_pos;
+    if (p >= n)
+        return false;
+    if (m_line.at(p) == QLatin1Char('"')) {
+        unquoted.clear();
+        ++p;
+        while (p < n) {
+            const qsizetype quote = m_line.indexOf(QLatin1Char('"'), p);
+            if (quote < 0) {
+                unquoted += m_line.sliced(p);
+                p = n;
+                break;
+            }
+            unquoted += m_line.sliced(p, quote - p);
+            p = quote + 1;
+            if (p < n && m_line.at(p) == QLatin1Char('"')) {
+                unquoted += QLatin1Char('"');
+                ++p;
+                continue;
+            }
+            break;
+        }
+        field = unquoted;
+        // Text after the closing quote starts a field of its own.
+        if (p == n || m_line.at(p) != QLatin1Char(';')) {
+            m_pos = p;
+            return true;
+        }
+    } else {
+        const qsizetype end = m_line.indexOf(QLatin1Char(';'), p);
+        if (end < 0) {
+            field = m_line.sliced(p);
+            m_pos = n;
+            return true;
+        }
+        field = m_line.sliced(p, end - p);
+        p = end;
+    }
+    // p stands on a ";": a ";" as the last character gives an empty last field.
+    m_pos = p + 1;
+    m_emptyLast = m_pos == n;
+    return true;
 }
 
 QStringList splitFields(QStringView line, qsizetype maxFields)
 {
     QStringList fields;
-    const qsizetype n = line.size();
-    qsizetype p = 0;
-    while (p < n && fields.size() != maxFields) {
-        if (line.at(p) == QLatin1Char('"')) {
-            QString value;
-            ++p;
-            while (p < n) {
-                if (line.at(p) == QLatin1Char('"')) {
-                    if (p + 1 < n && line.at(p + 1) == QLatin1Char('"')) {
-                        value += QLatin1Char('"');
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    break;
-                }
-                value += line.at(p++);
-            }
-            fields.append(value);
-            if (p == n)
-                break;
-            // Text after the closing quote starts a field of its own.
-            if (line.at(p) != QLatin1Char(';'))
-                continue;
-        } else {
-            const qsizetype end = line.indexOf(QLatin1Char(';'), p);
-            if (end < 0) {
-                fields.append(line.sliced(p).toString());
-                break;
-            }
-            fields.append(line.sliced(p, end - p).toString());
-            p = end;
-        }
-        // p stands on a ";": a ";" as the last character gives an empty last field.
-        ++p;
-        if (p == n && fields.size() != maxFields)
-            fields.append(QString());
-    }
+    FieldCursor cursor(line);
+    QStringView field;
+    QString unquoted;
+    while (fields.size() != maxFields && cursor.next(field, unquoted))
+        fields.append(field.toString());
     return fields;
 }
 

@@ -31,7 +31,23 @@ private:
 // Cuts at CR LF, a lone LF and a lone CR (LF CR is two breaks). A break at the
 // very end starts no further line; an empty text has no lines. The views point into text.
 QList<QStringView> splitLines(QStringView text);
-qsizetype countLines(QStringView text);
+
+// The fields of a line one after the other, cut as splitFields cuts them,
+// without a string per field: an unquoted field is a view into the line; a
+// quoted one is unescaped into the string given and the view points there, so
+// that string must outlive the view.
+class FieldCursor {
+public:
+    explicit FieldCursor(QStringView line) : m_line(line) {}
+    // The next field, or false after the last one.
+    bool next(QStringView &field, QString &unquoted);
+
+private:
+    QStringView m_line;
+    qsizetype m_pos = 0;
+    // A ";" as the line's last character leaves one empty field to give.
+    bool m_emptyLast = false;
+};
 
 // Cuts at ";" without trimming; an empty line has no fields. A field that
 // begins with a double quote runs to the next double quote that is not

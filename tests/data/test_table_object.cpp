@@ -187,6 +187,61 @@ private slots:
         QCOMPARE(d.recordCount(), 1);
     }
 
+    // A whole row in one step: converted and cut like set values, linked to
+    // the master, stored, and told to listeners only once it is in place.
+    void appendRecordStoresAWholeRow()
+    {
+        auto &d = m_dm->dbData;
+        d.edit();
+        d.setValue("message", QStringLiteral("pending"));
+        QStringList heard;
+        const auto hear = [&](const char *signal, int row) {
+            heard << QStringLiteral("%1 %2: current %3, %4, %5 rows")
+                         .arg(signal).arg(row).arg(d.currentIndex()).arg(d.value("record_id").toString()).arg(d.recordCount());
+            QCOMPARE(d.state(), TableObject::State::Browse);
+        };
+        connect(&d, &TableObject::rowInserted, this, [&](int row) { hear("rowInserted", row); });
+        connect(&d, &TableObject::currentChanged, this, [&](int row) { hear("currentChanged", row); });
+        d.appendRecord({QStringLiteral("d9"), QVariant(), 21, QStringLiteral("18"), QString(200, 'm'), QDate(2018, 5, 24), QTime(14, 30)});
+        disconnect(&d, nullptr, this, nullptr);
+        QCOMPARE(heard, QStringList({"rowInserted 2: current 2, d9, 3 rows", "currentChanged 2: current 2, d9, 3 rows"}));
+        QCOMPARE(query("SELECT message FROM LogData WHERE record_id='d1'"), QStringLiteral("pending"));   // settled first
+        QCOMPARE(query("SELECT site_id || '|' || set_temp || '|' || boiler_temp || '|' || length(message) || '|' || log_date || '|' || log_time "
+                       "FROM LogData WHERE record_id='d9'"),
+                 QStringLiteral("h1|21|18|128|2018-05-24|14:30:00"));
+        QCOMPARE(d.valueAt(2, d.fieldIndex("boiler_temp")), QVariant(18));
+    }
+
+    void appendRecordThatFailsChangesNothing_data()
+    {
+        QTest::addColumn<QString>("boilerTemp");
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("value that does not convert")
+            << "18.5" << "" << "'18.5' is not a valid integer value for field ' Kesseltemperatur (°C)'";
+        QTest::newRow("file refuses the row")
+            << "18" << "CREATE TRIGGER no_rows BEFORE INSERT ON LogData BEGIN SELECT RAISE(ABORT, 'voll'); END;" << "voll";
+    }
+    void appendRecordThatFailsChangesNothing()
+    {
+        QFETCH(QString, boilerTemp);
+        QFETCH(QString, trigger);
+        QFETCH(QString, error);
+        if (!trigger.isEmpty())
+            execSql(m_path, trigger);
+        auto &d = m_dm->dbData;
+        d.next();
+        int heard = 0;
+        connect(&d, &TableObject::rowInserted, this, [&] { ++heard; });
+        QCOMPARE(errorOf([&] { d.appendRecord({QStringLiteral("d9"), QVariant(), 21, boilerTemp}); }), error);
+        disconnect(&d, nullptr, this, nullptr);
+        QCOMPARE(heard, 0);
+        QCOMPARE(d.recordCount(), 2);
+        QCOMPARE(d.currentIndex(), 1);
+        QCOMPARE(d.state(), TableObject::State::Browse);
+        QCOMPARE(query("SELECT count(*) FROM LogData"), QStringLiteral("3"));
+    }
+
     void changesAddressTheKeyOfTheCurrentRow()
     {
         auto &p = m_dm->dbPrograms;

@@ -1,0 +1,164 @@
+// The device log's line rules: kinds of line, which field holds what, and the conversions of the values.
+#include "core/import/log_parser.h"
+
+#include "core/common/error.h"
+#include "core/data/field_names.h"
+#include "core/data/field_values.h"
+#include "core/data/schema.h"
+#include "core/import/log_text.h"
+
+namespace core {
+
+namespace {
+
+// Reads the fields of one line after the other, each as the line's kind
+// wants it. A failure is thrown with the text the import reports.
+class LineReader {
+public:
+    LineReader(const RegionalSettings &rs, const QDate &today)
+        : m_rs(rs)
+        , m_today(today)
+        , m_boilerSerial(schema::logHeader().field(fields::boiler_serial))
+        , m_programName(schema::logHeader().field(fields::program_name))
+        , m_boilerTemp(schema::logData().field(fields::boiler_temp))
+        , m_message(schema::logData().field(fields::message))
+    {
+    }
+
+    void headerLine(QStringView line, ParsedLog &log)
+    {
+        split(line);
+        ParsedLog::Header header;
+        header.boilerSerial = text(m_boilerSerial, 0);
+        header.startDate = date(1);
+        header.programName = text(m_programName, 3);
+        log.header = std::move(header);
+        ParsedLog::Line first;
+        first.date = date(1);
+        first.time = time(2);
+        first.message = text(m_message, 4);
+        log.lines.push_back(std::move(first));
+    }
+
+    void entryLine(QStringView line, ParsedLog &log)
+    {
+        split(line);
+        ParsedLog::Line entry;
+        entry.date = date(0);
+        entry.time = time(1);
+        const QStringView reading = field(2);
+        // Without its capital Cs the reading is either the set temperature or a message.
+        if (const auto temperature = tryTextToInt(withoutC(reading))) {
+            entry.sample = true;
+            entry.setTemp = *temperature;
+            const QStringView boiler = withoutC(field(3));
+            if (const auto number = tryTextToInt(boiler)) {
+                entry.hasBoilerTemp = true;
+                entry.boilerTemp = *number;
+            } else {
+                // Empty text is an empty temperature; the field rejects any
+                // other text with its own message.
+                const QVariant value = convertFieldValue(m_boilerTemp, boiler.toString(), m_rs);
+                entry.hasBoilerTemp = !value.isNull();
+                entry.boilerTemp = value.toInt();
+            }
+        } else {
+            entry.message = text(m_message, 2);
+        }
+        log.lines.push_back(std::move(entry));
+    }
+
+    void endLine(QStringView line, ParsedLog &log)
+    {
+        split(line);
+        ParsedLog::Line last;
+        last.date = date(0);
+        last.time = time(1);
+        last.message = text(m_message, 2);
+        log.lines.push_back(std::move(last));
+        log.endDate = log.lines.back().date;
+    }
+
+private:
+    // The most fields a kind of line reads: the header line's five.
+    static constexpr qsizetype kFieldsRead = 5;
+
+    void split(QStringView line)
+    {
+        FieldCursor cursor(line);
+        m_count = 0;
+        while (m_count < kFieldsRead && cursor.next(m_fields[m_count], m_unquoted[m_count]))
+            ++m_count;
+    }
+
+    QStringView field(qsizetype index) const
+    {
+        if (index >= m_count)
+            throw Error(QStringLiteral("List index out of bounds (%1)").arg(index));
+        return m_fields[index];
+    }
+
+    QDate date(qsizetype index) const { return textToDate(field(index), m_rs, m_today); }
+    QTime time(qsizetype index) const { return textToTime(field(index), m_rs); }
+
+    // A text field's value as its field stores it.
+    QString text(const FieldDef &target, qsizetype index) const
+    {
+        return convertFieldValue(target, field(index).toString(), m_rs).toString();
+    }
+
+    // The text with every capital C removed; a view into the text when it has none.
+    QStringView withoutC(QStringView text)
+    {
+        if (!text.contains(QLatin1Char('C')))
+            return text;
+        m_withoutC.resize(text.size());
+        QChar *out = m_withoutC.data();
+        for (const QChar c : text) {
+            if (c != QLatin1Char('C'))
+                *out++ = c;
+        }
+        return QStringView(m_withoutC.constData(), out);
+    }
+
+    const RegionalSettings &m_rs;
+    const QDate m_today;
+    const FieldDef &m_boilerSerial;
+    const FieldDef &m_programName;
+    const FieldDef &m_boilerTemp;
+    const FieldDef &m_message;
+    QStringView m_fields[kFieldsRead];
+    QString m_unquoted[kFieldsRead];
+    qsizetype m_count = 0;
+    QString m_withoutC;
+};
+
+} // namespace
+
+ParsedLog parseLogText(const QString &text, const RegionalSettings &rs, const QDate &today)
+{
+    ParsedLog log;
+    LineReader reader(rs, today);
+    LineCursor lines(text);
+    QStringView line, next;
+    try {
+        // A file of one line has only its header line: the log has no end
+        // date, like a recording cut short.
+        if (!lines.next(line))
+            return log;
+        reader.headerLine(line, log);
+        if (!lines.next(line))
+            return log;
+        // The line after decides whether this one is the last.
+        while (lines.next(next)) {
+            reader.entryLine(line, log);
+            line = next;
+        }
+        reader.endLine(line, log);
+    } catch (const Error &e) {
+        log.failure = e.text();
+    }
+    return log;
+}
+
+} // namespace core

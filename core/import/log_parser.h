@@ -1,0 +1,52 @@
+// Reading a device log's text into the rows the import stores: the header line's values, one row per line, the end date.
+#pragma once
+
+#include "core/common/conversions.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <optional>
+#include <vector>
+
+namespace core {
+
+// What a log file gives, value by value as the table objects store it (text
+// cut to its field's size), in file order. Reading stops at the first failing
+// line: the rows complete before it are here, the one it was filling is not.
+struct ParsedLog {
+    // The header line's values for the LogHeader row; log_status is a new log's.
+    struct Header {
+        QString boilerSerial;
+        QDate startDate;
+        QString programName;
+    };
+    // One LogData row: the header line's and the end line's messages, and an
+    // entry line's sample or message.
+    struct Line {
+        QDate date;
+        QTime time;
+        // A sample sets the set temperature and, unless its text is empty, the
+        // boiler temperature; any other line sets the message.
+        qint32 setTemp = 0;
+        qint32 boilerTemp = 0;
+        bool sample = false;
+        bool hasBoilerTemp = false;
+        QString message;
+    };
+
+    std::optional<Header> header;
+    std::vector<Line> lines;
+    // The end line's date, when there is an end line and it was read.
+    std::optional<QDate> endDate;
+    // The first failure's text, as the import reports it.
+    std::optional<QString> failure;
+};
+
+// Reads the lines of text: the first is the header line, the last (of two or
+// more) the end line, the others entry lines. Dates and times convert by rs,
+// two-digit years around today. Touches no database; running out of memory
+// is thrown, every other failure is the result's failure.
+ParsedLog parseLogText(const QString &text, const RegionalSettings &rs, const QDate &today);
+
+} // namespace core

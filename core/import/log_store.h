@@ -1,0 +1,18 @@
+// Storing a read log: its rows posted through the data module's table objects, in file order.
+#pragma once
+
+#include "core/import/log_parser.h"
+
+namespace core {
+
+class TDM;
+
+// Appends the log's LogHeader row through dm.dbHeader (with a new site_id),
+// its lines through dm.dbData (each with a new record_id, and the header's
+// site_id through the master link), then sets the header's end date; then
+// throws the log's failure. A row that fails to be stored leaves nothing
+// pending, and its failure passes on. Meant to run inside a transaction:
+// each row is written as it is appended.
+void storeLog(TDM &dm, const ParsedLog &log);
+
+} // namespace core
