@@ -14,7 +14,8 @@ inline QString run(const QString &program, const QStringList &args)
     QProcess process;
     process.start(program, args);
     if (!process.waitForFinished(120000) || process.exitCode() != 0)
-        qFatal("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+        qFatal("%s failed (exit code %d, %s): %s", qPrintable(program), process.exitCode(),
+               qPrintable(process.errorString()), process.readAllStandardError().constData());
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
