@@ -202,10 +202,10 @@ void Statement::bind(int position, const QVariant &value)
             rc = sqlite3_bind_int64(m_stmt, position, value.toLongLong());
             break;
         case QMetaType::QDate:
-            rc = bindText(position, storedDate(value.toDate()));
+            rc = bindText(position, storedDate(value.toDate()).view());
             break;
         case QMetaType::QTime:
-            rc = bindText(position, storedTime(value.toTime()));
+            rc = bindText(position, storedTime(value.toTime()).view());
             break;
         case QMetaType::QString:
             rc = bindText(position, *static_cast<const QString *>(value.constData()));

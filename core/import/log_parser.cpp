@@ -37,7 +37,7 @@ public:
         first.date = date(1);
         first.time = time(2);
         first.message = text(m_message, 4);
-        log.lines.push_back(std::move(first));
+        log.lines.append(std::move(first));
     }
 
     void entryLine(QStringView line, ParsedLog &log)
@@ -65,7 +65,7 @@ public:
         } else {
             entry.message = text(m_message, 2);
         }
-        log.lines.push_back(std::move(entry));
+        log.lines.append(std::move(entry));
     }
 
     void endLine(QStringView line, ParsedLog &log)
@@ -75,8 +75,8 @@ public:
         last.date = date(0);
         last.time = time(1);
         last.message = text(m_message, 2);
-        log.lines.push_back(std::move(last));
-        log.endDate = log.lines.back().date;
+        log.lines.append(std::move(last));
+        log.endDate = log.lines.constLast().date;
     }
 
 private:

@@ -40,8 +40,8 @@ void parse(const QString &text, qsizetype lines, const RegionalSettings &rs)
 {
     static const QDate today(2026, 12, 12);
     const core::ParsedLog log = core::parseLogText(text, rs, today);
-    check(log.header || log.lines.empty());
-    check(qsizetype(log.lines.size()) <= lines);
+    check(log.header || log.lines.isEmpty());
+    check(log.lines.size() <= lines);
     for (const core::ParsedLog::Line &line : log.lines) {
         check(line.date.isValid() && line.time.isValid());
         check(!line.sample || line.message.isEmpty());
@@ -50,9 +50,9 @@ void parse(const QString &text, qsizetype lines, const RegionalSettings &rs)
     if (log.header)
         check(log.header->startDate.isValid() && log.header->boilerSerial.size() <= 20 && log.header->programName.size() <= 128);
     if (log.endDate)
-        check(!log.failure && lines >= 2 && *log.endDate == log.lines.back().date);
+        check(!log.failure && lines >= 2 && *log.endDate == log.lines.constLast().date);
     if (!log.failure)
-        check(qsizetype(log.lines.size()) == lines && log.endDate.has_value() == (lines >= 2));
+        check(log.lines.size() == lines && log.endDate.has_value() == (lines >= 2));
     else
         check(!log.failure->isEmpty());
 }
