@@ -7,9 +7,14 @@ namespace core {
 
 namespace {
 
+bool withinSize(const QString &text, int size)
+{
+    return size <= 0 || text.size() <= size;
+}
+
 QString cutToSize(QString text, int size)
 {
-    if (size > 0 && text.size() > size) {
+    if (!withinSize(text, size)) {
         text.truncate(size);
         if (text.back().isHighSurrogate())
             text.chop(1);
@@ -41,21 +46,31 @@ QVariant convertFieldValue(const FieldDef &field, const QVariant &value, const R
 {
     if (value.isNull())
         return {};
-    const bool isText = value.metaType().id() == QMetaType::QString;
+    const int type = value.metaType().id();
+    const bool isText = type == QMetaType::QString;
     switch (field.kind) {
     case FieldKind::Text:
+        // Text within the field's size is kept as it is: every stored row passes here.
+        if (isText && withinSize(*static_cast<const QString *>(value.constData()), field.size))
+            return value;
         return cutToSize(value.toString(), field.size);
     case FieldKind::LongText:
         return value.toString();
     case FieldKind::Integer:
+        if (type == QMetaType::Int)
+            return value;
         if (!isText)
             return QVariant(value.toInt());
         break;
     case FieldKind::Date:
+        if (type == QMetaType::QDate)
+            return value;
         if (!isText)
             return QVariant(value.toDate());
         break;
     case FieldKind::Time:
+        if (type == QMetaType::QTime)
+            return value;
         if (!isText)
             return QVariant(value.toTime());
         break;
