@@ -110,7 +110,7 @@ private:
     // The text with every capital C removed; a view into the text when it has none.
     QStringView withoutC(QStringView text)
     {
-        if (!text.contains(QLatin1Char('C')))
+        if (firstC(text) == text.size())
             return text;
         m_withoutC.resize(text.size());
         QChar *out = m_withoutC.data();
@@ -119,6 +119,16 @@ private:
                 *out++ = c;
         }
         return QStringView(m_withoutC.constData(), out);
+    }
+
+    // Where the first capital C stands; the text's size when it has none. The
+    // readings are a few characters long: a plain loop is the quickest search.
+    static qsizetype firstC(QStringView text)
+    {
+        qsizetype i = 0;
+        while (i < text.size() && text[i] != QLatin1Char('C'))
+            ++i;
+        return i;
     }
 
     const RegionalSettings &m_rs;
