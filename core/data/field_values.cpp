@@ -7,6 +7,22 @@ namespace core {
 
 namespace {
 
+int heldType(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Integer:
+        return QMetaType::Int;
+    case FieldKind::Date:
+        return QMetaType::QDate;
+    case FieldKind::Time:
+        return QMetaType::QTime;
+    case FieldKind::Text:
+    case FieldKind::LongText:
+        break;
+    }
+    return QMetaType::QString;
+}
+
 bool withinSize(const QString &text, int size)
 {
     return size <= 0 || text.size() <= size;
@@ -47,30 +63,26 @@ QVariant convertFieldValue(const FieldDef &field, const QVariant &value, const R
     if (value.isNull())
         return {};
     const int type = value.metaType().id();
+    // A value of the type the field holds is kept as it is (text when it fits
+    // the field's size): every stored row passes here.
+    if (type == heldType(field.kind)
+        && (field.kind != FieldKind::Text || withinSize(*static_cast<const QString *>(value.constData()), field.size)))
+        return value;
     const bool isText = type == QMetaType::QString;
     switch (field.kind) {
     case FieldKind::Text:
-        // Text within the field's size is kept as it is: every stored row passes here.
-        if (isText && withinSize(*static_cast<const QString *>(value.constData()), field.size))
-            return value;
         return cutToSize(value.toString(), field.size);
     case FieldKind::LongText:
         return value.toString();
     case FieldKind::Integer:
-        if (type == QMetaType::Int)
-            return value;
         if (!isText)
             return QVariant(value.toInt());
         break;
     case FieldKind::Date:
-        if (type == QMetaType::QDate)
-            return value;
         if (!isText)
             return QVariant(value.toDate());
         break;
     case FieldKind::Time:
-        if (type == QMetaType::QTime)
-            return value;
         if (!isText)
             return QVariant(value.toTime());
         break;

@@ -33,11 +33,7 @@ public:
         header.startDate = date(1);
         header.programName = text(m_programName, 3);
         log.header = std::move(header);
-        ParsedLog::Line first;
-        first.date = date(1);
-        first.time = time(2);
-        first.message = text(m_message, 4);
-        log.lines.append(std::move(first));
+        log.lines.append(messageLine(1, 4));
     }
 
     void entryLine(QStringView line, ParsedLog &log)
@@ -71,11 +67,7 @@ public:
     void endLine(QStringView line, ParsedLog &log)
     {
         split(line);
-        ParsedLog::Line last;
-        last.date = date(0);
-        last.time = time(1);
-        last.message = text(m_message, 2);
-        log.lines.append(std::move(last));
+        log.lines.append(messageLine(0, 2));
         log.endDate = log.lines.constLast().date;
     }
 
@@ -96,6 +88,17 @@ private:
         if (index >= m_count)
             throw Error(QStringLiteral("List index out of bounds (%1)").arg(index));
         return m_fields[index];
+    }
+
+    // The row of the header line and of the end line: the date, the time in
+    // the field after it, and a message.
+    ParsedLog::Line messageLine(qsizetype dateField, qsizetype messageField) const
+    {
+        ParsedLog::Line row;
+        row.date = date(dateField);
+        row.time = time(dateField + 1);
+        row.message = text(m_message, messageField);
+        return row;
     }
 
     QDate date(qsizetype index) const { return textToDate(field(index), m_rs, m_today); }
