@@ -24,6 +24,11 @@ else()
     set(tarv_translations /usr/share/qt6/translations)
 endif()
 set(TARV_QT_TRANSLATIONS_DIR ${tarv_translations} CACHE PATH "Folder with Qt's qtbase_de.qm")
+# Programs and tests run from the build tree look for it where the program
+# folder has it: in "translations" beside the executable.
+foreach(tarv_folder ${TARV_PROGRAM_DIR} ${CMAKE_BINARY_DIR}/tests)
+    configure_file(${TARV_QT_TRANSLATIONS_DIR}/qtbase_de.qm ${tarv_folder}/translations/qtbase_de.qm COPYONLY)
+endforeach()
 if(CMAKE_CROSSCOMPILING)
     set(tarv_make_database ${TARV_HOST_MAKE_DATABASE})
 else()

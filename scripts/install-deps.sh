@@ -17,6 +17,7 @@ if [ "${1:-}" = windows ]; then
         wine wine64                              # runs the tests and the packed program
         locales                                  # a German locale for Wine
         qt6-translations-l10n                    # Qt's German texts for the program folder
+        x11-utils imagemagick                    # finds the window program's window, takes its screenshot
     )
 fi
 missing=()

@@ -39,7 +39,9 @@ export WINEQT_QPA_FONTDIR
 WINEQT_QPA_FONTDIR=$(winepath -w "$fonts")
 
 echo "== ctest under Wine"
-(cd "$out" && WINEPATH=$(winepath -w "$prefix/bin") ctest --output-on-failure -j"$(nproc)")
+# Qt's DLLs, and the build machine's poppler and chattr as the tests call them.
+(cd "$out" && WINEPATH="$(winepath -w "$prefix/bin");$(winepath -w "$out/tests/host-tools")" \
+    ctest --output-on-failure -j"$(nproc)")
 
 echo "== the zip on a clean PC"
 smoke=$out/smoke
@@ -77,7 +79,7 @@ xvfb-run -a -s '-screen 0 1600x900x24' bash -c '
     done
     xwininfo -root -tree | grep -q "\"Aufzeichnung Heizung\"" || { echo "no main window" >&2; kill $program; exit 1; }
     sleep 2
-    import -window root "$2"
+    import -window root "$2" || { echo "no screenshot" >&2; kill $program; exit 1; }
     wine taskkill /im AufzeichnungHeizung.exe >/dev/null
     wait $program
 ' _ "$program/AufzeichnungHeizung.exe" "$smoke/window.png" || fail "the window program did not start and end"

@@ -67,10 +67,12 @@ private slots:
             }
             return sum;
         };
-        const double ratio = double(ink(name->font())) / double(ink(regular));
-        QVERIFY2(ratio > 1.25, qPrintable(QStringLiteral("bold has %1 times the ink of regular (%2)")
-                                              .arg(ratio).arg(QFontInfo(name->font()).family())));
         QVERIFY(QFontMetrics(name->font()).horizontalAdvance(name->text()) <= name->width());
+        const QString family = QFontInfo(name->font()).family();
+        if (testsupport::underWine() && family == QStringLiteral("Tahoma"))
+            QSKIP("Wine's Tahoma Bold (fonts-wine) is its regular letters set wide apart; Windows' own is a real bold");
+        const double ratio = double(ink(name->font())) / double(ink(regular));
+        QVERIFY2(ratio > 1.25, qPrintable(QStringLiteral("bold has %1 times the ink of regular (%2)").arg(ratio).arg(family)));
     }
 
     void versionText_data()

@@ -8,11 +8,26 @@
 #include <QTest>
 #include <sqlite3.h>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace testsupport {
 
 void useGermanSettings()
 {
     platform::setRegionalSettingsOverride(platform::RegionalSettings::german());
+}
+
+bool underWine()
+{
+#ifdef Q_OS_WIN
+    // Wine's system library has an export of its own that Windows' lacks.
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+#else
+    return false;
+#endif
 }
 
 void execSql(const QString &dbPath, const QString &sql)

@@ -32,6 +32,10 @@ QString errorOf(F &&operation)
     return QStringLiteral("(no error)");
 }
 
+// Whether the test runs under Wine rather than on Windows itself, where a
+// stand-in of Wine's differs from what Windows has.
+bool underWine();
+
 // A folder of test data in the source tree (tests/<area>/data/...).
 QString testDataPath(const QString &relative);
 

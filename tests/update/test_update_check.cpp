@@ -523,24 +523,24 @@ void TestUpdateCheck::programFolderFilesAreNoPackage()
 void TestUpdateCheck::packageGetsItsNameOnlyWhenComplete()
 {
     LoopbackHttpServer server;
-    const QByteArray package = recordingPackage + "# " + QByteArray(200000, 'x') + "\n";
-    server.answer("/pkg/setup.sh", 200, package);
+    const QByteArray package = largeRecordingPackage(200000);
+    server.answer("/pkg/" + recordingPackageName.toUtf8(), 200, package);
     ProgramFolder folder;
-    writeFile(folder.files.folder + QStringLiteral("setup.sh"), "older package");
+    writeFile(folder.files.folder + recordingPackageName, "older package");
     HttpClient client;
     QStringList seenWhileArriving;
     client.setProgress({}, [&](qint64 received) {
         if (received < package.size())
-            seenWhileArriving.append(QString::fromUtf8(readFile(folder.files.folder + QStringLiteral("setup.sh"))));
+            seenWhileArriving.append(QString::fromUtf8(readFile(folder.files.folder + recordingPackageName)));
     });
 
-    QCOMPARE(downloadAndStart(client, server.baseUrl() + QStringLiteral("pkg/setup.sh"), folder.files, 2s), Download::Started);
-    QCOMPARE(readFile(folder.files.folder + QStringLiteral("setup.sh")), package);
+    QCOMPARE(downloadAndStart(client, server.baseUrl() + QStringLiteral("pkg/") + recordingPackageName, folder.files, 2s), Download::Started);
+    QCOMPARE(readFile(folder.files.folder + recordingPackageName), package);
     for (const QString &seen : seenWhileArriving)
         QCOMPARE(seen, QStringLiteral("older package"));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.files.folder + QStringLiteral("args.txt")), 5000);
     QCOMPARE(folder.entries(), (QStringList{QStringLiteral("AufzeichnungHeizung.old"), QStringLiteral("args.txt"),
-                                            QStringLiteral("setup.sh")}));
+                                            recordingPackageName}));
 }
 
 void TestUpdateCheck::cancelledDownloadLeavesNothing()
