@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Import speed side by side: the import run over a folder with one 100,000-line
-# device log file against the sqlite3 shell's .import of the same lines into an
-# equivalent table; then the peak memory of importing a 1,000,000-line file.
+# device log file against the sqlite3 shell's .import of the same rows into
+# LogData; then the time and peak memory of importing a 1,000,000-line file.
 # Wall-clock and CPU times are both printed: on a shared machine the CPU times
-# compare more fairly.
+# compare more fairly. Each side runs three times, alternating, and its best
+# time counts, so that a passing load on the machine weighs on neither.
 # Usage: bench/import/run.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,46 +20,61 @@ mkdir -p "$work/small" "$work/large"
 python3 "$here/make_log.py" 100000 "$work/small/LOG0001.CSV"
 python3 "$here/make_log.py" 1000000 "$work/large/LOG0002.CSV"
 
-# The generated files carry German dates and times; the import reads the
-# system's regional settings, German ones here as on the units' PCs.
-"$make_db" "$work/import.db" >/dev/null
-read -r import_ms import_cpu < <(LC_ALL=de_DE.UTF-8 "$bench" "$work/small" "$work/import.db")
-
-# shell_import DB TABLE CSV: the sqlite3 shell's .import of CSV into TABLE;
-# prints its wall-clock and CPU milliseconds.
-shell_import() {
-    printf '.mode csv\n.separator ";"\n.import %s %s\n' "$3" "$2" >"$work/$2.sql"
-    /usr/bin/time -f '%e %U %S' -o "$work/$2.time" sqlite3 "$1" <"$work/$2.sql" >/dev/null 2>&1
-    awk '{ printf "%d %d\n", $1 * 1000, ($2 + $3) * 1000 }' "$work/$2.time"
-}
-
-# The same lines into a table of the same four columns as an entry line.
-sqlite3 "$work/shell.db" "CREATE TABLE Lines (log_date VARCHAR(10), log_time VARCHAR(8), reading VARCHAR(128), boiler_temp VARCHAR(8));"
-read -r shell_ms shell_cpu < <(shell_import "$work/shell.db" Lines "$work/small/LOG0001.CSV")
-rows=$(sqlite3 "$work/shell.db" "SELECT count(*) FROM Lines;")
-
-# The same lines once more, into a table of LogData's shape with its site_id
-# index: the shell cannot make record identifiers, so the file given to it
-# carries them already. This shows what the row shape itself costs.
-python3 - "$work/small/LOG0001.CSV" "$work/shaped.csv" <<'PY'
-import sys, uuid
+# The same rows for the shell: the shell cannot make record identifiers nor
+# convert dates, so the file given to it carries LogData's seven columns as
+# the import stores them (identifiers, site_id, temperatures, message, ISO
+# date and time), one row per line.
+python3 - "$work/small/LOG0001.CSV" "$work/rows.csv" <<'PY'
+import datetime, sys, uuid
 site = str(uuid.uuid4())
 with open(sys.argv[1], encoding="cp1252", newline="") as src, open(sys.argv[2], "w", newline="") as dst:
-    for line in src.read().splitlines():
-        dst.write(f"{uuid.uuid4()};{site};{line}\n")
+    for i, line in enumerate(src.read().splitlines()):
+        fields = line.split(";")
+        if i == 0:
+            fields = fields[1:3] + fields[4:]
+        when = datetime.datetime.strptime(fields[0] + " " + fields[1], "%d.%m.%Y %H:%M")
+        if len(fields) == 4:
+            temps, message = [fields[2].replace("C", ""), fields[3].replace("C", "")], ""
+        else:
+            temps, message = ["", ""], fields[2]
+        dst.write(";".join([str(uuid.uuid4()), site] + temps + [message, f"{when:%Y-%m-%d}", f"{when:%H:%M:%S}"]) + "\n")
 PY
-sqlite3 "$work/shaped.db" "CREATE TABLE LogData (record_id VARCHAR(128), site_id VARCHAR(250), log_date VARCHAR(10), log_time VARCHAR(8), reading VARCHAR(128), boiler_temp VARCHAR(8), message VARCHAR(128)); CREATE INDEX LogData_site_id ON LogData(site_id);"
-read -r shaped_ms shaped_cpu < <(shell_import "$work/shaped.db" LogData "$work/shaped.csv")
+printf '.mode csv\n.separator ";"\n.import %s LogData\n' "$work/rows.csv" >"$work/rows.sql"
+
+# import_run: the import run into a fresh database; prints wall-clock and CPU milliseconds.
+import_run() {
+    rm -f "$work/import.db"
+    "$make_db" "$work/import.db" >/dev/null
+    # The generated files carry German dates and times; the import reads the
+    # system's regional settings, German ones here as on the units' PCs.
+    LC_ALL=de_DE.UTF-8 "$bench" "$work/small" "$work/import.db"
+}
+
+# shell_import: the shell's .import into LogData of a fresh database, with its
+# site_id index in place; prints wall-clock and CPU milliseconds.
+shell_import() {
+    rm -f "$work/shell.db"
+    "$make_db" "$work/shell.db" >/dev/null
+    /usr/bin/time -f '%e %U %S' -o "$work/shell.time" sqlite3 "$work/shell.db" <"$work/rows.sql" >/dev/null 2>&1
+    awk '{ printf "%d %d\n", $1 * 1000, ($2 + $3) * 1000 }' "$work/shell.time"
+}
+
+best() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
+import_ms= import_cpu= shell_ms= shell_cpu=
+for _ in 1 2 3; do
+    read -r ms cpu < <(import_run)
+    import_ms=$(best "$ms" "$import_ms") import_cpu=$(best "$cpu" "$import_cpu")
+    read -r ms cpu < <(shell_import)
+    shell_ms=$(best "$ms" "$shell_ms") shell_cpu=$(best "$cpu" "$shell_cpu")
+done
 stored=$(sqlite3 "$work/import.db" "SELECT count(*) FROM LogData;")
+rows=$(sqlite3 "$work/shell.db" "SELECT count(*) FROM LogData;")
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / (b > 0 ? b : 1) }'; }
-echo "100,000-line file             wall        CPU"
+echo "100,000-line file             wall        CPU   (best of 3)"
 printf '  import run:          %8d ms  %8d ms  (%s LogData rows)\n' "$import_ms" "$import_cpu" "$stored"
-printf '  sqlite3 .import:     %8d ms  %8d ms  (%s rows)\n' "$shell_ms" "$shell_cpu" "$rows"
-printf '  ratio (goal <= 2):   %11s  %11s\n' "$(ratio "$import_ms" "$shell_ms")" "$(ratio "$import_cpu" "$shell_cpu")"
-printf '  sqlite3 .import into LogData shape with index:\n'
-printf '                       %8d ms  %8d ms\n' "$shaped_ms" "$shaped_cpu"
-printf '  ratio to that:       %11s  %11s\n' "$(ratio "$import_ms" "$shaped_ms")" "$(ratio "$import_cpu" "$shaped_cpu")"
+printf '  sqlite3 .import:     %8d ms  %8d ms  (%s LogData rows)\n' "$shell_ms" "$shell_cpu" "$rows"
+printf '  ratio (goal <= 1):   %11s  %11s\n' "$(ratio "$import_ms" "$shell_ms")" "$(ratio "$import_cpu" "$shell_cpu")"
 
 "$make_db" "$work/large.db" >/dev/null
 LC_ALL=de_DE.UTF-8 /usr/bin/time -v "$bench" "$work/large" "$work/large.db" >"$work/large.out" 2>"$work/large.time"

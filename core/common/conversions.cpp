@@ -9,6 +9,18 @@ namespace core {
 
 namespace {
 
+// Without regard to case; ASCII, as digits and the usual markers are, without a table.
+bool sameLetter(QChar a, QChar b)
+{
+    if (a == b)
+        return true;
+    if (a.unicode() < 0x80 && b.unicode() < 0x80) {
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+        return lower(a.unicode()) == lower(b.unicode());
+    }
+    return a.toCaseFolded() == b.toCaseFolded();
+}
+
 // A cursor over the text; every scan first passes over blanks, so blanks are
 // allowed around every part.
 class Scanner {
@@ -65,7 +77,7 @@ public:
             return false;
         skipBlanks();
         // Most texts hold no marker at all: a differing first letter says so quickly.
-        if (m_text.size() - m_pos < w.size() || m_text.at(m_pos).toCaseFolded() != w.front().toCaseFolded())
+        if (m_text.size() - m_pos < w.size() || !sameLetter(m_text.at(m_pos), w.front()))
             return false;
         if (m_text.mid(m_pos, w.size()).compare(w, Qt::CaseInsensitive) == 0) {
             m_pos += w.size();

@@ -6,6 +6,21 @@
 
 namespace core {
 
+namespace {
+
+// The lowest digits hexadecimal digits of bits, the most significant first.
+char16_t *writeHex(char16_t *out, quint32 bits, int digits)
+{
+    static constexpr char16_t hex[] = u"0123456789abcdef";
+    for (int i = digits - 1; i >= 0; --i) {
+        out[i] = hex[bits & 0xF];
+        bits >>= 4;
+    }
+    return out + digits;
+}
+
+} // namespace
+
 QString newRecordId()
 {
     // The global generator is seeded from the system once; asking the system
@@ -18,22 +33,20 @@ QString newRecordId()
         QRandomGenerator::global()->fillRange(pool);
         used = 0;
     }
-    const quint32 *words = pool + used;
+    const quint32 *w = pool + used;
     used += 4;
-    uchar bytes[16];
-    for (int i = 0; i < 16; ++i)
-        bytes[i] = uchar(words[i / 4] >> (8 * (i % 4)));
-    bytes[6] = uchar((bytes[6] & 0x0F) | 0x40);   // version 4
-    bytes[8] = uchar((bytes[8] & 0x3F) | 0x80);   // RFC 4122 variant
-    static constexpr char16_t hex[] = u"0123456789abcdef";
     QString text(36, Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            *out++ = u'-';
-        *out++ = hex[bytes[i] >> 4];
-        *out++ = hex[bytes[i] & 0x0F];
-    }
+    out = writeHex(out, w[0], 8);
+    *out++ = u'-';
+    out = writeHex(out, w[1] >> 16, 4);
+    *out++ = u'-';
+    out = writeHex(out, 0x4000 | (w[1] & 0x0FFF), 4);                       // version 4
+    *out++ = u'-';
+    out = writeHex(out, 0x8000 | (w[2] >> 16 & 0x3FFF), 4);                // RFC 4122 variant
+    *out++ = u'-';
+    out = writeHex(out, w[2] & 0xFFFF, 4);
+    writeHex(out, w[3], 8);
     return text;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace core {
@@ -202,10 +203,10 @@ void Statement::bind(int position, const QVariant &value)
             rc = sqlite3_bind_int64(m_stmt, position, value.toLongLong());
             break;
         case QMetaType::QDate:
-            rc = bindText(position, storedDate(value.toDate()));
+            rc = bindText(position, storedDate(value.toDate()).view());
             break;
         case QMetaType::QTime:
-            rc = bindText(position, storedTime(value.toTime()));
+            rc = bindText(position, storedTime(value.toTime()).view());
             break;
         case QMetaType::QString:
             rc = bindText(position, *static_cast<const QString *>(value.constData()));
@@ -229,7 +230,16 @@ int Statement::bindText(int position, QStringView text)
     utf8.resize(n);
     char *out = utf8.data();
     const char16_t *in = text.utf16();
-    for (qsizetype i = 0; i < n; ++i) {
+    // Four characters at a time while they are ASCII; the rest one by one.
+    qsizetype i = 0;
+    for (quint64 four; i + 4 <= n; i += 4) {
+        std::memcpy(&four, in + i, sizeof four);
+        if (four & 0xFF80FF80FF80FF80u)
+            break;
+        for (int k = 0; k < 4; ++k)
+            out[i + k] = char(four >> (16 * k));
+    }
+    for (; i < n; ++i) {
         if (in[i] >= 0x80) {
             utf8 = text.toUtf8();
             break;

@@ -7,9 +7,30 @@ namespace core {
 
 namespace {
 
+int heldType(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Integer:
+        return QMetaType::Int;
+    case FieldKind::Date:
+        return QMetaType::QDate;
+    case FieldKind::Time:
+        return QMetaType::QTime;
+    case FieldKind::Text:
+    case FieldKind::LongText:
+        break;
+    }
+    return QMetaType::QString;
+}
+
+bool withinSize(const QString &text, int size)
+{
+    return size <= 0 || text.size() <= size;
+}
+
 QString cutToSize(QString text, int size)
 {
-    if (size > 0 && text.size() > size) {
+    if (!withinSize(text, size)) {
         text.truncate(size);
         if (text.back().isHighSurrogate())
             text.chop(1);
@@ -41,7 +62,13 @@ QVariant convertFieldValue(const FieldDef &field, const QVariant &value, const R
 {
     if (value.isNull())
         return {};
-    const bool isText = value.metaType().id() == QMetaType::QString;
+    const int type = value.metaType().id();
+    // A value of the type the field holds is kept as it is (text when it fits
+    // the field's size): every stored row passes here.
+    if (type == heldType(field.kind)
+        && (field.kind != FieldKind::Text || withinSize(*static_cast<const QString *>(value.constData()), field.size)))
+        return value;
+    const bool isText = type == QMetaType::QString;
     switch (field.kind) {
     case FieldKind::Text:
         return cutToSize(value.toString(), field.size);

@@ -12,8 +12,8 @@ namespace {
 
 // Every stored row passes through here, and every row of a long log is read
 // back through here when it opens: formatted and parsed by hand, not through
-// the general date and time formatting.
-// Writes value as width digits, with leading zeros, and returns the end.
+// the general date and time formatting. Writes value as width digits, with
+// leading zeros, and returns the end.
 char16_t *writeDigits(char16_t *out, int value, int width)
 {
     for (int i = width - 1; i >= 0; --i) {
@@ -28,18 +28,16 @@ struct DigitField {
     int width;
 };
 
-QString joinedDigits(std::initializer_list<DigitField> fields, char16_t separator)
+StoredText joinedDigits(std::initializer_list<DigitField> fields, char16_t separator)
 {
-    qsizetype length = qsizetype(fields.size()) - 1;
-    for (const DigitField &field : fields)
-        length += field.width;
-    QString text(length, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    StoredText text;
+    char16_t *out = text.chars;
     for (const DigitField &field : fields) {
-        if (out != reinterpret_cast<char16_t *>(text.data()))
+        if (out != text.chars)
             *out++ = separator;
         out = writeDigits(out, field.value, field.width);
     }
+    text.size = out - text.chars;
     return text;
 }
 
@@ -77,23 +75,22 @@ QTime readTime(const QString &text)
 
 } // namespace
 
-QString storedDate(const QDate &date)
+StoredText storedDate(const QDate &date)
 {
     int year = 0, month = 0, day = 0;
     date.getDate(&year, &month, &day);
     if (!date.isValid() || year < 1 || year > 9999)
-        return date.toString(Qt::ISODate);
+        return {};
     return joinedDigits({{year, 4}, {month, 2}, {day, 2}}, u'-');
 }
 
-QString storedTime(const QTime &time)
+StoredText storedTime(const QTime &time)
 {
     const int msec = time.msec();
-    QString text = joinedDigits({{time.hour(), 2}, {time.minute(), 2}, {time.second(), 2}}, u':');
+    StoredText text = joinedDigits({{time.hour(), 2}, {time.minute(), 2}, {time.second(), 2}}, u':');
     if (msec) {
-        char16_t fraction[4] = {u'.'};
-        writeDigits(fraction + 1, msec, 3);
-        text.append(QStringView(fraction, 4));
+        text.chars[text.size++] = u'.';
+        text.size = writeDigits(text.chars + text.size, msec, 3) - text.chars;
     }
     return text;
 }

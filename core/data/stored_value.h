@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringView>
 #include <QTime>
 #include <QVariant>
 
@@ -12,9 +13,19 @@ namespace core {
 
 class Statement;
 
-// Dates as "yyyy-MM-dd", times as "HH:mm:ss" (with ".zzz" when they carry milliseconds).
-QString storedDate(const QDate &date);
-QString storedTime(const QTime &time);
+// The characters of a stored date or time, held without a string of their
+// own: every stored row binds one of each.
+struct StoredText {
+    char16_t chars[12];
+    qsizetype size = 0;
+
+    QStringView view() const { return QStringView(chars, size); }
+};
+
+// Dates as "yyyy-MM-dd" (nothing for a date that is invalid or outside the
+// years 1 to 9999), times as "HH:mm:ss" (with ".zzz" when they carry milliseconds).
+StoredText storedDate(const QDate &date);
+StoredText storedTime(const QTime &time);
 
 // A column of the current result row as the field holds it: a null QVariant
 // for an empty column or one whose text is no value of the field's kind.

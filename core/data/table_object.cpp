@@ -83,8 +83,9 @@ QList<TableObject::DetailRead> TableObject::readDetailsFor(const Row *masterRow,
 
 void TableObject::applyDetails(QList<DetailRead> &reads)
 {
-    for (DetailRead &read : reads)
-        read.detail->takeRows(read);
+    // Indexed: iterating an empty list for writing would allocate a block for it.
+    for (qsizetype i = 0; i < reads.size(); ++i)
+        reads[i].detail->takeRows(reads[i]);
 }
 
 // Following the master is a new query for this object: a pending row is dropped.

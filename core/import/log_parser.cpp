@@ -33,11 +33,7 @@ public:
         header.startDate = date(1);
         header.programName = text(m_programName, 3);
         log.header = std::move(header);
-        ParsedLog::Line first;
-        first.date = date(1);
-        first.time = time(2);
-        first.message = text(m_message, 4);
-        log.lines.push_back(std::move(first));
+        log.lines.append(messageLine(1, 4));
     }
 
     void entryLine(QStringView line, ParsedLog &log)
@@ -65,18 +61,14 @@ public:
         } else {
             entry.message = text(m_message, 2);
         }
-        log.lines.push_back(std::move(entry));
+        log.lines.append(std::move(entry));
     }
 
     void endLine(QStringView line, ParsedLog &log)
     {
         split(line);
-        ParsedLog::Line last;
-        last.date = date(0);
-        last.time = time(1);
-        last.message = text(m_message, 2);
-        log.lines.push_back(std::move(last));
-        log.endDate = log.lines.back().date;
+        log.lines.append(messageLine(0, 2));
+        log.endDate = log.lines.constLast().date;
     }
 
 private:
@@ -98,6 +90,17 @@ private:
         return m_fields[index];
     }
 
+    // The row of the header line and of the end line: the date, the time in
+    // the field after it, and a message.
+    ParsedLog::Line messageLine(qsizetype dateField, qsizetype messageField) const
+    {
+        ParsedLog::Line row;
+        row.date = date(dateField);
+        row.time = time(dateField + 1);
+        row.message = text(m_message, messageField);
+        return row;
+    }
+
     QDate date(qsizetype index) const { return textToDate(field(index), m_rs, m_today); }
     QTime time(qsizetype index) const { return textToTime(field(index), m_rs); }
 
@@ -110,7 +113,7 @@ private:
     // The text with every capital C removed; a view into the text when it has none.
     QStringView withoutC(QStringView text)
     {
-        if (!text.contains(QLatin1Char('C')))
+        if (firstC(text) == text.size())
             return text;
         m_withoutC.resize(text.size());
         QChar *out = m_withoutC.data();
@@ -119,6 +122,16 @@ private:
                 *out++ = c;
         }
         return QStringView(m_withoutC.constData(), out);
+    }
+
+    // Where the first capital C stands; the text's size when it has none. The
+    // readings are a few characters long: a plain loop is the quickest search.
+    static qsizetype firstC(QStringView text)
+    {
+        qsizetype i = 0;
+        while (i < text.size() && text[i] != QLatin1Char('C'))
+            ++i;
+        return i;
     }
 
     const RegionalSettings &m_rs;

@@ -4,10 +4,10 @@
 #include "core/common/conversions.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QTime>
 #include <optional>
-#include <vector>
 
 namespace core {
 
@@ -36,12 +36,20 @@ struct ParsedLog {
     };
 
     std::optional<Header> header;
-    std::vector<Line> lines;
+    QList<Line> lines;
     // The end line's date, when there is an end line and it was read.
     std::optional<QDate> endDate;
     // The first failure's text, as the import reports it.
     std::optional<QString> failure;
 };
+
+} // namespace core
+
+// A line moves as plain bytes: the list of a long log grows in place
+// instead of being copied, and touches no more memory than it holds.
+Q_DECLARE_TYPEINFO(core::ParsedLog::Line, Q_RELOCATABLE_TYPE);
+
+namespace core {
 
 // Reads the lines of text: the first is the header line, the last (of two or
 // more) the end line, the others entry lines. Dates and times convert by rs,

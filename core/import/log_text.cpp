@@ -119,13 +119,16 @@ bool FieldCursor::next(QStringView &field, QString &unquoted)
             return true;
         }
     } else {
-        const qsizetype end = m_line.indexOf(QLatin1Char(';'), p);
-        if (end < 0) {
-            field = m_line.sliced(p);
+        // Fields are short: a plain loop finds their end sooner than a search would start.
+        const char16_t *data = m_line.utf16();
+        qsizetype end = p;
+        while (end < n && data[end] != u';')
+            ++end;
+        field = m_line.sliced(p, end - p);
+        if (end == n) {
             m_pos = n;
             return true;
         }
-        field = m_line.sliced(p, end - p);
         p = end;
     }
     // p stands on a ";": a ";" as the last character gives an empty last field.

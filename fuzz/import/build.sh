@@ -1,19 +1,13 @@
 #!/usr/bin/env bash
 # Builds the log text fuzz target with clang's libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer. Not part of the main build or CI.
+# UndefinedBehaviorSanitizer: the project configured with TARV_FUZZ in a build
+# folder of its own. Not part of the main build or CI. Prints the target's path.
 # Usage: fuzz/import/build.sh [OUT_DIR]   (default: build-fuzz)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 out=${1:-$root/build-fuzz}
-mkdir -p "$out"
-clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$root" $(pkg-config --cflags Qt6Core) \
-    "$here/fuzz_log_text.cpp" \
-    "$root/core/import/log_text.cpp" \
-    "$root/core/common/conversions.cpp" \
-    "$root/platform/code_pages.cpp" \
-    "$root/platform/regional_settings.cpp" \
-    $(pkg-config --libs Qt6Core) \
-    -o "$out/fuzz_log_text"
-echo "$out/fuzz_log_text"
+cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARV_FUZZ=ON \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$out" --target fuzz_log_text -j"$(nproc)" >/dev/null
+echo "$out/fuzz/fuzz_log_text"

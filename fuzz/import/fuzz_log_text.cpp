@@ -1,5 +1,6 @@
-// libFuzzer target: decoding, line and field splitting of device log files, and the regional conversions.
+// libFuzzer target: decoding, line and field splitting of device log files, the regional conversions and the line rules.
 #include "core/common/conversions.h"
+#include "core/import/log_parser.h"
 #include "core/import/log_text.h"
 #include "tests/common/regional_fixtures.h"
 
@@ -33,6 +34,29 @@ void convert(const QString &text, const RegionalSettings &rs)
         check(core::tryTextToInt(QString::number(*number)) == number);
 }
 
+// What the line rules give holds together: rows only under a header, a row
+// for every line read, an end date only from a last line read in full.
+void parse(const QString &text, qsizetype lines, const RegionalSettings &rs)
+{
+    static const QDate today(2026, 12, 12);
+    const core::ParsedLog log = core::parseLogText(text, rs, today);
+    check(log.header || log.lines.isEmpty());
+    check(log.lines.size() <= lines);
+    for (const core::ParsedLog::Line &line : log.lines) {
+        check(line.date.isValid() && line.time.isValid());
+        check(!line.sample || line.message.isEmpty());
+        check(line.message.size() <= 128);
+    }
+    if (log.header)
+        check(log.header->startDate.isValid() && log.header->boilerSerial.size() <= 20 && log.header->programName.size() <= 128);
+    if (log.endDate)
+        check(!log.failure && lines >= 2 && *log.endDate == log.lines.constLast().date);
+    if (!log.failure)
+        check(log.lines.size() == lines && log.endDate.has_value() == (lines >= 2));
+    else
+        check(!log.failure->isEmpty());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -58,5 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     check(covered <= text.size());
+    const qsizetype lines = core::splitLines(text).size();
+    for (const RegionalSettings &rs : settings)
+        parse(text, lines, rs);
     return 0;
 }

@@ -13,4 +13,6 @@ corpus=$out/corpus-log-text
 mkdir -p "$corpus"
 cp "$root"/tests/import/data/stick/* "$corpus/"
 cd "$out"
+# UndefinedBehaviorSanitizer halts at its first report, except for Qt's own in scripts/ubsan.supp.
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/scripts/ubsan.supp"
 "$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 -print_final_stats=1 "$corpus"

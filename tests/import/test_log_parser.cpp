@@ -1,6 +1,7 @@
 // The line rules of device logs, without a database: lines in, rows and the first failure out.
 #include "core/import/log_parser.h"
 #include "tests/common/regional_fixtures.h"
+#include "tests/import/log_lines.h"
 
 #include <QTest>
 
@@ -34,18 +35,15 @@ QStringList rowsOf(const core::ParsedLog &log)
     return rows;
 }
 
-const QString header = QStringLiteral("SN-4711;24.05.2018;14:30;Estrich 7;Start");
+using testimport::endLine;
+using testimport::header;
+using testimport::logFile;
+
 const QString headerRow = QStringLiteral("H SN-4711|2018-05-24|Estrich 7");
 const QString startRow = QStringLiteral("L 2018-05-24|14:30:00|'Start'");
-const QString end = QStringLiteral("25.05.2018;08:00;Ende");
 const QString endRows = QStringLiteral("L 2018-05-25|08:00:00|'Ende'\nE 2018-05-25");
 
-// The lines of a file, and the rows with the header's in front.
-QString file(const QStringList &lines)
-{
-    return lines.join(QStringLiteral("\r\n"));
-}
-
+// The rows with the header's in front.
 QStringList logRows(const QString &rows)
 {
     return (headerRow + QLatin1Char('\n') + startRow + QLatin1Char('\n') + rows).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -64,30 +62,30 @@ private slots:
         // Kinds of line: the first is the header, the last of two or more the end line.
         QTest::newRow("empty text") << "" << QStringList{};
         QTest::newRow("header only: no end date") << header << logRows("");
-        QTest::newRow("header and end") << file({header, end}) << logRows(endRows);
+        QTest::newRow("header and end") << logFile({header, endLine}) << logRows(endRows);
         QTest::newRow("entries between")
-            << file({header, "24.05.2018;14:31;20C;18C", "24.05.2018;14:32;Heizen", end})
+            << logFile({header, "24.05.2018;14:31;20C;18C", "24.05.2018;14:32;Heizen", endLine})
             << logRows("L 2018-05-24|14:31:00|20|18\nL 2018-05-24|14:32:00|'Heizen'\n" + endRows);
         QTest::newRow("a final break ends the last line")
-            << file({header, end}) + "\r\n" << logRows(endRows);
-        QTest::newRow("CR and LF breaks") << header + "\r" + end + "\n" << logRows(endRows);
+            << logFile({header, endLine}) + "\r\n" << logRows(endRows);
+        QTest::newRow("CR and LF breaks") << header + "\r" + endLine + "\n" << logRows(endRows);
         QTest::newRow("surplus fields passed over")
-            << file({header + ";x", "24.05.2018;14:31;20C;18C;y", end + ";z"})
+            << logFile({header + ";x", "24.05.2018;14:31;20C;18C;y", endLine + ";z"})
             << logRows("L 2018-05-24|14:31:00|20|18\n" + endRows);
         QTest::newRow("quoted fields")
-            << file({"\"SN;1\";24.05.2018;14:30;\"P \"\"7\"\"\";S", "24.05.2018;14:31;\"a;b\"", end})
+            << logFile({"\"SN;1\";24.05.2018;14:30;\"P \"\"7\"\"\";S", "24.05.2018;14:31;\"a;b\"", endLine})
             << QStringList{"H SN;1|2018-05-24|P \"7\"", "L 2018-05-24|14:30:00|'S'", "L 2018-05-24|14:31:00|'a;b'",
                            "L 2018-05-25|08:00:00|'Ende'", "E 2018-05-25"};
         QTest::newRow("text cut to its field's size")
-            << file({QString(25, 'S') + ";24.05.2018;14:30;" + QString(130, 'P') + ";" + QString(129, 'M'),
-                     "24.05.2018;14:31;" + QString(200, 'N'), end})
+            << logFile({QString(25, 'S') + ";24.05.2018;14:30;" + QString(130, 'P') + ";" + QString(129, 'M'),
+                     "24.05.2018;14:31;" + QString(200, 'N'), endLine})
             << QStringList{"H " + QString(20, 'S') + "|2018-05-24|" + QString(128, 'P'),
                            "L 2018-05-24|14:30:00|'" + QString(128, 'M') + "'",
                            "L 2018-05-24|14:31:00|'" + QString(128, 'N') + "'", "L 2018-05-25|08:00:00|'Ende'",
                            "E 2018-05-25"};
 
         // Field 2 without its capital Cs: an integer is a sample, anything else a message.
-        const auto entry = [](const QString &fields) { return file({header, "24.05.2018;14:31;" + fields, end}); };
+        const auto entry = [](const QString &fields) { return logFile({header, "24.05.2018;14:31;" + fields, endLine}); };
         const auto entryRows = [](const QString &values) { return logRows("L 2018-05-24|14:31:00|" + values + "\n" + endRows); };
         QTest::newRow("sample") << entry("20C;18C") << entryRows("20|18");
         QTest::newRow("sample without C") << entry("20;18") << entryRows("20|18");
@@ -106,34 +104,34 @@ private slots:
 
         // The first failure ends the reading: rows complete before it stay,
         // the one being filled is not there, no later line is read.
-        QTest::newRow("empty header line") << file({"", end}) << QStringList{"! List index out of bounds (0)"};
+        QTest::newRow("empty header line") << logFile({"", endLine}) << QStringList{"! List index out of bounds (0)"};
         QTest::newRow("header without its time: nothing")
-            << file({"SN;24.05.2018", end}) << QStringList{"! List index out of bounds (3)"};
+            << logFile({"SN;24.05.2018", endLine}) << QStringList{"! List index out of bounds (3)"};
         QTest::newRow("header start date: nothing")
-            << file({"SN;2018-05-24;14:30;P;S", end}) << QStringList{"! '2018-05-24' is not a valid date"};
+            << logFile({"SN;2018-05-24;14:30;P;S", endLine}) << QStringList{"! '2018-05-24' is not a valid date"};
         QTest::newRow("header without message: header row only")
-            << file({"SN;24.05.2018;14:30;P", end}) << QStringList{"H SN|2018-05-24|P", "! List index out of bounds (4)"};
+            << logFile({"SN;24.05.2018;14:30;P", endLine}) << QStringList{"H SN|2018-05-24|P", "! List index out of bounds (4)"};
         QTest::newRow("header start time: header row only")
-            << file({"SN;24.05.2018;25:00;P;S", end}) << QStringList{"H SN|2018-05-24|P", "! '25:00' is not a valid time"};
+            << logFile({"SN;24.05.2018;25:00;P;S", endLine}) << QStringList{"H SN|2018-05-24|P", "! '25:00' is not a valid time"};
         QTest::newRow("entry date")
-            << file({header, "31.02.2018;14:31;20C;18C", "24.05.2018;14:32;Heizen", end})
+            << logFile({header, "31.02.2018;14:31;20C;18C", "24.05.2018;14:32;Heizen", endLine})
             << logRows("! '31.02.2018' is not a valid date");
         QTest::newRow("entry time") << entry("x").replace("14:31", "14.31") << logRows("! '14.31' is not a valid time");
         QTest::newRow("entry of two fields")
-            << file({header, "24.05.2018;14:31", end}) << logRows("! List index out of bounds (2)");
+            << logFile({header, "24.05.2018;14:31", endLine}) << logRows("! List index out of bounds (2)");
         QTest::newRow("sample without boiler temperature")
             << entry("20C") << logRows("! List index out of bounds (3)");
         QTest::newRow("boiler temperature no integer: the field's message")
             << entry("20C;18.5C") << logRows("! '18.5' is not a valid integer value for field ' Kesseltemperatur (°C)'");
         QTest::newRow("empty entry line")
-            << file({header, "24.05.2018;14:31;20C;18C", "", end})
+            << logFile({header, "24.05.2018;14:31;20C;18C", "", endLine})
             << logRows("L 2018-05-24|14:31:00|20|18\n! List index out of bounds (0)");
         QTest::newRow("two final breaks: an empty end line")
-            << file({header, end}) + "\r\n\r\n" << logRows("L 2018-05-25|08:00:00|'Ende'\n! List index out of bounds (0)");
+            << logFile({header, endLine}) + "\r\n\r\n" << logRows("L 2018-05-25|08:00:00|'Ende'\n! List index out of bounds (0)");
         QTest::newRow("end date: no end date")
-            << file({header, "xx;08:00;Ende"}) << logRows("! 'xx' is not a valid date");
+            << logFile({header, "xx;08:00;Ende"}) << logRows("! 'xx' is not a valid date");
         QTest::newRow("end line without message")
-            << file({header, "25.05.2018;08:00"}) << logRows("! List index out of bounds (2)");
+            << logFile({header, "25.05.2018;08:00"}) << logRows("! List index out of bounds (2)");
     }
     void lines()
     {
@@ -151,16 +149,16 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("US order and marker")
-            << testsupport::usRegionalSettings() << today << file({"SN;5/24/2018;2:30 PM;P;S", "5/25/2018;8:00:05 AM;E"})
+            << testsupport::usRegionalSettings() << today << logFile({"SN;5/24/2018;2:30 PM;P;S", "5/25/2018;8:00:05 AM;E"})
             << QStringList{"H SN|2018-05-24|P", "L 2018-05-24|14:30:00|'S'", "L 2018-05-25|08:00:05|'E'", "E 2018-05-25"};
         QTest::newRow("German date under US settings")
-            << testsupport::usRegionalSettings() << today << file({"SN;24.05.2018;14:30;P;S", end})
+            << testsupport::usRegionalSettings() << today << logFile({"SN;24.05.2018;14:30;P;S", endLine})
             << QStringList{"! '24.05.2018' is not a valid date"};
         QTest::newRow("short years around today")
-            << RegionalSettings::german() << today << file({"SN;24.05.76;14:30;P;S", "25.05.75;08:00;E"})
+            << RegionalSettings::german() << today << logFile({"SN;24.05.76;14:30;P;S", "25.05.75;08:00;E"})
             << QStringList{"H SN|1976-05-24|P", "L 1976-05-24|14:30:00|'S'", "L 2075-05-25|08:00:00|'E'", "E 2075-05-25"};
         QTest::newRow("no year: today's")
-            << RegionalSettings::german() << QDate(2019, 1, 1) << file({"SN;24.05.;14:30;P;S", "25.05;08:00;E"})
+            << RegionalSettings::german() << QDate(2019, 1, 1) << logFile({"SN;24.05.;14:30;P;S", "25.05;08:00;E"})
             << QStringList{"H SN|2019-05-24|P", "L 2019-05-24|14:30:00|'S'", "L 2019-05-25|08:00:00|'E'", "E 2019-05-25"};
     }
     void regionalSettingsAndToday()

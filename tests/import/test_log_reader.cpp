@@ -3,6 +3,7 @@
 #include "core/data/data_module.h"
 #include "core/import/log_file_reader.h"
 #include "tests/common/test_support.h"
+#include "tests/import/log_lines.h"
 #include "tests/import/log_summary.h"
 
 #include <QTest>
@@ -14,17 +15,14 @@
 
 namespace {
 
-const QString header = QStringLiteral("SN-4711;24.05.2018;14:30;Estrich 7;Start");
-const QString endLine = QStringLiteral("25.05.2018;08:00;Ende");
+using testimport::endLine;
+using testimport::header;
+using testimport::logFile;
+
 const QString startRow = QStringLiteral("D 24.05.2018|14:30:00|||Start");
 const QString endRow = QStringLiteral("D 25.05.2018|08:00:00|||Ende");
 const QString openLog = QStringLiteral("H SN-4711|24.05.2018|Estrich 7|0|");
 const QString closedLog = QStringLiteral("H SN-4711|24.05.2018|Estrich 7|0|25.05.2018");
-
-QString file(const QStringList &lines)
-{
-    return lines.join(QStringLiteral("\r\n"));
-}
 
 // Imports text into a fresh database; returns the failure's text (empty when none).
 QString importInto(const QString &dbPath, const QString &text)
@@ -54,74 +52,74 @@ private slots:
         const QString sample = QStringLiteral("24.05.2018;14:31;20C;18C");
         const QString sampleRow = QStringLiteral("D 24.05.2018|14:31:00|20|18|");
 
-        QTest::newRow("two lines") << file({header, endLine}) << QStringList{closedLog, startRow, endRow} << "";
+        QTest::newRow("two lines") << logFile({header, endLine}) << QStringList{closedLog, startRow, endRow} << "";
         QTest::newRow("entry lines")
-            << file({header, sample, "24.05.2018;15:00;Heizen", endLine})
+            << logFile({header, sample, "24.05.2018;15:00;Heizen", endLine})
             << QStringList{closedLog, startRow, sampleRow, "D 24.05.2018|15:00:00|||Heizen", endRow} << "";
         QTest::newRow("one final break reads the same")
-            << file({header, endLine}) + "\r\n" << QStringList{closedLog, startRow, endRow} << "";
+            << logFile({header, endLine}) + "\r\n" << QStringList{closedLog, startRow, endRow} << "";
         QTest::newRow("LF breaks") << header + "\n" + endLine << QStringList{closedLog, startRow, endRow} << "";
         QTest::newRow("two final breaks: empty end line")
-            << file({header, sample}) + "\r\n\r\n" << QStringList{openLog, startRow, sampleRow}
+            << logFile({header, sample}) + "\r\n\r\n" << QStringList{openLog, startRow, sampleRow}
             << "List index out of bounds (0)";
         QTest::newRow("empty entry line")
-            << file({header, sample, "", endLine}) << QStringList{openLog, startRow, sampleRow}
+            << logFile({header, sample, "", endLine}) << QStringList{openLog, startRow, sampleRow}
             << "List index out of bounds (0)";
         QTest::newRow("surplus fields ignored")
-            << file({header + ";x;y", sample + ";z", endLine + ";w"}) << QStringList{closedLog, startRow, sampleRow, endRow} << "";
+            << logFile({header + ";x;y", sample + ";z", endLine + ";w"}) << QStringList{closedLog, startRow, sampleRow, endRow} << "";
         QTest::newRow("quoted field with separator")
-            << file({header, "24.05.2018;15:00;\"a;b\"", endLine})
+            << logFile({header, "24.05.2018;15:00;\"a;b\"", endLine})
             << QStringList{closedLog, startRow, "D 24.05.2018|15:00:00|||a;b", endRow} << "";
         QTest::newRow("two quotes: empty message")
-            << file({header, "24.05.2018;15:00;\"\"", endLine})
+            << logFile({header, "24.05.2018;15:00;\"\"", endLine})
             << QStringList{closedLog, startRow, "D 24.05.2018|15:00:00|||", endRow} << "";
         QTest::newRow("empty file") << "" << QStringList{} << "";
         QTest::newRow("one line: header only, no end date") << header << QStringList{openLog, startRow} << "";
         QTest::newRow("text cut to field size")
-            << file({QString(30, 'S') + ";24.05.2018;14:30;" + QString(140, 'P') + ";" + QString(200, 'M'), endLine})
+            << logFile({QString(30, 'S') + ";24.05.2018;14:30;" + QString(140, 'P') + ";" + QString(200, 'M'), endLine})
             << QStringList{"H " + QString(20, 'S') + "|24.05.2018|" + QString(128, 'P') + "|0|25.05.2018",
                            "D 24.05.2018|14:30:00|||" + QString(128, 'M'), endRow}
             << "";
         QTest::newRow("seconds and two-digit year")
-            << file({"SN;24.05.18;14:30:15;P;S", "25.05.18;08:00:05;E"})
+            << logFile({"SN;24.05.18;14:30:15;P;S", "25.05.18;08:00:05;E"})
             << QStringList{"H SN|24.05.2018|P|0|25.05.2018", "D 24.05.2018|14:30:15|||S", "D 25.05.2018|08:00:05|||E"} << "";
 
         // Failures in the header line.
         QTest::newRow("header of three fields: nothing stored")
-            << file({"SN;24.05.2018;14:30", endLine}) << QStringList{} << "List index out of bounds (3)";
+            << logFile({"SN;24.05.2018;14:30", endLine}) << QStringList{} << "List index out of bounds (3)";
         QTest::newRow("header of four fields: header row stored")
-            << file({"SN;24.05.2018;14:30;P", endLine}) << QStringList{"H SN|24.05.2018|P|0|"}
+            << logFile({"SN;24.05.2018;14:30;P", endLine}) << QStringList{"H SN|24.05.2018|P|0|"}
             << "List index out of bounds (4)";
         QTest::newRow("header start date")
-            << file({"SN;2018-05-24;14:30;P;S", endLine}) << QStringList{} << "'2018-05-24' is not a valid date";
+            << logFile({"SN;2018-05-24;14:30;P;S", endLine}) << QStringList{} << "'2018-05-24' is not a valid date";
         QTest::newRow("header start time")
-            << file({"SN;24.05.2018;25:00;P;S", endLine}) << QStringList{"H SN|24.05.2018|P|0|"}
+            << logFile({"SN;24.05.2018;25:00;P;S", endLine}) << QStringList{"H SN|24.05.2018|P|0|"}
             << "'25:00' is not a valid time";
-        QTest::newRow("empty header line") << file({"", endLine}) << QStringList{} << "List index out of bounds (0)";
+        QTest::newRow("empty header line") << logFile({"", endLine}) << QStringList{} << "List index out of bounds (0)";
 
         // Failures in an entry line keep the lines before it.
         QTest::newRow("entry date")
-            << file({header, sample, "31.02.2018;14:32;20C;18C", endLine}) << QStringList{openLog, startRow, sampleRow}
+            << logFile({header, sample, "31.02.2018;14:32;20C;18C", endLine}) << QStringList{openLog, startRow, sampleRow}
             << "'31.02.2018' is not a valid date";
         QTest::newRow("entry time")
-            << file({header, "24.05.2018;14.32;20C;18C", endLine}) << QStringList{openLog, startRow}
+            << logFile({header, "24.05.2018;14.32;20C;18C", endLine}) << QStringList{openLog, startRow}
             << "'14.32' is not a valid time";
         QTest::newRow("sample without boiler temperature")
-            << file({header, "24.05.2018;14:31;20C", endLine}) << QStringList{openLog, startRow}
+            << logFile({header, "24.05.2018;14:31;20C", endLine}) << QStringList{openLog, startRow}
             << "List index out of bounds (3)";
         QTest::newRow("boiler temperature not an integer")
-            << file({header, "24.05.2018;14:31;20C;18.5C", endLine}) << QStringList{openLog, startRow}
+            << logFile({header, "24.05.2018;14:31;20C;18.5C", endLine}) << QStringList{openLog, startRow}
             << "'18.5' is not a valid integer value for field ' Kesseltemperatur (°C)'";
         QTest::newRow("entry of two fields")
-            << file({header, "24.05.2018;14:31", endLine}) << QStringList{openLog, startRow}
+            << logFile({header, "24.05.2018;14:31", endLine}) << QStringList{openLog, startRow}
             << "List index out of bounds (2)";
 
         // Failures in the end line: the lines stay, the end date is missing.
         QTest::newRow("end date")
-            << file({header, sample, "xx;08:00;Ende"}) << QStringList{openLog, startRow, sampleRow}
+            << logFile({header, sample, "xx;08:00;Ende"}) << QStringList{openLog, startRow, sampleRow}
             << "'xx' is not a valid date";
         QTest::newRow("end line without message")
-            << file({header, "25.05.2018;08:00"}) << QStringList{openLog, startRow} << "List index out of bounds (2)";
+            << logFile({header, "25.05.2018;08:00"}) << QStringList{openLog, startRow} << "List index out of bounds (2)";
     }
     void files()
     {
@@ -163,7 +161,7 @@ private slots:
         QFETCH(QString, row);
         QTemporaryDir dir;
         const QString db = testsupport::makeDatabase(dir);
-        QCOMPARE(importInto(db, file({header, "24.05.2018;14:31;" + field2 + ";" + field3, endLine})), QString());
+        QCOMPARE(importInto(db, logFile({header, "24.05.2018;14:31;" + field2 + ";" + field3, endLine})), QString());
         QCOMPARE(testimport::logSummary(db).value(2), "D 24.05.2018|14:31:00|" + row);
     }
 
@@ -173,9 +171,9 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("headerFails");
-        QTest::newRow("header row") << file({"SN;24.05.2018;14:30", endLine}) << true;
-        QTest::newRow("entry row") << file({header, "24.05.2018;99:00;20C;18C", endLine}) << false;
-        QTest::newRow("end row") << file({header, "25.05.2018;08:00"}) << false;
+        QTest::newRow("header row") << logFile({"SN;24.05.2018;14:30", endLine}) << true;
+        QTest::newRow("entry row") << logFile({header, "24.05.2018;99:00;20C;18C", endLine}) << false;
+        QTest::newRow("end row") << logFile({header, "25.05.2018;08:00"}) << false;
     }
     void failedRowIsDiscarded()
     {
@@ -209,7 +207,7 @@ private slots:
         const QString db = testsupport::makeDatabase(dir);
         core::TDM dm;
         dm.openDatabase(db);
-        QVERIFY_THROWS_EXCEPTION(core::Error, core::importLogText(dm, file({header, "24.05.2018;14:31;20C;x", endLine})));
+        QVERIFY_THROWS_EXCEPTION(core::Error, core::importLogText(dm, logFile({header, "24.05.2018;14:31;20C;x", endLine})));
         QCOMPARE(testsupport::querySingle(db, "select count(*) from LogHeader"), QStringLiteral("1"));
         QCOMPARE(testsupport::querySingle(db, "select count(*) from LogData"), QStringLiteral("1"));
         QCOMPARE(testsupport::querySingle(db, "select count(*) from LogHeader where end_date is null"), QStringLiteral("1"));
@@ -222,8 +220,8 @@ private slots:
         const QString db = testsupport::makeDatabase(dir);
         core::TDM dm;
         dm.openDatabase(db);
-        core::importLogText(dm, file({header, endLine}));
-        core::importLogText(dm, file({header, endLine}));
+        core::importLogText(dm, logFile({header, endLine}));
+        core::importLogText(dm, logFile({header, endLine}));
         QCOMPARE(testsupport::querySingle(db, "select count(distinct site_id) from LogHeader"), QStringLiteral("2"));
         QCOMPARE(testsupport::querySingle(db, "select count(distinct record_id) from LogData"), QStringLiteral("4"));
         QCOMPARE(testsupport::querySingle(db, "select count(*) from LogData d join LogHeader h on h.site_id = d.site_id"),
