@@ -3,13 +3,13 @@
 #include "platform/documents_folder.h"
 #include "protocol/create_report_dialog.h"
 #include "tests/common/test_support.h"
+#include "tests/protocol/poppler.h"
 #include "widgets/db_edit.h"
 #include "widgets/error_handler.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
-#include <QProcess>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -19,15 +19,6 @@
 namespace {
 
 const QString siteId = QStringLiteral("8d1c0f0e-3c5b-4a7e-9f3e-2b9a4f6c1d20");
-
-QString pdfText(const QString &path, int page)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                                QString::number(page), path, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 void replaceText(QWidget *edit, const QString &text)
 {
@@ -270,11 +261,11 @@ void TestCreateReportDialog::pdfCarriesUnsavedValues()
     QVERIFY(m_errors.isEmpty());
     QCOMPARE(askedFolder, platform::documentsFolder());
     QCOMPARE(askedName, QStringLiteral("Report - Baustelle Ungespeichert.pdf"));
-    const QString cover = pdfText(target, 1);
+    const QString cover = poppler::pageText(target, 1);
     QVERIFY2(cover.contains(QStringLiteral("Baustelle Ungespeichert")), qPrintable(cover));
     QVERIFY2(cover.contains(QStringLiteral("K. Neumann")), qPrintable(cover));
     QVERIFY2(cover.contains(QStringLiteral("Heizdienst Muster GmbH")), qPrintable(cover));
-    QVERIFY(pdfText(target, 2).contains(QStringLiteral("Programmstart")));
+    QVERIFY(poppler::pageText(target, 2).contains(QStringLiteral("Programmstart")));
 
     // The export neither stores nor drops the edit; the dialog stays open.
     QVERIFY(m_dialog && m_dialog->isVisible());
@@ -318,12 +309,12 @@ void TestCreateReportDialog::shortProtocolButton()
     QVERIFY(m_errors.isEmpty());
     QCOMPARE(askedFolder, platform::documentsFolder());
     QCOMPARE(askedName, QStringLiteral("Kurzprotokoll - Baustelle Ungespeichert.pdf"));
-    const QString cover = pdfText(target, 1);
+    const QString cover = poppler::pageText(target, 1);
     QVERIFY2(cover.contains(QStringLiteral("Baustelle Ungespeichert")), qPrintable(cover));
     QVERIFY2(cover.contains(QStringLiteral("Dauer: 1 Std. 0 Min.")), qPrintable(cover));
-    const QString days = pdfText(target, 2);
+    const QString days = poppler::pageText(target, 2);
     QVERIFY2(days.contains(QStringLiteral("Tagesübersicht")) && days.contains(QStringLiteral("24.05.2018")), qPrintable(days));
-    QVERIFY(pdfText(target, 3).contains(QStringLiteral("Seite: 3 von 3")));
+    QVERIFY(poppler::pageText(target, 3).contains(QStringLiteral("Seite: 3 von 3")));
     QVERIFY(m_dialog && m_dialog->isVisible());
     QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Edit);
     QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));

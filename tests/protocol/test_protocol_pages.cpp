@@ -1,8 +1,8 @@
 // The written protocol's pages as the customer sees them, read back with poppler: the chart's lines and the table heading.
 #include "tests/common/test_support.h"
+#include "tests/protocol/poppler.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -15,21 +15,12 @@ struct Word {
     QString text;
 };
 
-QByteArray runTool(const QString &program, const QStringList &args)
-{
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qFatal("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
-    return process.readAllStandardOutput();
-}
-
 // The words of one page with their boxes (pdftotext -bbox).
 QList<Word> wordsOf(const QString &pdf, int page)
 {
-    const QString html = QString::fromUtf8(runTool(QStringLiteral("pdftotext"),
+    const QString html = poppler::run(QStringLiteral("pdftotext"),
         {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-bbox"),
-         pdf, QStringLiteral("-")}));
+         pdf, QStringLiteral("-")});
     static const QRegularExpression word(QStringLiteral(
         "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
     QList<Word> words;
@@ -54,9 +45,9 @@ const Word *find(const QList<Word> &words, const QString &text, const QRectF &ar
 
 QImage renderPage(const QString &pdf, int page, int dpi, const QString &stem)
 {
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                         QString::number(page), QStringLiteral("-r"), QString::number(dpi),
-                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
+    poppler::run(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                              QString::number(page), QStringLiteral("-r"), QString::number(dpi),
+                                              QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
     return QImage(stem + QStringLiteral(".png"));
 }
 
