@@ -202,12 +202,17 @@ void Statement::bind(int position, const QVariant &value)
         case QMetaType::Bool:
             rc = sqlite3_bind_int64(m_stmt, position, value.toLongLong());
             break;
-        case QMetaType::QDate:
-            rc = bindText(position, storedDate(value.toDate()).view());
+        // A date or time that is no valid one has no stored form: the column stays empty.
+        case QMetaType::QDate: {
+            const QDate date = value.toDate();
+            rc = date.isValid() ? bindText(position, storedDate(date).view()) : sqlite3_bind_null(m_stmt, position);
             break;
-        case QMetaType::QTime:
-            rc = bindText(position, storedTime(value.toTime()).view());
+        }
+        case QMetaType::QTime: {
+            const QTime time = value.toTime();
+            rc = time.isValid() ? bindText(position, storedTime(time).view()) : sqlite3_bind_null(m_stmt, position);
             break;
+        }
         case QMetaType::QString:
             rc = bindText(position, *static_cast<const QString *>(value.constData()));
             break;

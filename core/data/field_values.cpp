@@ -63,6 +63,10 @@ QVariant convertFieldValue(const FieldDef &field, const QVariant &value, const R
     if (value.isNull())
         return {};
     const int type = value.metaType().id();
+    // A date or time that is no valid one is an empty field, as the file would read it back.
+    if ((type == QMetaType::QDate && !static_cast<const QDate *>(value.constData())->isValid())
+        || (type == QMetaType::QTime && !static_cast<const QTime *>(value.constData())->isValid()))
+        return {};
     // A value of the type the field holds is kept as it is (text when it fits
     // the field's size): every stored row passes here.
     if (type == heldType(field.kind)
@@ -79,12 +83,16 @@ QVariant convertFieldValue(const FieldDef &field, const QVariant &value, const R
             return QVariant(value.toInt());
         break;
     case FieldKind::Date:
-        if (!isText)
-            return QVariant(value.toDate());
+        if (!isText) {
+            const QDate date = value.toDate();
+            return date.isValid() ? QVariant(date) : QVariant();
+        }
         break;
     case FieldKind::Time:
-        if (!isText)
-            return QVariant(value.toTime());
+        if (!isText) {
+            const QTime time = value.toTime();
+            return time.isValid() ? QVariant(time) : QVariant();
+        }
         break;
     }
     const QString text = value.toString();

@@ -425,6 +425,22 @@ private slots:
         QCOMPARE(m_dm->dbData.value("log_time").toTime(), time);
     }
 
+    // An invalid date or time has no stored form: the field is empty, in the
+    // object and in the file, whichever way it is stored.
+    void invalidDatesAndTimesAreEmpty()
+    {
+        auto &d = m_dm->dbData;
+        d.edit();
+        d.setValue("log_date", QDate());
+        d.setValue("log_time", QTime(25, 0));
+        QVERIFY(d.isNull("log_date"));
+        QVERIFY(d.isNull("log_time"));
+        d.post();
+        d.appendRecord({QStringLiteral("d9"), QStringLiteral("h1"), 20, 21, QStringLiteral("x"), QDate(2018, 2, 30), QTime()});
+        QCOMPARE(query("SELECT count(*) FROM LogData WHERE record_id IN ('d1','d9') AND log_date IS NULL AND log_time IS NULL"),
+                 QStringLiteral("2"));
+    }
+
     // Listeners hear of a change only once the object is consistent again: a
     // list that reacts to a removed row by choosing a row (and so settling
     // the pending one) finds the object in the browse state with its current
