@@ -31,7 +31,8 @@ struct ShownDialog {
         dialog->setAttribute(Qt::WA_DeleteOnClose, false);
         dialog->setFixedSize(1200, 700);
         dialog->show();
-        QTest::qWaitForWindowExposed(dialog.get());
+        if (!QTest::qWaitForWindowExposed(dialog.get()))
+            QTest::qFail("the dialog was not shown", __FILE__, __LINE__);
     }
 
     // Chooses a tab as the user does, by clicking it.
