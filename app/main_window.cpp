@@ -23,7 +23,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
-#include <QMessageBox>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -266,11 +265,7 @@ void TForm1::Action7Execute()
 
 void TForm1::Action8Execute()
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Aufzeichnung Heizung"),
-                    QStringLiteral("Protokoll wird gelöscht, bitte bestätigen."), QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    if (box.exec() != QMessageBox::Yes)
+    if (!widgets::askYesNo(this, QStringLiteral("Protokoll wird gelöscht, bitte bestätigen.")))
         return;
     m_dm->deleteCurrentLog();
 }

@@ -15,7 +15,17 @@
 
 namespace platform {
 
-bool readWholeFile(const QString &path, QByteArray &bytes, QString &reason)
+namespace {
+
+// How much of the next chunk may still be read.
+qint64 room(const QByteArray &bytes, qint64 maxBytes, qint64 chunk)
+{
+    return maxBytes < 0 ? chunk : qMin(chunk, maxBytes - bytes.size());
+}
+
+} // namespace
+
+bool readWholeFile(const QString &path, QByteArray &bytes, QString &reason, qint64 maxBytes)
 {
     bytes.clear();
 #ifdef Q_OS_WIN
@@ -27,11 +37,11 @@ bool readWholeFile(const QString &path, QByteArray &bytes, QString &reason)
     }
     LARGE_INTEGER size{};
     if (GetFileSizeEx(file, &size))
-        bytes.reserve(qsizetype(size.QuadPart));
+        bytes.reserve(qsizetype(maxBytes < 0 ? size.QuadPart : qMin(size.QuadPart, maxBytes)));
     char chunk[65536];
-    for (;;) {
+    while (room(bytes, maxBytes, sizeof chunk) > 0) {
         DWORD read = 0;
-        if (!ReadFile(file, chunk, sizeof chunk, &read, nullptr)) {
+        if (!ReadFile(file, chunk, DWORD(room(bytes, maxBytes, sizeof chunk)), &read, nullptr)) {
             const DWORD code = GetLastError();
             CloseHandle(file);
             reason = systemMessage(code);
@@ -51,10 +61,10 @@ bool readWholeFile(const QString &path, QByteArray &bytes, QString &reason)
     }
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        bytes.reserve(qsizetype(st.st_size));
+        bytes.reserve(qsizetype(maxBytes < 0 ? qint64(st.st_size) : qMin(qint64(st.st_size), maxBytes)));
     char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    while (room(bytes, maxBytes, sizeof chunk) > 0) {
+        const ssize_t n = ::read(fd, chunk, size_t(room(bytes, maxBytes, sizeof chunk)));
         if (n < 0) {
             if (errno == EINTR)
                 continue;

@@ -1,11 +1,18 @@
 // The program editor: every button works on the cursor of the data module's Programs table.
 #include "programs/programs_dialog.h"
 
+#include "core/common/conversions.h"
 #include "core/common/error.h"
 #include "core/common/record_id.h"
 #include "core/data/data_module.h"
 #include "core/data/field_names.h"
+#include "core/programs/program_checks.h"
 #include "core/programs/program_file_export.h"
+#include "core/programs/program_file_reader.h"
+#include "core/programs/program_import.h"
+#include "programs/device_programs_dialog.h"
+#include "programs/program_chart.h"
+#include "programs/programs_overview.h"
 #include "widgets/db_edit.h"
 #include "widgets/dialog_frame.h"
 #include "widgets/error_handler.h"
@@ -54,6 +61,19 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &captio
     return button;
 }
 
+QString daysAndValues(const core::ProgramValues &program)
+{
+    const qsizetype values = core::sequenceItems(program.sequence).size();
+    const QString days = !program.days     ? QStringLiteral("keine Anzahl der Tage")
+                         : *program.days == 1 ? QStringLiteral("1 Tag")
+                                              : QStringLiteral("%1 Tage").arg(*program.days);
+    return QStringLiteral("%1, %2 %3\nWie sich die Werte auf die Tage verteilen, legt das Gerät fest.")
+        .arg(days, QString::number(values), values == 1 ? QStringLiteral("Wert") : QStringLiteral("Werte"));
+}
+
+// Programs named in a question; the rest are counted, so that the box fits on the screen.
+constexpr int kProgramsNamed = 8;
+
 } // namespace
 
 Tfrm_programs::Tfrm_programs(core::TDM &dm, QWidget *parent)
@@ -63,7 +83,7 @@ Tfrm_programs::Tfrm_programs(core::TDM &dm, QWidget *parent)
     // The tool button pictures live in this static library's resources, which
     // the linker would otherwise leave out.
     Q_INIT_RESOURCE(programs_icons);
-    widgets::setUpDialog(this, QStringLiteral("frm_programs"), QStringLiteral("Programme"), QSize(794, 444));
+    widgets::setUpDialog(this, QStringLiteral("frm_programs"), QStringLiteral("Programme"), QSize(1114, 444));
 
     core::DataSource *source = &DM.dsPrograms;
     Button1 = new QPushButton(QStringLiteral("Zurück"), this);
@@ -94,6 +114,26 @@ Tfrm_programs::Tfrm_programs(core::TDM &dm, QWidget *parent)
     // "Nächstes" shows its picture right of the caption.
     SpeedButton2->setLayoutDirection(Qt::RightToLeft);
 
+    // Beside the fields: the picture of the program and the way to the other programs.
+    Chart = new programs::ProgramChart(this);
+    Chart->setObjectName(QStringLiteral("Chart"));
+    Chart->setGeometry(808, 10, 290, 200);
+    Label5 = new QLabel(this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setGeometry(808, 214, 290, 34);
+    Label5->setWordWrap(true);
+    Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label6 = new QLabel(this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setGeometry(808, 252, 290, 78);
+    Label6->setWordWrap(true);
+    Label6->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label6->setStyleSheet(QStringLiteral("color: #b02010"));
+    SpeedButton6 = toolButton(this, "SpeedButton6", QStringLiteral("Übersicht"), QStringLiteral("Alle Programme im Überblick"),
+                              "overview", QRect(808, 336, 121, 49));
+    SpeedButton7 = toolButton(this, "SpeedButton7", QStringLiteral("Vom Gerät lesen"),
+                              QStringLiteral("Programme vom USB-Stick des Geräts übernehmen"), "read", QRect(937, 336, 161, 49));
+
     setTabOrder(Button1, DBEdit1);
     setTabOrder(DBEdit1, DBEdit2);
     setTabOrder(DBEdit2, DBEdit3);
@@ -106,6 +146,11 @@ Tfrm_programs::Tfrm_programs(core::TDM &dm, QWidget *parent)
     connect(SpeedButton4, &QToolButton::clicked, this, [this] { widgets::guarded([&] { SpeedButton4Click(); }); });
     connect(SpeedButton5, &QToolButton::clicked, this, [this] { widgets::guarded([&] { SpeedButton5Click(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { widgets::guarded([&] { Button1Click(); }); });
+    connect(SpeedButton6, &QToolButton::clicked, this, [this] { widgets::guarded([&] { SpeedButton6Click(); }); });
+    connect(SpeedButton7, &QToolButton::clicked, this, [this] { widgets::guarded([&] { SpeedButton7Click(); }); });
+    // The edits show the current row and what is typed; the picture follows them.
+    for (widgets::DBEdit *edit : {DBEdit1, DBEdit2, DBEdit3, DBEdit4})
+        connect(edit, &QLineEdit::textChanged, this, [this] { followTyping(); });
 
     // Typing into an empty table would start a row without identifier and
     // defaults; the edits wait for "Neues Programm" instead.
@@ -114,6 +159,7 @@ Tfrm_programs::Tfrm_programs(core::TDM &dm, QWidget *parent)
     connect(source, &core::DataSource::rowRemoved, this, [this] { followEmptyTable(); });
     connect(source, &core::DataSource::rowInserted, this, [this] { followEmptyTable(); });
     followEmptyTable();
+    followTyping();
 }
 
 void Tfrm_programs::setProgramFilePrompt(programs::ProgramFilePrompt prompt)
@@ -138,10 +184,62 @@ void Tfrm_programs::CheckPolja()
     SpeedButton3->setVisible(!locked);
 }
 
-void Tfrm_programs::CheckEdit()
+bool Tfrm_programs::CheckEdit()
 {
-    if (DM.dbPrograms.isEditing())
-        DM.dbPrograms.post();
+    if (!DM.dbPrograms.isEditing())
+        return true;
+    takeOverTyping();
+    const core::ProgramValues program = core::currentProgram(DM.dbPrograms);
+    const QList<core::ProgramFinding> findings = core::programFindings(program);
+    if (!findings.isEmpty()
+        && !widgets::askYesNo(this, QStringLiteral("Das Programm „%1“ hat auffällige Werte:\n\n%2\n\nSpeichern trotzdem?")
+                                        .arg(program.name, core::findingsText(findings, QStringLiteral("• ")))))
+        return false;
+    DM.dbPrograms.post();
+    return true;
+}
+
+void Tfrm_programs::takeOverTyping()
+{
+    for (widgets::DBEdit *edit : {DBEdit1, DBEdit2, DBEdit3, DBEdit4})
+        edit->updateRecord();
+}
+
+bool Tfrm_programs::confirmExport()
+{
+    const QList<core::ProgramValues> kept = core::programsToKeep(DM.dbPrograms);
+    QStringList named;
+    int withFindings = 0;
+    for (int n = 0; n < kept.size(); ++n) {
+        const QList<core::ProgramFinding> findings = core::programFindings(kept.at(n));
+        if (findings.isEmpty())
+            continue;
+        if (++withFindings <= kProgramsNamed)
+            named << QStringLiteral("Programm %1 „%2“:\n%3")
+                         .arg(QString::number(n + 1), kept.at(n).name, core::findingsText(findings, QStringLiteral("   • ")));
+    }
+    if (withFindings == 0)
+        return true;
+    if (withFindings > kProgramsNamed)
+        named << QStringLiteral("… und %1 weitere Programme.").arg(withFindings - kProgramsNamed);
+    return widgets::askYesNo(this, QStringLiteral("Diese Programme haben auffällige Werte:\n\n%1\n\nTrotzdem exportieren?")
+                                       .arg(named.join(QStringLiteral("\n\n"))));
+}
+
+core::ProgramValues Tfrm_programs::shownProgram() const
+{
+    return core::ProgramValues{DBEdit1->text(), core::tryTextToInt(DBEdit2->text()), DBEdit3->text(),
+                               core::tryTextToInt(DBEdit4->text())};
+}
+
+void Tfrm_programs::followTyping()
+{
+    const core::ProgramValues program = shownProgram();
+    Chart->setProgram(program);
+    Label5->setText(daysAndValues(program));
+    const QList<core::ProgramFinding> findings = DM.dbPrograms.isEmpty() ? QList<core::ProgramFinding>()
+                                                                         : core::programFindings(program);
+    Label6->setText(core::findingsText(findings));
 }
 
 void Tfrm_programs::showEvent(QShowEvent *event)
@@ -158,14 +256,16 @@ void Tfrm_programs::FormShow()
 
 void Tfrm_programs::SpeedButton1Click()
 {
-    CheckEdit();
+    if (!CheckEdit())
+        return;
     DM.dbPrograms.prior();
     CheckPolja();
 }
 
 void Tfrm_programs::SpeedButton2Click()
 {
-    CheckEdit();
+    if (!CheckEdit())
+        return;
     DM.dbPrograms.next();
     CheckPolja();
 }
@@ -182,24 +282,29 @@ void Tfrm_programs::SpeedButton4Click()
     if (fileName.isEmpty())
         return;
     try {
+        takeOverTyping();
+        if (!confirmExport())
+            return;
         core::exportPrograms(DM, fileName);
     } catch (const std::exception &e) {
         // The export may have moved the cursor before it failed.
         CheckPolja();
-        showExportError(core::errorText(e));
+        showHandledError(core::errorText(e));
         return;
     }
     widgets::showMessageBox(this, QStringLiteral("Aktualisierung erfolgreich."), widgets::BoxIcon::Information);
     CheckPolja();
 }
 
-void Tfrm_programs::showExportError(const QString &text)
+void Tfrm_programs::showHandledError(const QString &text)
 {
     widgets::showMessageBox(this, text);
 }
 
 void Tfrm_programs::SpeedButton5Click()
 {
+    if (!CheckEdit())
+        return;
     core::TableObject &programs = DM.dbPrograms;
     programs.append();
     DBEdit2->setEnabled(true);
@@ -212,18 +317,68 @@ void Tfrm_programs::SpeedButton5Click()
 
 void Tfrm_programs::Button1Click()
 {
-    CheckEdit();
-    close();
+    if (CheckEdit())
+        close();
+}
+
+void Tfrm_programs::SpeedButton6Click()
+{
+    if (!CheckEdit())
+        return;
+    core::TableObject &table = DM.dbPrograms;
+    QList<core::ProgramValues> all;
+    QList<bool> locked;
+    const int status = table.requiredFieldIndex(core::fields::program_status);
+    for (int row = 0; row < table.recordCount(); ++row) {
+        all.append(core::programAt(table, row));
+        const QVariant value = table.valueAt(row, status);
+        locked.append(!value.isNull() && value.toInt() == 1);
+    }
+    programs::ProgramsOverview overview(all, locked, table.currentIndex(), this);
+    if (overview.exec() != QDialog::Accepted)
+        return;
+    table.moveTo(overview.chosenRow());
+    CheckPolja();
+}
+
+void Tfrm_programs::SpeedButton7Click()
+{
+    if (!CheckEdit())
+        return;
+    const QString fileName = m_programFilePrompt(this);
+    if (fileName.isEmpty())
+        return;
+    QList<core::ProgramValues> read;
+    try {
+        read = core::readProgramFile(fileName);
+    } catch (const core::Error &e) {
+        showHandledError(e.text());
+        return;
+    }
+    QList<core::ProgramValues> stored;
+    for (int row = 0; row < DM.dbPrograms.recordCount(); ++row)
+        stored.append(core::programAt(DM.dbPrograms, row));
+    programs::DevicePrograms choice(read, stored, this);
+    if (choice.exec() != QDialog::Accepted || choice.picked().isEmpty())
+        return;
+    int taken = 0;
+    try {
+        taken = core::takeInPrograms(DM, choice.picked());
+    } catch (const std::exception &e) {
+        CheckPolja();
+        showHandledError(core::errorText(e));
+        return;
+    }
+    CheckPolja();
+    widgets::showMessageBox(this, QStringLiteral("%1 von %2 Programmen übernommen.").arg(taken).arg(choice.picked().size()),
+                            widgets::BoxIcon::Information);
 }
 
 void Tfrm_programs::closeEvent(QCloseEvent *event)
 {
     // The close box keeps typed input as "Zurück" does; a refused save keeps the dialog open.
     bool saved = false;
-    widgets::guarded([&] {
-        CheckEdit();
-        saved = true;
-    });
+    widgets::guarded([&] { saved = CheckEdit(); });
     if (!saved) {
         event->ignore();
         return;

@@ -1,6 +1,7 @@
 // The heat-up program editor Tfrm_programs: one program at a time over the shared Programs table.
 #pragma once
 
+#include "core/programs/program_values.h"
 #include "programs/program_file_prompt.h"
 
 #include <QDialog>
@@ -15,6 +16,9 @@ class TDM;
 namespace widgets {
 class DBEdit;
 }
+namespace programs {
+class ProgramChart;
+}
 
 class Tfrm_programs : public QDialog {
     Q_OBJECT
@@ -27,8 +31,9 @@ public:
     // The lock rule: a program with status 1 keeps its days, sequence and end
     // temperature and cannot be deleted; its name stays editable.
     void CheckPolja();
-    // Saves the current row when it has unsaved input.
-    void CheckEdit();
+    // Saves the current row when it has unsaved input. When its values look
+    // wrong the user is asked first; false when the user keeps editing instead.
+    bool CheckEdit();
 
     QLabel *Label2;
     widgets::DBEdit *DBEdit1;   // program_name
@@ -44,6 +49,11 @@ public:
     QToolButton *SpeedButton5;   // Neues Programm
     QToolButton *SpeedButton2;   // Nächstes
     QPushButton *Button1;        // Zurück
+    programs::ProgramChart *Chart;   // the picture of the program shown
+    QLabel *Label5;              // days and values of the picture
+    QLabel *Label6;              // what looks wrong in the program shown
+    QToolButton *SpeedButton6;   // Übersicht
+    QToolButton *SpeedButton7;   // Vom Gerät lesen
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -58,7 +68,13 @@ private:
     void SpeedButton4Click();
     void SpeedButton5Click();
     void Button1Click();
-    void showExportError(const QString &text);
+    void SpeedButton6Click();
+    void SpeedButton7Click();
+    void takeOverTyping();
+    bool confirmExport();
+    core::ProgramValues shownProgram() const;
+    void followTyping();
+    void showHandledError(const QString &text);
     void followEmptyTable();
 
     core::TDM &DM;

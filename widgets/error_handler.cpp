@@ -48,6 +48,15 @@ void showMessageBox(QWidget *parent, const QString &text, BoxIcon icon)
     box.exec();
 }
 
+bool askYesNo(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Aufzeichnung Heizung"), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void showCurrentException()
 {
     try {

@@ -27,6 +27,10 @@ void showErrorBox(const QString &text);
 enum class BoxIcon { Error, Information, None };
 void showMessageBox(QWidget *parent, const QString &text, BoxIcon icon = BoxIcon::Error);
 
+// The program's one question: titled "Aufzeichnung Heizung", "Ja" and "Nein"
+// with "Nein" as default and for Esc, over parent. True when the user says "Ja".
+bool askYesNo(QWidget *parent, const QString &text);
+
 // Shows the error of the exception being handled (call inside a catch block).
 void showCurrentException();
 

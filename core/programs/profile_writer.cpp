@@ -2,6 +2,7 @@
 #include "core/programs/profile_writer.h"
 
 #include "core/common/error.h"
+#include "core/programs/profile_names.h"
 #include "core/programs/profile_text.h"
 #include "platform/replacement_file.h"
 
@@ -43,52 +44,6 @@ QVector<Line> splitLines(const ProfileText &text)
     if (begin < text.size())
         lines.append(Line{begin, text.size(), text.size()});
     return lines;
-}
-
-// Names are matched as QString::compare without regard to case matches them:
-// code point by code point, each case-folded.
-QString foldedName(const QString &name)
-{
-    QString folded;
-    folded.reserve(name.size());
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        char32_t c = name.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
-            c = QChar::surrogateToUcs4(char16_t(c), name.at(++i).unicode());
-        c = QChar::toCaseFolded(c);
-        if (QChar::requiresSurrogates(c)) {
-            folded.append(QChar(QChar::highSurrogate(c)));
-            folded.append(QChar(QChar::lowSurrogate(c)));
-        } else {
-            folded.append(QChar(char16_t(c)));
-        }
-    }
-    return folded;
-}
-
-bool sameName(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// The section name of a header line "[name]"; empty optional for other lines.
-std::optional<QString> sectionName(const QString &line)
-{
-    const QString trimmed = line.trimmed();
-    if (!trimmed.startsWith(QLatin1Char('[')))
-        return std::nullopt;
-    const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
-    return trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
-}
-
-// The key of a "key=value" line as the file spells it; comments (";") are no keys.
-std::optional<QString> keyName(const QString &line)
-{
-    const QString trimmed = line.trimmed();
-    const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
-    if (trimmed.startsWith(QLatin1Char(';')) || equals < 0)
-        return std::nullopt;
-    return trimmed.left(equals).trimmed();
 }
 
 // The structure characters are one unit in every encoding: a line without the

@@ -1,0 +1,26 @@
+// Taking programs read from a unit's program file into the Programs table.
+#pragma once
+
+#include "core/programs/program_values.h"
+
+#include <QList>
+
+namespace core {
+
+class TDM;
+
+enum class StoredMatch {
+    New,       // no stored program has its name
+    Same,      // a stored program has the same name, days, sequence and end temperature
+    Differs,   // a stored program has its name but other values
+};
+
+StoredMatch matchStored(const ProgramValues &program, const QList<ProgramValues> &stored);
+
+// Settles a pending change of dbPrograms, then appends the programs as new
+// unlocked rows (a fresh identifier each, no status) in one transaction: all
+// of them or, when one fails, none. A program equal to a stored one, or to one
+// taken in before it, is not stored again. Returns how many rows were stored.
+int takeInPrograms(TDM &dm, const QList<ProgramValues> &programs);
+
+} // namespace core

@@ -1,0 +1,81 @@
+// The stick's programs, each marked new, same or differing against the stored ones; a same one cannot be picked.
+#include "programs/device_programs_dialog.h"
+
+#include "core/programs/program_import.h"
+#include "programs/program_table.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace programs {
+
+namespace {
+
+QString matchText(core::StoredMatch match)
+{
+    switch (match) {
+    case core::StoredMatch::New:
+        return QStringLiteral("neu");
+    case core::StoredMatch::Same:
+        return QStringLiteral("gleich");
+    case core::StoredMatch::Differs:
+        return QStringLiteral("abweichend");
+    }
+    return {};
+}
+
+} // namespace
+
+DevicePrograms::DevicePrograms(const QList<core::ProgramValues> &read, const QList<core::ProgramValues> &stored,
+                               QWidget *parent)
+    : QDialog(parent)
+    , m_read(read)
+{
+    setObjectName(QStringLiteral("DevicePrograms"));
+    setWindowTitle(QStringLiteral("Programme auf dem Gerät"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    resize(860, 420);
+
+    auto *hint = new QLabel(QStringLiteral("Angehakte Programme werden als neue, nicht gesperrte Programme übernommen. "
+                                           "Gleiche Programme sind schon gespeichert."),
+                            this);
+    hint->setWordWrap(true);
+    table = new ProgramTable({QStringLiteral("Stand")}, this);
+    for (const core::ProgramValues &program : read) {
+        const core::StoredMatch match = core::matchStored(program, stored);
+        QTableWidgetItem *name = table->addProgram(program, {matchText(match)});
+        if (match == core::StoredMatch::Same) {
+            name->setFlags(name->flags() & ~Qt::ItemIsUserCheckable);
+            continue;
+        }
+        name->setFlags(name->flags() | Qt::ItemIsUserCheckable);
+        name->setCheckState(Qt::Unchecked);
+    }
+
+    auto *buttons = new QDialogButtonBox(this);
+    takeButton = buttons->addButton(QStringLiteral("Übernehmen"), QDialogButtonBox::AcceptRole);
+    cancelButton = buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(hint);
+    layout->addWidget(table);
+    layout->addWidget(buttons);
+
+    connect(takeButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QList<core::ProgramValues> DevicePrograms::picked() const
+{
+    QList<core::ProgramValues> chosen;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *name = table->item(row, ProgramTable::kNameColumn);
+        if ((name->flags() & Qt::ItemIsUserCheckable) && name->checkState() == Qt::Checked)
+            chosen.append(m_read.at(row));
+    }
+    return chosen;
+}
+
+} // namespace programs
