@@ -2,6 +2,7 @@
 #include "tools/tarvlog/commands.h"
 
 #include "core/data/data_module.h"
+#include "core/programs/program_checks.h"
 #include "core/programs/program_file_export.h"
 
 namespace {
@@ -17,6 +18,14 @@ int exportProgramsCommand(const QStringList &arguments, QTextStream &out, QTextS
     }
     core::TDM dm;
     tarvlog::openDatabase(dm, database);
+    // The file is written as asked; what looks wrong is said, for the one who runs the export to judge.
+    const QList<core::ProgramValues> programs = core::programsToKeep(dm.dbPrograms);
+    for (int n = 0; n < programs.size(); ++n) {
+        const QList<core::ProgramFinding> findings = core::programFindings(programs.at(n));
+        if (!findings.isEmpty())
+            err << "warning: program " << (n + 1) << " \"" << programs.at(n).name << "\": "
+                << core::findingsText(findings).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
+    }
     core::exportPrograms(dm, target);
     out << "Entries=" << dm.dbPrograms.recordCount() << " written to " << target << '\n';
     return 0;

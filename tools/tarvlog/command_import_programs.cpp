@@ -1,0 +1,75 @@
+// tarvlog import-programs: the programs of a unit's program file beside the stored ones; --take stores the picked ones.
+#include "tools/tarvlog/commands.h"
+#include "tools/tarvlog/program_cells.h"
+
+#include "core/common/error.h"
+#include "core/data/data_module.h"
+#include "core/programs/program_file_reader.h"
+#include "core/programs/program_import.h"
+
+#include <QSet>
+
+namespace {
+
+QString matchText(core::StoredMatch match)
+{
+    switch (match) {
+    case core::StoredMatch::New:
+        return QStringLiteral("neu");
+    case core::StoredMatch::Same:
+        return QStringLiteral("gleich");
+    case core::StoredMatch::Differs:
+        return QStringLiteral("abweichend");
+    }
+    return {};
+}
+
+// "all" or program numbers of the file, e.g. "1,3".
+QList<core::ProgramValues> pickedPrograms(const QString &take, const QList<core::ProgramValues> &read)
+{
+    if (take == QLatin1String("all"))
+        return read;
+    QSet<int> numbers;
+    for (const QString &part : take.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int n = part.trimmed().toInt(&ok);
+        if (!ok || n < 1 || n > read.size())
+            throw core::Error(QStringLiteral("--take: '%1' is no program of the file (1 to %2)").arg(part).arg(read.size()));
+        numbers.insert(n);
+    }
+    QList<core::ProgramValues> picked;
+    for (int n = 1; n <= read.size(); ++n) {
+        if (numbers.contains(n))
+            picked.append(read.at(n - 1));
+    }
+    return picked;
+}
+
+int importPrograms(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    QStringList args = arguments;
+    const QString database = tarvlog::takeDatabasePath(args);
+    const QString take = tarvlog::takeOption(args, QStringLiteral("--take"));
+    if (args.size() != 1) {
+        err << "usage: tarvlog import-programs FILE [--take all|N,N...] [--db FILE]\n";
+        return 2;
+    }
+    const QList<core::ProgramValues> read = core::readProgramFile(args.first());
+    core::TDM dm;
+    tarvlog::openDatabase(dm, database);
+    QList<core::ProgramValues> stored;
+    for (int row = 0; row < dm.dbPrograms.recordCount(); ++row)
+        stored.append(core::programAt(dm.dbPrograms, row));
+    const QList<core::ProgramValues> picked = take.isEmpty() ? QList<core::ProgramValues>() : pickedPrograms(take, read);
+    for (int n = 0; n < read.size(); ++n)
+        out << (n + 1) << '\t' << tarvlog::programCells(read.at(n), {matchText(core::matchStored(read.at(n), stored))}) << '\n';
+    if (take.isEmpty())
+        return 0;
+    const int count = core::takeInPrograms(dm, picked);
+    out << count << " of " << picked.size() << " picked programs stored\n";
+    return 0;
+}
+
+} // namespace
+
+TARVLOG_COMMAND("import-programs", "import-programs FILE [--take all|N,N...] [--db FILE]", importPrograms);

@@ -1,0 +1,37 @@
+// tarvlog programs: every heat-up program with what looks wrong in it; exit code 1 when anything does.
+#include "tools/tarvlog/commands.h"
+#include "tools/tarvlog/program_cells.h"
+
+#include "core/common/error.h"
+#include "core/data/data_module.h"
+#include "core/data/field_names.h"
+#include "core/programs/program_checks.h"
+
+namespace {
+
+int listPrograms(const QStringList &arguments, QTextStream &out, QTextStream &)
+{
+    QStringList args = arguments;
+    const QString path = tarvlog::takeDatabasePath(args);
+    if (!args.isEmpty())
+        throw core::Error(QStringLiteral("unexpected argument '%1'").arg(args.first()));
+    core::TDM dm;
+    tarvlog::openDatabase(dm, path);
+    const core::TableObject &programs = dm.dbPrograms;
+    const int status = programs.requiredFieldIndex(core::fields::program_status);
+    bool anyFinding = false;
+    for (int row = 0; row < programs.recordCount(); ++row) {
+        const core::ProgramValues program = core::programAt(programs, row);
+        const QVariant locked = programs.valueAt(row, status);
+        anyFinding = anyFinding || !core::programFindings(program).isEmpty();
+        out << (row + 1) << '\t'
+            << tarvlog::programCells(program, {!locked.isNull() && locked.toInt() == 1 ? QStringLiteral("gesperrt")
+                                                                                       : QStringLiteral("frei")})
+            << '\n';
+    }
+    return anyFinding ? 1 : 0;
+}
+
+} // namespace
+
+TARVLOG_COMMAND("programs", "programs [--db FILE]   # exit code 1 when a program looks wrong", listPrograms);

@@ -1,0 +1,19 @@
+// One tab-separated line per program, its findings last.
+#include "tools/tarvlog/program_cells.h"
+
+#include "core/programs/program_checks.h"
+
+namespace tarvlog {
+
+QString programCells(const core::ProgramValues &program, const QStringList &extra)
+{
+    QStringList findings;
+    for (const core::ProgramFinding &finding : core::programFindings(program))
+        findings << finding.text;
+    const QStringList cells = QStringList{program.name, program.days ? QString::number(*program.days) : QString(),
+                                          QString::number(core::sequenceItems(program.sequence).size())}
+                              + extra + QStringList{findings.isEmpty() ? QStringLiteral("ok") : findings.join(QLatin1Char(' '))};
+    return cells.join(QLatin1Char('\t'));
+}
+
+} // namespace tarvlog
