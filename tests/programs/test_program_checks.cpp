@@ -1,0 +1,127 @@
+// The program checks: which sequences, day counts and temperatures are named as looking wrong.
+#include "core/programs/program_checks.h"
+#include "tests/common/test_support.h"
+
+#include <QTest>
+
+using Kind = core::ProgramFinding::Kind;
+
+namespace {
+
+// Findings as "kind" or "kind@item", in order, joined by " ".
+QString summary(const QList<core::ProgramFinding> &findings)
+{
+    static const QHash<Kind, QString> names{{Kind::NoName, "no name"},
+                                            {Kind::NoSequence, "no sequence"},
+                                            {Kind::NotWholeNumber, "not whole"},
+                                            {Kind::TemperatureOutOfRange, "temperature"},
+                                            {Kind::NoDays, "no days"},
+                                            {Kind::DaysOutOfRange, "days"},
+                                            {Kind::NoEndTemperature, "no end"},
+                                            {Kind::EndTemperatureOutOfRange, "end"}};
+    QStringList parts;
+    for (const core::ProgramFinding &f : findings)
+        parts << (f.item > 0 ? QStringLiteral("%1@%2").arg(names.value(f.kind)).arg(f.item) : names.value(f.kind));
+    return parts.join(QLatin1Char(' '));
+}
+
+std::optional<int> number(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return text.toInt();
+}
+
+} // namespace
+
+class TestProgramChecks : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { testsupport::useGermanSettings(); }
+
+    void findings_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<QString>("sequence");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plausible") << "Estrich A" << "5" << "20,25,30" << "20" << "";
+        QTest::newRow("blanks around commas are fine") << "A" << "3" << " 20 , 25,\t30 " << "20" << "";
+        QTest::newRow("range edges") << "A" << "1" << "5,90" << "90" << "";
+        QTest::newRow("most days") << "A" << "365" << "5" << "5" << "";
+        QTest::newRow("slip: two items run together") << "A" << "5" << "25,30,50,4035,25" << "25" << "temperature@4";
+        QTest::newRow("slip: a blank for a comma") << "A" << "5" << "25,25,30,35 25" << "25" << "not whole@4";
+        QTest::newRow("empty item") << "A" << "5" << "25,,30" << "25" << "not whole@2";
+        QTest::newRow("trailing comma") << "A" << "5" << "25,30," << "25" << "not whole@3";
+        QTest::newRow("decimal comma typed as point") << "A" << "5" << "25.5,30" << "25" << "not whole@1";
+        QTest::newRow("letters") << "A" << "5" << "25,3O" << "25" << "not whole@2";
+        QTest::newRow("hexadecimal is no temperature") << "A" << "5" << "0x1A,$1A" << "25" << "not whole@1 not whole@2";
+        QTest::newRow("lone sign") << "A" << "5" << "-,+" << "25" << "not whole@1 not whole@2";
+        QTest::newRow("signed numbers are whole") << "A" << "5" << "+20,-3" << "25" << "temperature@2";
+        QTest::newRow("below the range") << "A" << "5" << "4,5" << "25" << "temperature@1";
+        QTest::newRow("above the range") << "A" << "5" << "90,91" << "25" << "temperature@2";
+        QTest::newRow("beyond the integer range") << "A" << "5" << "99999999999" << "25" << "temperature@1";
+        QTest::newRow("other digits than 0 to 9") << "A" << "5" << QString::fromUtf8("٢٥") << "25" << "not whole@1";
+        QTest::newRow("empty name and sequence") << "" << "5" << "" << "25" << "no name no sequence";
+        QTest::newRow("blank name and sequence") << "  " << "5" << "  " << "25" << "no name no sequence";
+        QTest::newRow("as Neues Programm leaves it") << "Neues Aufheizprogramm" << "" << "" << "25" << "no days no sequence";
+        QTest::newRow("no days") << "A" << "0" << "20" << "20" << "days";
+        QTest::newRow("too many days") << "A" << "366" << "20" << "20" << "days";
+        QTest::newRow("negative days") << "A" << "-3" << "20" << "20" << "days";
+        QTest::newRow("end temperature missing") << "A" << "5" << "20" << "" << "no end";
+        QTest::newRow("end temperature too high") << "A" << "5" << "20" << "250" << "end";
+        QTest::newRow("end temperature negative") << "A" << "5" << "20" << "-5" << "end";
+        QTest::newRow("everything at once, in field order")
+            << "" << "400" << "20,x,95" << "1" << "no name days not whole@2 temperature@3 end";
+    }
+
+    void findings()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, days);
+        QFETCH(QString, sequence);
+        QFETCH(QString, end);
+        QFETCH(QString, expected);
+        const core::ProgramValues program{name, number(days), sequence, number(end)};
+        const QList<core::ProgramFinding> found = core::programFindings(program);
+        QCOMPARE(summary(found), expected);
+        for (const core::ProgramFinding &f : found)
+            QVERIFY2(!f.text.isEmpty() && f.text.endsWith(QLatin1Char('.')), qPrintable(f.text));
+    }
+
+    // The message names the item and what was typed, so that the user finds the slip.
+    void messagesNameTheItem()
+    {
+        const auto found = core::programFindings({QStringLiteral("A"), 5, QStringLiteral("25,35 25,50,4035"), 25});
+        QCOMPARE(core::findingsText(found, QStringLiteral("- ")),
+                 QStringLiteral("- Temperatur 2 „35 25“ ist keine ganze Zahl.\n"
+                                "- Temperatur 4 „4035“ liegt nicht zwischen 5 und 90 °C."));
+    }
+
+    void items_data()
+    {
+        QTest::addColumn<QString>("sequence");
+        QTest::addColumn<QString>("values");   // "-" for an item that is no number
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("one") << "20" << "20";
+        QTest::newRow("blanks") << " 20 ,25 " << "20 25";
+        QTest::newRow("gaps") << "20,,x,30" << "20 - - 30";
+        QTest::newRow("overflow is no value") << "20,2147483648" << "20 -";
+        QTest::newRow("lowest integer") << "-2147483648" << "-2147483648";
+    }
+
+    void items()
+    {
+        QFETCH(QString, sequence);
+        QFETCH(QString, values);
+        QStringList got;
+        for (const core::SequenceItem &item : core::sequenceItems(sequence))
+            got << (item.value ? QString::number(*item.value) : QStringLiteral("-"));
+        QCOMPARE(got.join(QLatin1Char(' ')), values);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgramChecks)
+#include "test_program_checks.moc"
