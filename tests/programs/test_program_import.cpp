@@ -1,0 +1,149 @@
+// Taking a stick's programs in: new, same and differing against the stored ones; all or none, also with a failing disk.
+#include "core/data/data_module.h"
+#include "core/programs/program_import.h"
+#include "tests/common/fault_vfs.h"
+#include "tests/common/test_support.h"
+
+#include <QFile>
+#include <QTest>
+#include <sqlite3.h>
+
+using core::ProgramValues;
+using core::StoredMatch;
+
+namespace {
+
+const ProgramValues kEstrich{QStringLiteral("Estrich A"), 5, QStringLiteral("20,25,30"), 20};
+
+// The Programs rows of the file without their generated identifiers, in stored order.
+QString storedPrograms(const QString &db)
+{
+    return testsupport::querySingle(db, QStringLiteral(
+        "SELECT group_concat(program_name || '|' || ifnull(days,'-') || '|' || ifnull(sequence,'-') || '|' "
+        "|| ifnull(program_status,'-') || '|' || ifnull(end_temperature,'-'), ' ; ') FROM (SELECT * FROM Programs ORDER BY rowid)"));
+}
+
+} // namespace
+
+class TestProgramImport : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_db;
+
+private slots:
+    void initTestCase()
+    {
+        testsupport::useGermanSettings();
+        faultvfs::install();
+    }
+
+    void init()
+    {
+        QFile::remove(m_dir.filePath(QStringLiteral("TarvLogs.db")));
+        m_db = testsupport::makeDatabase(m_dir);
+        testsupport::execSql(m_db, QStringLiteral("INSERT INTO Programs VALUES ('p1','Estrich A',5,'20,25,30',1,20),"
+                                                  "('p2','Leer',NULL,NULL,NULL,NULL);"));
+    }
+
+    void match_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("days");   // 0: empty
+        QTest::addColumn<QString>("sequence");
+        QTest::addColumn<int>("end");    // 0: empty
+        QTest::addColumn<int>("expected");
+        QTest::newRow("equal in all four") << "Estrich A" << 5 << "20,25,30" << 20 << int(StoredMatch::Same);
+        QTest::newRow("other days") << "Estrich A" << 6 << "20,25,30" << 20 << int(StoredMatch::Differs);
+        QTest::newRow("other sequence") << "Estrich A" << 5 << "20,25, 30" << 20 << int(StoredMatch::Differs);
+        QTest::newRow("other end temperature") << "Estrich A" << 5 << "20,25,30" << 21 << int(StoredMatch::Differs);
+        QTest::newRow("name in other case is another program") << "estrich a" << 5 << "20,25,30" << 20 << int(StoredMatch::New);
+        QTest::newRow("empty values equal empty values") << "Leer" << 0 << "" << 0 << int(StoredMatch::Same);
+        QTest::newRow("new") << "Anhydrit" << 5 << "20" << 20 << int(StoredMatch::New);
+    }
+
+    void match()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, days);
+        QFETCH(QString, sequence);
+        QFETCH(int, end);
+        QFETCH(int, expected);
+        core::TDM dm;
+        dm.openDatabase(m_db);
+        QList<ProgramValues> stored{core::programAt(dm.dbPrograms, 0), core::programAt(dm.dbPrograms, 1)};
+        const ProgramValues program{name, days ? std::optional<int>(days) : std::nullopt, sequence,
+                                    end ? std::optional<int>(end) : std::nullopt};
+        QCOMPARE(int(core::matchStored(program, stored)), expected);
+    }
+
+    void takesInNewUnlockedRowsOnce()
+    {
+        core::TDM dm;
+        dm.openDatabase(m_db);
+        const ProgramValues changed{QStringLiteral("Estrich A"), 7, QStringLiteral("20,30"), 25};
+        const ProgramValues fresh{QStringLiteral("Anhydrit"), 3, QStringLiteral("25"), 20};
+        // The stored one, one that differs, a new one twice.
+        QCOMPARE(core::takeInPrograms(dm, {kEstrich, changed, fresh, fresh}), 2);
+        QCOMPARE(storedPrograms(m_db), QStringLiteral("Estrich A|5|20,25,30|1|20 ; Leer|-|-|-|- ; "
+                                                      "Estrich A|7|20,30|-|25 ; Anhydrit|3|25|-|20"));
+        QCOMPARE(testsupport::querySingle(m_db, QStringLiteral("SELECT count(DISTINCT program_id) FROM Programs "
+                                                               "WHERE length(program_id)=36")),
+                 QStringLiteral("2"));
+        QCOMPARE(dm.dbPrograms.recordCount(), 4);
+        // A second reading of the same stick stores nothing.
+        QCOMPARE(core::takeInPrograms(dm, {kEstrich, changed, fresh}), 0);
+        QCOMPARE(dm.dbPrograms.recordCount(), 4);
+    }
+
+    void allOrNoneWithAFailingDisk_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("code");
+        QTest::newRow("write fails") << int(faultvfs::Kind::Write) << SQLITE_IOERR_WRITE;
+        QTest::newRow("disk full") << int(faultvfs::Kind::Write) << SQLITE_FULL;
+        QTest::newRow("sync fails") << int(faultvfs::Kind::Sync) << SQLITE_IOERR_FSYNC;
+        QTest::newRow("lock busy") << int(faultvfs::Kind::Lock) << SQLITE_BUSY;
+        QTest::newRow("read fails") << int(faultvfs::Kind::Read) << SQLITE_IOERR_READ;
+    }
+
+    void allOrNoneWithAFailingDisk()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, code);
+        const QString before = storedPrograms(m_db);
+        const QList<ProgramValues> picked{{QStringLiteral("Eins"), 1, QStringLiteral("20"), 20},
+                                          {QStringLiteral("Zwei"), 2, QStringLiteral("20,25"), 20},
+                                          {QStringLiteral("Drei"), 3, QStringLiteral("20,25,30"), 20}};
+        const QString all = before + QStringLiteral(" ; Eins|1|20|-|20 ; Zwei|2|20,25|-|20 ; Drei|3|20,25,30|-|20");
+        const QString fixture = m_dir.filePath(QStringLiteral("fixture.db"));
+        QFile::remove(fixture);
+        QVERIFY(QFile::copy(m_db, fixture));
+        for (int n = 1;; ++n) {
+            QVERIFY2(n < 500, "the taking in never runs clean");
+            QFile::remove(m_db);
+            QVERIFY(QFile::copy(fixture, m_db));
+            core::TDM dm;
+            dm.openDatabase(m_db);
+            QString error;
+            faultvfs::arm(faultvfs::Kind(kind), n, code);
+            try {
+                core::takeInPrograms(dm, picked);
+            } catch (const core::Error &e) {
+                error = e.text();
+            }
+            faultvfs::disarm();
+            const QString where = QStringLiteral("call %1: %2").arg(n).arg(error);
+            QVERIFY2(sqlite3_get_autocommit(dm.con.handle()), qPrintable("transaction left open, " + where));
+            const QString stored = storedPrograms(m_db);
+            QVERIFY2(stored == (error.isEmpty() ? all : before), qPrintable(stored + ", " + where));
+            QCOMPARE(dm.dbPrograms.recordCount(), error.isEmpty() ? 5 : 2);
+            if (!faultvfs::fired())
+                break;
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgramImport)
+#include "test_program_import.moc"
