@@ -1,6 +1,10 @@
 // The program editor on real widgets over a real database: lock rule, saving, new programs, export.
 #include "core/data/data_module.h"
+#include "programs/device_programs_dialog.h"
+#include "programs/program_chart.h"
+#include "programs/program_table.h"
 #include "programs/programs_dialog.h"
+#include "programs/programs_overview.h"
 #include "tests/common/test_support.h"
 #include "tests/programs/message_boxes.h"
 #include "widgets/db_edit.h"
@@ -13,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 using testsupport::execSql;
 using State = core::TableObject::State;
@@ -74,7 +79,8 @@ private:
     {
         const QHash<QString, QToolButton *> buttons{{"prior", m_dialog->SpeedButton1}, {"next", m_dialog->SpeedButton2},
                                                     {"delete", m_dialog->SpeedButton3}, {"export", m_dialog->SpeedButton4},
-                                                    {"new", m_dialog->SpeedButton5}};
+                                                    {"new", m_dialog->SpeedButton5}, {"overview", m_dialog->SpeedButton6},
+                                                    {"read", m_dialog->SpeedButton7}};
         return buttons.value(which);
     }
 
@@ -86,6 +92,33 @@ private:
             m_dialog->close();
         else
             QTest::mouseClick(button(which), Qt::LeftButton);
+    }
+
+    // Runs step on the next modal dialog of that kind once it is shown (a step that opens it follows).
+    template <typename Dialog>
+    void onDialog(std::function<void(Dialog *)> step)
+    {
+        auto *timer = new QTimer(this);
+        timer->setInterval(5);
+        connect(timer, &QTimer::timeout, this, [timer, step] {
+            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            step(dialog);
+        });
+        timer->start();
+    }
+
+    // Sequences as the picture draws them: "-" for an item that is no number.
+    static QString drawn(const programs::ProgramChart *chart)
+    {
+        QStringList steps;
+        for (const auto &step : chart->steps())
+            steps << (step ? QString::number(*step) : QStringLiteral("-"));
+        return steps.join(QLatin1Char(',')) + QStringLiteral(" / ")
+               + (chart->endStep() ? QString::number(*chart->endStep()) : QStringLiteral("-"));
     }
 
     // The lock rule as the user sees it; fails when the controls disagree.
@@ -125,7 +158,7 @@ private slots:
         fourPrograms();
         openDialog();
         QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Programme"));
-        QCOMPARE(m_dialog->size(), QSize(794, 444));
+        QCOMPARE(m_dialog->size(), QSize(1114, 444));
         QCOMPARE(QApplication::focusWidget(), m_dialog->Button1);
         QTest::keyClick(m_dialog->Button1, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), m_dialog->DBEdit1);
@@ -134,7 +167,7 @@ private slots:
         QCOMPARE(m_dialog->DBEdit1->maxLength(), 50);
         QCOMPARE(m_dialog->DBEdit3->maxLength(), 500);
         QCOMPARE(m_dialog->DBEdit1->text(), QStringLiteral("Eins"));
-        for (const char *which : {"prior", "delete", "export", "new", "next"}) {
+        for (const char *which : {"prior", "delete", "export", "new", "next", "overview", "read"}) {
             QCOMPARE(button(QLatin1String(which))->focusPolicy(), Qt::NoFocus);
             QCOMPARE(button(QLatin1String(which))->iconSize(), QSize(32, 32));
             QVERIFY(!button(QLatin1String(which))->icon().pixmap(32, 32).isNull());
@@ -194,6 +227,7 @@ private slots:
     void newProgramWithItsDefaults()
     {
         fourPrograms();
+        MessageBoxes boxes;
         openDialog(1);
         QVERIFY(shownLocked());
         click(QStringLiteral("new"));
@@ -206,6 +240,11 @@ private slots:
         QCOMPARE(query(QStringLiteral("SELECT count(*) FROM Programs")), QStringLiteral("4"));
 
         click(QStringLiteral("next"));
+        // Without days and temperatures the new program is named before it is saved.
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen.first().startsWith(QStringLiteral("question: Das Programm „Neues Aufheizprogramm“"))
+                     && boxes.seen.first().endsWith(QStringLiteral("Speichern trotzdem?")),
+                 qPrintable(boxes.seen.first()));
         QCOMPARE(programs().state(), State::Browse);
         QCOMPARE(programs().currentIndex(), 4);
         QCOMPARE(query(QStringLiteral("SELECT program_name || '|' || ifnull(days,'null') || '|' || ifnull(sequence,'null') || '|' "
@@ -220,6 +259,7 @@ private slots:
     void newProgramTwiceStoresTheFirst()
     {
         fourPrograms();
+        MessageBoxes boxes;
         openDialog();
         click(QStringLiteral("new"));
         click(QStringLiteral("new"));
@@ -390,6 +430,239 @@ private slots:
 
         click(QStringLiteral("export"));
         QCOMPARE(shown.seen, QStringList{QStringLiteral("information: Aktualisierung erfolgreich.")});
+    }
+
+    void questionBeforeSaving_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("named");   // what the question names; empty: no question
+        const QString runTogether = QStringLiteral("Temperatur 4 „4035“ liegt nicht zwischen 5 und 90 °C.");
+        const QString blank = QStringLiteral("Temperatur 3 „35 25“ ist keine ganze Zahl.");
+        QTest::newRow("run together, Nächstes, Nein") << "DBEdit3" << "25,30,50,4035,25" << "next" << false << runTogether;
+        QTest::newRow("run together, Nächstes, Ja") << "DBEdit3" << "25,30,50,4035,25" << "next" << true << runTogether;
+        QTest::newRow("a blank for a comma, Vorheriges, Nein") << "DBEdit3" << "25,25,35 25" << "prior" << false << blank;
+        QTest::newRow("a blank for a comma, Zurück, Nein") << "DBEdit3" << "25,25,35 25" << "back" << false << blank;
+        QTest::newRow("a blank for a comma, Zurück, Ja") << "DBEdit3" << "25,25,35 25" << "back" << true << blank;
+        QTest::newRow("no days, close box, Nein") << "DBEdit2" << "0" << "close box" << false
+                                                  << "Die Anzahl der Tage 0 liegt nicht zwischen 1 und 365.";
+        QTest::newRow("end temperature, Neues Programm, Nein")
+            << "DBEdit4" << "120" << "new" << false << "Die Temperatur nach Programmende 120 liegt nicht zwischen 5 und 90 °C.";
+        QTest::newRow("empty name, Nächstes, Nein") << "DBEdit1" << "" << "next" << false << "Der Name fehlt.";
+        QTest::newRow("plausible values: no question") << "DBEdit3" << "20, 25 ,30" << "next" << false << "";
+    }
+
+    void questionBeforeSaving()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, typed);
+        QFETCH(QString, action);
+        QFETCH(bool, yes);
+        QFETCH(QString, named);
+        fourPrograms();
+        MessageBoxes boxes(yes ? QMessageBox::Yes : QMessageBox::No);
+        openDialog(2);
+        auto *control = m_dialog->findChild<widgets::DBEdit *>(edit);
+        type(control, typed);
+        const QString before = query(QStringLiteral("SELECT program_name||days||sequence||end_temperature FROM Programs WHERE program_id='p3'"));
+        const QString name = m_dialog->DBEdit1->text();
+        click(action);
+        QVERIFY(m_errors.isEmpty());
+        if (named.isEmpty()) {
+            QVERIFY(boxes.seen.isEmpty());
+            QCOMPARE(programs().state(), State::Browse);
+            return;
+        }
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen.first(), QStringLiteral("question: Das Programm „%1“ hat auffällige Werte:\n\n• %2\n\nSpeichern trotzdem?")
+                                         .arg(name, named));
+        if (yes) {
+            QCOMPARE(programs().state(), State::Browse);
+            QCOMPARE(query(QStringLiteral("SELECT ifnull(%1,'') FROM Programs WHERE program_id='p3'").arg(control->dataField())), typed);
+            if (action == QLatin1String("back"))
+                QTRY_VERIFY(m_dialog.isNull());
+            return;
+        }
+        // "Nein" is a save that did not happen: the row and the typing stay, nothing follows.
+        QVERIFY(!m_dialog.isNull() && m_dialog->isVisible());
+        QCOMPARE(programs().state(), State::Edit);
+        QCOMPARE(programs().currentIndex(), 2);
+        QCOMPARE(programs().recordCount(), 4);
+        QCOMPARE(control->text(), typed);
+        QCOMPARE(query(QStringLiteral("SELECT program_name||days||sequence||end_temperature FROM Programs WHERE program_id='p3'")),
+                 before);
+    }
+
+    void questionBeforeExport_data()
+    {
+        QTest::addColumn<QString>("typed");   // the sequence typed into the shown program; empty: none
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("named");
+        const QString stored = QStringLiteral("Programm 2 „Zwei“:\n   • Temperatur 2 „3 0“ ist keine ganze Zahl.");
+        const QString typed = QStringLiteral("Programm 1 „Eins“:\n   • Temperatur 3 „4035“ liegt nicht zwischen 5 und 90 °C.");
+        QTest::newRow("a stored program, Nein") << "" << false << stored;
+        QTest::newRow("a stored program, Ja") << "" << true << stored;
+        QTest::newRow("typing not yet saved, Nein") << "20,25,4035" << false << typed + "\n\n" + stored;
+        QTest::newRow("typing not yet saved, Ja") << "20,25,4035" << true << typed + "\n\n" + stored;
+    }
+
+    void questionBeforeExport()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, yes);
+        QFETCH(QString, named);
+        fourPrograms();
+        execSql(m_db, QStringLiteral("UPDATE Programs SET sequence='20,3 0' WHERE program_id='p2'"));
+        m_dm->dbPrograms.refresh();
+        MessageBoxes boxes(yes ? QMessageBox::Yes : QMessageBox::No);
+        openDialog(0);
+        if (!typed.isEmpty())
+            type(m_dialog->DBEdit3, typed);
+        click(QStringLiteral("export"));
+        QVERIFY(m_errors.isEmpty());
+        QCOMPARE(boxes.seen.value(0),
+                 QStringLiteral("question: Diese Programme haben auffällige Werte:\n\n%1\n\nTrotzdem exportieren?").arg(named));
+        if (yes) {
+            QCOMPARE(boxes.seen.value(1), QStringLiteral("information: Aktualisierung erfolgreich."));
+            QFile file(m_target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray written = file.readAll();
+            QVERIFY(written.contains("Temperatures2=20,3 0\r\n"));
+            QVERIFY(written.contains(typed.isEmpty() ? QByteArray("Temperatures1=20,25\r\n") : "Temperatures1=" + typed.toLatin1() + "\r\n"));
+            QCOMPARE(programs().state(), State::Browse);
+            return;
+        }
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY(!QFile::exists(m_target));
+        QCOMPARE(programs().currentIndex(), 0);
+        QCOMPARE(programs().state(), typed.isEmpty() ? State::Browse : State::Edit);
+        if (!typed.isEmpty())
+            QCOMPARE(m_dialog->DBEdit3->text(), typed);
+        QCOMPARE(query(QStringLiteral("SELECT sequence FROM Programs WHERE program_id='p1'")), QStringLiteral("20,25"));
+    }
+
+    void pictureFollowsTheTyping()
+    {
+        fourPrograms();
+        MessageBoxes boxes;
+        openDialog(0);
+        QCOMPARE(drawn(m_dialog->Chart), QStringLiteral("20,25 / 20"));
+        QCOMPARE(m_dialog->Label5->text().section('\n', 0, 0), QStringLiteral("3 Tage, 2 Werte"));
+        QCOMPARE(m_dialog->Label6->text(), QString());
+
+        const QList<std::pair<QString, QString>> typing{{"2", "2"}, {"20,", "20,- / 20"}, {"20,3", "20,3 / 20"},
+                                                        {"20,35 25", "20,- / 20"}, {"20,35,25", "20,35,25 / 20"}};
+        for (const auto &[text, picture] : typing) {
+            type(m_dialog->DBEdit3, text);
+            QCOMPARE(drawn(m_dialog->Chart).section(" / ", 0, 0), picture.section(" / ", 0, 0));
+        }
+        QCOMPARE(m_dialog->Label5->text().section('\n', 0, 0), QStringLiteral("3 Tage, 3 Werte"));
+        type(m_dialog->DBEdit2, QStringLiteral("1"));
+        type(m_dialog->DBEdit4, QStringLiteral("95"));
+        QCOMPARE(drawn(m_dialog->Chart), QStringLiteral("20,35,25 / 95"));
+        QCOMPARE(m_dialog->Label5->text().section('\n', 0, 0), QStringLiteral("1 Tag, 3 Werte"));
+        QCOMPARE(m_dialog->Label6->text(), QStringLiteral("Die Temperatur nach Programmende 95 liegt nicht zwischen 5 und 90 °C."));
+
+        // Another program shown: the picture is its own.
+        click(QStringLiteral("next"));
+        QCOMPARE(programs().currentIndex(), 1);
+        QCOMPARE(drawn(m_dialog->Chart), QStringLiteral("20,30 / 25"));
+        QCOMPARE(m_dialog->Label6->text(), QString());
+        QVERIFY(!m_dialog->Chart->grab().isNull());
+    }
+
+    void overviewMakesTheChosenProgramCurrent()
+    {
+        fourPrograms();
+        execSql(m_db, QStringLiteral("UPDATE Programs SET days=0 WHERE program_id='p4'"));
+        m_dm->dbPrograms.refresh();
+        MessageBoxes boxes;
+        openDialog(0);
+        QStringList listed;
+        onDialog<programs::ProgramsOverview>([&](programs::ProgramsOverview *overview) {
+            programs::ProgramTable *table = overview->table;
+            for (int row = 0; row < table->rowCount(); ++row) {
+                QStringList cells;
+                for (int column = 0; column < table->columnCount(); ++column)
+                    cells << table->item(row, column)->text();
+                listed << cells.join('|');
+            }
+            table->selectRow(3);
+            QTest::mouseClick(overview->showButton, Qt::LeftButton);
+        });
+        click(QStringLiteral("overview"));
+        QCOMPARE(listed, (QStringList{"Eins|3|2||keine", "Zwei|4|2|ja|keine", "Drei|5|1||keine",
+                                      "Vier|0|1|ja|Die Anzahl der Tage 0 liegt nicht zwischen 1 und 365."}));
+        QCOMPARE(programs().currentIndex(), 3);
+        QCOMPARE(m_dialog->DBEdit1->text(), QStringLiteral("Vier"));
+        QVERIFY(shownLocked());
+        QVERIFY(boxes.seen.isEmpty());
+    }
+
+    void readingTheStickTakesInOnlyThePicked()
+    {
+        fourPrograms();
+        QFile file(m_target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[ProgramMode]\r\nEntries=3\r\nLine1=Eins\r\nDuration1=3\r\nTemperatures1=20,25\r\nEndTemp1=20\r\n"
+                   "Line2=Zwei\r\nDuration2=4\r\nTemperatures2=20,35\r\nEndTemp2=25\r\n"
+                   "Line3=Anhydrit\r\nDuration3=7\r\nTemperatures3=20,25,30\r\nEndTemp3=20\r\n");
+        file.close();
+        MessageBoxes boxes;
+        openDialog(0);
+        QStringList listed;
+        bool sameCheckable = true;
+        onDialog<programs::DevicePrograms>([&](programs::DevicePrograms *dialog) {
+            programs::ProgramTable *table = dialog->table;
+            for (int row = 0; row < table->rowCount(); ++row)
+                listed << table->item(row, 0)->text() + '|' + table->item(row, 3)->text();
+            sameCheckable = table->item(0, 0)->flags() & Qt::ItemIsUserCheckable;
+            table->item(2, 0)->setCheckState(Qt::Checked);
+            QTest::mouseClick(dialog->takeButton, Qt::LeftButton);
+        });
+        click(QStringLiteral("read"));
+        QCOMPARE(listed, (QStringList{"Eins|gleich", "Zwei|abweichend", "Anhydrit|neu"}));
+        QVERIFY2(!sameCheckable, "a program equal to a stored one cannot be picked");
+        QCOMPARE(boxes.seen, QStringList{"information: 1 von 1 Programmen übernommen."});
+        QCOMPARE(query(QStringLiteral("SELECT group_concat(program_name, ',') FROM Programs")),
+                 QStringLiteral("Eins,Zwei,Drei,Vier,Anhydrit"));
+        QCOMPARE(query(QStringLiteral("SELECT days||'|'||sequence||'|'||ifnull(program_status,'-')||'|'||end_temperature "
+                                      "FROM Programs WHERE program_name='Anhydrit'")),
+                 QStringLiteral("7|20,25,30|-|20"));
+        QCOMPARE(m_dialog->DBEdit1->text(), QStringLiteral("Anhydrit"));
+        QVERIFY(!shownLocked());
+    }
+
+    void readingADamagedStickStoresNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("hostile count") << QByteArray("[ProgramMode]\r\nEntries=1000000\r\n")
+                                       << "Entries „1000000“ ist keine Programmanzahl zwischen 0 und 1000.";
+        QTest::newRow("no section") << QByteArray("Line1=A\r\n") << "Die Datei hat keinen Abschnitt [ProgramMode].";
+        QTest::newRow("no file") << QByteArray() << "";
+    }
+
+    void readingADamagedStickStoresNothing()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        fourPrograms();
+        if (!content.isEmpty()) {
+            QFile file(m_target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        MessageBoxes boxes;
+        openDialog(0);
+        click(QStringLiteral("read"));
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen.first().startsWith("error: " + QDir::toNativeSeparators(m_target)) && boxes.seen.first().endsWith(message),
+                 qPrintable(boxes.seen.first()));
+        QCOMPARE(query(QStringLiteral("SELECT count(*) FROM Programs")), QStringLiteral("4"));
+        QCOMPARE(programs().currentIndex(), 0);
     }
 };
 
