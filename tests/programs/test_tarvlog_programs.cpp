@@ -1,0 +1,109 @@
+// tarvlog programs and import-programs, run as a script runs them: findings, exit codes, the stick's programs taken in.
+#include "tests/common/test_support.h"
+
+#include <QFile>
+#include <QTest>
+
+using testsupport::runTarvlog;
+
+class TestTarvlogPrograms : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_db;
+
+private slots:
+    void initTestCase() { testsupport::useGermanSettings(); }
+
+    void init()
+    {
+        QFile::remove(m_dir.filePath(QStringLiteral("TarvLogs.db")));
+        m_db = testsupport::makeDatabase(m_dir);
+    }
+
+    void programsWithTheirFindings_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("no programs") << "" << 0 << QStringList();
+        QTest::newRow("plausible") << "INSERT INTO Programs VALUES ('p1','Estrich A',5,'20, 25,30',1,20)" << 0
+                                   << QStringList{"1\tEstrich A\t5\t3\tgesperrt\tok"};
+        QTest::newRow("the two slips")
+            << "INSERT INTO Programs VALUES ('p1','Estrich A',5,'20,25,30',NULL,20),('p2','B',4,'25,30,50,4035,25',0,25),"
+               "('p3','C',3,'25,25,35 25',NULL,NULL)"
+            << 1
+            << QStringList{"1\tEstrich A\t5\t3\tfrei\tok",
+                           "2\tB\t4\t5\tfrei\tTemperatur 4 „4035“ liegt nicht zwischen 5 und 90 °C.",
+                           "3\tC\t3\t3\tfrei\tTemperatur 3 „35 25“ ist keine ganze Zahl. Die Temperatur nach Programmende fehlt."};
+    }
+
+    void programsWithTheirFindings()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, code);
+        QFETCH(QStringList, lines);
+        if (!sql.isEmpty())
+            testsupport::execSql(m_db, sql);
+        const testsupport::ToolRun run = runTarvlog({QStringLiteral("programs"), QStringLiteral("--db"), m_db});
+        QCOMPARE(run.code, code);
+        QCOMPARE(run.lines, lines);
+        QCOMPARE(run.err, QString());
+    }
+
+    void exportWarnsButWrites()
+    {
+        testsupport::execSql(m_db, QStringLiteral("INSERT INTO Programs VALUES ('p1','B',4,'25,4035',0,25)"));
+        const QString target = m_dir.filePath(QStringLiteral("TARVENIK.PRG"));
+        const testsupport::ToolRun run =
+            runTarvlog({QStringLiteral("export-programs"), QStringLiteral("--to"), target, QStringLiteral("--db"), m_db});
+        QCOMPARE(run.code, 0);
+        QCOMPARE(run.err, QStringLiteral("warning: program 1 \"B\": Temperatur 2 „4035“ liegt nicht zwischen 5 und 90 °C."));
+        QVERIFY(QFile::exists(target));
+    }
+
+    void importProgramsFromAFile()
+    {
+        testsupport::execSql(m_db, QStringLiteral("INSERT INTO Programs VALUES ('p1','Eins',3,'20,25',1,20)"));
+        const QString file = m_dir.filePath(QStringLiteral("TARVENIK.PRG"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("[ProgramMode]\r\nEntries=3\r\nLine1=Eins\r\nDuration1=3\r\nTemperatures1=20,25\r\nEndTemp1=20\r\n"
+                  "Line2=Eins\r\nDuration2=4\r\nTemperatures2=20,30\r\nEndTemp2=20\r\n"
+                  "Line3=Neu\r\nDuration3=2\r\nTemperatures3=20\r\nEndTemp3=20\r\n");
+        out.close();
+        const QStringList listed{"1\tEins\t3\t2\tgleich\tok", "2\tEins\t4\t2\tabweichend\tok", "3\tNeu\t2\t1\tneu\tok"};
+
+        const testsupport::ToolRun look = runTarvlog({QStringLiteral("import-programs"), file, QStringLiteral("--db"), m_db});
+        QCOMPARE(look.code, 0);
+        QCOMPARE(look.lines, listed);
+        QCOMPARE(testsupport::querySingle(m_db, QStringLiteral("SELECT count(*) FROM Programs")), QStringLiteral("1"));
+
+        const testsupport::ToolRun wrongPick = runTarvlog(
+            {QStringLiteral("import-programs"), file, QStringLiteral("--take"), QStringLiteral("3,4"), QStringLiteral("--db"), m_db});
+        QCOMPARE(wrongPick.code, 1);
+        QCOMPARE(wrongPick.err, QStringLiteral("--take: '4' is no program of the file (1 to 3)"));
+        QCOMPARE(testsupport::querySingle(m_db, QStringLiteral("SELECT count(*) FROM Programs")), QStringLiteral("1"));
+
+        const testsupport::ToolRun take = runTarvlog(
+            {QStringLiteral("import-programs"), file, QStringLiteral("--take"), QStringLiteral("all"), QStringLiteral("--db"), m_db});
+        QCOMPARE(take.code, 0);
+        QCOMPARE(take.lines.last(), QStringLiteral("2 of 3 picked programs stored"));
+        QCOMPARE(testsupport::querySingle(m_db, QStringLiteral("SELECT group_concat(program_name||days, ',') FROM Programs")),
+                 QStringLiteral("Eins3,Eins4,Neu2"));
+
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write("[ProgramMode]\r\nEntries=1000000\r\n");
+        out.close();
+        const testsupport::ToolRun hostile = runTarvlog({QStringLiteral("import-programs"), file, QStringLiteral("--take"),
+                                                         QStringLiteral("all"), QStringLiteral("--db"), m_db});
+        QCOMPARE(hostile.code, 1);
+        QVERIFY2(hostile.err.endsWith(QStringLiteral("Entries „1000000“ ist keine Programmanzahl zwischen 0 und 1000.")),
+                 qPrintable(hostile.err));
+        QCOMPARE(testsupport::querySingle(m_db, QStringLiteral("SELECT count(*) FROM Programs")), QStringLiteral("3"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTarvlogPrograms)
+#include "test_tarvlog_programs.moc"
