@@ -11,23 +11,6 @@
 
 namespace programs {
 
-namespace {
-
-QString matchText(core::StoredMatch match)
-{
-    switch (match) {
-    case core::StoredMatch::New:
-        return QStringLiteral("neu");
-    case core::StoredMatch::Same:
-        return QStringLiteral("gleich");
-    case core::StoredMatch::Differs:
-        return QStringLiteral("abweichend");
-    }
-    return {};
-}
-
-} // namespace
-
 DevicePrograms::DevicePrograms(const QList<core::ProgramValues> &read, const QList<core::ProgramValues> &stored,
                                QWidget *parent)
     : QDialog(parent)
@@ -45,7 +28,7 @@ DevicePrograms::DevicePrograms(const QList<core::ProgramValues> &read, const QLi
     table = new ProgramTable({QStringLiteral("Stand")}, this);
     for (const core::ProgramValues &program : read) {
         const core::StoredMatch match = core::matchStored(program, stored);
-        QTableWidgetItem *name = table->addProgram(program, {matchText(match)});
+        QTableWidgetItem *name = table->addProgram(program, {core::storedMatchText(match)});
         if (match == core::StoredMatch::Same) {
             name->setFlags(name->flags() & ~Qt::ItemIsUserCheckable);
             continue;

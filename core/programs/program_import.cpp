@@ -18,6 +18,19 @@ StoredMatch matchStored(const ProgramValues &program, const QList<ProgramValues>
     return sameName ? StoredMatch::Differs : StoredMatch::New;
 }
 
+QString storedMatchText(StoredMatch match)
+{
+    switch (match) {
+    case StoredMatch::New:
+        return QStringLiteral("neu");
+    case StoredMatch::Same:
+        return QStringLiteral("gleich");
+    case StoredMatch::Differs:
+        return QStringLiteral("abweichend");
+    }
+    return {};
+}
+
 int takeInPrograms(TDM &dm, const QList<ProgramValues> &programs)
 {
     TableObject &table = dm.dbPrograms;

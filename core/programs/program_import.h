@@ -4,6 +4,7 @@
 #include "core/programs/program_values.h"
 
 #include <QList>
+#include <QString>
 
 namespace core {
 
@@ -16,6 +17,8 @@ enum class StoredMatch {
 };
 
 StoredMatch matchStored(const ProgramValues &program, const QList<ProgramValues> &stored);
+// "neu", "gleich" or "abweichend", as the lists show it.
+QString storedMatchText(StoredMatch match);
 
 // Settles a pending change of dbPrograms, then appends the programs as new
 // unlocked rows (a fresh identifier each, no status) in one transaction: all

@@ -82,6 +82,18 @@ ToolRun runTarvlog(const QStringList &args)
     return run;
 }
 
+QByteArray utf16WithMark(const QString &text, bool littleEndian)
+{
+    QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
+    for (const QChar c : text) {
+        const char lo = char(c.unicode() & 0xFF);
+        const char hi = char(c.unicode() >> 8);
+        bytes.append(littleEndian ? lo : hi);
+        bytes.append(littleEndian ? hi : lo);
+    }
+    return bytes;
+}
+
 QString testDataPath(const QString &relative)
 {
     return QStringLiteral(TARV_TEST_DATA) + QLatin1Char('/') + relative;

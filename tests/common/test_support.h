@@ -3,6 +3,7 @@
 
 #include "core/common/error.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -31,6 +32,9 @@ QString errorOf(F &&operation)
     }
     return QStringLiteral("(no error)");
 }
+
+// The text in UTF-16 with its byte-order mark, as the profile service keeps a UTF-16 file.
+QByteArray utf16WithMark(const QString &text, bool littleEndian);
 
 // Whether the test runs under Wine rather than on Windows itself, where a
 // stand-in of Wine's differs from what Windows has.

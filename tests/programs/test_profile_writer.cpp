@@ -11,18 +11,6 @@
 
 namespace {
 
-QByteArray utf16(const QString &text, bool littleEndian)
-{
-    QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
-    for (const QChar c : text) {
-        const char lo = char(c.unicode() & 0xFF);
-        const char hi = char(c.unicode() >> 8);
-        bytes.append(littleEndian ? lo : hi);
-        bytes.append(littleEndian ? hi : lo);
-    }
-    return bytes;
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -108,14 +96,14 @@ private slots:
             << QByteArray("\xEF\xBB\xBF[ProgramMode]\r\nEntries=1\r\n") << pm << "Line1" << QStringLiteral("Süd")
             << QByteArray("\xEF\xBB\xBF[ProgramMode]\r\nEntries=1\r\nLine1=S\xC3\xBC" "d\r\n");
         QTest::newRow("UTF-16 LE file stays UTF-16 LE")
-            << utf16(QStringLiteral("; Gerät\r\n[programmode]\r\nENTRIES=8\r\n"), true) << pm << "Entries" << "5"
-            << utf16(QStringLiteral("; Gerät\r\n[programmode]\r\nENTRIES=5\r\n"), true);
+            << testsupport::utf16WithMark(QStringLiteral("; Gerät\r\n[programmode]\r\nENTRIES=8\r\n"), true) << pm << "Entries" << "5"
+            << testsupport::utf16WithMark(QStringLiteral("; Gerät\r\n[programmode]\r\nENTRIES=5\r\n"), true);
         QTest::newRow("UTF-16 LE file gets a new key in UTF-16 LE")
-            << utf16(QStringLiteral("[ProgramMode]\r\nEntries=1\r\n"), true) << pm << "Line1" << QStringLiteral("Süd Ω")
-            << utf16(QStringLiteral("[ProgramMode]\r\nEntries=1\r\nLine1=Süd Ω\r\n"), true);
+            << testsupport::utf16WithMark(QStringLiteral("[ProgramMode]\r\nEntries=1\r\n"), true) << pm << "Line1" << QStringLiteral("Süd Ω")
+            << testsupport::utf16WithMark(QStringLiteral("[ProgramMode]\r\nEntries=1\r\nLine1=Süd Ω\r\n"), true);
         QTest::newRow("UTF-16 BE file stays UTF-16 BE")
-            << utf16(QStringLiteral("[Other]\r\nx=1\r\n"), false) << pm << "Entries" << "0"
-            << utf16(QStringLiteral("[Other]\r\nx=1\r\n[ProgramMode]\r\nEntries=0\r\n"), false);
+            << testsupport::utf16WithMark(QStringLiteral("[Other]\r\nx=1\r\n"), false) << pm << "Entries" << "0"
+            << testsupport::utf16WithMark(QStringLiteral("[Other]\r\nx=1\r\n[ProgramMode]\r\nEntries=0\r\n"), false);
     }
 
     void setsOneKey()
@@ -155,7 +143,7 @@ private slots:
         QTest::newRow("comments and keys without value")
             << QByteArray("[ProgramMode]\r\n;Line1=c\r\nLine2\r\n=5\r\n") << pm;
         QTest::newRow("UTF-16 LE with an odd last byte")
-            << utf16(QStringLiteral("[ProgramMode]\r\nEntries=1\r\n"), true) + QByteArray("\x41", 1) << pm;
+            << testsupport::utf16WithMark(QStringLiteral("[ProgramMode]\r\nEntries=1\r\n"), true) + QByteArray("\x41", 1) << pm;
         QTest::newRow("UTF-8 section name with umlaut") << QByteArray("\xEF\xBB\xBF[\xC3\x84nderung]\r\n") << QStringLiteral("ändERUNG");
         QTest::newRow("section name outside the code page") << QByteArray("[a]\r\n") << QStringLiteral("Ω");
     }

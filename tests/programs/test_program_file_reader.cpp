@@ -9,18 +9,6 @@
 
 namespace {
 
-QByteArray utf16(const QString &text, bool littleEndian)
-{
-    QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
-    for (const QChar c : text) {
-        const char lo = char(c.unicode() & 0xFF);
-        const char hi = char(c.unicode() >> 8);
-        bytes.append(littleEndian ? lo : hi);
-        bytes.append(littleEndian ? hi : lo);
-    }
-    return bytes;
-}
-
 // "name|days|sequence|end" per program, joined by " ; ", or "error: <text>".
 QString summary(const QByteArray &bytes)
 {
@@ -56,8 +44,8 @@ private slots:
                                                                               "Duration1=\r\nTemperatures1=\r\nEndTemp1=25\r\nLine2=Estrich \xC4\r\n"
                                                                               "Duration2=5\r\nTemperatures2=20,25,30\r\nEndTemp2=20\r\n")
                                                                  << kTwoRead;
-        QTest::newRow("UTF-16 LE with its mark") << utf16(kTwo, true) << kTwoRead;
-        QTest::newRow("UTF-16 BE with its mark") << utf16(kTwo, false) << kTwoRead;
+        QTest::newRow("UTF-16 LE with its mark") << testsupport::utf16WithMark(kTwo, true) << kTwoRead;
+        QTest::newRow("UTF-16 BE with its mark") << testsupport::utf16WithMark(kTwo, false) << kTwoRead;
         QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF") + kTwo.toUtf8() << kTwoRead;
         QTest::newRow("keys and section in other case, LF ends, blanks around =")
             << QByteArray("[programMODE]\nENTRIES = 1\nline1 = A \nDURATION1=3\ntemperatures1= 20,30\nendtemp1=22")
@@ -111,7 +99,7 @@ private slots:
         for (int i = 0; i < 4096; ++i)
             noise.append(char(1 + (i * 7919) % 255));
         QTest::newRow("binary without zero bytes") << noise << "error: Die Datei hat keinen Abschnitt [ProgramMode].";
-        QTest::newRow("UTF-16 without its mark reads as binary") << utf16(kTwo, true).mid(2)
+        QTest::newRow("UTF-16 without its mark reads as binary") << testsupport::utf16WithMark(kTwo, true).mid(2)
                                                                  << "error: Die Datei ist keine Textdatei.";
     }
 
@@ -155,7 +143,7 @@ private slots:
         } else if (what != QLatin1String("missing")) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(utf16(kTwo, true));
+            file.write(testsupport::utf16WithMark(kTwo, true));
             if (what == QLatin1String("large"))
                 QVERIFY(file.resize(core::kLargestProgramFile + 1));
         }

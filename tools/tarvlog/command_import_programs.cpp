@@ -11,19 +11,6 @@
 
 namespace {
 
-QString matchText(core::StoredMatch match)
-{
-    switch (match) {
-    case core::StoredMatch::New:
-        return QStringLiteral("neu");
-    case core::StoredMatch::Same:
-        return QStringLiteral("gleich");
-    case core::StoredMatch::Differs:
-        return QStringLiteral("abweichend");
-    }
-    return {};
-}
-
 // "all" or program numbers of the file, e.g. "1,3".
 QList<core::ProgramValues> pickedPrograms(const QString &take, const QList<core::ProgramValues> &read)
 {
@@ -62,7 +49,7 @@ int importPrograms(const QStringList &arguments, QTextStream &out, QTextStream &
         stored.append(core::programAt(dm.dbPrograms, row));
     const QList<core::ProgramValues> picked = take.isEmpty() ? QList<core::ProgramValues>() : pickedPrograms(take, read);
     for (int n = 0; n < read.size(); ++n)
-        out << (n + 1) << '\t' << tarvlog::programCells(read.at(n), {matchText(core::matchStored(read.at(n), stored))}) << '\n';
+        out << (n + 1) << '\t' << tarvlog::programCells(read.at(n), {core::storedMatchText(core::matchStored(read.at(n), stored))}) << '\n';
     if (take.isEmpty())
         return 0;
     const int count = core::takeInPrograms(dm, picked);
