@@ -12,7 +12,6 @@ namespace programs {
 
 namespace {
 
-constexpr int kLeft = 34;     // room for the temperature labels
 constexpr int kBottom = 20;   // room for the item numbers
 constexpr int kTop = 8;
 constexpr int kRight = 8;
@@ -51,10 +50,6 @@ void ProgramChart::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF plot(kLeft, kTop, width() - kLeft - kRight, height() - kTop - kBottom);
-    painter.setPen(QColor(0xa0, 0xa0, 0xa0));
-    painter.drawRect(plot);
-
     // The temperature axis spans the plausible range and every value drawn.
     qint64 low = core::kLowestTemperature - core::kLowestTemperature % 10;
     qint64 high = core::kHighestTemperature;
@@ -67,14 +62,24 @@ void ProgramChart::paintEvent(QPaintEvent *)
     const qint64 tick = tickStep(high - low);
     low = low >= 0 ? low / tick * tick : -((-low + tick - 1) / tick) * tick;
     high = high >= 0 ? (high + tick - 1) / tick * tick : -(-high / tick) * tick;
+    // Room for the widest temperature label left of the plot.
+    const int left = 8 + std::max(fontMetrics().horizontalAdvance(QString::number(low)),
+                                  fontMetrics().horizontalAdvance(QString::number(high)));
+    const QRectF plot(left, kTop, width() - left - kRight, height() - kTop - kBottom);
+    painter.setPen(QColor(0xa0, 0xa0, 0xa0));
+    painter.drawRect(plot);
     const auto y = [&](qint64 value) { return plot.bottom() - double(value - low) / double(high - low) * plot.height(); };
 
+    // The plausible range, so that a value outside it stands out.
+    painter.fillRect(QRectF(QPointF(plot.left() + 1, y(core::kHighestTemperature)),
+                            QPointF(plot.right() - 1, y(core::kLowestTemperature))),
+                     QColor(0xe8, 0xf4, 0xe8));
     painter.setFont(font());
     for (qint64 value = low; value <= high; value += tick) {
         painter.setPen(QColor(0xe4, 0xe4, 0xe4));
         painter.drawLine(QPointF(plot.left() + 1, y(value)), QPointF(plot.right() - 1, y(value)));
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(QRectF(0, y(value) - 8, kLeft - 4, 16), Qt::AlignRight | Qt::AlignVCenter, QString::number(value));
+        painter.drawText(QRectF(0, y(value) - 8, left - 4, 16), Qt::AlignRight | Qt::AlignVCenter, QString::number(value));
     }
 
     const int count = int(m_steps.size()) + (m_end ? 1 : 0);
@@ -83,7 +88,7 @@ void ProgramChart::paintEvent(QPaintEvent *)
     const double stepWidth = plot.width() / count;
     const int labelEvery = std::max(1, int(std::ceil(24.0 / stepWidth)));
     for (int i = 0; i < m_steps.size(); ++i) {
-        if (i % labelEvery == 0 || i + 1 == m_steps.size())
+        if (i % labelEvery == 0)
             painter.drawText(QRectF(plot.left() + i * stepWidth, plot.bottom() + 2, stepWidth, kBottom - 2),
                              Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, QString::number(i + 1));
     }

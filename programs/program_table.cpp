@@ -36,7 +36,7 @@ QTableWidgetItem *ProgramTable::addProgram(const core::ProgramValues &program, c
                                                                : core::findingsText(findings).replace(QLatin1Char('\n'), QLatin1Char(' '))};
     for (int column = 0; column < cells.size(); ++column) {
         auto *item = new QTableWidgetItem(cells.at(column));
-        if (column > kNameColumn && column < findingsColumn())
+        if (column > kNameColumn && column < kFirstExtraColumn)
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (column == findingsColumn() && !findings.isEmpty()) {
             item->setForeground(QColor(0xb0, 0x20, 0x10));

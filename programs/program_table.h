@@ -18,6 +18,7 @@ public:
     QTableWidgetItem *addProgram(const core::ProgramValues &program, const QStringList &extraCells = {});
 
     static constexpr int kNameColumn = 0;
+    static constexpr int kFirstExtraColumn = 3;
     int findingsColumn() const { return columnCount() - 1; }
 };
 

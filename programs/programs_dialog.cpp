@@ -67,7 +67,8 @@ QString daysAndValues(const core::ProgramValues &program)
     const QString days = !program.days     ? QStringLiteral("keine Anzahl der Tage")
                          : *program.days == 1 ? QStringLiteral("1 Tag")
                                               : QStringLiteral("%1 Tage").arg(*program.days);
-    return QStringLiteral("%1, %2 %3\nWie sich die Werte auf die Tage verteilen, legt das Gerät fest.")
+    return QStringLiteral("%1, %2 %3 (gestrichelt: nach Programmende)\n"
+                          "Wie sich die Werte auf die Tage verteilen, legt das Gerät fest.")
         .arg(days, QString::number(values), values == 1 ? QStringLiteral("Wert") : QStringLiteral("Werte"));
 }
 
@@ -120,12 +121,12 @@ Tfrm_programs::Tfrm_programs(core::TDM &dm, QWidget *parent)
     Chart->setGeometry(808, 10, 290, 200);
     Label5 = new QLabel(this);
     Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setGeometry(808, 214, 290, 34);
+    Label5->setGeometry(808, 214, 290, 66);
     Label5->setWordWrap(true);
     Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label6 = new QLabel(this);
     Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setGeometry(808, 252, 290, 78);
+    Label6->setGeometry(808, 282, 290, 50);
     Label6->setWordWrap(true);
     Label6->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label6->setStyleSheet(QStringLiteral("color: #b02010"));

@@ -549,7 +549,7 @@ private slots:
         MessageBoxes boxes;
         openDialog(0);
         QCOMPARE(drawn(m_dialog->Chart), QStringLiteral("20,25 / 20"));
-        QCOMPARE(m_dialog->Label5->text().section('\n', 0, 0), QStringLiteral("3 Tage, 2 Werte"));
+        QCOMPARE(m_dialog->Label5->text().section(QStringLiteral(" ("), 0, 0), QStringLiteral("3 Tage, 2 Werte"));
         QCOMPARE(m_dialog->Label6->text(), QString());
 
         const QList<std::pair<QString, QString>> typing{{"2", "2"}, {"20,", "20,- / 20"}, {"20,3", "20,3 / 20"},
@@ -558,11 +558,11 @@ private slots:
             type(m_dialog->DBEdit3, text);
             QCOMPARE(drawn(m_dialog->Chart).section(" / ", 0, 0), picture.section(" / ", 0, 0));
         }
-        QCOMPARE(m_dialog->Label5->text().section('\n', 0, 0), QStringLiteral("3 Tage, 3 Werte"));
+        QCOMPARE(m_dialog->Label5->text().section(QStringLiteral(" ("), 0, 0), QStringLiteral("3 Tage, 3 Werte"));
         type(m_dialog->DBEdit2, QStringLiteral("1"));
         type(m_dialog->DBEdit4, QStringLiteral("95"));
         QCOMPARE(drawn(m_dialog->Chart), QStringLiteral("20,35,25 / 95"));
-        QCOMPARE(m_dialog->Label5->text().section('\n', 0, 0), QStringLiteral("1 Tag, 3 Werte"));
+        QCOMPARE(m_dialog->Label5->text().section(QStringLiteral(" ("), 0, 0), QStringLiteral("1 Tag, 3 Werte"));
         QCOMPARE(m_dialog->Label6->text(), QStringLiteral("Die Temperatur nach Programmende 95 liegt nicht zwischen 5 und 90 °C."));
 
         // Another program shown: the picture is its own.
