@@ -72,8 +72,10 @@ QString daysAndValues(const core::ProgramValues &program)
         .arg(days, QString::number(values), values == 1 ? QStringLiteral("Wert") : QStringLiteral("Werte"));
 }
 
-// Programs named in a question; the rest are counted, so that the box fits on the screen.
+// Programs named in a question, and findings named per program; the rest are
+// counted, so that the box fits on the screen.
 constexpr int kProgramsNamed = 8;
+constexpr int kFindingsNamed = 6;
 
 } // namespace
 
@@ -194,7 +196,7 @@ bool Tfrm_programs::CheckEdit()
     const QList<core::ProgramFinding> findings = core::programFindings(program);
     if (!findings.isEmpty()
         && !widgets::askYesNo(this, QStringLiteral("Das Programm „%1“ hat auffällige Werte:\n\n%2\n\nSpeichern trotzdem?")
-                                        .arg(program.name, core::findingsText(findings, QStringLiteral("• ")))))
+                                        .arg(program.name, core::findingsText(findings, QStringLiteral("• "), kFindingsNamed))))
         return false;
     DM.dbPrograms.post();
     return true;
@@ -217,7 +219,7 @@ bool Tfrm_programs::confirmExport()
             continue;
         if (++withFindings <= kProgramsNamed)
             named << QStringLiteral("Programm %1 „%2“:\n%3")
-                         .arg(QString::number(n + 1), kept.at(n).name, core::findingsText(findings, QStringLiteral("   • ")));
+                         .arg(QString::number(n + 1), kept.at(n).name, core::findingsText(findings, QStringLiteral("   • "), kFindingsNamed));
     }
     if (withFindings == 0)
         return true;
@@ -240,7 +242,8 @@ void Tfrm_programs::followTyping()
     Label5->setText(daysAndValues(program));
     const QList<core::ProgramFinding> findings = DM.dbPrograms.isEmpty() ? QList<core::ProgramFinding>()
                                                                          : core::programFindings(program);
-    Label6->setText(core::findingsText(findings));
+    Label6->setText(core::findingsText(findings, {}, 1));
+    Label6->setToolTip(core::findingsText(findings));
 }
 
 void Tfrm_programs::showEvent(QShowEvent *event)

@@ -1,6 +1,8 @@
 // The program checks: names, day counts and temperatures against the plausible ranges.
 #include "core/programs/program_checks.h"
 
+#include <algorithm>
+
 namespace core {
 
 namespace {
@@ -111,11 +113,14 @@ QList<ProgramFinding> programFindings(const ProgramValues &program)
     return findings;
 }
 
-QString findingsText(const QList<ProgramFinding> &findings, const QString &linePrefix)
+QString findingsText(const QList<ProgramFinding> &findings, const QString &linePrefix, int most)
 {
+    const qsizetype written = most > 0 ? std::min<qsizetype>(most, findings.size()) : findings.size();
     QStringList lines;
-    for (const ProgramFinding &finding : findings)
-        lines << linePrefix + finding.text;
+    for (qsizetype i = 0; i < written; ++i)
+        lines << linePrefix + findings.at(i).text;
+    if (written < findings.size())
+        lines << linePrefix + QStringLiteral("… und %1 weitere.").arg(findings.size() - written);
     return lines.join(QLatin1Char('\n'));
 }
 

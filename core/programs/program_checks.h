@@ -46,7 +46,9 @@ struct ProgramFinding {
 // nothing does. Pure: the same values give the same findings.
 QList<ProgramFinding> programFindings(const ProgramValues &program);
 
-// The findings' texts, one a line, for a question or a listing.
-QString findingsText(const QList<ProgramFinding> &findings, const QString &linePrefix = {});
+// The findings' texts, one a line, each after linePrefix, for a question or a
+// listing. With most above 0, no more than most findings are written and a
+// last line counts the others, so that a sequence full of slips still fits a box.
+QString findingsText(const QList<ProgramFinding> &findings, const QString &linePrefix = {}, int most = 0);
 
 } // namespace core

@@ -100,6 +100,17 @@ private slots:
                                 "- Temperatur 4 „4035“ liegt nicht zwischen 5 und 90 °C."));
     }
 
+    // A sequence full of slips still gives a question that fits on the screen.
+    void manyFindingsAreCounted()
+    {
+        const auto found = core::programFindings({QStringLiteral("A"), 5, QStringLiteral("x,x,x,x,x"), 25});
+        QCOMPARE(found.size(), 5);
+        QCOMPARE(core::findingsText(found, QStringLiteral("• "), 2),
+                 QStringLiteral("• Temperatur 1 „x“ ist keine ganze Zahl.\n• Temperatur 2 „x“ ist keine ganze Zahl.\n"
+                                "• … und 3 weitere."));
+        QCOMPARE(core::findingsText(found, {}, 5).count(QLatin1Char('\n')), 4);
+    }
+
     void items_data()
     {
         QTest::addColumn<QString>("sequence");
