@@ -30,7 +30,11 @@ DevicePrograms::DevicePrograms(const QList<core::ProgramValues> &read, const QLi
         const core::StoredMatch match = core::matchStored(program, stored);
         QTableWidgetItem *name = table->addProgram(program, {core::storedMatchText(match)});
         if (match == core::StoredMatch::Same) {
-            name->setFlags(name->flags() & ~Qt::ItemIsUserCheckable);
+            // Stored already: shown greyed, and it cannot be picked.
+            for (int column = 0; column < table->columnCount(); ++column) {
+                QTableWidgetItem *cell = table->item(name->row(), column);
+                cell->setFlags(cell->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled));
+            }
             continue;
         }
         name->setFlags(name->flags() | Qt::ItemIsUserCheckable);

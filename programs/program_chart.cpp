@@ -66,6 +66,8 @@ void ProgramChart::paintEvent(QPaintEvent *)
     const int left = 8 + std::max(fontMetrics().horizontalAdvance(QString::number(low)),
                                   fontMetrics().horizontalAdvance(QString::number(high)));
     const QRectF plot(left, kTop, width() - left - kRight, height() - kTop - kBottom);
+    if (plot.width() < 1 || plot.height() < 1)
+        return;
     painter.setPen(QColor(0xa0, 0xa0, 0xa0));
     painter.drawRect(plot);
     const auto y = [&](qint64 value) { return plot.bottom() - double(value - low) / double(high - low) * plot.height(); };

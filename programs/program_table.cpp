@@ -21,7 +21,7 @@ ProgramTable::ProgramTable(const QStringList &extraHeaders, QWidget *parent) : Q
     horizontalHeader()->setStretchLastSection(true);
     setColumnWidth(kNameColumn, 220);
     for (int column = 1; column < findingsColumn(); ++column)
-        setColumnWidth(column, 70);
+        setColumnWidth(column, column < kFirstExtraColumn ? 60 : 90);
 }
 
 QTableWidgetItem *ProgramTable::addProgram(const core::ProgramValues &program, const QStringList &extraCells)
