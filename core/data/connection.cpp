@@ -2,9 +2,11 @@
 #include "core/data/connection.h"
 
 #include "core/common/error.h"
+#include "core/data/backups.h"
 #include "core/data/schema.h"
 #include "core/data/stored_value.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cstring>
@@ -64,7 +66,7 @@ Connection::~Connection()
     close();
 }
 
-void Connection::open()
+void Connection::open(Access access)
 {
     close();
     const QFileInfo file(m_path);
@@ -73,20 +75,25 @@ void Connection::open()
         throw Error(QStringLiteral("Database file '%1' does not exist").arg(m_path));
     if (!file.isFile())
         throw Error(QStringLiteral("'%1' is not a database file").arg(m_path));
+    // SQLite takes an empty file for an empty database; this program's file never is one.
+    if (file.size() == 0)
+        throw Error(QStringLiteral("Die Datei „%1“ ist leer: sie ist keine Datenbank.").arg(QDir::toNativeSeparators(m_path)));
 
     sqlite3 *db = nullptr;
     // The connection is used by one thread only: it need not lock itself on
     // every call, which an import of many rows makes a hundred thousand times.
-    const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &db, mode | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString cause = lastError(db);
         sqlite3_close(db);
         throw Error(QStringLiteral("Cannot open database file '%1': %2").arg(m_path, cause));
     }
     m_db = db;
+    m_access = access;
     sqlite3_busy_timeout(m_db, m_busyTimeout);
     try {
-        if (sqlite3_db_readonly(m_db, "main") == 1)
+        if (access == Access::ReadWrite && sqlite3_db_readonly(m_db, "main") == 1)
             throw Error(QStringLiteral("Database file '%1' is read-only").arg(m_path));
         checkIntegrity();
     } catch (...) {
@@ -114,15 +121,41 @@ void Connection::setBusyTimeout(int milliseconds)
 // The quick check walks every page of the file once (what a damaged page
 // shows: rowids out of order, pages used twice, bad cell sizes) without
 // comparing each index with its table, which would cost several times more
-// on a large file.
+// on a large file (that comparison runs on a second connection, see
+// BackgroundCheck). A file cut short, its last page torn, passes the quick
+// check (SQLite reads the missing bytes as zeros): its size is compared with
+// the size its header gives, inside a read transaction, so that no other
+// program's write is seen half.
 void Connection::checkIntegrity()
 {
-    Statement check(*this, QStringLiteral("PRAGMA quick_check(5)"));
+    Statement(*this, QStringLiteral("BEGIN")).execute();
     QStringList problems;
-    while (check.step())
-        problems << check.text(0);
-    if (problems != QStringList{QStringLiteral("ok")})
-        throw Error(QStringLiteral("The database file '%1' is damaged: %2").arg(m_path, problems.join(QStringLiteral("; "))));
+    try {
+        Statement pages(*this, QStringLiteral("SELECT page_count, page_size FROM pragma_page_count(), pragma_page_size()"));
+        pages.step();
+        const qint64 pageSize = pages.integer(1);
+        const qint64 expected = pages.integer(0) * pageSize;
+        const qint64 size = QFileInfo(m_path).size();
+        if (size < expected || (pageSize > 0 && size % pageSize != 0))
+            problems << QStringLiteral("die Datei ist kürzer als ihr Inhalt (%1 statt %2 Bytes): ihr Ende fehlt").arg(size).arg(expected);
+        Statement check(*this, QStringLiteral("PRAGMA quick_check(5)"));
+        while (problems.isEmpty() && check.step()) {
+            if (check.text(0) != QLatin1String("ok"))
+                problems << check.text(0);
+        }
+    } catch (...) {
+        Statement(*this, QStringLiteral("ROLLBACK")).execute();
+        throw;
+    }
+    Statement(*this, QStringLiteral("COMMIT")).execute();
+    if (!problems.isEmpty())
+        throw Error(damagedFileMessage(m_path, problems.join(QStringLiteral("; "))));
+}
+
+void Connection::beforeWrite() const
+{
+    if (m_beforeWrite)
+        m_beforeWrite();
 }
 
 void Connection::checkTable(const TableDef &table)
@@ -146,6 +179,7 @@ void Connection::checkTable(const TableDef &table)
 
 void Connection::beginTransaction()
 {
+    beforeWrite();
     Statement(*this, QStringLiteral("BEGIN IMMEDIATE")).execute();
 }
 
@@ -270,6 +304,9 @@ void Statement::reset()
 
 bool Statement::step()
 {
+    // A write outside a transaction is announced before its first step.
+    if (!sqlite3_stmt_busy(m_stmt) && !sqlite3_stmt_readonly(m_stmt) && sqlite3_get_autocommit(m_con.handle()))
+        m_con.beforeWrite();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;

@@ -19,8 +19,10 @@ ParsedLog parseForImport(const TDM &dm, const QString &text)
     return parseLogText(text, dm.regionalSettings(), QDate::currentDate());
 }
 
-void storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileName)
+ImportOutcome storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileName)
 {
+    if (isStored(dm, log))
+        return ImportOutcome::AlreadyStored;
     // A change that another dialog left pending is saved on its own, before
     // the file's transaction: a failure of the file never takes it along.
     dm.dbHeader.settle();
@@ -30,16 +32,17 @@ void storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileName)
     // instead of one per line.
     dm.storeInTransaction(QStringLiteral("The log file \"%1\" was not stored: ").arg(fileName), TDM::OnFailure::KeepStored,
                           [&] { storeLog(dm, log); });
+    return ImportOutcome::Stored;
 }
 
 } // namespace
 
-void importLogText(TDM &dm, const QString &text, const QString &fileName)
+ImportOutcome importLogText(TDM &dm, const QString &text, const QString &fileName)
 {
-    storeFileLog(dm, parseForImport(dm, text), fileName);
+    return storeFileLog(dm, parseForImport(dm, text), fileName);
 }
 
-void importLogFile(TDM &dm, const QString &path)
+ImportOutcome importLogFile(TDM &dm, const QString &path)
 {
     try {
         QByteArray bytes;
@@ -51,7 +54,7 @@ void importLogFile(TDM &dm, const QString &path)
         const ParsedLog log = parseForImport(dm, text);
         // The rows hold what the text said: the text need not stay while they are stored.
         text.clear();
-        storeFileLog(dm, log, path);
+        return storeFileLog(dm, log, path);
     } catch (const std::bad_alloc &) {
         // The rows stored before stay stored, as after any other failure.
         throw Error(QStringLiteral("Not enough memory to read file \"%1\".").arg(path));

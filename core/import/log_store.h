@@ -15,4 +15,9 @@ class TDM;
 // each row is written as it is appended.
 void storeLog(TDM &dm, const ParsedLog &log);
 
+// Whether the log is stored already: a log of the same unit (serial number)
+// started at the same date and time, with as many lines and the same last
+// line. A log whose reading failed never counts as stored.
+bool isStored(TDM &dm, const ParsedLog &log);
+
 } // namespace core

@@ -16,7 +16,7 @@ int exportProgramsCommand(const QStringList &arguments, QTextStream &out, QTextS
         return 2;
     }
     core::TDM dm;
-    tarvlog::openDatabase(dm, database);
+    tarvlog::openDatabase(dm, database, err, core::Access::ReadOnly);
     core::exportPrograms(dm, target);
     out << "Entries=" << dm.dbPrograms.recordCount() << " written to " << target << '\n';
     return 0;
