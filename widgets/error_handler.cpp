@@ -43,9 +43,19 @@ void showMessageBox(QWidget *parent, const QString &text, BoxIcon icon)
 {
     const QMessageBox::Icon shown = icon == BoxIcon::Error         ? QMessageBox::Critical
                                     : icon == BoxIcon::Information ? QMessageBox::Information
+                                    : icon == BoxIcon::Warning     ? QMessageBox::Warning
                                                                    : QMessageBox::NoIcon;
     QMessageBox box(shown, QStringLiteral("Aufzeichnung Heizung"), text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+void showWarning(const QString &text)
+{
+    if (boxHook()) {
+        boxHook()(text);
+        return;
+    }
+    showMessageBox(QApplication::activeWindow(), text, BoxIcon::Warning);
 }
 
 void showCurrentException()

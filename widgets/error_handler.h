@@ -24,8 +24,13 @@ void showErrorBox(const QString &text);
 
 // The program's one message box: titled "Aufzeichnung Heizung", an OK button,
 // over parent. Handlers that report their own outcome choose the icon.
-enum class BoxIcon { Error, Information, None };
+enum class BoxIcon { Error, Information, Warning, None };
 void showMessageBox(QWidget *parent, const QString &text, BoxIcon icon = BoxIcon::Error);
+
+// A warning box over the active window for what the user must read while the
+// work goes on (a failed backup, a journal set aside); the test hook below
+// receives it as well.
+void showWarning(const QString &text);
 
 // Shows the error of the exception being handled (call inside a catch block).
 void showCurrentException();

@@ -55,9 +55,12 @@ void TDM::openDatabase(const QString &path, Access access)
     m_damageTold = false;
     m_backupDay = QDate();
     con.setDatabase(path);
-    if (const std::optional<QString> notice = setAsideJournal(path, m_clock()))
-        notify(*notice);
-    con.open(access);
+    const std::optional<QString> journalNotice = setAsideJournal(path, m_clock());
+    if (journalNotice)
+        notify(*journalNotice);
+    // Only a connection that may write can play a journal back; without that
+    // no connection could read the file.
+    con.open(journalNotice ? Access::ReadWrite : access);
     if (access == Access::ReadWrite) {
         // The answer comes on the check's thread; the user is told on this one.
         m_fullCheck = std::make_unique<BackgroundCheck>(path, [this](const QStringList &problems) {
@@ -118,6 +121,8 @@ std::optional<QString> TDM::backUpBeforeChange()
 {
     // Damage is the change's own failure, not the backup's.
     awaitFullCheck();
+    // Made or failed, it is the day's backup: the change's writes try no other.
+    m_backupDay = m_clock().date();
     try {
         backUp();
     } catch (const Error &e) {

@@ -79,6 +79,8 @@ private slots:
         m_dm = std::make_unique<core::TDM>();
         m_dm->con.setBusyTimeout(200);
         m_dm->openDatabase(m_path);
+        // The full check reads the file on a connection of its own; the other program's locks come after it.
+        m_dm->awaitFullCheck();
     }
 
     // A reader holds the file while the import commits a file: the commit
