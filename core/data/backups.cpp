@@ -183,7 +183,9 @@ std::optional<QString> setAsideJournal(const QString &databasePath, const QDateT
 
 QString damagedFileMessage(const QString &databasePath, const QString &problems)
 {
-    QString text = QStringLiteral("Die Datenbankdatei „%1“ ist beschädigt: %2.").arg(native(databasePath), problems);
+    // SQLite heads its findings with the schema's name, which says nothing to the user.
+    static const QRegularExpression heading(QStringLiteral("\\*\\*\\* in database \\w+ \\*\\*\\*\\s*"));
+    QString text = QStringLiteral("Die Datenbankdatei „%1“ ist beschädigt: %2.").arg(native(databasePath), QString(problems).remove(heading));
     const QString newest = newestBackupOf(databasePath);
     if (newest.isEmpty())
         return text + QStringLiteral(" Im Ordner „%1“ liegt keine Sicherung.").arg(native(backupFolderOf(databasePath)));

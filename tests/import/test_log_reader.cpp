@@ -221,7 +221,7 @@ private slots:
         core::TDM dm;
         dm.openDatabase(db);
         core::importLogText(dm, logFile({header, endLine}));
-        core::importLogText(dm, logFile({header, endLine}));
+        core::importLogText(dm, logFile({header, "25.05.2018;08:01;Ende"}));
         QCOMPARE(testsupport::querySingle(db, "select count(distinct site_id) from LogHeader"), QStringLiteral("2"));
         QCOMPARE(testsupport::querySingle(db, "select count(distinct record_id) from LogData"), QStringLiteral("4"));
         QCOMPARE(testsupport::querySingle(db, "select count(*) from LogData d join LogHeader h on h.site_id = d.site_id"),
