@@ -209,7 +209,7 @@ void TDM::deleteCurrentLog()
 {
     if (const std::optional<QString> failure = backUpBeforeChange())
         notify(*failure);
-    storeInTransaction(QStringLiteral("The log was not deleted: "), OnFailure::RollBack, [this] {
+    storeInTransaction(QStringLiteral("Die Aufzeichnung wurde nicht gelöscht: "), OnFailure::RollBack, [this] {
         del_report.setParam(QStringLiteral("sid"), dbHeader.text(fields::site_id));
         del_report.execute();
         dbHeader.remove();

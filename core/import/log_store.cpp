@@ -1,7 +1,6 @@
 // The import's writes: the read rows appended one after the other through the table objects.
 #include "core/import/log_store.h"
 
-#include "core/common/error.h"
 #include "core/common/record_id.h"
 #include "core/data/data_module.h"
 #include "core/data/field_values.h"
@@ -124,7 +123,7 @@ bool isStored(TDM &dm, const ParsedLog &log)
     return logIsStored(dm.con, RowWriter(dm).identity(log));
 }
 
-void storeLog(TDM &dm, const ParsedLog &log)
+void storeRows(TDM &dm, const ParsedLog &log)
 {
     RowWriter writer(dm);
     if (log.header)
@@ -133,8 +132,6 @@ void storeLog(TDM &dm, const ParsedLog &log)
         writer.line(line);
     if (log.endDate)
         writer.endDate(*log.endDate);
-    if (log.failure)
-        throw Error(*log.failure);
 }
 
 } // namespace core

@@ -273,9 +273,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("missing") << QByteArray() << "does not exist";
+        QTest::newRow("missing") << QByteArray() << "gibt es nicht";
         QTest::newRow("empty") << QByteArray("") << "leer";
-        QTest::newRow("text") << QByteArray(4096, 'x') << "not a database";
+        QTest::newRow("text") << QByteArray(4096, 'x') << "keine Datenbank";
     }
 
     void restoreRefusesWhatIsNoWholeDatabase()

@@ -91,8 +91,7 @@ private slots:
         OtherProgram other(m_path);
         other.holdReadLock();
         const QString error = errorOf([&] { core::runImport(*m_dm, core::importFolderOf(m_logs), {}); });
-        QVERIFY2(error.contains("neu.csv") && error.contains("database is locked"), qPrintable(error));
-        QVERIFY(error.contains("another program"));
+        QVERIFY2(error.contains("neu.csv") && error.contains("von einem anderen Programm benutzt"), qPrintable(error));
         QVERIFY(!m_dm->con.inTransaction());
         other.release();
 
@@ -139,7 +138,7 @@ private slots:
                 table.post();
             }
         });
-        QVERIFY2(error.contains("database is locked") && error.contains("another program"), qPrintable(error));
+        QVERIFY2(error.contains("von einem anderen Programm benutzt"), qPrintable(error));
         QCOMPARE(table.filterSQL(), QString());
         QCOMPARE(table.recordCount(), rows);
         QCOMPARE(table.currentIndex(), 0);

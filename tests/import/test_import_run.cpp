@@ -4,12 +4,14 @@
 #include "core/import/import_run.h"
 #include "platform/file_search.h"
 #include "platform/system_message.h"
+#include "tests/common/fault_vfs.h"
 #include "tests/common/test_support.h"
 #include "tests/import/log_summary.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sqlite3.h>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -55,6 +57,41 @@ class TestImportRun : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { testsupport::useGermanSettings(); }
+
+    // A disk that fails while a file's rows are written: the error names the
+    // file and the cause, in German.
+    void aFailingDiskNamesTheFileAndTheCause_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("drive full") << SQLITE_FULL << "Der Datenträger ist voll.";
+        QTest::newRow("write fails") << SQLITE_IOERR_WRITE << "Lese- oder Schreibfehler auf dem Datenträger";
+    }
+
+    void aFailingDiskNamesTheFileAndTheCause()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, cause);
+        faultvfs::install();
+        QTemporaryDir dir;
+        const QString db = testsupport::makeDatabase(dir);
+        // No backup folder can be made: the run's only writes are the file's.
+        writeFile(dir.filePath("Sicherung"), "kein Ordner");
+        const QString folder = dir.filePath("stick");
+        QDir().mkpath(folder);
+        writeFile(folder + "/a.csv", kLog);
+        core::TDM dm;
+        dm.openDatabase(db);
+        dm.awaitFullCheck();
+        faultvfs::arm(faultvfs::Kind::Write, 1, code);
+        const Run run = runOn(dm, core::importFolderOf(folder));
+        faultvfs::disarm();
+        QVERIFY(faultvfs::fired());
+        QVERIFY2(run.error.startsWith(QStringLiteral("Die Aufzeichnung „%1a.csv“ wurde nicht vollständig gespeichert: ").arg(core::importFolderOf(folder)))
+                     && run.error.contains(cause),
+                 qPrintable(run.error));
+        QCOMPARE(testsupport::querySingle(db, "select count(*) from LogHeader"), QStringLiteral("0"));
+    }
 
     void attributeRule_data()
     {
@@ -347,7 +384,7 @@ private slots:
         const QString folderReason = QStringLiteral("Is a directory");
 #endif
         QCOMPARE(run.error, folderEntry
-                                ? QStringLiteral("Cannot open file \"%1bad.csv\". %2").arg(folder, folderReason)
+                                ? QStringLiteral("Die Datei „%1bad.csv“ lässt sich nicht öffnen. %2").arg(folder, folderReason)
                                 : QStringLiteral("'x' is not a valid integer value for field ' Kesseltemperatur (°C)'"));
         QCOMPARE(testsupport::querySingle(db, "select count(*) from LogData"), QString(folderEntry ? "0" : "1"));
     }

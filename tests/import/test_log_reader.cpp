@@ -246,7 +246,7 @@ private slots:
 #else
             const QString reason = QStringLiteral("No such file or directory");
 #endif
-            QCOMPARE(e.text(), QStringLiteral("Cannot open file \"%1\". %2").arg(missing, reason));
+            QCOMPARE(e.text(), QStringLiteral("Die Datei „%1“ lässt sich nicht öffnen. %2").arg(missing, reason));
         }
     }
 };
