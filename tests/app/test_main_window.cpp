@@ -11,6 +11,7 @@
 #include "widgets/db_grid.h"
 #include "widgets/error_handler.h"
 
+#include <QDir>
 #include <QAction>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -404,6 +405,28 @@ private slots:
         }
     }
 
+    // A journal beside the database is copied aside with it before it is
+    // played back; the start says so in the status line and in a box.
+    void aJournalSetAsideIsTold()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("mit journal"));
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/TarvLogs.db");
+        QVERIFY(QFile::copy(m_path, path));
+        QFile journal(path + QStringLiteral("-journal"));
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.write(QByteArray::fromHex("d9d505f920a163d7") + QByteArray(504, '\0'));
+        journal.close();
+        m_errors.clear();
+        startWith(path);
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors.first().contains(QStringLiteral("Journal")) && m_errors.first().contains(QStringLiteral("-vorgefunden.db")),
+                 qPrintable(m_errors.first()));
+        QCOMPARE(m_form->StatusBar1->currentMessage(), m_errors.first());
+        QCOMPARE(m_form->DBGrid1->model()->rowCount(), m_dm->dbHeader.recordCount());
+        QVERIFY(m_dm->dbHeader.recordCount() > 0);
+    }
+
     void missingDatabaseIsReportedAndNotCreated()
     {
         const QString missing = m_dir.filePath(QStringLiteral("ordner mit leerzeichen/TarvLogs.db"));
@@ -418,7 +441,7 @@ private slots:
         QVERIFY(checked);
         QCOMPARE(m_errors.size(), 1);
         QVERIFY(m_errors.first().startsWith(QStringLiteral("Can't open database.\r")));
-        QVERIFY(m_errors.first().contains(missing));
+        QVERIFY(m_errors.first().contains(QDir::toNativeSeparators(missing)));
         QVERIFY(!QFile::exists(missing));
         QCOMPARE(m_form->DBGrid1->model()->rowCount(), 0);
         QSignalSpy quit(qApp, &QCoreApplication::aboutToQuit);

@@ -4,6 +4,7 @@
 #include "tests/common/test_support.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -48,7 +49,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("TarvLogs.db"));
-        QVERIFY(openError(path).contains(path));
+        QVERIFY(openError(path).contains(QDir::toNativeSeparators(path)));
         QVERIFY(!QFile::exists(path));
     }
 
