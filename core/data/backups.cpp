@@ -106,12 +106,7 @@ bool isLiveJournal(const QString &journal)
 // Checks that a file is a whole database of this program before it replaces one.
 void checkRestorable(Connection &con)
 {
-    Statement check(con, QStringLiteral("PRAGMA integrity_check(5)"));
-    QStringList problems;
-    while (check.step()) {
-        if (check.text(0) != QLatin1String("ok"))
-            problems << check.text(0);
-    }
+    const QStringList problems = con.integrityProblems(Connection::Depth::Full);
     if (!problems.isEmpty())
         throw Error(QStringLiteral("„%1“ ist beschädigt: %2").arg(native(con.database()), problems.join(QStringLiteral("; "))));
     for (const TableDef *table : schema::allTables())

@@ -158,11 +158,8 @@ void Connection::checkIntegrity()
         const qint64 size = QFileInfo(m_path).size();
         if (size < expected || (pageSize > 0 && size % pageSize != 0))
             problems << QStringLiteral("die Datei ist kürzer als ihr Inhalt (%1 statt %2 Bytes): ihr Ende fehlt").arg(size).arg(expected);
-        Statement check(*this, QStringLiteral("PRAGMA quick_check(5)"));
-        while (problems.isEmpty() && check.step()) {
-            if (check.text(0) != QLatin1String("ok"))
-                problems << check.text(0);
-        }
+        if (problems.isEmpty())
+            problems = integrityProblems(Depth::Quick);
     } catch (...) {
         Statement(*this, QStringLiteral("ROLLBACK")).execute();
         throw;
@@ -170,6 +167,17 @@ void Connection::checkIntegrity()
     Statement(*this, QStringLiteral("COMMIT")).execute();
     if (!problems.isEmpty())
         throw Error(damagedFileMessage(m_path, problems.join(QStringLiteral("; "))));
+}
+
+QStringList Connection::integrityProblems(Depth depth)
+{
+    Statement check(*this, depth == Depth::Full ? QStringLiteral("PRAGMA integrity_check(5)") : QStringLiteral("PRAGMA quick_check(5)"));
+    QStringList problems;
+    while (check.step()) {
+        if (check.text(0) != QLatin1String("ok"))
+            problems << check.text(0);
+    }
+    return problems;
 }
 
 void Connection::beforeWrite() const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVariant>
 #include <functional>
@@ -49,6 +50,11 @@ public:
     // Checks that the table and its fields are in the file and read back as
     // their kinds. Throws core::Error naming the cause.
     void checkTable(const TableDef &table);
+
+    // The problems SQLite's integrity_check (full) or quick_check finds, at
+    // most five; empty when the file is whole.
+    enum class Depth { Quick, Full };
+    QStringList integrityProblems(Depth depth);
 
     // How long a write or read waits for another program's lock on the file
     // (a backup or a virus scanner reading it) before it fails.
