@@ -6,7 +6,6 @@
 #include "core/data/backups.h"
 #include "core/data/field_names.h"
 
-#include <QDir>
 #include <exception>
 
 namespace core {

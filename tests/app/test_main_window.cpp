@@ -427,6 +427,20 @@ private slots:
         QVERIFY(m_dm->dbHeader.recordCount() > 0);
     }
 
+    // Damage that only the full check finds is told once its answer is in,
+    // while the window is open; the lists stay as they were read.
+    void damageFoundAfterTheStartIsTold()
+    {
+        testsupport::execSql(m_path, QStringLiteral("PRAGMA writable_schema=ON;"
+                                                    "UPDATE sqlite_schema SET sql = 'CREATE INDEX LogData_site_id ON LogData(message)'"
+                                                    " WHERE name = 'LogData_site_id';"));
+        startWith(m_path);
+        QTRY_COMPARE_WITH_TIMEOUT(m_errors.size(), 1, 10000);
+        QVERIFY2(m_errors.first().contains(QStringLiteral("beschädigt")), qPrintable(m_errors.first()));
+        QCOMPARE(m_form->StatusBar1->currentMessage(), m_errors.first());
+        QCOMPARE(m_form->DBGrid1->model()->rowCount(), 4);
+    }
+
     void missingDatabaseIsReportedAndNotCreated()
     {
         const QString missing = m_dir.filePath(QStringLiteral("ordner mit leerzeichen/TarvLogs.db"));
