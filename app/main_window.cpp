@@ -162,6 +162,13 @@ void TForm1::addToolButton(QAction *action, const QString &buttonCaption)
 void TForm1::setDataModule(core::TDM *dm)
 {
     m_dm = dm;
+    // What the data module tells while the work goes on (a journal set aside
+    // at the start, a failed backup, damage found after the start) stands in
+    // the status line and is shown in a box.
+    m_dm->setNoticeHandler([this](const QString &text) {
+        StatusBar1->showMessage(text);
+        widgets::showWarning(text);
+    });
     for (widgets::DBGrid *grid : {DBGrid1, DBGrid2, DBGrid3}) {
         grid->setDataSource(&dm->dsHeader, listFields);
         grid->setColumnWidths(initialWidths);

@@ -4,13 +4,13 @@
 #include "platform/system_message.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
-#include <QFile>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -129,11 +129,6 @@ bool ReplacementFile::commit(QString &reason)
         return false;
     }
     closeHandle();
-    if (!MoveFileExW(wide(m_temporary), wide(QDir::toNativeSeparators(m_target)),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        reason = systemMessage(GetLastError());
-        return false;
-    }
 #else
     if (::fsync(m_fd) != 0) {
         reason = systemMessage(errno);
@@ -145,12 +140,9 @@ bool ReplacementFile::commit(QString &reason)
         reason = systemMessage(errno);
         return false;
     }
-    if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
-        reason = systemMessage(errno);
-        return false;
-    }
-    syncFolder(m_target);
 #endif
+    if (!moveIntoPlace(m_temporary, m_target, reason))
+        return false;
     m_temporary.clear();
     return true;
 }
@@ -181,6 +173,49 @@ void ReplacementFile::discard()
     ::unlink(QFile::encodeName(m_temporary).constData());
 #endif
     m_temporary.clear();
+}
+
+bool moveIntoPlace(const QString &whole, const QString &target, QString &reason)
+{
+#ifdef Q_OS_WIN
+    if (!MoveFileExW(wide(QDir::toNativeSeparators(whole)), wide(QDir::toNativeSeparators(target)),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        reason = systemMessage(GetLastError());
+        return false;
+    }
+#else
+    if (::rename(QFile::encodeName(whole).constData(), QFile::encodeName(target).constData()) != 0) {
+        reason = systemMessage(errno);
+        return false;
+    }
+    syncFolder(target);
+#endif
+    return true;
+}
+
+bool copyWhole(const QString &source, const QString &target, QString &reason)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        reason = in.errorString();
+        return false;
+    }
+    ReplacementFile out(target);
+    if (!out.open(reason))
+        return false;
+    QByteArray chunk;
+    for (;;) {
+        chunk = in.read(1 << 20);
+        if (chunk.isEmpty())
+            break;
+        if (!out.write(chunk.constData(), chunk.size(), reason))
+            return false;
+    }
+    if (in.error() != QFileDevice::NoError) {
+        reason = in.errorString();
+        return false;
+    }
+    return out.commit(reason);
 }
 
 } // namespace platform

@@ -42,4 +42,13 @@ private:
 #endif
 };
 
+// Puts a whole file that is already on the disk in the target's place in one
+// step, as commit() does (the target is replaced if it exists). Returns false
+// with the system's reason; the target is then untouched.
+bool moveIntoPlace(const QString &whole, const QString &target, QString &reason);
+
+// Copies source to target through a ReplacementFile, a megabyte at a time:
+// the target is either absent (or its old content) or the whole copy.
+bool copyWhole(const QString &source, const QString &target, QString &reason);
+
 } // namespace platform

@@ -43,6 +43,7 @@ void showMessageBox(QWidget *parent, const QString &text, BoxIcon icon)
 {
     const QMessageBox::Icon shown = icon == BoxIcon::Error         ? QMessageBox::Critical
                                     : icon == BoxIcon::Information ? QMessageBox::Information
+                                    : icon == BoxIcon::Warning     ? QMessageBox::Warning
                                                                    : QMessageBox::NoIcon;
     QMessageBox box(shown, QStringLiteral("Aufzeichnung Heizung"), text, QMessageBox::Ok, parent);
     box.exec();
@@ -55,6 +56,15 @@ bool askYesNo(QWidget *parent, const QString &text)
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+void showWarning(const QString &text)
+{
+    if (boxHook()) {
+        boxHook()(text);
+        return;
+    }
+    showMessageBox(QApplication::activeWindow(), text, BoxIcon::Warning);
 }
 
 void showCurrentException()

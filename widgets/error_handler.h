@@ -24,12 +24,17 @@ void showErrorBox(const QString &text);
 
 // The program's one message box: titled "Aufzeichnung Heizung", an OK button,
 // over parent. Handlers that report their own outcome choose the icon.
-enum class BoxIcon { Error, Information, None };
+enum class BoxIcon { Error, Information, Warning, None };
 void showMessageBox(QWidget *parent, const QString &text, BoxIcon icon = BoxIcon::Error);
 
 // The program's one question: titled "Aufzeichnung Heizung", "Ja" and "Nein"
 // with "Nein" as default and for Esc, over parent. True when the user says "Ja".
 bool askYesNo(QWidget *parent, const QString &text);
+
+// A warning box over the active window for what the user must read while the
+// work goes on (a failed backup, a journal set aside); the test hook below
+// receives it as well.
+void showWarning(const QString &text);
 
 // Shows the error of the exception being handled (call inside a catch block).
 void showCurrentException();

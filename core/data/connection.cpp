@@ -2,9 +2,11 @@
 #include "core/data/connection.h"
 
 #include "core/common/error.h"
+#include "core/data/backups.h"
 #include "core/data/schema.h"
 #include "core/data/stored_value.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cstring>
@@ -49,12 +51,32 @@ bool declarationFits(const FieldDef &field, const QString &declared)
 QString errorText(sqlite3 *db)
 {
     if (!db)
-        return QStringLiteral("out of memory");
-    const QString text = QString::fromUtf8(sqlite3_errmsg(db));
-    const int code = sqlite3_errcode(db) & 0xFF;
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-        return text + QStringLiteral(": another program is using the database file; try again when it has finished");
-    return text;
+        return QStringLiteral("Nicht genug Arbeitsspeicher.");
+    // What the user can act on is said in the program's language; SQLite's
+    // own text stays for what only a developer can (a statement it refuses).
+    switch (sqlite3_errcode(db) & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Die Datenbankdatei wird gerade von einem anderen Programm benutzt; bitte erneut versuchen, "
+                              "wenn es fertig ist.");
+    case SQLITE_FULL:
+        return QStringLiteral("Der Datenträger ist voll.");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return QStringLiteral("Die Datenbankdatei darf nicht geändert werden (schreibgeschützt).");
+    case SQLITE_NOTADB:
+        return QStringLiteral("Die Datei ist keine Datenbank.");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("Die Datenbankdatei ist beschädigt.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Die Datei lässt sich nicht öffnen.");
+    case SQLITE_NOMEM:
+        return QStringLiteral("Nicht genug Arbeitsspeicher.");
+    case SQLITE_IOERR:
+        return QStringLiteral("Lese- oder Schreibfehler auf dem Datenträger (%1).").arg(QString::fromUtf8(sqlite3_errmsg(db)));
+    default:
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    }
 }
 
 Connection::Connection() = default;
@@ -64,30 +86,35 @@ Connection::~Connection()
     close();
 }
 
-void Connection::open()
+void Connection::open(Access access)
 {
     close();
     const QFileInfo file(m_path);
     // The connection opens existing files only; it never creates one.
     if (!file.exists())
-        throw Error(QStringLiteral("Database file '%1' does not exist").arg(m_path));
+        throw Error(QStringLiteral("Die Datenbankdatei „%1“ gibt es nicht.").arg(QDir::toNativeSeparators(m_path)));
     if (!file.isFile())
-        throw Error(QStringLiteral("'%1' is not a database file").arg(m_path));
+        throw Error(QStringLiteral("„%1“ ist keine Datenbankdatei.").arg(QDir::toNativeSeparators(m_path)));
+    // SQLite takes an empty file for an empty database; this program's file never is one.
+    if (file.size() == 0)
+        throw Error(QStringLiteral("Die Datei „%1“ ist leer: sie ist keine Datenbank.").arg(QDir::toNativeSeparators(m_path)));
 
     sqlite3 *db = nullptr;
     // The connection is used by one thread only: it need not lock itself on
     // every call, which an import of many rows makes a hundred thousand times.
-    const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &db, mode | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString cause = lastError(db);
         sqlite3_close(db);
-        throw Error(QStringLiteral("Cannot open database file '%1': %2").arg(m_path, cause));
+        throw Error(QStringLiteral("Die Datenbankdatei „%1“ lässt sich nicht öffnen: %2").arg(QDir::toNativeSeparators(m_path), cause));
     }
     m_db = db;
+    m_access = access;
     sqlite3_busy_timeout(m_db, m_busyTimeout);
     try {
-        if (sqlite3_db_readonly(m_db, "main") == 1)
-            throw Error(QStringLiteral("Database file '%1' is read-only").arg(m_path));
+        if (access == Access::ReadWrite && sqlite3_db_readonly(m_db, "main") == 1)
+            throw Error(QStringLiteral("Die Datenbankdatei „%1“ ist schreibgeschützt.").arg(QDir::toNativeSeparators(m_path)));
         checkIntegrity();
     } catch (...) {
         close();
@@ -114,15 +141,49 @@ void Connection::setBusyTimeout(int milliseconds)
 // The quick check walks every page of the file once (what a damaged page
 // shows: rowids out of order, pages used twice, bad cell sizes) without
 // comparing each index with its table, which would cost several times more
-// on a large file.
+// on a large file (that comparison runs on a second connection, see
+// BackgroundCheck). A file cut short, its last page torn, passes the quick
+// check (SQLite reads the missing bytes as zeros): its size is compared with
+// the size its header gives, inside a read transaction, so that no other
+// program's write is seen half.
 void Connection::checkIntegrity()
 {
-    Statement check(*this, QStringLiteral("PRAGMA quick_check(5)"));
+    Statement(*this, QStringLiteral("BEGIN")).execute();
     QStringList problems;
-    while (check.step())
-        problems << check.text(0);
-    if (problems != QStringList{QStringLiteral("ok")})
-        throw Error(QStringLiteral("The database file '%1' is damaged: %2").arg(m_path, problems.join(QStringLiteral("; "))));
+    try {
+        Statement pages(*this, QStringLiteral("SELECT page_count, page_size FROM pragma_page_count(), pragma_page_size()"));
+        pages.step();
+        const qint64 pageSize = pages.integer(1);
+        const qint64 expected = pages.integer(0) * pageSize;
+        const qint64 size = QFileInfo(m_path).size();
+        if (size < expected || (pageSize > 0 && size % pageSize != 0))
+            problems << QStringLiteral("die Datei ist kürzer als ihr Inhalt (%1 statt %2 Bytes): ihr Ende fehlt").arg(size).arg(expected);
+        if (problems.isEmpty())
+            problems = integrityProblems(Depth::Quick);
+    } catch (...) {
+        Statement(*this, QStringLiteral("ROLLBACK")).execute();
+        throw;
+    }
+    Statement(*this, QStringLiteral("COMMIT")).execute();
+    if (!problems.isEmpty())
+        throw Error(damagedFileMessage(m_path, problems.join(QStringLiteral("; "))));
+}
+
+QStringList Connection::integrityProblems(Depth depth)
+{
+    Statement check(*this, depth == Depth::Full ? QStringLiteral("PRAGMA integrity_check(5)") : QStringLiteral("PRAGMA quick_check(5)"));
+    QStringList problems;
+    while (check.step()) {
+        if (check.text(0) != QLatin1String("ok"))
+            problems << check.text(0);
+    }
+    return problems;
+}
+
+void Connection::beforeWrite() const
+{
+    if (m_beforeWrite)
+        m_beforeWrite();
 }
 
 void Connection::checkTable(const TableDef &table)
@@ -133,19 +194,20 @@ void Connection::checkTable(const TableDef &table)
     while (columns.step())
         declared.insert(columns.text(0).toLower(), columns.text(1));
     if (declared.isEmpty())
-        throw Error(QStringLiteral("Table '%1' not found in database").arg(table.name));
+        throw Error(QStringLiteral("Die Tabelle „%1“ fehlt in der Datenbank.").arg(table.name));
     for (const FieldDef &field : table.fields) {
         const auto it = declared.constFind(field.name.toLower());
         if (it == declared.constEnd())
-            throw Error(QStringLiteral("Field '%1' not found in table '%2'").arg(field.name, table.name));
+            throw Error(QStringLiteral("Das Feld „%1“ fehlt in der Tabelle „%2“.").arg(field.name, table.name));
         if (!declarationFits(field, it.value()))
-            throw Error(QStringLiteral("Field '%1' of table '%2' is declared as '%3'; expected %4")
+            throw Error(QStringLiteral("Das Feld „%1“ der Tabelle „%2“ ist als „%3“ angelegt; erwartet wird %4.")
                             .arg(field.name, table.name, it.value(), sqlDeclaration(field)));
     }
 }
 
 void Connection::beginTransaction()
 {
+    beforeWrite();
     Statement(*this, QStringLiteral("BEGIN IMMEDIATE")).execute();
 }
 
@@ -177,7 +239,7 @@ Statement::Statement(const Connection &con, const QString &sql)
     : m_con(con)
 {
     if (!con.handle())
-        throw Error(QStringLiteral("Database is not open"));
+        throw Error(QStringLiteral("Die Datenbank ist nicht geöffnet."));
     if (sqlite3_prepare_v2(con.handle(), sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
         throw Error(lastError(con.handle()));
 }
@@ -258,7 +320,7 @@ void Statement::bind(const QString &name, const QVariant &value)
 {
     const int position = sqlite3_bind_parameter_index(m_stmt, name.toUtf8().constData());
     if (position == 0)
-        throw Error(QStringLiteral("Parameter '%1' not found").arg(name));
+        throw Error(QStringLiteral("Den Parameter „%1“ gibt es nicht.").arg(name));
     bind(position, value);
 }
 
@@ -270,6 +332,9 @@ void Statement::reset()
 
 bool Statement::step()
 {
+    // A write outside a transaction is announced before its first step.
+    if (!sqlite3_stmt_busy(m_stmt) && !sqlite3_stmt_readonly(m_stmt) && sqlite3_get_autocommit(m_con.handle()))
+        m_con.beforeWrite();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;

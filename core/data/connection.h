@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,6 +16,10 @@ namespace core {
 
 class Statement;
 struct TableDef;
+
+// How a connection opens its file: for reading and writing, or for commands
+// that only read (a read-only file can still be listed).
+enum class Access { ReadWrite, ReadOnly };
 
 class Connection {
 public:
@@ -26,16 +32,29 @@ public:
     void setDatabase(const QString &path) { m_path = path; }
     const QString &database() const { return m_path; }
 
-    // Opens an existing, writable, undamaged SQLite file (a missing file is
-    // never created; a damaged one is never written into). Throws core::Error
-    // naming the cause.
-    void open();
+    // Opens an existing, undamaged SQLite file, writable unless access says
+    // ReadOnly (a missing file is never created; a damaged one is never
+    // written into). Throws core::Error naming the cause.
+    void open(Access access = Access::ReadWrite);
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    bool isReadOnly() const { return m_access == Access::ReadOnly; }
+
+    // Runs before a write that is not inside a transaction, and before a
+    // transaction begins: where writes wait for the check of the file, are
+    // refused after it found damage, and where the day's backup is made. What
+    // it throws ends the write before anything is written.
+    void setBeforeWrite(std::function<void()> hook) { m_beforeWrite = std::move(hook); }
+    void beforeWrite() const;
 
     // Checks that the table and its fields are in the file and read back as
     // their kinds. Throws core::Error naming the cause.
     void checkTable(const TableDef &table);
+
+    // The problems SQLite's integrity_check (full) or quick_check finds, at
+    // most five; empty when the file is whole.
+    enum class Depth { Quick, Full };
+    QStringList integrityProblems(Depth depth);
 
     // How long a write or read waits for another program's lock on the file
     // (a backup or a virus scanner reading it) before it fails.
@@ -60,6 +79,8 @@ private:
     QString m_path;
     sqlite3 *m_db = nullptr;
     int m_busyTimeout = 5000;
+    Access m_access = Access::ReadWrite;
+    std::function<void()> m_beforeWrite;
 };
 
 // A prepared statement with bound values. Every value goes in through bind().

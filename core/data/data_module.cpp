@@ -2,6 +2,8 @@
 #include "core/data/data_module.h"
 
 #include "core/common/error.h"
+#include "core/data/background_check.h"
+#include "core/data/backups.h"
 #include "core/data/field_names.h"
 
 #include <exception>
@@ -25,10 +27,13 @@ TDM::TDM(QObject *parent)
     , del_report(con, QStringLiteral("delete from LogData where site_id=:sid;"))
 {
     dbData.setMaster(&dbHeader, fields::site_id, fields::site_id);
+    m_clock = [] { return QDateTime::currentDateTime(); };
+    con.setBeforeWrite([this] { beforeWrite(); });
 }
 
 TDM::~TDM()
 {
+    m_fullCheck.reset();
     // At the end a pending change is dropped, never written.
     dbPrograms.close();
     dbData.close();
@@ -42,14 +47,104 @@ void TDM::setRegionalSettingsSource(RegionalSettingsSource source)
     m_regionalSettings = std::move(source);
 }
 
-void TDM::openDatabase(const QString &path)
+void TDM::openDatabase(const QString &path, Access access)
 {
+    m_fullCheck.reset();
+    m_damage.reset();
+    m_damageTold = false;
+    m_backupDay = QDate();
     con.setDatabase(path);
-    con.open();
+    const std::optional<QString> journalNotice = setAsideJournal(path, m_clock());
+    if (journalNotice)
+        notify(*journalNotice);
+    // Only a connection that may write can play a journal back; without that
+    // no connection could read the file.
+    con.open(journalNotice ? Access::ReadWrite : access);
+    if (access == Access::ReadWrite) {
+        // The answer comes on the check's thread; the user is told on this one.
+        m_fullCheck = std::make_unique<BackgroundCheck>(path, [this](const QStringList &problems) {
+            if (!problems.isEmpty())
+                QMetaObject::invokeMethod(this, [this] { tellDamage(); }, Qt::QueuedConnection);
+        });
+    }
     dbPostavke.open();
     dbHeader.open();
     dbData.open();
     dbPrograms.open();
+}
+
+void TDM::notify(const QString &text) const
+{
+    if (m_notice)
+        m_notice(text);
+}
+
+void TDM::awaitFullCheck()
+{
+    if (m_fullCheck) {
+        const QStringList problems = m_fullCheck->result();
+        m_fullCheck.reset();
+        if (!problems.isEmpty())
+            m_damage = damagedFileMessage(con.database(), problems.join(QStringLiteral("; ")));
+    }
+    if (m_damage) {
+        m_damageTold = true;
+        throw Error(*m_damage);
+    }
+}
+
+void TDM::tellDamage()
+{
+    if (m_damageTold)
+        return;
+    try {
+        awaitFullCheck();
+    } catch (const Error &e) {
+        notify(e.text());
+    }
+}
+
+QString TDM::backUp()
+{
+    if (!con.isOpen())
+        throw Error(QStringLiteral("Die Datenbank ist nicht geöffnet."));
+    // A damaged file is no backup: the newest backup is the one to put back.
+    awaitFullCheck();
+    const QDateTime now = m_clock();
+    const QString path = backUpDatabase(con.handle(), con.database(), now);
+    m_backupDay = now.date();
+    return path;
+}
+
+std::optional<QString> TDM::backUpBeforeChange()
+{
+    // Damage is the change's own failure, not the backup's.
+    awaitFullCheck();
+    // Made or failed, it is the day's backup: the change's writes try no other.
+    m_backupDay = m_clock().date();
+    try {
+        backUp();
+    } catch (const Error &e) {
+        return QStringLiteral("Die Sicherung der Datenbank ist fehlgeschlagen: %1 Die Arbeit geht ohne Sicherung weiter.").arg(e.text());
+    }
+    return std::nullopt;
+}
+
+// Writes wait for the full check, and the first write of a day makes the
+// day's backup unless the backup folder already holds one of this day.
+void TDM::beforeWrite()
+{
+    if (con.isReadOnly())
+        throw Error(QStringLiteral("Die Datenbank ist nur zum Lesen geöffnet."));
+    awaitFullCheck();
+    const QDate today = m_clock().date();
+    if (m_backupDay == today)
+        return;
+    m_backupDay = today;
+    if (newestBackupDay(con.database()) == today)
+        return;
+    if (const std::optional<QString> failure = backUpBeforeChange())
+        notify(*failure);
 }
 
 void TDM::rereadTables()
@@ -111,7 +206,9 @@ void TDM::storeInTransaction(const QString &failurePrefix, OnFailure onFailure, 
 
 void TDM::deleteCurrentLog()
 {
-    storeInTransaction(QStringLiteral("The log was not deleted: "), OnFailure::RollBack, [this] {
+    if (const std::optional<QString> failure = backUpBeforeChange())
+        notify(*failure);
+    storeInTransaction(QStringLiteral("Die Aufzeichnung wurde nicht gelöscht: "), OnFailure::RollBack, [this] {
         del_report.setParam(QStringLiteral("sid"), dbHeader.text(fields::site_id));
         del_report.execute();
         dbHeader.remove();

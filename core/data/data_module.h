@@ -6,10 +6,15 @@
 #include "core/data/sql_statement.h"
 #include "core/data/table_object.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace core {
+
+class BackgroundCheck;
 
 class TDM : public QObject {
     Q_OBJECT
@@ -25,8 +30,33 @@ public:
 
     // Points the connection at the file and opens con, dbPostavke, dbHeader,
     // dbData and dbPrograms in that order. Tables opened before a failure stay
-    // open. Throws core::Error with the cause.
-    void openDatabase(const QString &path);
+    // open. Throws core::Error with the cause. A journal of an interrupted
+    // write beside the file is copied aside with the file first (told to the
+    // notice handler). Opened for writing, the file gets the full check on a
+    // second connection while the program goes on; the first write waits for
+    // its answer and is refused when it found damage.
+    void openDatabase(const QString &path, Access access = Access::ReadWrite);
+
+    // What the user is to be told without the work stopping: a journal copied
+    // aside at opening, a backup that failed, damage found by the full check
+    // (this one from the thread's answer, on the object's own thread).
+    void setNoticeHandler(std::function<void(const QString &)> handler) { m_notice = std::move(handler); }
+
+    // Waits for the full check of the opened file; throws core::Error naming
+    // the damage (and the newest backup) when it found any.
+    void awaitFullCheck();
+
+    // A consistent copy of the open database in the backup folder beside it
+    // (SQLite's online backup), the oldest beyond the newest ten removed.
+    // Returns its path; throws core::Error naming the cause.
+    QString backUp();
+    // The backup before an import or a deletion: its failure is returned as
+    // the message to show, and the work goes on. Damage found by the full
+    // check is thrown, as by a write.
+    std::optional<QString> backUpBeforeChange();
+
+    // The clock that names backups and tells the first write of a day.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     // Reads every open table object again after a transaction was rolled
     // back, so that they show what the file holds. A table object that cannot
@@ -46,13 +76,26 @@ public:
     // stays open.
     void storeInTransaction(const QString &failurePrefix, OnFailure onFailure, const std::function<void()> &work);
 
-    // "Protokoll löschen": the current log's lines (del_report with its
-    // site_id), then its LogHeader row; both or neither.
+    // "Protokoll löschen": a backup (its failure told to the notice
+    // handler), then the current log's lines (del_report with its site_id),
+    // then its LogHeader row; both or neither.
     void deleteCurrentLog();
 
 private:
+    void beforeWrite();
+    void notify(const QString &text) const;
+    // Tells the damage that the full check found, once.
+    void tellDamage();
+
     // Before the table objects, which refer to it.
     RegionalSettingsSource m_regionalSettings;
+    std::function<void(const QString &)> m_notice;
+    std::function<QDateTime()> m_clock;
+    std::unique_ptr<BackgroundCheck> m_fullCheck;
+    std::optional<QString> m_damage;
+    bool m_damageTold = false;
+    // The day whose backup has been made or tried.
+    QDate m_backupDay;
 
 public:
     Connection con;

@@ -437,7 +437,7 @@ void TableObject::post()
         update.bind(n + 1, key.isNull() ? m_original.at(n) : key);
         update.execute();
         if (update.changes() == 0)
-            throw Error(QStringLiteral("The row to be changed is no longer in table '%1'").arg(m_def.name));
+            throw Error(QStringLiteral("Die zu ändernde Zeile ist nicht mehr in der Tabelle „%1“.").arg(m_def.name));
     }
     const bool inserted = m_state == State::Insert;
     m_original = Row();
@@ -546,7 +546,7 @@ void TableObject::remove()
     del.bind(int(m_def.fields.size()) + 1, key.isNull() ? stored.at(m_def.fields.size()) : key);
     del.execute();
     if (del.changes() == 0) {
-        const QString message = QStringLiteral("The row to be deleted is no longer in table '%1'").arg(m_def.name);
+        const QString message = QStringLiteral("Die zu löschende Zeile ist nicht mehr in der Tabelle „%1“.").arg(m_def.name);
         reread();
         throw Error(message);
     }

@@ -1,6 +1,7 @@
 // The import run over the files of the import folder.
 #include "core/import/import_run.h"
 
+#include "core/data/data_module.h"
 #include "core/import/log_file_reader.h"
 #include "platform/file_search.h"
 #include "platform/program_folder.h"
@@ -40,11 +41,22 @@ QStringList findLogFiles(const QString &importFolder)
     return names;
 }
 
+QString alreadyImportedMessage(const QString &name)
+{
+    return name + QStringLiteral(" ist bereits importiert.");
+}
+
 void runImport(TDM &dm, const QString &importFolder, const ImportRunHooks &hooks)
 {
     const auto say = [&](const QString &text) {
         if (hooks.message)
             hooks.message(text);
+    };
+    const auto warn = [&](const QString &text) {
+        if (hooks.warning)
+            hooks.warning(text);
+        else
+            say(text);
     };
     const auto serve = [&] {
         if (hooks.serveMessages)
@@ -57,10 +69,13 @@ void runImport(TDM &dm, const QString &importFolder, const ImportRunHooks &hooks
         say(QStringLiteral("Keine Aufzeichnungen vorhanden!"));
         return;
     }
+    if (const std::optional<QString> failure = dm.backUpBeforeChange())
+        warn(*failure);
     for (const QString &name : names) {
         say(QStringLiteral("Aufzeichnungen einlesen: ") + name);
         serve();
-        importLogFile(dm, importFolder + name);
+        if (importLogFile(dm, importFolder + name) == ImportOutcome::AlreadyStored)
+            say(alreadyImportedMessage(name));
         say(QStringLiteral("Einlesen ") + name + QStringLiteral(" beendet."));
         serve();
     }

@@ -15,6 +15,9 @@ struct ImportRunHooks {
     // Called after the message before and after each file: where a window
     // serves its pending messages during the run.
     std::function<void()> serveMessages;
+    // What the user must read though the run goes on (the backup before the
+    // run failed); without it, a message.
+    std::function<void(const QString &)> warning;
 };
 
 // The import folder as the run reads it: the picked folder with the path
@@ -33,9 +36,13 @@ bool takenBySearch(quint32 attributes);
 // the system's order.
 QStringList findLogFiles(const QString &importFolder);
 
-// Searches, then reads each file into a log. The first failure ends the run:
-// it is thrown, without the failing file's closing message and without
-// "Import beendet.".
+// The message for a file passed over: "<name> ist bereits importiert.".
+QString alreadyImportedMessage(const QString &name);
+
+// Searches, makes a backup of the database (its failure is a warning), then
+// reads each file into a log; a file whose log is stored already is passed
+// over with its message. The first failure ends the run: it is thrown,
+// without the failing file's closing message and without "Import beendet.".
 void runImport(TDM &dm, const QString &importFolder, const ImportRunHooks &hooks);
 
 } // namespace core

@@ -19,8 +19,10 @@ ParsedLog parseForImport(const TDM &dm, const QString &text)
     return parseLogText(text, dm.regionalSettings(), QDate::currentDate());
 }
 
-void storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileName)
+ImportOutcome storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileName)
 {
+    if (isStored(dm, log))
+        return ImportOutcome::AlreadyStored;
     // A change that another dialog left pending is saved on its own, before
     // the file's transaction: a failure of the file never takes it along.
     dm.dbHeader.settle();
@@ -28,33 +30,45 @@ void storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileName)
     // counts as stored the moment it is posted (a failing line leaves exactly
     // what row-by-row writes would leave), but the file costs one disk sync
     // instead of one per line.
-    dm.storeInTransaction(QStringLiteral("The log file \"%1\" was not stored: ").arg(fileName), TDM::OnFailure::KeepStored,
-                          [&] { storeLog(dm, log); });
+    // A failure of the disk or the database names the file: the user must
+    // know which log is missing and why. The log's own failure (a line that
+    // does not read) is shown as it is.
+    const QString notStored = QStringLiteral("Die Aufzeichnung „%1“ wurde nicht vollständig gespeichert: ").arg(fileName);
+    dm.storeInTransaction(notStored, TDM::OnFailure::KeepStored, [&] {
+        try {
+            storeRows(dm, log);
+        } catch (const Error &e) {
+            throw Error(notStored + e.text());
+        }
+        if (log.failure)
+            throw Error(*log.failure);
+    });
+    return ImportOutcome::Stored;
 }
 
 } // namespace
 
-void importLogText(TDM &dm, const QString &text, const QString &fileName)
+ImportOutcome importLogText(TDM &dm, const QString &text, const QString &fileName)
 {
-    storeFileLog(dm, parseForImport(dm, text), fileName);
+    return storeFileLog(dm, parseForImport(dm, text), fileName);
 }
 
-void importLogFile(TDM &dm, const QString &path)
+ImportOutcome importLogFile(TDM &dm, const QString &path)
 {
     try {
         QByteArray bytes;
         QString reason;
         if (!platform::readWholeFile(path, bytes, reason))
-            throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+            throw Error(QStringLiteral("Die Datei „%1“ lässt sich nicht öffnen. %2").arg(path, reason));
         QString text = decodeLogText(bytes);
         bytes.clear();
         const ParsedLog log = parseForImport(dm, text);
         // The rows hold what the text said: the text need not stay while they are stored.
         text.clear();
-        storeFileLog(dm, log, path);
+        return storeFileLog(dm, log, path);
     } catch (const std::bad_alloc &) {
         // The rows stored before stay stored, as after any other failure.
-        throw Error(QStringLiteral("Not enough memory to read file \"%1\".").arg(path));
+        throw Error(QStringLiteral("Nicht genug Arbeitsspeicher, um die Datei „%1“ zu lesen.").arg(path));
     }
 }
 

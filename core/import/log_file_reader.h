@@ -7,14 +7,21 @@ namespace core {
 
 class TDM;
 
+// What became of a file's log.
+enum class ImportOutcome {
+    Stored,
+    AlreadyStored,   // the same log is in the database: passed over
+};
+
 // Reads the file (opened for reading only), decodes it and stores its log
-// through dm.dbHeader and dm.dbData. Throws core::Error with the failure's
-// own text; the rows stored before a failure stay stored, the row that was
-// being filled is discarded. When the file's rows cannot be committed none
-// of them stays, and the error names the file.
-void importLogFile(TDM &dm, const QString &path);
+// through dm.dbHeader and dm.dbData, unless the same log is stored already.
+// Throws core::Error with the failure's own text; the rows stored before a
+// failure stay stored, the row that was being filled is discarded. When the
+// file's rows cannot be stored or committed, the error names the file and the
+// cause.
+ImportOutcome importLogFile(TDM &dm, const QString &path);
 
 // The same for text already decoded; fileName names it in errors.
-void importLogText(TDM &dm, const QString &text, const QString &fileName = QString());
+ImportOutcome importLogText(TDM &dm, const QString &text, const QString &fileName = QString());
 
 } // namespace core

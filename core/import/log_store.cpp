@@ -1,10 +1,11 @@
 // The import's writes: the read rows appended one after the other through the table objects.
 #include "core/import/log_store.h"
 
-#include "core/common/error.h"
 #include "core/common/record_id.h"
 #include "core/data/data_module.h"
+#include "core/data/field_values.h"
 #include "core/data/log_rules.h"
+#include "core/data/stored_logs.h"
 
 namespace core {
 
@@ -41,6 +42,12 @@ public:
     // A new LogData row takes the current log's site_id through the master link.
     void line(const ParsedLog::Line &values)
     {
+        m_dm.dbData.appendRecord(lineRow(values));
+    }
+
+    // A line's row, its values as given (the table object converts them to the fields).
+    const QList<QVariant> &lineRow(const ParsedLog::Line &values)
+    {
         m_line[m_recordId] = newRecordId();
         m_line[m_logDate] = values.date;
         m_line[m_logTime] = values.time;
@@ -53,7 +60,31 @@ public:
             m_line[m_boilerTemp] = QVariant();
             m_line[m_message] = values.message;
         }
-        m_dm.dbData.appendRecord(m_line);
+        return m_line;
+    }
+
+    // The log's identity, each value converted as its field stores it.
+    LogIdentity identity(const ParsedLog &log)
+    {
+        const TableObject &header = m_dm.dbHeader;
+        const TableObject &data = m_dm.dbData;
+        const RegionalSettings &rs = m_dm.regionalSettings();
+        const auto stored = [&rs](const TableObject &table, const QString &field, const QVariant &value) {
+            return convertFieldValue(table.field(field), value, rs);
+        };
+        LogIdentity id;
+        id.boilerSerial = stored(header, fields::boiler_serial, log.header->boilerSerial);
+        id.startDate = stored(header, fields::start_date, log.header->startDate);
+        id.firstDate = stored(data, fields::log_date, log.lines.first().date);
+        id.firstTime = stored(data, fields::log_time, log.lines.first().time);
+        id.lineCount = int(log.lines.size());
+        const QList<QVariant> &last = lineRow(log.lines.last());
+        id.lastDate = stored(data, fields::log_date, last.at(m_logDate));
+        id.lastTime = stored(data, fields::log_time, last.at(m_logTime));
+        id.lastSetTemp = stored(data, fields::set_temp, last.at(m_setTemp));
+        id.lastBoilerTemp = stored(data, fields::boiler_temp, last.at(m_boilerTemp));
+        id.lastMessage = stored(data, fields::message, last.at(m_message));
+        return id;
     }
 
     // The end date is a change of the header row; a failure drops the change,
@@ -84,7 +115,15 @@ private:
 
 } // namespace
 
-void storeLog(TDM &dm, const ParsedLog &log)
+bool isStored(TDM &dm, const ParsedLog &log)
+{
+    // A log that failed is stored up to its failure and reported, never passed over.
+    if (!log.header || log.lines.isEmpty() || log.failure)
+        return false;
+    return logIsStored(dm.con, RowWriter(dm).identity(log));
+}
+
+void storeRows(TDM &dm, const ParsedLog &log)
 {
     RowWriter writer(dm);
     if (log.header)
@@ -93,8 +132,6 @@ void storeLog(TDM &dm, const ParsedLog &log)
         writer.line(line);
     if (log.endDate)
         writer.endDate(*log.endDate);
-    if (log.failure)
-        throw Error(*log.failure);
 }
 
 } // namespace core

@@ -9,10 +9,15 @@ class TDM;
 
 // Appends the log's LogHeader row through dm.dbHeader (with a new site_id),
 // its lines through dm.dbData (each with a new record_id, and the header's
-// site_id through the master link), then sets the header's end date; then
-// throws the log's failure. A row that fails to be stored leaves nothing
-// pending, and its failure passes on. Meant to run inside a transaction:
-// each row is written as it is appended.
-void storeLog(TDM &dm, const ParsedLog &log);
+// site_id through the master link), then sets the header's end date; the
+// log's own failure is the caller's to throw. A row that fails to be stored
+// leaves nothing pending, and its failure passes on. Meant to run inside a
+// transaction: each row is written as it is appended.
+void storeRows(TDM &dm, const ParsedLog &log);
+
+// Whether the log is stored already: a log of the same unit (serial number)
+// started at the same date and time, with as many lines and the same last
+// line. A log whose reading failed never counts as stored.
+bool isStored(TDM &dm, const ParsedLog &log);
 
 } // namespace core

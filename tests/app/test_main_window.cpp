@@ -11,6 +11,7 @@
 #include "widgets/db_grid.h"
 #include "widgets/error_handler.h"
 
+#include <QDir>
 #include <QAction>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -404,6 +405,42 @@ private slots:
         }
     }
 
+    // A journal beside the database is copied aside with it before it is
+    // played back; the start says so in the status line and in a box.
+    void aJournalSetAsideIsTold()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("mit journal"));
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/TarvLogs.db");
+        QVERIFY(QFile::copy(m_path, path));
+        QFile journal(path + QStringLiteral("-journal"));
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.write(QByteArray::fromHex("d9d505f920a163d7") + QByteArray(504, '\0'));
+        journal.close();
+        m_errors.clear();
+        startWith(path);
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors.first().contains(QStringLiteral("Journal")) && m_errors.first().contains(QStringLiteral("-vorgefunden.db")),
+                 qPrintable(m_errors.first()));
+        QCOMPARE(m_form->StatusBar1->currentMessage(), m_errors.first());
+        QCOMPARE(m_form->DBGrid1->model()->rowCount(), m_dm->dbHeader.recordCount());
+        QVERIFY(m_dm->dbHeader.recordCount() > 0);
+    }
+
+    // Damage that only the full check finds is told once its answer is in,
+    // while the window is open; the lists stay as they were read.
+    void damageFoundAfterTheStartIsTold()
+    {
+        testsupport::execSql(m_path, QStringLiteral("PRAGMA writable_schema=ON;"
+                                                    "UPDATE sqlite_schema SET sql = 'CREATE INDEX LogData_site_id ON LogData(message)'"
+                                                    " WHERE name = 'LogData_site_id';"));
+        startWith(m_path);
+        QTRY_COMPARE_WITH_TIMEOUT(m_errors.size(), 1, 10000);
+        QVERIFY2(m_errors.first().contains(QStringLiteral("beschädigt")), qPrintable(m_errors.first()));
+        QCOMPARE(m_form->StatusBar1->currentMessage(), m_errors.first());
+        QCOMPARE(m_form->DBGrid1->model()->rowCount(), 4);
+    }
+
     void missingDatabaseIsReportedAndNotCreated()
     {
         const QString missing = m_dir.filePath(QStringLiteral("ordner mit leerzeichen/TarvLogs.db"));
@@ -418,7 +455,7 @@ private slots:
         QVERIFY(checked);
         QCOMPARE(m_errors.size(), 1);
         QVERIFY(m_errors.first().startsWith(QStringLiteral("Can't open database.\r")));
-        QVERIFY(m_errors.first().contains(missing));
+        QVERIFY(m_errors.first().contains(QDir::toNativeSeparators(missing)));
         QVERIFY(!QFile::exists(missing));
         QCOMPARE(m_form->DBGrid1->model()->rowCount(), 0);
         QSignalSpy quit(qApp, &QCoreApplication::aboutToQuit);

@@ -4,6 +4,7 @@
 #include "tests/common/test_support.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -48,7 +49,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("TarvLogs.db"));
-        QVERIFY(openError(path).contains(path));
+        QVERIFY(openError(path).contains(QDir::toNativeSeparators(path)));
         QVERIFY(!QFile::exists(path));
     }
 
@@ -56,14 +57,14 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("missing table") << "DROP TABLE Programs;" << "Table 'Programs' not found";
-        QTest::newRow("missing field") << "ALTER TABLE LogData DROP COLUMN log_time;" << "Field 'log_time' not found in table 'LogData'";
+        QTest::newRow("missing table") << "DROP TABLE Programs;" << "Die Tabelle „Programs“ fehlt";
+        QTest::newRow("missing field") << "ALTER TABLE LogData DROP COLUMN log_time;" << "Das Feld „log_time“ fehlt in der Tabelle „LogData“";
         QTest::newRow("text read as long text")
             << "ALTER TABLE Settings RENAME TO S; CREATE TABLE Settings (setting_id VARCHAR(50), settings_name TEXT, settings_order INTEGER, settings_value VARCHAR(1200));"
-            << "Field 'settings_name' of table 'Settings'";
+            << "Das Feld „settings_name“ der Tabelle „Settings“";
         QTest::newRow("text shorter than its size")
             << "ALTER TABLE Programs RENAME TO P; CREATE TABLE Programs (program_id VARCHAR(128), program_name VARCHAR(20), days INTEGER, sequence VARCHAR(500), program_status INTEGER, end_temperature INTEGER);"
-            << "Field 'program_name' of table 'Programs'";
+            << "Das Feld „program_name“ der Tabelle „Programs“";
     }
 
     void badFilesFailWithTheirCause()
@@ -102,7 +103,7 @@ private slots:
         } catch (const core::Error &e) {
             error = e.text();
         }
-        QCOMPARE(error, QStringLiteral("Table '%1' not found in database").arg(table));
+        QCOMPARE(error, QStringLiteral("Die Tabelle „%1“ fehlt in der Datenbank.").arg(table));
         QStringList opened;
         for (const core::TableObject *t : {&dm.dbPostavke, &dm.dbHeader, &dm.dbData, &dm.dbPrograms}) {
             if (t->isActive())
@@ -121,7 +122,7 @@ private slots:
         f.open(QIODevice::WriteOnly);
         f.write(QByteArray(4096, 'x'));
         f.close();
-        QVERIFY(openError(path).contains(QStringLiteral("not a database")));
+        QVERIFY(openError(path).contains(QStringLiteral("keine Datenbank")));
         QCOMPARE(QFileInfo(path).size(), 4096);
     }
 
@@ -137,7 +138,7 @@ private slots:
         const QString error = openError(path);
         if (immutable)
             QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
-        QVERIFY2(error.contains(QStringLiteral("read-only")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("schreibgeschützt")), qPrintable(error));
     }
 };
 

@@ -518,10 +518,10 @@ private slots:
         QVERIFY(h.locate("site_id", QStringLiteral("h4")));
         h.edit();
         h.setValue("site_name", QStringLiteral("x"));
-        QCOMPARE(errorOf([&] { h.post(); }), QStringLiteral("The row to be changed is no longer in table 'LogHeader'"));
+        QCOMPARE(errorOf([&] { h.post(); }), QStringLiteral("Die zu ändernde Zeile ist nicht mehr in der Tabelle „LogHeader“."));
         QCOMPARE(h.state(), TableObject::State::Edit);
         h.cancel();
-        QCOMPARE(errorOf([&] { h.remove(); }), QStringLiteral("The row to be deleted is no longer in table 'LogHeader'"));
+        QCOMPARE(errorOf([&] { h.remove(); }), QStringLiteral("Die zu löschende Zeile ist nicht mehr in der Tabelle „LogHeader“."));
         QVERIFY(!h.locate("site_id", QStringLiteral("h4")));   // the list shows what the file holds
         QCOMPARE(h.recordCount(), query("SELECT count(*) FROM LogHeader").toInt());
     }

@@ -1,5 +1,6 @@
 // Every write path with a failing disk: each operation is run with its Nth read, write, sync or lock failing, N = 1, 2, ... until it runs clean.
 #include "core/common/error.h"
+#include "core/data/backups.h"
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
 #include "tests/common/fault_vfs.h"
@@ -18,6 +19,13 @@ using core::TableObject;
 namespace {
 
 using Operation = std::function<void(TDM &dm, const QString &logFolder)>;
+
+// The database that the restore puts in the file's place: the fixture with one more log.
+QString &restoreSource()
+{
+    static QString path;
+    return path;
+}
 
 // The operations as the dialogs and the main window run them on the shared table objects.
 const QMap<QString, Operation> &operations()
@@ -78,6 +86,10 @@ const QMap<QString, Operation> &operations()
              dm.dbPrograms.remove();
          }},
         {"log delete with its lines", [](TDM &dm, const QString &) { dm.deleteCurrentLog(); }},
+        {"backup", [](TDM &dm, const QString &) { dm.backUp(); }},
+        {"restore", [](TDM &dm, const QString &) {
+             core::restoreDatabase(restoreSource(), dm.con.database(), QDateTime::currentDateTime());
+         }},
     };
     return ops;
 }
@@ -214,6 +226,27 @@ QString integrity(const QString &path)
     return testsupport::querySingle(path, "PRAGMA integrity_check");
 }
 
+// The backups are whole and hold the file as it was before the operation; no
+// temporary file stays, beside the file or in the backup folder.
+QString backupsBrokenPromise(const QString &path, const QStringList &before)
+{
+    const QDir folder(core::backupFolderOf(path));
+    for (const QDir &dir : {QFileInfo(path).dir(), folder}) {
+        for (const QString &name : dir.entryList(QDir::Files)) {
+            if (name.contains(".tmp") || name.contains("wiederhergestellt") || name.contains(".~"))
+                return "a temporary file stayed: " + name;
+        }
+    }
+    for (const QString &name : folder.entryList({"*.db"}, QDir::Files)) {
+        const QString backup = folder.filePath(name);
+        if (integrity(backup) != QLatin1String("ok"))
+            return name + " is not whole";
+        if (fileContent(backup) != before)
+            return name + " does not hold the file as it was";
+    }
+    return {};
+}
+
 } // namespace
 
 class TestFaultInjection : public QObject {
@@ -234,6 +267,13 @@ private:
         return path;
     }
 
+    // Opened, with the full check of the file answered before a fault is armed.
+    static void open(TDM &dm, const QString &path)
+    {
+        dm.openDatabase(path);
+        dm.awaitFullCheck();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -249,6 +289,10 @@ private slots:
         m_logs = m_dir.filePath("logs");
         QFile good(m_logs + "/a-good.csv");
         good.open(QIODevice::WriteOnly);
+        restoreSource() = m_dir.filePath("restore-source.db");
+        QFile::copy(m_fixture, restoreSource());
+        testsupport::execSql(restoreSource(), "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('h4','Delta',0);"
+                                              "INSERT INTO LogData (record_id, site_id, message) VALUES ('d5','h4','e');");
         good.write("SN1;24.05.2018;14:30;Estrich;Start\r\n24.05.2018;14:31;20C;18C\r\n24.05.2018;14:32;21C;19C\r\n"
                    "24.05.2018;14:33;22C;20C\r\n25.05.2018;08:00;Ende\r\n");
         good.close();
@@ -281,6 +325,8 @@ private slots:
         const Operation &op = operations().value(operation);
         const Fault f = faults().value(fault);
         const bool isImport = operation.startsWith("import");
+        // The restore puts another file in the place of the one the table objects read.
+        const bool isRestore = operation == "restore";
 
         // What the operation stores when nothing fails.
         QStringList before, after, importedLogs;
@@ -288,7 +334,7 @@ private slots:
             const QString path = freshCopy();
             before = fileContent(path);
             TDM dm;
-            dm.openDatabase(path);
+            open(dm, path);
             try {
                 op(dm, m_logs);
             } catch (const core::Error &) {
@@ -302,7 +348,7 @@ private slots:
             QVERIFY2(n < 5000, "the operation never runs clean");
             const QString path = freshCopy();
             TDM dm;
-            dm.openDatabase(path);
+            open(dm, path);
             QString error;
             faultvfs::arm(f.kind, n, f.code);
             try {
@@ -329,7 +375,9 @@ private slots:
                 if (error.isEmpty())
                     QVERIFY2(content == after, qPrintable("reported as done but not stored: " + where));
             }
-            const QString difference = differenceFromFile(dm, path);
+            const QString backups = backupsBrokenPromise(path, before);
+            QVERIFY2(backups.isEmpty(), qPrintable(backups + ": " + where));
+            const QString difference = isRestore ? QString() : differenceFromFile(dm, path);
             QVERIFY2(difference.isEmpty(), qPrintable(difference + ": " + where));
             if (!struck) {
                 if (!isImport)

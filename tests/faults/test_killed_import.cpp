@@ -109,7 +109,7 @@ private slots:
         } catch (const core::Error &e) {
             error = e.text();
         }
-        QVERIFY2(error.contains("damaged"), qPrintable(error));
+        QVERIFY2(error.contains("beschädigt"), qPrintable(error));
         QVERIFY(!dm.dbHeader.isActive());
 
         QTemporaryDir logs;
@@ -123,7 +123,7 @@ private slots:
         for (const QStringList &args : commands) {
             const testsupport::ToolRun run = testsupport::runTarvlog(args);
             QCOMPARE(run.code, 1);
-            QVERIFY2(run.err.contains("damaged"), qPrintable(run.err));
+            QVERIFY2(run.err.contains("beschädigt"), qPrintable(run.err));
         }
         QCOMPARE(digest(db), before);
         QVERIFY(!QFile::exists(dir.filePath("out.pdf")));

@@ -79,6 +79,8 @@ private slots:
         m_dm = std::make_unique<core::TDM>();
         m_dm->con.setBusyTimeout(200);
         m_dm->openDatabase(m_path);
+        // The full check reads the file on a connection of its own; the other program's locks come after it.
+        m_dm->awaitFullCheck();
     }
 
     // A reader holds the file while the import commits a file: the commit
@@ -89,8 +91,7 @@ private slots:
         OtherProgram other(m_path);
         other.holdReadLock();
         const QString error = errorOf([&] { core::runImport(*m_dm, core::importFolderOf(m_logs), {}); });
-        QVERIFY2(error.contains("neu.csv") && error.contains("database is locked"), qPrintable(error));
-        QVERIFY(error.contains("another program"));
+        QVERIFY2(error.contains("neu.csv") && error.contains("von einem anderen Programm benutzt"), qPrintable(error));
         QVERIFY(!m_dm->con.inTransaction());
         other.release();
 
@@ -137,7 +138,7 @@ private slots:
                 table.post();
             }
         });
-        QVERIFY2(error.contains("database is locked") && error.contains("another program"), qPrintable(error));
+        QVERIFY2(error.contains("von einem anderen Programm benutzt"), qPrintable(error));
         QCOMPARE(table.filterSQL(), QString());
         QCOMPARE(table.recordCount(), rows);
         QCOMPARE(table.currentIndex(), 0);

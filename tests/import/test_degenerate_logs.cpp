@@ -165,7 +165,7 @@ void TestDegenerateLogs::outOfMemoryIsSaidInWords()
         failure = QString::fromUtf8(e.what());
     }
     setrlimit(RLIMIT_AS, &old);
-    QCOMPARE(failure, QStringLiteral("Not enough memory to read file \"%1\".").arg(path));
+    QCOMPARE(failure, QStringLiteral("Nicht genug Arbeitsspeicher, um die Datei „%1“ zu lesen.").arg(path));
 #endif
 }
 

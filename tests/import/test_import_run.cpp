@@ -4,12 +4,14 @@
 #include "core/import/import_run.h"
 #include "platform/file_search.h"
 #include "platform/system_message.h"
+#include "tests/common/fault_vfs.h"
 #include "tests/common/test_support.h"
 #include "tests/import/log_summary.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sqlite3.h>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -55,6 +57,41 @@ class TestImportRun : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { testsupport::useGermanSettings(); }
+
+    // A disk that fails while a file's rows are written: the error names the
+    // file and the cause, in German.
+    void aFailingDiskNamesTheFileAndTheCause_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("drive full") << SQLITE_FULL << "Der Datenträger ist voll.";
+        QTest::newRow("write fails") << SQLITE_IOERR_WRITE << "Lese- oder Schreibfehler auf dem Datenträger";
+    }
+
+    void aFailingDiskNamesTheFileAndTheCause()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, cause);
+        faultvfs::install();
+        QTemporaryDir dir;
+        const QString db = testsupport::makeDatabase(dir);
+        // No backup folder can be made: the run's only writes are the file's.
+        writeFile(dir.filePath("Sicherung"), "kein Ordner");
+        const QString folder = dir.filePath("stick");
+        QDir().mkpath(folder);
+        writeFile(folder + "/a.csv", kLog);
+        core::TDM dm;
+        dm.openDatabase(db);
+        dm.awaitFullCheck();
+        faultvfs::arm(faultvfs::Kind::Write, 1, code);
+        const Run run = runOn(dm, core::importFolderOf(folder));
+        faultvfs::disarm();
+        QVERIFY(faultvfs::fired());
+        QVERIFY2(run.error.startsWith(QStringLiteral("Die Aufzeichnung „%1a.csv“ wurde nicht vollständig gespeichert: ").arg(core::importFolderOf(folder)))
+                     && run.error.contains(cause),
+                 qPrintable(run.error));
+        QCOMPARE(testsupport::querySingle(db, "select count(*) from LogHeader"), QStringLiteral("0"));
+    }
 
     void attributeRule_data()
     {
@@ -165,7 +202,8 @@ private slots:
     }
 
     // The fixture folder holds a Windows-1252 file with CR LF breaks and a
-    // UTF-8 file with a mark and LF breaks; importing it twice stores it twice.
+    // UTF-8 file with a mark and LF breaks; importing it a second time stores
+    // nothing more and says so for each file.
     void fixtureFolderTwice()
     {
         QTemporaryDir dir;
@@ -177,26 +215,69 @@ private slots:
         QCOMPARE(QSet<QString>(names.begin(), names.end()), (QSet<QString>{"LOG0001.CSV", "log0002.csv"}));
 
         QStringList expected{"Aufzeichnungen werden gesucht..."};
-        for (const QString &name : names)
+        QStringList expectedAgain = expected;
+        for (const QString &name : names) {
             expected << "Aufzeichnungen einlesen: " + name << "Einlesen " + name + " beendet.";
+            expectedAgain << "Aufzeichnungen einlesen: " + name << name + " ist bereits importiert." << "Einlesen " + name + " beendet.";
+        }
         expected << "Import beendet.";
+        expectedAgain << "Import beendet.";
 
         const Run first = runOn(dm, folder);
         QCOMPARE(first.error, QString());
         QCOMPARE(first.messages, expected);
         QCOMPARE(first.served, 4);
+        const QStringList stored = testimport::logSummary(db);
         const Run second = runOn(dm, folder);
-        QCOMPARE(second.messages, expected);
+        QCOMPARE(second.error, QString());
+        QCOMPARE(second.messages, expectedAgain);
+        QCOMPARE(testimport::logSummary(db), stored);
 
-        const QStringList summary = testimport::logSummary(db);
-        QCOMPARE(summary.size(), 2 * (1 + 6 + 1 + 5));
-        QVERIFY(summary.contains("H TK-20417|03.11.2025|Estrich Zement 21 Tage|0|04.11.2025"));
-        QVERIFY(summary.contains("D 03.11.2025|09:16:00|||Türe offen"));
-        QVERIFY(summary.contains("D 04.11.2025|06:00:00|||Programm beendet, Endtemperatur 25°C"));
-        QVERIFY(summary.contains("D 10.11.2025|13:01:00|||Störung: Fühler prüfen"));
-        QVERIFY(summary.contains("D 10.11.2025|14:01:00|-5|12|"));
-        QCOMPARE(testsupport::querySingle(db, "select count(distinct site_id) from LogHeader"), QStringLiteral("4"));
-        QCOMPARE(testsupport::querySingle(db, "select count(distinct record_id) from LogData"), QStringLiteral("22"));
+        QCOMPARE(stored.size(), 1 + 6 + 1 + 5);
+        QVERIFY(stored.contains("H TK-20417|03.11.2025|Estrich Zement 21 Tage|0|04.11.2025"));
+        QVERIFY(stored.contains("D 03.11.2025|09:16:00|||Türe offen"));
+        QVERIFY(stored.contains("D 04.11.2025|06:00:00|||Programm beendet, Endtemperatur 25°C"));
+        QVERIFY(stored.contains("D 10.11.2025|13:01:00|||Störung: Fühler prüfen"));
+        QVERIFY(stored.contains("D 10.11.2025|14:01:00|-5|12|"));
+        QCOMPARE(testsupport::querySingle(db, "select count(distinct site_id) from LogHeader"), QStringLiteral("2"));
+        QCOMPARE(testsupport::querySingle(db, "select count(distinct record_id) from LogData"), QStringLiteral("11"));
+    }
+
+    // A log is passed over only when the same log is stored: the same unit,
+    // start date and time, number of lines and last line. A log that differs
+    // in any of them is stored beside it.
+    void onlyTheSameLogIsPassedOver_data()
+    {
+        QTest::addColumn<QByteArray>("again");
+        QTest::addColumn<bool>("passedOver");
+        QTest::newRow("the same file") << kLog << true;
+        QTest::newRow("the same log with LF breaks") << QByteArray(kLog).replace("\r\n", "\n") << true;
+        QTest::newRow("another unit") << QByteArray(kLog).replace("SN;", "SN2;") << false;
+        QTest::newRow("another start time") << QByteArray(kLog).replace("14:30;P", "14:29;P") << false;
+        QTest::newRow("another start day") << QByteArray(kLog).replace("24.05.2018;14:30", "23.05.2018;14:30") << false;
+        QTest::newRow("one line more") << QByteArray(kLog).replace("25.05.2018;08:00;Ende", "24.05.2018;14:32;21C;19C\r\n25.05.2018;08:00;Ende") << false;
+        QTest::newRow("another last line") << QByteArray(kLog).replace("08:00;Ende", "08:00;Abbruch") << false;
+        QTest::newRow("another last time") << QByteArray(kLog).replace("08:00;Ende", "08:01;Ende") << false;
+        QTest::newRow("another line between") << QByteArray(kLog).replace("20C;18C", "21C;18C") << true;
+        QTest::newRow("a failing line") << QByteArray(kLog).replace("20C;18C", "20C;x") << false;
+    }
+
+    void onlyTheSameLogIsPassedOver()
+    {
+        QFETCH(QByteArray, again);
+        QFETCH(bool, passedOver);
+        QTemporaryDir dir;
+        const QString db = testsupport::makeDatabase(dir);
+        core::TDM dm;
+        dm.openDatabase(db);
+        const QString folder = dir.filePath("stick");
+        QDir().mkpath(folder);
+        writeFile(folder + "/a.csv", kLog);
+        QCOMPARE(runOn(dm, core::importFolderOf(folder)).error, QString());
+        writeFile(folder + "/a.csv", again);
+        const Run second = runOn(dm, core::importFolderOf(folder));
+        QCOMPARE(second.messages.contains("a.csv ist bereits importiert."), passedOver);
+        QCOMPARE(testsupport::querySingle(db, "select count(*) from LogHeader"), QStringLiteral("%1").arg(passedOver ? 1 : 2));
     }
 
     void nothingToImport_data()
@@ -303,7 +384,7 @@ private slots:
         const QString folderReason = QStringLiteral("Is a directory");
 #endif
         QCOMPARE(run.error, folderEntry
-                                ? QStringLiteral("Cannot open file \"%1bad.csv\". %2").arg(folder, folderReason)
+                                ? QStringLiteral("Die Datei „%1bad.csv“ lässt sich nicht öffnen. %2").arg(folder, folderReason)
                                 : QStringLiteral("'x' is not a valid integer value for field ' Kesseltemperatur (°C)'"));
         QCOMPARE(testsupport::querySingle(db, "select count(*) from LogData"), QString(folderEntry ? "0" : "1"));
     }

@@ -221,7 +221,7 @@ private slots:
         core::TDM dm;
         dm.openDatabase(db);
         core::importLogText(dm, logFile({header, endLine}));
-        core::importLogText(dm, logFile({header, endLine}));
+        core::importLogText(dm, logFile({header, "25.05.2018;08:01;Ende"}));
         QCOMPARE(testsupport::querySingle(db, "select count(distinct site_id) from LogHeader"), QStringLiteral("2"));
         QCOMPARE(testsupport::querySingle(db, "select count(distinct record_id) from LogData"), QStringLiteral("4"));
         QCOMPARE(testsupport::querySingle(db, "select count(*) from LogData d join LogHeader h on h.site_id = d.site_id"),
@@ -246,7 +246,7 @@ private slots:
 #else
             const QString reason = QStringLiteral("No such file or directory");
 #endif
-            QCOMPARE(e.text(), QStringLiteral("Cannot open file \"%1\". %2").arg(missing, reason));
+            QCOMPARE(e.text(), QStringLiteral("Die Datei „%1“ lässt sich nicht öffnen. %2").arg(missing, reason));
         }
     }
 };

@@ -1,6 +1,7 @@
 // tarvlog list and --version, run as a separate process.
 #include "tests/common/test_support.h"
 
+#include <QDir>
 #include <QTest>
 
 using testsupport::runTarvlog;
@@ -56,7 +57,7 @@ private slots:
         const QString missing = m_dir.filePath(QStringLiteral("fehlt.db"));
         testsupport::ToolRun run = runTarvlog({"list", "--db", missing});
         QCOMPARE(run.code, 1);
-        QVERIFY(run.err.contains(missing));
+        QVERIFY(run.err.contains(QDir::toNativeSeparators(missing)));
         QVERIFY(!QFile::exists(missing));
 
         const QString wrong = m_dir.filePath(QStringLiteral("falsch.db"));

@@ -17,7 +17,7 @@ int exportProgramsCommand(const QStringList &arguments, QTextStream &out, QTextS
         return 2;
     }
     core::TDM dm;
-    tarvlog::openDatabase(dm, database);
+    tarvlog::openDatabase(dm, database, err, core::Access::ReadOnly);
     // The file is written as asked; what looks wrong is said, for the one who runs the export to judge.
     const QList<core::ProgramValues> programs = core::programsToKeep(dm.dbPrograms);
     for (int n = 0; n < programs.size(); ++n) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-int importFolder(const QStringList &arguments, QTextStream &out, QTextStream &)
+int importFolder(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     QStringList args = arguments;
     const QString path = tarvlog::takeDatabasePath(args);
@@ -17,12 +17,16 @@ int importFolder(const QStringList &arguments, QTextStream &out, QTextStream &)
         throw core::Error(QStringLiteral("import needs one FOLDER"));
 
     core::TDM dm;
-    tarvlog::openDatabase(dm, path);
+    tarvlog::openDatabase(dm, path, err);
     // As the import dialog's folder picker gives it: with the system's separators.
     const QString folder = core::importFolderOf(QDir::toNativeSeparators(args.first()));
     core::ImportRunHooks hooks;
     hooks.message = [&out](const QString &text) { out << text << '\n'; };
     hooks.serveMessages = [&out] { out.flush(); };
+    hooks.warning = [&out, &err](const QString &text) {
+        out.flush();
+        err << text << Qt::endl;
+    };
     out << core::importPathMessage(folder) << '\n';
     // A failure reaches main, which prints it on standard error with exit code 1.
     core::runImport(dm, folder, hooks);

@@ -43,7 +43,7 @@ int importPrograms(const QStringList &arguments, QTextStream &out, QTextStream &
     }
     const QList<core::ProgramValues> read = core::readProgramFile(args.first());
     core::TDM dm;
-    tarvlog::openDatabase(dm, database);
+    tarvlog::openDatabase(dm, database, err);
     QList<core::ProgramValues> stored;
     for (int row = 0; row < dm.dbPrograms.recordCount(); ++row)
         stored.append(core::programAt(dm.dbPrograms, row));

@@ -8,7 +8,7 @@
 
 namespace {
 
-int listLogs(const QStringList &arguments, QTextStream &out, QTextStream &)
+int listLogs(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     QStringList args = arguments;
     const QString path = tarvlog::takeDatabasePath(args);
@@ -23,7 +23,7 @@ int listLogs(const QStringList &arguments, QTextStream &out, QTextStream &)
         throw core::Error(QStringLiteral("--tab takes all, new or protocols"));
 
     core::TDM dm;
-    tarvlog::openDatabase(dm, path);
+    tarvlog::openDatabase(dm, path, err, core::Access::ReadOnly);
     core::TableObject &header = dm.dbHeader;
     header.setFilterSQL(core::logs::tabFilter(filters.value(tab)));
     static const QStringList columns{core::fields::site_id, core::fields::site_name, core::fields::boiler_serial,

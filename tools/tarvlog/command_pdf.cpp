@@ -27,7 +27,7 @@ int pdfCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const QString &siteId = args.at(0);
     const QString &target = args.at(1);
     core::TDM dm;
-    tarvlog::openDatabase(dm, database);
+    tarvlog::openDatabase(dm, database, err, core::Access::ReadOnly);
     if (!dm.dbHeader.locate(core::fields::site_id, siteId))
         throw core::Error(QStringLiteral("No log with site_id %1").arg(siteId));
     const core::protocol::CompanyTexts company = core::protocol::readCompanyTexts(dm.dbPostavke);

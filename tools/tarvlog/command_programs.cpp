@@ -16,7 +16,7 @@ int listPrograms(const QStringList &arguments, QTextStream &out, QTextStream &)
     if (!args.isEmpty())
         throw core::Error(QStringLiteral("unexpected argument '%1'").arg(args.first()));
     core::TDM dm;
-    tarvlog::openDatabase(dm, path);
+    tarvlog::openDatabase(dm, path, err, core::Access::ReadOnly);
     const core::TableObject &programs = dm.dbPrograms;
     const int status = programs.requiredFieldIndex(core::fields::program_status);
     bool anyFinding = false;

@@ -82,7 +82,7 @@ void printSummary(const LogFigures &f, const platform::RegionalSettings &rs, QTe
     }
 }
 
-int showLog(const QStringList &arguments, QTextStream &out, QTextStream &)
+int showLog(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     QStringList args = arguments;
     const QString path = tarvlog::takeDatabasePath(args);
@@ -92,7 +92,7 @@ int showLog(const QStringList &arguments, QTextStream &out, QTextStream &)
     const QString siteId = args.first();
 
     core::TDM dm;
-    tarvlog::openDatabase(dm, path);
+    tarvlog::openDatabase(dm, path, err, core::Access::ReadOnly);
     if (!dm.dbHeader.locate(core::fields::site_id, siteId))
         throw core::Error(QStringLiteral("no log with site_id '%1'").arg(siteId));
     // dbData follows the current log through the master link.

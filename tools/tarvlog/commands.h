@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include "core/data/connection.h"
+
 namespace core {
 class TDM;
 }
@@ -22,8 +24,11 @@ struct CommandRegistration {
 QString takeOption(QStringList &args, const QString &option, const QString &fallback = {});
 // The database path: --db FILE, or TarvLogs.db in the tool's program folder.
 QString takeDatabasePath(QStringList &args);
-// Opens the database with the system's regional settings, as the window program does.
-void openDatabase(core::TDM &dm, const QString &path);
+// Opens the database with the system's regional settings, as the window
+// program does; for commands that only read, access is ReadOnly. What the
+// opening and the backups have to tell (a journal set aside, a backup that
+// failed) goes to err.
+void openDatabase(core::TDM &dm, const QString &path, QTextStream &err, core::Access access = core::Access::ReadWrite);
 
 } // namespace tarvlog
 

@@ -51,10 +51,11 @@ QString takeDatabasePath(QStringList &args)
     return takeOption(args, QStringLiteral("--db"), platform::programFolder() + core::databaseFileName());
 }
 
-void openDatabase(core::TDM &dm, const QString &path)
+void openDatabase(core::TDM &dm, const QString &path, QTextStream &err, core::Access access)
 {
     dm.setRegionalSettingsSource(&platform::currentRegionalSettings);
-    dm.openDatabase(path);
+    dm.setNoticeHandler([&err](const QString &text) { err << text << Qt::endl; });
+    dm.openDatabase(path, access);
 }
 
 } // namespace tarvlog

@@ -1,0 +1,308 @@
+// Backups in the "Sicherung" folder: when they are made, that each is a whole copy, the ten kept, a failed one reported while the work goes on, restoring one.
+#include "core/common/error.h"
+#include "core/data/backups.h"
+#include "core/data/data_module.h"
+#include "core/import/import_run.h"
+#include "tests/common/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <functional>
+
+using testsupport::querySingle;
+
+namespace {
+
+const QDateTime kMonday(QDate(2024, 1, 29), QTime(8, 0, 0));
+
+// What the file holds, in one line: the logs with their names, the number of lines, the settings.
+QString snapshot(const QString &path)
+{
+    return querySingle(path, "SELECT (SELECT group_concat(site_id || ':' || ifnull(site_name, ''), ',') FROM LogHeader)"
+                             " || '/' || (SELECT count(*) FROM LogData)"
+                             " || '/' || (SELECT group_concat(ifnull(settings_value, ''), ',') FROM Settings)");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A database with two logs and a folder with one log file beside it.
+struct Fixture {
+    QTemporaryDir dir;
+    QString db;
+    QString logs;
+    QDateTime now = kMonday;
+
+    Fixture()
+    {
+        db = testsupport::makeDatabase(dir);
+        testsupport::execSql(db,
+            "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('h1','Alpha',0),('h2','Beta',1);"
+            "INSERT INTO LogData (record_id, site_id, message) VALUES ('d1','h1','a'),('d2','h1','b'),('d3','h2','c');"
+            "INSERT INTO Programs (program_id, program_name, days) VALUES ('p1','Eins',1);");
+        logs = dir.filePath("logs");
+        QDir().mkpath(logs);
+        writeFile(logs + "/a.csv", "SN;24.05.2018;14:30;P;Start\r\n24.05.2018;14:31;20C;18C\r\n25.05.2018;08:00;Ende\r\n");
+    }
+
+    QString folder() const { return core::backupFolderOf(db); }
+    QStringList backups() const { return core::backupsOf(db); }
+
+    void open(core::TDM &dm, QStringList *notices = nullptr)
+    {
+        dm.setClock([this] { return now; });
+        dm.setNoticeHandler([notices](const QString &text) {
+            if (notices)
+                *notices << text;
+        });
+        dm.openDatabase(db);
+    }
+};
+
+using Action = std::function<void(core::TDM &dm, Fixture &f, QStringList &warnings)>;
+
+const QMap<QString, Action> &actions()
+{
+    static const QMap<QString, Action> a{
+        {"import", [](core::TDM &dm, Fixture &f, QStringList &warnings) {
+             core::ImportRunHooks hooks;
+             hooks.warning = [&](const QString &text) { warnings << text; };
+             core::runImport(dm, core::importFolderOf(QDir::toNativeSeparators(f.logs)), hooks);
+         }},
+        {"Protokoll löschen", [](core::TDM &dm, Fixture &, QStringList &) { dm.deleteCurrentLog(); }},
+        {"protocol save", [](core::TDM &dm, Fixture &, QStringList &) {
+             dm.dbHeader.edit();
+             dm.dbHeader.setValue("site_name", "Baustelle");
+             dm.dbHeader.post();
+         }},
+        {"settings post", [](core::TDM &dm, Fixture &, QStringList &) {
+             dm.dbPostavke.edit();
+             dm.dbPostavke.setValue("settings_value", "Heizung GmbH");
+             dm.dbPostavke.post();
+         }},
+    };
+    return a;
+}
+
+} // namespace
+
+class TestBackups : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { testsupport::useGermanSettings(); }
+
+    // Before every import and every deletion a backup; any other write makes
+    // one only when it is the day's first. Each backup holds what the file
+    // held before the action.
+    void whenABackupIsMade_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("backupOfTheDayExists");
+        QTest::addColumn<bool>("backedUp");
+        QTest::newRow("import, first of the day") << "import" << false << true;
+        QTest::newRow("import, again the same day") << "import" << true << true;
+        QTest::newRow("delete, first of the day") << "Protokoll löschen" << false << true;
+        QTest::newRow("delete, again the same day") << "Protokoll löschen" << true << true;
+        QTest::newRow("protocol save, first of the day") << "protocol save" << false << true;
+        QTest::newRow("protocol save, again the same day") << "protocol save" << true << false;
+        QTest::newRow("settings post, first of the day") << "settings post" << false << true;
+        QTest::newRow("settings post, again the same day") << "settings post" << true << false;
+    }
+
+    void whenABackupIsMade()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, backupOfTheDayExists);
+        QFETCH(bool, backedUp);
+        Fixture f;
+        const QString before = snapshot(f.db);
+        if (backupOfTheDayExists) {
+            core::TDM dm;
+            f.open(dm);
+            f.now = kMonday.addSecs(-3600);
+            dm.backUp();
+            f.now = kMonday;
+        }
+        const QStringList existing = f.backups();
+        QStringList warnings, notices;
+        {
+            core::TDM dm;
+            f.open(dm, &notices);
+            actions().value(action)(dm, f, warnings);
+        }
+        QCOMPARE(warnings + notices, QStringList());
+        const QStringList made = f.backups().mid(existing.size());
+        QCOMPARE(made, backedUp ? QStringList{"TarvLogs-20240129-080000.db"} : QStringList());
+        if (backedUp) {
+            const QString copy = f.folder() + "/" + made.first();
+            QCOMPARE(querySingle(copy, "PRAGMA integrity_check"), QStringLiteral("ok"));
+            QCOMPARE(snapshot(copy), before);
+            QVERIFY2(snapshot(f.db) != before, "the action stored nothing");
+        }
+        QCOMPARE(QDir(f.folder()).entryList(QDir::Files).size(), f.backups().size());
+    }
+
+    // The day is told by the newest backup's name: a program that runs past
+    // midnight backs up at the next day's first write.
+    void theNextDaysFirstWriteBacksUp()
+    {
+        Fixture f;
+        core::TDM dm;
+        f.open(dm);
+        for (const QDateTime &when : {kMonday, kMonday.addSecs(3600), kMonday.addDays(1)}) {
+            f.now = when;
+            dm.dbPrograms.edit();
+            dm.dbPrograms.setValue("days", when.time().hour());
+            dm.dbPrograms.post();
+        }
+        QCOMPARE(f.backups(), (QStringList{"TarvLogs-20240129-080000.db", "TarvLogs-20240130-080000.db"}));
+    }
+
+    // The newest ten stay; the folder's other files are not touched.
+    void theNewestTenAreKept()
+    {
+        Fixture f;
+        QDir().mkpath(f.folder());
+        writeFile(f.folder() + "/Notiz.txt", "bleibt");
+        writeFile(f.folder() + "/TarvLogs-20240101-000000-vorgefunden.db", "bleibt");
+        core::TDM dm;
+        f.open(dm);
+        QStringList names;
+        for (int i = 0; i < 13; ++i) {
+            f.now = kMonday.addSecs(i * 61);
+            names << QFileInfo(dm.backUp()).fileName();
+        }
+        QCOMPARE(f.backups(), names.mid(3));
+        QVERIFY(QFile::exists(f.folder() + "/Notiz.txt"));
+        QVERIFY(QFile::exists(f.folder() + "/TarvLogs-20240101-000000-vorgefunden.db"));
+        QCOMPARE(core::newestBackupOf(f.db), f.folder() + "/" + names.last());
+    }
+
+    // A backup that cannot be made (here: a file stands where the folder
+    // belongs) is reported, and the action is done all the same.
+    void aFailedBackupIsReportedAndTheWorkGoesOn_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const QString &action : actions().keys())
+            QTest::newRow(qPrintable(action)) << action;
+    }
+
+    void aFailedBackupIsReportedAndTheWorkGoesOn()
+    {
+        QFETCH(QString, action);
+        Fixture f;
+        writeFile(f.folder(), "kein Ordner");
+        const QString before = snapshot(f.db);
+        QStringList warnings, notices;
+        {
+            core::TDM dm;
+            f.open(dm, &notices);
+            actions().value(action)(dm, f, warnings);
+        }
+        const QStringList told = warnings + notices;
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith("Die Sicherung der Datenbank ist fehlgeschlagen: ") && told.first().contains("Sicherung"),
+                 qPrintable(told.first()));
+        QVERIFY2(snapshot(f.db) != before, "the action stored nothing");
+    }
+
+    // A damaged file is no backup: the newest backup is what the damage
+    // message names, and how to put it back.
+    void damageAtTheStartNamesTheNewestBackup()
+    {
+        Fixture f;
+        QString newest;
+        {
+            core::TDM dm;
+            f.open(dm);
+            newest = dm.backUp();
+        }
+        QString rows;
+        for (int i = 0; i < 3000; ++i)
+            rows += QStringLiteral("%1('r%2','h1','Meldung Nummer %2 mit etwas Text'),").arg(i ? "" : "INSERT INTO LogData (record_id, site_id, message) VALUES ").arg(i);
+        rows.chop(1);
+        testsupport::execSql(f.db, rows + ";");
+        {
+            QFile file(f.db);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.seek((file.size() / 4096 / 2) * 4096 + 2000);
+            file.write(QByteArray(200, '\x5a'));
+        }
+        core::TDM dm;
+        const QString error = testsupport::errorOf([&] { f.open(dm); });
+        QVERIFY2(error.contains("beschädigt") && error.contains(QDir::toNativeSeparators(newest))
+                     && error.contains(QStringLiteral("tarvlog restore \"%1\"").arg(QDir::toNativeSeparators(newest))),
+                 qPrintable(error));
+        QCOMPARE(f.backups().size(), 1);
+    }
+
+    // A restore puts a backup's content in the file's place, keeps what it
+    // replaced (with a journal lying beside it) and leaves no journal that
+    // could be played into the restored file.
+    void restorePutsABackupBack()
+    {
+        Fixture f;
+        QString backup;
+        {
+            core::TDM dm;
+            f.open(dm);
+            backup = dm.backUp();
+        }
+        const QString saved = snapshot(f.db);
+        testsupport::execSql(f.db, "DELETE FROM LogData; DELETE FROM LogHeader;");
+        const QString emptied = snapshot(f.db);
+        writeFile(f.db + "-journal", "kein Journal dieser Datei");
+
+        const QString replaced = core::restoreDatabase(backup, f.db, kMonday.addDays(1));
+        QCOMPARE(replaced, f.folder() + "/TarvLogs-20240130-080000-ersetzt.db");
+        QCOMPARE(snapshot(f.db), saved);
+        QCOMPARE(snapshot(replaced), emptied);
+        QVERIFY(QFile::exists(f.folder() + "/TarvLogs-20240130-080000-ersetzt.journal"));
+        QVERIFY(!QFile::exists(f.db + "-journal"));
+        QCOMPARE(QDir(QFileInfo(f.db).absolutePath()).entryList(QDir::Files), QStringList{"TarvLogs.db"});
+    }
+
+    // What is not a whole database of this program never replaces the file.
+    void restoreRefusesWhatIsNoWholeDatabase_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing") << QByteArray() << "gibt es nicht";
+        QTest::newRow("empty") << QByteArray("") << "leer";
+        QTest::newRow("text") << QByteArray(4096, 'x') << "keine Datenbank";
+    }
+
+    void restoreRefusesWhatIsNoWholeDatabase()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, cause);
+        Fixture f;
+        const QString candidate = f.dir.filePath("kandidat.db");
+        if (!content.isNull())
+            writeFile(candidate, content);
+        const QString before = snapshot(f.db);
+        const QString error = testsupport::errorOf([&] { core::restoreDatabase(candidate, f.db, kMonday); });
+        QVERIFY2(error.contains(cause), qPrintable(error));
+        QCOMPARE(snapshot(f.db), before);
+        QVERIFY(!QFileInfo::exists(f.folder()));
+    }
+
+    void restoreRefusesAnotherProgramsDatabase()
+    {
+        Fixture f;
+        const QString other = testsupport::makeDatabase(f.dir, "andere.db");
+        testsupport::execSql(other, "DROP TABLE Programs;");
+        const QString error = testsupport::errorOf([&] { core::restoreDatabase(other, f.db, kMonday); });
+        QVERIFY2(error.contains("Programs"), qPrintable(error));
+        QCOMPARE(querySingle(f.db, "SELECT count(*) FROM LogHeader"), QStringLiteral("2"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackups)
+#include "test_backups.moc"

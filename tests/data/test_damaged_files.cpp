@@ -1,0 +1,212 @@
+// Damaged and mispaired database files: what the opening says, what is kept aside, what a write then does.
+#include "core/common/error.h"
+#include "core/data/backups.h"
+#include "core/data/data_module.h"
+#include "tests/common/test_support.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <functional>
+#include <sqlite3.h>
+
+using testsupport::querySingle;
+
+namespace {
+
+constexpr int kLogs = 21;
+constexpr int kLines = kLogs * 200;
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A database with 21 logs of 200 lines each.
+void fillWithLogs(const QString &db)
+{
+    QString sql = "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ";
+    for (int i = 0; i < kLogs; ++i)
+        sql += QStringLiteral("%1('h%2','Baustelle %2',0)").arg(i ? "," : "").arg(i);
+    sql += ";INSERT INTO LogData (record_id, site_id, message) VALUES ";
+    for (int i = 0; i < kLogs * 200; ++i)
+        sql += QStringLiteral("%1('d%2','h%3','Meldung %2')").arg(i ? "," : "").arg(i).arg(i % kLogs);
+    testsupport::execSql(db, sql + ";");
+}
+
+// The file and its journal as a crash in the middle of sql leaves them: the
+// cache is small, so that the journal is written and synced before the
+// changed pages reach the file.
+std::pair<QByteArray, QByteArray> interruptedWrite(const QString &db, const char *sql)
+{
+    sqlite3 *con = nullptr;
+    sqlite3_open_v2(db.toUtf8().constData(), &con, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(con, "PRAGMA cache_size=5; BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_exec(con, sql, nullptr, nullptr, nullptr);
+    std::pair<QByteArray, QByteArray> image{readAll(db), readAll(db + "-journal")};
+    sqlite3_exec(con, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(con);
+    return image;
+}
+
+int linesIn(const QString &db)
+{
+    return querySingle(db, "SELECT count(*) FROM LogData").toInt();
+}
+
+using Damage = std::function<void(const QTemporaryDir &dir, const QString &db)>;
+
+const QMap<QString, Damage> &damages()
+{
+    static const QMap<QString, Damage> d{
+        // After a crash the user puts a backup copy in the folder; the
+        // crashed write's journal, made on another state of the file, lies
+        // beside it.
+        {"journal of another file", [](const QTemporaryDir &dir, const QString &db) {
+             const QString other = testsupport::makeDatabase(dir, "andere.db");
+             const auto [file, journal] = interruptedWrite(other, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                                                                 " INSERT INTO LogData (record_id, message) SELECT 'x' || i, printf('%0100d', i) FROM n");
+             QVERIFY(journal.size() > 0);
+             fillWithLogs(db);
+             writeFile(db + "-journal", journal);
+         }},
+        // The file's own journal of a write that a crash cut off.
+        {"own journal of a cut-off write", [](const QTemporaryDir &, const QString &db) {
+             fillWithLogs(db);
+             const auto [file, journal] = interruptedWrite(db, "DELETE FROM LogData; DELETE FROM LogHeader;");
+             QVERIFY(journal.size() > 0);
+             writeFile(db, file);
+             writeFile(db + "-journal", journal);
+         }},
+        // The last page torn: the file is 100 bytes short.
+        {"torn last page", [](const QTemporaryDir &, const QString &db) {
+             fillWithLogs(db);
+             QFile f(db);
+             QVERIFY(f.resize(f.size() - 100));
+         }},
+        // An index that no longer matches its table: only the full check compares them.
+        {"index out of step with its table", [](const QTemporaryDir &, const QString &db) {
+             fillWithLogs(db);
+             testsupport::execSql(db, "PRAGMA writable_schema=ON;"
+                                      "UPDATE sqlite_schema SET sql = 'CREATE INDEX LogData_site_id ON LogData(message)'"
+                                      " WHERE name = 'LogData_site_id';");
+         }},
+        {"zero-length file", [](const QTemporaryDir &, const QString &db) { writeFile(db, QByteArray()); }},
+    };
+    return d;
+}
+
+} // namespace
+
+class TestDamagedFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { testsupport::useGermanSettings(); }
+
+    void eachFileIsToldAndNothingIsLost_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("openError");    // empty: the file opens
+        QTest::addColumn<QString>("notice");       // what the start tells besides
+        QTest::addColumn<QString>("writeError");   // empty: a write is stored
+        QTest::addColumn<int>("linesAfter");       // -1: whatever SQLite leaves
+        QTest::addColumn<bool>("setAside");        // the file and its journal copied aside
+        QTest::addColumn<int>("linesInCopy");      // in the file's copy read alone; -1: not checked
+        // SQLite cannot tell a journal of another file from the file's own:
+        // it plays it back, and what the user needs is the copy.
+        QTest::newRow("journal of another file") << "journal of another file" << "" << "Journal" << "" << -1 << true << kLines;
+        // The copy alone is the file as the crash left it; its own journal makes it whole.
+        QTest::newRow("own journal of a cut-off write") << "own journal of a cut-off write" << "" << "Journal" << "" << kLines << true << -1;
+        QTest::newRow("torn last page") << "torn last page" << "beschädigt" << "" << "" << -1 << false << -1;
+        QTest::newRow("index out of step") << "index out of step with its table" << "" << "" << "beschädigt" << kLines << false << -1;
+        QTest::newRow("zero-length file") << "zero-length file" << "ist leer: sie ist keine Datenbank" << "" << "" << -1 << false << -1;
+    }
+
+    void eachFileIsToldAndNothingIsLost()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, openError);
+        QFETCH(QString, notice);
+        QFETCH(QString, writeError);
+        QFETCH(int, linesAfter);
+        QFETCH(bool, setAside);
+        QFETCH(int, linesInCopy);
+        QTemporaryDir dir;
+        const QString db = testsupport::makeDatabase(dir);
+        damages().value(damage)(dir, db);
+        const QByteArray before = readAll(db);
+
+        core::TDM dm;
+        QStringList notices;
+        dm.setNoticeHandler([&](const QString &text) { notices << text; });
+        const QString error = testsupport::errorOf([&] { dm.openDatabase(db); });
+        if (openError.isEmpty())
+            QCOMPARE(error, QStringLiteral("(no error)"));
+        else
+            QVERIFY2(error.contains(openError) && error.contains(QDir::toNativeSeparators(db)), qPrintable(error));
+
+        QCOMPARE(notices.size(), notice.isEmpty() ? 0 : 1);
+        if (setAside) {
+            QVERIFY2(notices.value(0).contains(notice), qPrintable(notices.value(0)));
+            const QStringList copies = QDir(core::backupFolderOf(db)).entryList({"*-vorgefunden.*"}, QDir::Files);
+            QCOMPARE(copies.size(), 2);
+            const QString fileCopy = core::backupFolderOf(db) + "/" + copies.filter(".db").value(0);
+            QVERIFY2(notices.value(0).contains(QDir::toNativeSeparators(fileCopy)), qPrintable(notices.value(0)));
+            QCOMPARE(readAll(core::backupFolderOf(db) + "/" + copies.filter(".journal").value(0)).left(8),
+                     QByteArray::fromHex("d9d505f920a163d7"));
+            // The copy, read alone, is the file as it lay there.
+            if (linesInCopy >= 0)
+                QCOMPARE(linesIn(fileCopy), linesInCopy);
+        }
+        if (!error.startsWith("(no error)")) {
+            QCOMPARE(readAll(db), before);
+            return;
+        }
+        if (linesAfter >= 0)
+            QCOMPARE(linesIn(db), linesAfter);
+
+        const QString write = testsupport::errorOf([&] {
+            dm.dbPrograms.append();
+            dm.dbPrograms.setValue("program_id", "p1");
+            dm.dbPrograms.post();
+        });
+        if (writeError.isEmpty()) {
+            QCOMPARE(write, QStringLiteral("(no error)"));
+            return;
+        }
+        QVERIFY2(write.contains(writeError) && write.contains("Sicherung"), qPrintable(write));
+        dm.dbPrograms.cancel();
+        QCOMPARE(readAll(db), before);
+        QCOMPARE(core::backupsOf(db), QStringList());
+    }
+
+    // Another program holds the file: the message is the program's own, in German.
+    void aLockedFileIsToldInGerman()
+    {
+        QTemporaryDir dir;
+        const QString db = testsupport::makeDatabase(dir);
+        sqlite3 *other = nullptr;
+        sqlite3_open_v2(db.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        core::TDM dm;
+        dm.con.setBusyTimeout(100);
+        const QString error = testsupport::errorOf([&] { dm.openDatabase(db); });
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QVERIFY2(error.contains("von einem anderen Programm benutzt") && !error.contains("database is locked"), qPrintable(error));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDamagedFiles)
+#include "test_damaged_files.moc"

@@ -1,0 +1,143 @@
+// tarvlog backup and restore, a read-only file read by the commands that only read, an import run twice, a journal set aside: as the user sees them.
+#include "core/data/backups.h"
+#include "tests/common/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+using testsupport::querySingle;
+using testsupport::runTarvlog;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QString logNames(const QString &db)
+{
+    return querySingle(db, "SELECT group_concat(site_name) FROM LogHeader");
+}
+
+} // namespace
+
+class TestTarvlogBackup : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_db;
+
+private slots:
+    void initTestCase() { testsupport::useGermanSettings(); }
+
+    void init()
+    {
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        m_db = testsupport::makeDatabase(m_dir);
+        testsupport::execSql(m_db, "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('h1','Alpha',0),('h2','Beta',1);"
+                                   "INSERT INTO LogData (record_id, site_id, message) VALUES ('d1','h1','Start'),('d2','h2','Start');");
+    }
+
+    // A backup, a change, then the backup put back: the change is gone and
+    // the file it replaced is kept.
+    void backupAndRestore()
+    {
+        const testsupport::ToolRun backup = runTarvlog({"backup", "--db", m_db});
+        QCOMPARE(backup.err, QString());
+        QCOMPARE(backup.code, 0);
+        QCOMPARE(backup.lines.size(), 1);
+        const QString copy = backup.lines.first();
+        QCOMPARE(QFileInfo(copy).absolutePath(), QFileInfo(core::backupFolderOf(m_db)).absoluteFilePath());
+        QVERIFY2(QFileInfo(copy).fileName().contains(QRegularExpression("^TarvLogs-\\d{8}-\\d{6}\\.db$")), qPrintable(copy));
+
+        testsupport::execSql(m_db, "DELETE FROM LogHeader WHERE site_id='h2'; DELETE FROM LogData WHERE site_id='h2';");
+        const testsupport::ToolRun restore = runTarvlog({"restore", copy, "--db", m_db});
+        QCOMPARE(restore.err, QString());
+        QCOMPARE(restore.code, 0);
+        QCOMPARE(logNames(m_db), QStringLiteral("Alpha,Beta"));
+        QCOMPARE(restore.lines.size(), 2);
+        const QString replaced = restore.lines.at(1).section(QStringLiteral("„"), 1).section(QStringLiteral("“"), 0, 0);
+        QVERIFY2(replaced.endsWith("-ersetzt.db"), qPrintable(restore.out));
+        QCOMPARE(logNames(replaced), QStringLiteral("Alpha"));
+    }
+
+    void restoreRefusesADamagedBackup()
+    {
+        const QString bad = m_dir.filePath("kaputt.db");
+        QFile::copy(m_db, bad);
+        QFile f(bad);
+        QVERIFY(f.resize(f.size() - 100));
+        const testsupport::ToolRun restore = runTarvlog({"restore", bad, "--db", m_db});
+        QCOMPARE(restore.code, 1);
+        QVERIFY2(restore.err.contains("beschädigt"), qPrintable(restore.err));
+        QCOMPARE(logNames(m_db), QStringLiteral("Alpha,Beta"));
+    }
+
+    // A file that may not be written is still listed, shown and printed.
+    void readOnlyFileIsRead()
+    {
+        QFile::setPermissions(m_db, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+        // Root writes read-only files all the same (also through Wine); an immutable file it cannot.
+        const bool immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_db}) == 0;
+        if (!immutable && QFile(m_db).open(QIODevice::ReadWrite))
+            QSKIP("running as a user that may write read-only files (root, also through Wine), without chattr");
+        const QList<QStringList> commands{{"list", "--db", m_db},
+                                          {"show", "h1", "--db", m_db},
+                                          {"pdf", "h1", m_dir.filePath("out.pdf"), "--db", m_db}};
+        QList<testsupport::ToolRun> runs;
+        for (const QStringList &args : commands)
+            runs << runTarvlog(args);
+        const testsupport::ToolRun import = runTarvlog({"import", m_dir.path(), "--db", m_db});
+        if (immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_db});
+        QFile::setPermissions(m_db, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser);
+        for (const testsupport::ToolRun &run : runs) {
+            QCOMPARE(run.err, QString());
+            QCOMPARE(run.code, 0);
+        }
+        QCOMPARE(runs.at(0).lines.size(), 2);
+        QVERIFY(QFile::exists(m_dir.filePath("out.pdf")));
+        // A command that writes says why it cannot.
+        QCOMPARE(import.code, 1);
+        QVERIFY2(import.err.contains("schreibgeschützt"), qPrintable(import.err));
+    }
+
+    // The same stick imported again: each file is passed over and said so.
+    void importedAgainIsPassedOver()
+    {
+        QTemporaryDir logs;
+        writeFile(logs.filePath("a.csv"), "SN;24.05.2018;14:30;P;Start\r\n24.05.2018;14:31;20C;18C\r\n25.05.2018;08:00;Ende\r\n");
+        QCOMPARE(runTarvlog({"import", logs.path(), "--db", m_db}).code, 0);
+        const testsupport::ToolRun again = runTarvlog({"import", logs.path(), "--db", m_db});
+        QCOMPARE(again.err, QString());
+        QCOMPARE(again.code, 0);
+        QCOMPARE(again.lines.mid(2), (QStringList{"Aufzeichnungen einlesen: a.csv", "a.csv ist bereits importiert.",
+                                                  "Einlesen a.csv beendet.", "Import beendet."}));
+        QCOMPARE(querySingle(m_db, "SELECT count(*) FROM LogHeader"), QStringLiteral("3"));
+    }
+
+    // A journal beside the file is copied aside with it before it is played
+    // back, and the start says so on standard error.
+    void aJournalIsSetAsideAndTold()
+    {
+        QFile journal(m_db + "-journal");
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.write(QByteArray::fromHex("d9d505f920a163d7") + QByteArray(504, '\0'));
+        journal.close();
+        const testsupport::ToolRun run = runTarvlog({"list", "--db", m_db});
+        QCOMPARE(run.code, 0);
+        QCOMPARE(run.lines.size(), 2);
+        QVERIFY2(run.err.contains("Journal") && run.err.contains("-vorgefunden.db"), qPrintable(run.err));
+        QCOMPARE(QDir(core::backupFolderOf(m_db)).entryList(QDir::Files).size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTarvlogBackup)
+#include "test_tarvlog_backup.moc"

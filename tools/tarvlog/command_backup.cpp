@@ -1,0 +1,42 @@
+// tarvlog backup and restore: a backup of the database into its "Sicherung" folder, and a backup put back in its place.
+#include "tools/tarvlog/commands.h"
+
+#include "core/common/error.h"
+#include "core/data/backups.h"
+#include "core/data/data_module.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace {
+
+int backupCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    QStringList args = arguments;
+    const QString path = tarvlog::takeDatabasePath(args);
+    if (!args.isEmpty())
+        throw core::Error(QStringLiteral("unexpected argument '%1'").arg(args.first()));
+    core::TDM dm;
+    tarvlog::openDatabase(dm, path, err);
+    out << QDir::toNativeSeparators(dm.backUp()) << '\n';
+    return 0;
+}
+
+int restoreCommand(const QStringList &arguments, QTextStream &out, QTextStream &)
+{
+    QStringList args = arguments;
+    const QString path = tarvlog::takeDatabasePath(args);
+    if (args.size() != 1)
+        throw core::Error(QStringLiteral("restore needs one FILE"));
+    const QString replaced = core::restoreDatabase(args.first(), path, QDateTime::currentDateTime());
+    out << QStringLiteral("„%1“ wiederhergestellt aus „%2“.").arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(args.first()))
+        << '\n';
+    if (!replaced.isEmpty())
+        out << QStringLiteral("Die ersetzte Datei liegt als „%1“ bereit.").arg(QDir::toNativeSeparators(replaced)) << '\n';
+    return 0;
+}
+
+} // namespace
+
+TARVLOG_COMMAND("backup", "backup [--db FILE]", backupCommand);
+TARVLOG_COMMAND("restore", "restore FILE [--db FILE]", restoreCommand);
