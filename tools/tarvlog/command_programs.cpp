@@ -9,7 +9,7 @@
 
 namespace {
 
-int listPrograms(const QStringList &arguments, QTextStream &out, QTextStream &)
+int listPrograms(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     QStringList args = arguments;
     const QString path = tarvlog::takeDatabasePath(args);
