@@ -2,6 +2,7 @@
 #include "core/common/error.h"
 #include "core/data/data_module.h"
 #include "core/programs/program_file_export.h"
+#include "platform/system_message.h"
 #include "tests/common/test_support.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -224,7 +226,8 @@ private slots:
             core::exportPrograms(*m_dm, target);
             QFAIL("the export did not fail");
         } catch (const core::Error &e) {
-            QCOMPARE(e.text(), QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(target));
+            const QString named = QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(target) + QStringLiteral(". ");
+            QVERIFY2(e.text().startsWith(named) && e.text().size() > named.size(), qPrintable(e.text()));
         }
     }
 
@@ -265,7 +268,9 @@ private slots:
                 core::exportPrograms(*m_dm, m_file);
             } catch (const core::Error &e) {
                 failed = true;
-                QCOMPARE(e.text(), QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(m_file));
+                // The message names the file and the drive's own reason.
+                QCOMPARE(e.text(), QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(m_file)
+                                       + QStringLiteral(". ") + platform::systemMessage(EFBIG));
             }
         }
         QCOMPARE(failed, room != -1);
@@ -291,8 +296,9 @@ private slots:
             tarvlog.kill();
         QVERIFY2(ended, "the export waits on the pipe");
         QCOMPARE(tarvlog.exitCode(), 1);
-        QVERIFY2(tarvlog.readAllStandardError().contains("Unable to write to " + QFile::encodeName(m_file)),
-                 "not refused with the write error");
+        const QByteArray said = tarvlog.readAllStandardError();
+        QVERIFY2(said.contains("Unable to write to " + QFile::encodeName(m_file) + ". It is a device or a pipe, not a file."),
+                 said.constData());
         QVERIFY(QFileInfo(m_file).isFile() == false && QFileInfo::exists(m_file));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::System), (QStringList{QStringLiteral("TARVENIK.PRG"), QStringLiteral("TarvLogs.db")}));
 #endif

@@ -28,6 +28,12 @@ void replaceText(QWidget *edit, const QString &text)
     QTest::keyClicks(edit, text);
 }
 
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 } // namespace
 
 class TestCreateReportDialog : public QObject {
@@ -352,15 +358,29 @@ void TestCreateReportDialog::cancelledSaveDialogWritesNothing()
 void TestCreateReportDialog::exportFailureShowsItsCause_data()
 {
     QTest::addColumn<bool>("shortProtocol");
-    QTest::newRow("full protocol") << false;
-    QTest::newRow("short protocol") << true;
+    QTest::addColumn<QString>("name");   // in the database's folder
+    QTest::addColumn<QString>("cause");  // the end of the message
+    for (const bool shortProtocol : {false, true}) {
+        const char *protocol = shortProtocol ? "short protocol" : "full protocol";
+        QTest::addRow("%s: no such folder", protocol) << shortProtocol << "no such folder/protocol.pdf" << QString();
+        QTest::addRow("%s: the open database", protocol)
+            << shortProtocol << "TarvLogs.db" << QStringLiteral("It is the open database.");
+        QTest::addRow("%s: the database's journal", protocol)
+            << shortProtocol << "TarvLogs.db-journal" << QStringLiteral("It belongs to the open database.");
+        QTest::addRow("%s: a folder", protocol) << shortProtocol << "Ordner" << QStringLiteral("It is a folder.");
+    }
 }
 
 void TestCreateReportDialog::exportFailureShowsItsCause()
 {
     QFETCH(bool, shortProtocol);
+    QFETCH(QString, name);
+    QFETCH(QString, cause);
     open();
-    const QString target = m_dir->filePath(QStringLiteral("no such folder/protocol.pdf"));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Ordner")));
+    const QString target = m_dir->filePath(name);
+    const QByteArray database = readBytes(m_path);
+    const bool existed = QFileInfo::exists(target);
     m_dialog->askFileName = [&](QWidget *, const QString &, const QString &) { return std::optional<QString>(target); };
     QStringList shown;
     m_dialog->showExportError = [&](QWidget *, const QString &text) { shown << text; };
@@ -368,7 +388,10 @@ void TestCreateReportDialog::exportFailureShowsItsCause()
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first().startsWith(QStringLiteral("The following error(s) have occured:\n")), qPrintable(shown.first()));
     QVERIFY2(shown.first().contains(QDir::toNativeSeparators(target)), qPrintable(shown.first()));
-    QVERIFY(!QFile::exists(target));
+    QVERIFY2(shown.first().endsWith(cause), qPrintable(shown.first()));
+    QCOMPARE(QFileInfo::exists(target), existed);
+    QCOMPARE(readBytes(m_path), database);
+    QCOMPARE(m_dm->dbHeader.recordCount(), 1);
     QVERIFY(m_dialog && m_dialog->isVisible());
     QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Edit);
 }

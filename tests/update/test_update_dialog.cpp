@@ -263,8 +263,10 @@ void TestUpdateDialog::downloadFailures_data()
         << 104 << QByteArray("/tarvenik/setup.sh") << 200 << QByteArray()
         << QStringLiteral("Došlo je do greške prilikom preuzimanja nadogradnje, program neće biti nadograđen.")
         << int(QMessageBox::Critical);
-    QTest::newRow("unsafe file name") << 103 << QByteArray("/tarvenik/..") << 200 << recordingPackage << german
-                                      << int(QMessageBox::Critical);
+    QTest::newRow("unsafe file name: the reason in a plain box")
+        << 103 << QByteArray("/tarvenik/..") << 200 << recordingPackage
+        << QStringLiteral("The update package's address \"%1tarvenik/..\" names no file that can be saved in the program folder.")
+        << int(QMessageBox::NoIcon);
     QTest::newRow("status 404: the client's message in a plain box")
         << 103 << QByteArray("/tarvenik/setup.sh") << 404 << QByteArray() << QStringLiteral("HTTP 404 Not Found")
         << int(QMessageBox::NoIcon);
@@ -290,7 +292,7 @@ void TestUpdateDialog::downloadFailures()
     dialog->provjeraverzije(QStringLiteral("tarvenik"), false);
 
     QVERIFY(box.shown);
-    QCOMPARE(box.text, text);
+    QCOMPARE(box.text, QString(text).replace(QStringLiteral("%1"), server->baseUrl()));
     QCOMPARE(int(box.icon), icon);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("AufzeichnungHeizung")});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
