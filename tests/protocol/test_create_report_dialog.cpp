@@ -51,6 +51,7 @@ private slots:
     void backDropsChanges();
     void escTakesBackOneFieldOnly_data();
     void escTakesBackOneFieldOnly();
+    void closeBoxLeavesTheRowInEditState_data();
     void closeBoxLeavesTheRowInEditState();
     void pdfCarriesUnsavedValues();
     void shortProtocolButton();
@@ -237,17 +238,29 @@ void TestCreateReportDialog::escTakesBackOneFieldOnly()
     QCOMPARE(stored(QStringLiteral("reference")), QStringLiteral("R-1"));
 }
 
+void TestCreateReportDialog::closeBoxLeavesTheRowInEditState_data()
+{
+    QTest::addColumn<bool>("leftFirst");
+    QTest::newRow("the field left before closing") << true;
+    QTest::newRow("closed while typing in the field") << false;
+}
+
 void TestCreateReportDialog::closeBoxLeavesTheRowInEditState()
 {
+    QFETCH(bool, leftFirst);
     open();
-    replaceText(m_dialog->DBEdit3, QStringLiteral("Neu"));
-    m_dialog->DBEdit2->setFocus();
+    replaceText(m_dialog->DBEdit1, QStringLiteral("Baustelle Neu"));
+    if (leftFirst)
+        m_dialog->DBEdit2->setFocus();
     m_dialog->close();
     QTRY_VERIFY(!m_dialog);
     QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Edit);
-    QCOMPARE(m_dm->dbHeader.text(QStringLiteral("created_by")), QStringLiteral("Neu"));
-    QCOMPARE(stored(QStringLiteral("created_by")), QStringLiteral("Alt"));
+    QCOMPARE(m_dm->dbHeader.text(QStringLiteral("site_name")), QStringLiteral("Baustelle Neu"));
+    QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
     QCOMPARE(stored(QStringLiteral("log_status")), QStringLiteral("0"));
+    // The next move, as a click on another log, stores what was typed.
+    m_dm->dbHeader.refresh();
+    QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Neu"));
 }
 
 void TestCreateReportDialog::pdfCarriesUnsavedValues()
