@@ -3,10 +3,13 @@
 #include "details/column_widths.h"
 #include "details/details_dialog.h"
 #include "platform/scroll_bar_metrics.h"
+#include "tests/common/grid_keys.h"
 #include "tests/details/log_fixture.h"
+#include "tests/details/shown_dialog.h"
 #include "widgets/db_grid.h"
 #include "widgets/error_handler.h"
 
+#include <QApplication>
 #include <QLineSeries>
 #include <QPointer>
 #include <QPushButton>
@@ -43,6 +46,27 @@ private slots:
         widgets::setErrorBoxHook([this](const QString &text) { m_errors.append(text); });
     }
     void init() { m_errors.clear(); }
+
+    void keysMoveThroughTheLines_data()
+    {
+        QTest::addColumn<int>("grid");
+        QTest::addColumn<int>("key");
+        gridkeys::addKeyRows("", 0);
+    }
+
+    // The "Daten" grid follows the keyboard: the end of a long log is one key away.
+    void keysMoveThroughTheLines()
+    {
+        QFETCH(int, key);
+        QStringList lines;
+        for (int i = 0; i < 2000; ++i)
+            lines.append(QStringLiteral("%1|%2").arg(20 + i % 30).arg(18 + i % 30));
+        detailsfixture::ShownDialog shown(lines);
+        QApplication::setActiveWindow(shown.dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(shown.dialog.get()));
+        gridkeys::pressAndCheck(shown.dialog->DBGrid1, shown.dm.dbData, gridkeys::keyCases().at(key));
+        QVERIFY(m_errors.isEmpty());
+    }
 
     void gridShowsTheCurrentLogsLines()
     {
