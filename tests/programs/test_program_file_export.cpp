@@ -2,6 +2,7 @@
 #include "core/common/error.h"
 #include "core/data/data_module.h"
 #include "core/programs/program_file_export.h"
+#include "platform/replacement_file.h"
 #include "platform/system_message.h"
 #include "tests/common/test_support.h"
 
@@ -302,6 +303,33 @@ private slots:
         QVERIFY(QFileInfo(m_file).isFile() == false && QFileInfo::exists(m_file));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::System), (QStringList{QStringLiteral("TARVENIK.PRG"), QStringLiteral("TarvLogs.db")}));
 #endif
+    }
+
+    // A killed export or a pulled stick leaves a temporary file of ours beside
+    // the program file; the next export to the folder takes them away, and
+    // only them: not another program's files, not those of a writer at work.
+    void leftoversOfInterruptedExportsAreRemoved()
+    {
+        openWith(programsSql(2));
+        const QStringList orphans{QStringLiteral("TARVENIK.PRG.~tarv-7DFg34"), QStringLiteral("TARVENIK.PRG.~tarv-a1b2c3")};
+        for (const QString &orphan : orphans)
+            writeFile(m_dir.filePath(orphan), QByteArray(64 * 1024, 'x'));
+        const QStringList others{QStringLiteral("TARVENIK.PRG.bak"), QStringLiteral("ANDERE.PRG.~tarv-a1b2c3")};
+        for (const QString &other : others)
+            writeFile(m_dir.filePath(other), "fremd");
+        platform::ReplacementFile atWork(m_file);
+        QString reason;
+        QVERIFY2(atWork.open(reason), qPrintable(reason));
+        const QString atWorkName = QFileInfo(atWork.temporaryName()).fileName();
+        QVERIFY2(atWorkName.startsWith(QStringLiteral("TARVENIK.PRG.~tarv-")), qPrintable(atWorkName));
+
+        core::exportPrograms(*m_dm, m_file);
+
+        QStringList expected = others + QStringList{QStringLiteral("TARVENIK.PRG"), QStringLiteral("TarvLogs.db"), atWorkName};
+        expected.sort();
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected);
+        QVERIFY(readFile(m_file).contains("Entries=2\r\n"));
+        atWork.discard();
     }
 
     void fileGoesToTheRootOfThePickedVolume()
