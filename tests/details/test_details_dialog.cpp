@@ -9,6 +9,7 @@
 #include "widgets/db_grid.h"
 #include "widgets/error_handler.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QLineSeries>
 #include <QPointer>
@@ -203,7 +204,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
         QCOMPARE(dialog.PageControl1->geometry(), QRect(10, 10, 1180, 651));
-        QCOMPARE(dialog.Button1->geometry(), QRect(1117, 667, 75, 25));
+        // 8 pixels to the right and bottom; 75 wide, or what its caption needs.
+        const int width = std::max(75, dialog.Button1->sizeHint().width());
+        QCOMPARE(dialog.Button1->geometry(), QRect(1192 - width, 667, width, 25));
         const QList<int> expected =
             details::columnWidths(dialog.DBGrid1->outerWidth(), platform::verticalScrollBarLineButton(dialog.DBGrid1));
         QTRY_COMPARE(dialog.DBGrid1->columnWidths(), expected);

@@ -7,6 +7,7 @@
 #include "widgets/db_edit.h"
 #include "widgets/error_handler.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
@@ -134,7 +135,8 @@ void TestCreateReportDialog::windowAndTabOrder()
     QCOMPARE(m_dialog->size(), QSize(794, 571));
     QCOMPARE(m_dialog->minimumSize(), m_dialog->maximumSize());
     QCOMPARE(m_dialog->Button1->text(), QStringLiteral("Zurück"));
-    QCOMPARE(m_dialog->Button2->geometry(), QRect(8, 538, 145, 25));
+    // As designed, or wider where the style and font need more for the caption.
+    QCOMPARE(m_dialog->Button2->geometry(), QRect(8, 538, std::max(145, m_dialog->Button2->sizeHint().width()), 25));
     QCOMPARE(m_dialog->DBEdit1->maxLength(), 250);
     QCOMPARE(m_dialog->DBEdit3->maxLength(), 150);
     QCOMPARE(m_dialog->DBEdit4->maxLength(), 128);
@@ -317,7 +319,11 @@ void TestCreateReportDialog::shortProtocolButton()
         QSKIP("pdftotext (poppler-utils) is not installed");
     open();
     QCOMPARE(m_dialog->Button4->text(), QStringLiteral("Kurzprotokoll"));
-    QCOMPARE(m_dialog->Button4->geometry(), QRect(335, 538, 100, 25));
+    // Beside the other two, moved along by what they grew to fit their captions.
+    const auto missing = [](const QPushButton *button, int designed) { return std::max(0, button->sizeHint().width() - designed); };
+    QCOMPARE(m_dialog->Button4->geometry(),
+             QRect(335 + missing(m_dialog->Button2, 145) + missing(m_dialog->Button3, 170), 538,
+                   100 + missing(m_dialog->Button4, 100), 25));
     const QString target = m_dir->filePath(QStringLiteral("short.pdf"));
     QString askedFolder;
     QString askedName;
