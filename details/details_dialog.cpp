@@ -72,6 +72,7 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
 
     Button1 = new QPushButton(QStringLiteral("Zurück"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->resize(75, 25);
     connect(Button1, &QPushButton::clicked, this, [this] { widgets::guarded([&] { Button1Click(); }); });
 
     // Fixed border: only the main window's details action sets another size.
@@ -82,9 +83,10 @@ void Tfrm_displayLog::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     // Anchors: the tabs keep 10 pixels to the left, top and right and 39 pixels
-    // below for the button, which keeps 8 pixels to the right and bottom.
+    // below for the button, which keeps 8 pixels to the right and bottom (and
+    // the width its caption needs, widgets::fitButtonsToCaptions).
     PageControl1->setGeometry(10, 10, width() - 20, height() - 10 - 39);
-    Button1->setGeometry(width() - 8 - 75, height() - 8 - 25, 75, 25);
+    Button1->move(width() - 8 - Button1->width(), height() - 8 - Button1->height());
 }
 
 bool Tfrm_displayLog::eventFilter(QObject *watched, QEvent *event)

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -39,6 +40,37 @@ void syncFolder(const QString &file)
 }
 #endif
 
+// What follows the target's name in the names of its temporary files.
+const QString temporaryMark = QStringLiteral(".~tarv-");
+
+// Removes what an interrupted writer (a killed program, a pulled stick) left
+// beside the target. A writer at work holds its file locked (Windows: opened
+// without sharing; elsewhere an exclusive flock), so only orphans go.
+void removeOrphans(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString prefix = info.fileName() + temporaryMark;
+    const QDir folder = info.absoluteDir();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+#ifdef Q_OS_WIN
+        if (!name.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        DeleteFileW(wide(QDir::toNativeSeparators(folder.filePath(name))));
+#else
+        if (!name.startsWith(prefix))
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+#endif
+    }
+}
+
 } // namespace
 
 ReplacementFile::ReplacementFile(QString target) : m_target(std::move(target)) {}
@@ -50,8 +82,9 @@ ReplacementFile::~ReplacementFile()
 
 bool ReplacementFile::open(QString &reason)
 {
+    removeOrphans(m_target);
 #ifdef Q_OS_WIN
-    const QString base = QDir::toNativeSeparators(m_target) + QStringLiteral(".~");
+    const QString base = QDir::toNativeSeparators(m_target) + temporaryMark;
     for (unsigned attempt = 0; attempt < 1000; ++attempt) {
         m_temporary = base + QString::number(GetCurrentProcessId(), 16) + u'-' + QString::number(GetTickCount() + attempt, 16);
         HANDLE handle = CreateFileW(wide(m_temporary), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -70,12 +103,14 @@ bool ReplacementFile::open(QString &reason)
     reason = systemMessage(ERROR_FILE_EXISTS);
     return false;
 #else
-    QByteArray name = QFile::encodeName(m_target) + ".XXXXXX";
+    QByteArray name = QFile::encodeName(m_target + temporaryMark) + "XXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         reason = systemMessage(errno);
         return false;
     }
+    // Held until the file is closed: the mark of a writer at work.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     m_fd = fd;
     m_temporary = QFile::decodeName(name);
     // mkostemp makes the file private; it keeps the target's permissions, or gets those of a new file.

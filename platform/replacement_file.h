@@ -6,7 +6,7 @@
 namespace platform {
 
 // The new content goes into a temporary file in the target's folder (the
-// target's name with a unique ending), so that the target is at every moment
+// target's name, ".~tarv-" and a unique ending), so that the target is at every moment
 // either its old content or the complete new one: a full drive, a pulled
 // stick or a crash leave the old file, never a cut one. commit() flushes the
 // temporary file to the disk and puts it in the target's place in one step:
@@ -14,7 +14,9 @@ namespace platform {
 // (the move returns only when it is on the disk); elsewhere fsync of the file,
 // rename() over the target and fsync of the folder. Without commit() the
 // temporary file is removed again. Every failure returns false with the
-// system's reason; the target is then untouched.
+// system's reason; the target is then untouched. A temporary file that an
+// interrupted writer left (a killed program, a pulled stick) is removed by the
+// next open() for the same target; one that a writer at work holds is kept.
 class ReplacementFile {
 public:
     explicit ReplacementFile(QString target);

@@ -3,6 +3,7 @@
 
 #include "core/common/error.h"
 #include "core/update/url_file_name.h"
+#include "widgets/dialog_frame.h"
 #include "widgets/error_handler.h"
 
 #include <QApplication>
@@ -129,6 +130,7 @@ void TFrm_nadogradnje::FormShow()
     }
     Label1->setText(prefix + u' ' + version.toString());
     Label1->adjustSize();
+    widgets::fitButtonsToCaptions(this);
 }
 
 void TFrm_nadogradnje::BitBtn1Click()

@@ -60,14 +60,18 @@ void DBGrid::setDataSource(core::DataSource *source, const QStringList &fields)
     connect(source, &core::DataSource::currentChanged, this, &DBGrid::followCurrent);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DBGrid::rowChosen);
     // The marked row is always the current row: a click below the rows or a
-    // Ctrl+click on the marked row would otherwise clear the mark.
+    // Ctrl+click on the marked row would otherwise clear the mark. A click or
+    // a key that moves marks the new row before the view reports it as its
+    // current one (rowChosen, which moves the table object): a mark on the
+    // view's current row is such a move under way, not one to undo.
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, source] {
         if (m_following)
             return;
-        const int current = source->dataSet()->currentIndex();
+        const QModelIndex moving = selectionModel()->currentIndex();
+        const int current = moving.isValid() ? moving.row() : source->dataSet()->currentIndex();
         const QModelIndexList marked = selectionModel()->selectedRows();
         if (marked.size() != (current >= 0 ? 1 : 0) || (current >= 0 && marked.first().row() != current))
-            followCurrent(current);
+            followCurrent(source->dataSet()->currentIndex());
     });
     followCurrent(source->dataSet()->currentIndex());
 }
@@ -128,6 +132,14 @@ void DBGrid::rowChosen(const QModelIndex &current)
             throw;
         }
     });
+}
+
+QModelIndex DBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // Whole rows are marked, so Home and End go to the first and the last row, as Ctrl+Home and Ctrl+End do.
+    if (action == MoveHome || action == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void DBGrid::mouseDoubleClickEvent(QMouseEvent *event)

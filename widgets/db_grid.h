@@ -12,6 +12,9 @@ namespace widgets {
 
 class DBGridModel;
 
+// A click or the arrow and page keys, Home and End (with or without Ctrl)
+// move the table object's current row; a move of the table object moves the
+// marked row. The marked row is always the current row.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -35,6 +38,7 @@ signals:
     void gridDoubleClicked();
 
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -138,14 +138,22 @@ void FieldLink::left(Qt::FocusReason reason)
     if (reason != Qt::MouseFocusReason && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason
         && reason != Qt::ShortcutFocusReason && reason != Qt::OtherFocusReason)
         return;
-    widgets::guarded([this] {
+    keepTyped();
+}
+
+bool FieldLink::keepTyped()
+{
+    bool kept = false;
+    widgets::guarded([this, &kept] {
         try {
             updateRecord();
         } catch (...) {
             m_control->setFocus();
             throw;
         }
+        kept = true;
     });
+    return kept;
 }
 
 bool FieldLink::isEditingKey(const QKeyEvent *event)

@@ -48,6 +48,10 @@ public:
     // keyboard writes the typed text; a text that does not convert is shown by
     // the default error handler and the control keeps the focus.
     void left(Qt::FocusReason reason);
+    // Writes the typed text into the row before the control goes (its window
+    // closes). A text that does not convert is shown by the default error
+    // handler, the control gets the focus and the result is false.
+    bool keepTyped();
     // Whether the key changes the text of an editor.
     static bool isEditingKey(const QKeyEvent *event);
 

@@ -2,6 +2,7 @@
 #include "core/data/connection.h"
 
 #include "core/common/error.h"
+#include "core/common/output_target.h"
 #include "core/data/backups.h"
 #include "core/data/schema.h"
 #include "core/data/stored_value.h"
@@ -111,6 +112,8 @@ void Connection::open(Access access)
     }
     m_db = db;
     m_access = access;
+    m_openPath = m_path;
+    noteOpenDatabase(m_openPath);
     sqlite3_busy_timeout(m_db, m_busyTimeout);
     try {
         if (access == Access::ReadWrite && sqlite3_db_readonly(m_db, "main") == 1)
@@ -127,6 +130,7 @@ void Connection::close()
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+        noteClosedDatabase(m_openPath);
     }
 }
 

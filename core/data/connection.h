@@ -77,6 +77,7 @@ private:
     void checkIntegrity();
 
     QString m_path;
+    QString m_openPath;   // the file the handle belongs to, whatever setDatabase() did since
     sqlite3 *m_db = nullptr;
     int m_busyTimeout = 5000;
     Access m_access = Access::ReadWrite;

@@ -2,6 +2,7 @@
 #include "core/programs/profile_writer.h"
 
 #include "core/common/error.h"
+#include "core/common/output_target.h"
 #include "core/programs/profile_names.h"
 #include "core/programs/profile_text.h"
 #include "platform/replacement_file.h"
@@ -226,32 +227,35 @@ QByteArray withProfileStrings(const QByteArray &file, const QString &section, co
 
 void writeProfileStrings(const QString &fileName, const QString &section, const QList<ProfileEntry> &entries)
 {
-    const auto refused = [&] {
-        return Error(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(fileName)));
+    const auto refused = [&](const QString &reason) {
+        const QString text = QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(fileName));
+        return Error(reason.isEmpty() ? text : text + QStringLiteral(". ") + reason);
     };
+    // A pipe would block the export, a device swallow the programs, and the
+    // database or the programs must never turn into a program file.
+    const QString refusal = outputTargetRefusal(fileName);
+    if (!refusal.isEmpty())
+        throw refused(refusal);
     const QFileInfo info(fileName);
     QString target = fileName;
     QByteArray bytes;
     if (info.exists()) {
-        // A pipe would block the export and a device swallow the programs.
-        if (!info.isFile())
-            throw refused();
         if (info.isSymLink())
             target = info.canonicalFilePath();
         // Opened for writing too, so that a write-protected file is refused as before.
         QFile file(target);
         if (!file.open(QIODevice::ReadWrite))
-            throw refused();
+            throw refused(file.errorString());
         bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
-            throw refused();
+            throw refused(file.errorString());
     }
     const QByteArray changed = withProfileStrings(bytes, section, entries);
     platform::ReplacementFile replacement(target);
     QString reason;
     if (!replacement.open(reason) || !replacement.write(changed.constData(), changed.size(), reason)
         || !replacement.commit(reason))
-        throw refused();
+        throw refused(reason);
 }
 
 void writeProfileString(const QString &fileName, const QString &section, const QString &key,

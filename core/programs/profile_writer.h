@@ -34,9 +34,11 @@ QByteArray withProfileStrings(const QByteArray &file, const QString &section, co
 // Reads the file (a missing one is new), sets the entries and replaces the file
 // with the whole new content (platform::ReplacementFile), so that the file is
 // at every moment either the old one or the complete new one. Only a regular
-// file is read: a folder, pipe or device is refused at once. Throws
-// core::Error("Unable to write to <file name>") when the file cannot be read,
-// written or replaced; the file then stays as it was.
+// file (or a new name) is written: a target that outputTargetRefusal refuses
+// (a folder, pipe or device, the open database, the program's own files) is
+// refused at once. Throws core::Error("Unable to write to <file name>. <reason>")
+// when the file cannot be read, written or replaced, with the system's reason
+// (a full drive, a write-protected file); the file then stays as it was.
 void writeProfileStrings(const QString &fileName, const QString &section, const QList<ProfileEntry> &entries);
 
 // writeProfileStrings with one entry.

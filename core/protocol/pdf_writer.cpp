@@ -2,6 +2,7 @@
 #include "core/protocol/pdf_writer.h"
 
 #include "core/common/error.h"
+#include "core/common/output_target.h"
 
 #include <QDir>
 #include <QPdfWriter>
@@ -31,6 +32,9 @@ QString nativePath(const QString &path)
 bool writePdf(const ReportLayout &layout, const QString &path, const ChartPainter &chartPainter,
               const Progress &progress)
 {
+    const QString refusal = outputTargetRefusal(path);
+    if (!refusal.isEmpty())
+        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(nativePath(path), refusal));
     const int total = layout.sheetCount();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

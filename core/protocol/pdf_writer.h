@@ -16,6 +16,9 @@ using Progress = std::function<bool(int done, int total)>;
 // protection, no author or creator. The file is written under a temporary
 // name in the target folder and takes the chosen name only when complete, so
 // that a failure or a stop leaves an existing file untouched and no half file.
+// A target that no output may replace (outputTargetRefusal: a folder, a
+// device, the open database, one of the program's own files) is refused
+// before anything is laid out on the disk.
 // Returns false when progress stopped it; throws core::Error with the cause.
 bool writePdf(const ReportLayout &layout, const QString &path, const ChartPainter &chartPainter,
               const Progress &progress = {});

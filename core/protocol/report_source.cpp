@@ -51,22 +51,6 @@ QVariant TableRowsSource::value(int record, int field) const
     return m_table.valueAt(record, field);
 }
 
-QString expressionText(const FieldDef &field, const QVariant &value, const RegionalSettings &rs)
-{
-    if (value.isNull()) {
-        switch (field.kind) {
-        case FieldKind::Integer:
-        case FieldKind::Date:
-        case FieldKind::Time:
-            return QStringLiteral("0");
-        case FieldKind::Text:
-        case FieldKind::LongText:
-            return {};
-        }
-    }
-    return fieldText(field, value, rs);
-}
-
 QString displayText(const FieldDef &field, const QVariant &value, const RegionalSettings &rs)
 {
     return value.isNull() ? QString() : fieldText(field, value, rs);

@@ -71,9 +71,9 @@ private:
     const TableObject &m_table;
 };
 
-// The text of a value in an expression: a number, date or time without a value is 0.
-QString expressionText(const FieldDef &field, const QVariant &value, const RegionalSettings &rs);
-// The text of a cell bound to the field: as the field is displayed, empty without a value.
+// The text of a value, in an expression or in a cell bound to the field: as
+// the field is displayed, empty without a value. A 0 in its place would read
+// as a date or a measured value ("Programm Ende: 0" for a log cut short).
 QString displayText(const FieldDef &field, const QVariant &value, const RegionalSettings &rs);
 
 } // namespace core::report

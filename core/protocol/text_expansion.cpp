@@ -79,7 +79,7 @@ QString ExpandedText::expand(const ExpansionContext &context, const RegionalSett
             const FieldDef &field = segment.source->fields().at(segment.field);
             const QVariant value = record < segment.source->recordCount()
                 ? segment.source->value(record, segment.field) : QVariant();
-            result += expressionText(field, value, rs);
+            result += displayText(field, value, rs);
             break;
         }
         }

@@ -2,16 +2,12 @@
 #include "core/update/package_handover.h"
 
 #include "core/common/error.h"
-#include "core/common/program_folder_files.h"
+#include "core/common/output_target.h"
 #include "core/update/url_file_name.h"
-#include "platform/program_folder.h"
 #include "platform/replacement_file.h"
 #include "platform/shell_start.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
-#include <algorithm>
 
 namespace core::update {
 
@@ -20,64 +16,19 @@ namespace {
 // The update package knows these parameters; the program only passes them.
 const QString packageParameters = QStringLiteral(" -gm1 -y");
 
-QString oldName(const QString &name)
-{
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return (dot > 0 ? name.left(dot) : name) + QStringLiteral(".old");
-}
-
-// The name as Windows resolves it: trailing dots and blanks do not count.
-QString comparable(const QString &name)
-{
-    qsizetype end = name.size();
-    while (end > 0 && (name.at(end - 1) == u'.' || name.at(end - 1) == u' '))
-        --end;
-    return name.left(end).toCaseFolded();
-}
-
-// "NAME~1.EXT": Windows may give any long name such a short alias.
-bool looksLikeShortAlias(const QString &name)
-{
-    const qsizetype tilde = name.indexOf(u'~');
-    return tilde >= 0 && tilde + 1 < name.size() && name.at(tilde + 1).isDigit();
-}
-
 } // namespace
-
-ProgramFiles ProgramFiles::running()
-{
-    const QString folder = platform::programFolder();
-    return ProgramFiles{folder, folder + QFileInfo(QCoreApplication::applicationFilePath()).fileName()};
-}
-
-QString ProgramFiles::oldFile() const
-{
-    return folder + oldName(QFileInfo(programFile).fileName());
-}
-
-bool ProgramFiles::owns(const QString &fileName) const
-{
-    if (looksLikeShortAlias(fileName))
-        return true;
-    const QString database = databaseFileName();
-    QStringList own{database, database + QStringLiteral("-journal"), database + QStringLiteral("-wal"),
-                    database + QStringLiteral("-shm"), oldName(database)};
-    QStringList programs = programNames();
-    programs.append(QFileInfo(programFile).fileName());
-    for (const QString &program : programs)
-        own << program << program + QStringLiteral(".exe") << oldName(program);
-    const QString name = comparable(fileName);
-    return std::any_of(own.cbegin(), own.cend(), [&](const QString &file) { return comparable(file) == name; });
-}
 
 Download downloadAndStart(HttpClient &client, const QString &packageAddress, const ProgramFiles &files,
                           std::chrono::milliseconds idleTimeout)
 {
     const QString fileName = ExtractUrlFileName(packageAddress);
-    if (!isSafePackageFileName(fileName) || files.owns(fileName))
-        return Download::NotDelivered;
-
+    if (!isSafePackageFileName(fileName))
+        throw Error(QStringLiteral("The update package's address \"%1\" names no file that can be saved in the program folder.")
+                        .arg(packageAddress));
     const QString package = files.folder + fileName;
+    const QString refusal = outputTargetRefusal(package, files);
+    if (!refusal.isEmpty())
+        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(package, refusal));
     platform::ReplacementFile file(package);
     QString reason;
     if (!file.open(reason))

@@ -7,6 +7,7 @@
 #include "core/import/import_run.h"
 #include "platform/scroll_bar_metrics.h"
 #include "platform/ui_fonts.h"
+#include "tests/common/grid_keys.h"
 #include "tests/common/test_support.h"
 #include "widgets/db_grid.h"
 #include "widgets/error_handler.h"
@@ -346,6 +347,33 @@ private slots:
         QCOMPARE(grid->model()->rowCount(), 4);
         QCOMPARE(grid->selectionModel()->selectedRows().value(0).row(), m_dm->dbHeader.currentIndex());
         QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Browse);
+    }
+
+    void keysMoveTheCurrentLog_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("key");
+        gridkeys::addKeyRows("all logs: ", 0);
+        gridkeys::addKeyRows("new logs: ", 1);
+        gridkeys::addKeyRows("protocols: ", 2);
+    }
+
+    // Every list follows the keyboard as it follows a click: the key moves the current log.
+    void keysMoveTheCurrentLog()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, key);
+        QString sql = QStringLiteral("BEGIN; DELETE FROM LogHeader; DELETE FROM LogData;");
+        for (int i = 0; i < 300; ++i)
+            sql += QStringLiteral("INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('s%1', 'Baustelle %1', %2);")
+                       .arg(i)
+                       .arg(i % 3 == 2 ? QStringLiteral("NULL") : QString::number(i % 3));
+        testsupport::execSql(m_path, sql + QStringLiteral("COMMIT;"));
+        startWith(m_path);
+        clickTab(tab);
+        auto *grid = static_cast<widgets::DBGrid *>(m_form->PageControl1->currentWidget());
+        gridkeys::pressAndCheck(grid, m_dm->dbHeader, gridkeys::keyCases().at(key));
+        QVERIFY(m_errors.isEmpty());
     }
 
     // The marked row is the current row, whatever the user clicks: deleting

@@ -6,16 +6,22 @@
 #include "import/log_import_dialog.h"
 #include "platform/program_folder.h"
 #include "programs/program_file_prompt.h"
+#include "platform/ui_fonts.h"
 #include "protocol/create_report_dialog.h"
 #include "tests/common/test_support.h"
+#include "update/update_dialog.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QProxyStyle>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -33,6 +39,32 @@ QStringList buttonTexts(QWidget *dialog)
     }
     return texts;
 }
+
+// The captions of the window's buttons that are narrower than their text
+// needs under the current style and font, as "caption: width < needed".
+QStringList cutCaptions(QWidget *window)
+{
+    QStringList cut;
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (!button->isVisibleTo(window) || button->text().isEmpty())
+            continue;
+        const int needed = button->sizeHint().width();
+        if (button->width() < needed)
+            cut << QStringLiteral("%1: %2 < %3").arg(button->text()).arg(button->width()).arg(needed);
+    }
+    return cut;
+}
+
+// A style that pads its push buttons more than Fusion or Windows do, as the
+// Windows build's own style may: a caption must show whole under any padding.
+class WidePaddingStyle : public QProxyStyle {
+public:
+    WidePaddingStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        return metric == PM_ButtonMargin ? 24 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 struct SeenDialog {
     QString title;
@@ -129,6 +161,72 @@ private slots:
         const QString followed = QGuiApplication::applicationDisplayName();
         QCoreApplication::setApplicationName(name);
         QCOMPARE(followed, QStringLiteral("probe"));
+    }
+
+    void everyCaptionShowsWhole_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<int>("window");   // the main window's action that opens it; 0: the main window, 103/104: the update dialog
+        // Fusion is the style elsewhere; the Windows style pads buttons as the Windows build's does.
+        for (const char *style : {"Fusion", "Windows", "WidePadding"}) {
+            QTest::addRow("%s: main window", style) << style << 0;
+            QTest::addRow("%s: import", style) << style << 1;
+            QTest::addRow("%s: details", style) << style << 2;
+            QTest::addRow("%s: protocol editor", style) << style << 3;
+            QTest::addRow("%s: programs", style) << style << 4;
+            QTest::addRow("%s: settings", style) << style << 5;
+            QTest::addRow("%s: about", style) << style << 7;
+            QTest::addRow("%s: update, German", style) << style << 103;
+            QTest::addRow("%s: update, Croatian", style) << style << 104;
+        }
+    }
+
+    // Every caption shows whole: no button is narrower than its text needs in the forms' font under the style.
+    void everyCaptionShowsWhole()
+    {
+        QFETCH(QString, style);
+        QFETCH(int, window);
+        const QString previousName = QApplication::style()->name();
+        if (style == QLatin1String("WidePadding")) {
+            QApplication::setStyle(new WidePaddingStyle);
+            QCOMPARE(QApplication::style()->pixelMetric(QStyle::PM_ButtonMargin), 24);
+        } else {
+            QApplication::setStyle(style);
+            QVERIFY(QApplication::style()->name().compare(style, Qt::CaseInsensitive) == 0);
+        }
+        const auto restore = qScopeGuard([&] { QApplication::setStyle(previousName); });
+        QCOMPARE(QFontInfo(platform::formFont(13)).family(), QStringLiteral("Tahoma"));
+
+        core::TDM dm;
+        TForm1 form;
+        form.setDataModule(&dm);
+        form.setDatabasePath(testsupport::makeDatabase(m_dir, QStringLiteral("captions-%1-%2.db").arg(style).arg(window)));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QStringList cut;
+        if (window == 0) {
+            cut = cutCaptions(&form);
+        } else if (window > 100) {
+            TFrm_nadogradnje update;
+            update.lng = char16_t(window);
+            update.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&update));
+            cut = cutCaptions(&update);
+        } else {
+            QAction *actions[] = {nullptr, form.Action1, form.Action2, form.Action3, form.Action4,
+                                  form.Action5, form.Action6, form.Action7};
+            bool seen = false;
+            QTimer::singleShot(50, [&] {
+                QWidget *modal = QApplication::activeModalWidget();
+                QVERIFY(modal);
+                seen = true;
+                cut = cutCaptions(modal);
+                modal->close();
+            });
+            actions[window]->trigger();
+            QVERIFY(seen);
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
 
     void toolBarHintsAreTheActionsHints()

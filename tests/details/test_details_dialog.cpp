@@ -3,10 +3,14 @@
 #include "details/column_widths.h"
 #include "details/details_dialog.h"
 #include "platform/scroll_bar_metrics.h"
+#include "tests/common/grid_keys.h"
 #include "tests/details/log_fixture.h"
+#include "tests/details/shown_dialog.h"
 #include "widgets/db_grid.h"
 #include "widgets/error_handler.h"
 
+#include <algorithm>
+#include <QApplication>
 #include <QLineSeries>
 #include <QPointer>
 #include <QPushButton>
@@ -43,6 +47,27 @@ private slots:
         widgets::setErrorBoxHook([this](const QString &text) { m_errors.append(text); });
     }
     void init() { m_errors.clear(); }
+
+    void keysMoveThroughTheLines_data()
+    {
+        QTest::addColumn<int>("grid");
+        QTest::addColumn<int>("key");
+        gridkeys::addKeyRows("", 0);
+    }
+
+    // The "Daten" grid follows the keyboard: the end of a long log is one key away.
+    void keysMoveThroughTheLines()
+    {
+        QFETCH(int, key);
+        QStringList lines;
+        for (int i = 0; i < 2000; ++i)
+            lines.append(QStringLiteral("%1|%2").arg(20 + i % 30).arg(18 + i % 30));
+        detailsfixture::ShownDialog shown(lines);
+        QApplication::setActiveWindow(shown.dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(shown.dialog.get()));
+        gridkeys::pressAndCheck(shown.dialog->DBGrid1, shown.dm.dbData, gridkeys::keyCases().at(key));
+        QVERIFY(m_errors.isEmpty());
+    }
 
     void gridShowsTheCurrentLogsLines()
     {
@@ -179,7 +204,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
         QCOMPARE(dialog.PageControl1->geometry(), QRect(10, 10, 1180, 651));
-        QCOMPARE(dialog.Button1->geometry(), QRect(1117, 667, 75, 25));
+        // 8 pixels to the right and bottom; 75 wide, or what its caption needs.
+        const int width = std::max(75, dialog.Button1->sizeHint().width());
+        QCOMPARE(dialog.Button1->geometry(), QRect(1192 - width, 667, width, 25));
         const QList<int> expected =
             details::columnWidths(dialog.DBGrid1->outerWidth(), platform::verticalScrollBarLineButton(dialog.DBGrid1));
         QTRY_COMPARE(dialog.DBGrid1->columnWidths(), expected);

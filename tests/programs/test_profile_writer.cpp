@@ -201,7 +201,9 @@ private slots:
             releaseUnwritable(readOnly);
             QFAIL("the write was not refused");
         } catch (const core::Error &e) {
-            QCOMPARE(e.text(), QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(path));
+            // The file's name and the system's reason.
+            const QString named = QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(path) + QStringLiteral(". ");
+            QVERIFY2(e.text().startsWith(named) && e.text().size() > named.size(), qPrintable(e.text()));
         }
         releaseUnwritable(readOnly);
         QCOMPARE(readFile(readOnly), old);

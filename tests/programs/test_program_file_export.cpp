@@ -2,6 +2,8 @@
 #include "core/common/error.h"
 #include "core/data/data_module.h"
 #include "core/programs/program_file_export.h"
+#include "platform/replacement_file.h"
+#include "platform/system_message.h"
 #include "tests/common/test_support.h"
 
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -224,7 +227,8 @@ private slots:
             core::exportPrograms(*m_dm, target);
             QFAIL("the export did not fail");
         } catch (const core::Error &e) {
-            QCOMPARE(e.text(), QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(target));
+            const QString named = QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(target) + QStringLiteral(". ");
+            QVERIFY2(e.text().startsWith(named) && e.text().size() > named.size(), qPrintable(e.text()));
         }
     }
 
@@ -265,7 +269,9 @@ private slots:
                 core::exportPrograms(*m_dm, m_file);
             } catch (const core::Error &e) {
                 failed = true;
-                QCOMPARE(e.text(), QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(m_file));
+                // The message names the file and the drive's own reason.
+                QCOMPARE(e.text(), QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(m_file)
+                                       + QStringLiteral(". ") + platform::systemMessage(EFBIG));
             }
         }
         QCOMPARE(failed, room != -1);
@@ -291,11 +297,39 @@ private slots:
             tarvlog.kill();
         QVERIFY2(ended, "the export waits on the pipe");
         QCOMPARE(tarvlog.exitCode(), 1);
-        QVERIFY2(tarvlog.readAllStandardError().contains("Unable to write to " + QFile::encodeName(m_file)),
-                 "not refused with the write error");
+        const QByteArray said = tarvlog.readAllStandardError();
+        QVERIFY2(said.contains("Unable to write to " + QFile::encodeName(m_file) + ". It is a device or a pipe, not a file."),
+                 said.constData());
         QVERIFY(QFileInfo(m_file).isFile() == false && QFileInfo::exists(m_file));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::System), (QStringList{QStringLiteral("TARVENIK.PRG"), QStringLiteral("TarvLogs.db")}));
 #endif
+    }
+
+    // A killed export or a pulled stick leaves a temporary file of ours beside
+    // the program file; the next export to the folder takes them away, and
+    // only them: not another program's files, not those of a writer at work.
+    void leftoversOfInterruptedExportsAreRemoved()
+    {
+        openWith(programsSql(2));
+        const QStringList orphans{QStringLiteral("TARVENIK.PRG.~tarv-7DFg34"), QStringLiteral("TARVENIK.PRG.~tarv-a1b2c3")};
+        for (const QString &orphan : orphans)
+            writeFile(m_dir.filePath(orphan), QByteArray(64 * 1024, 'x'));
+        const QStringList others{QStringLiteral("TARVENIK.PRG.bak"), QStringLiteral("ANDERE.PRG.~tarv-a1b2c3")};
+        for (const QString &other : others)
+            writeFile(m_dir.filePath(other), "fremd");
+        platform::ReplacementFile atWork(m_file);
+        QString reason;
+        QVERIFY2(atWork.open(reason), qPrintable(reason));
+        const QString atWorkName = QFileInfo(atWork.temporaryName()).fileName();
+        QVERIFY2(atWorkName.startsWith(QStringLiteral("TARVENIK.PRG.~tarv-")), qPrintable(atWorkName));
+
+        core::exportPrograms(*m_dm, m_file);
+
+        QStringList expected = others + QStringList{QStringLiteral("TARVENIK.PRG"), QStringLiteral("TarvLogs.db"), atWorkName};
+        expected.sort();
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected);
+        QVERIFY(readFile(m_file).contains("Entries=2\r\n"));
+        atWork.discard();
     }
 
     void fileGoesToTheRootOfThePickedVolume()

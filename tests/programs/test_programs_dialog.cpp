@@ -387,7 +387,8 @@ private slots:
         QTest::addColumn<bool>("written");
         QTest::newRow("folder picker cancelled: nothing written, nothing said") << "" << QStringList() << false;
         QTest::newRow("written") << "TARVENIK.PRG" << QStringList{"information: Aktualisierung erfolgreich."} << true;
-        QTest::newRow("refused: error box, no success") << "no-drive/TARVENIK.PRG" << QStringList{"error: Unable to write to %1"} << false;
+        QTest::newRow("refused: error box with the reason, no success")
+            << "TarvLogs.db-journal" << QStringList{"error: Unable to write to %1. It belongs to the open database."} << false;
     }
 
     void exportFromTheEditor()

@@ -7,6 +7,7 @@
 #include "widgets/db_edit.h"
 #include "widgets/error_handler.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
@@ -28,6 +29,12 @@ void replaceText(QWidget *edit, const QString &text)
     QTest::keyClicks(edit, text);
 }
 
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 } // namespace
 
 class TestCreateReportDialog : public QObject {
@@ -45,6 +52,7 @@ private slots:
     void backDropsChanges();
     void escTakesBackOneFieldOnly_data();
     void escTakesBackOneFieldOnly();
+    void closeBoxLeavesTheRowInEditState_data();
     void closeBoxLeavesTheRowInEditState();
     void pdfCarriesUnsavedValues();
     void shortProtocolButton();
@@ -127,7 +135,8 @@ void TestCreateReportDialog::windowAndTabOrder()
     QCOMPARE(m_dialog->size(), QSize(794, 571));
     QCOMPARE(m_dialog->minimumSize(), m_dialog->maximumSize());
     QCOMPARE(m_dialog->Button1->text(), QStringLiteral("Zurück"));
-    QCOMPARE(m_dialog->Button2->geometry(), QRect(8, 538, 145, 25));
+    // As designed, or wider where the style and font need more for the caption.
+    QCOMPARE(m_dialog->Button2->geometry(), QRect(8, 538, std::max(145, m_dialog->Button2->sizeHint().width()), 25));
     QCOMPARE(m_dialog->DBEdit1->maxLength(), 250);
     QCOMPARE(m_dialog->DBEdit3->maxLength(), 150);
     QCOMPARE(m_dialog->DBEdit4->maxLength(), 128);
@@ -231,17 +240,29 @@ void TestCreateReportDialog::escTakesBackOneFieldOnly()
     QCOMPARE(stored(QStringLiteral("reference")), QStringLiteral("R-1"));
 }
 
+void TestCreateReportDialog::closeBoxLeavesTheRowInEditState_data()
+{
+    QTest::addColumn<bool>("leftFirst");
+    QTest::newRow("the field left before closing") << true;
+    QTest::newRow("closed while typing in the field") << false;
+}
+
 void TestCreateReportDialog::closeBoxLeavesTheRowInEditState()
 {
+    QFETCH(bool, leftFirst);
     open();
-    replaceText(m_dialog->DBEdit3, QStringLiteral("Neu"));
-    m_dialog->DBEdit2->setFocus();
+    replaceText(m_dialog->DBEdit1, QStringLiteral("Baustelle Neu"));
+    if (leftFirst)
+        m_dialog->DBEdit2->setFocus();
     m_dialog->close();
     QTRY_VERIFY(!m_dialog);
     QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Edit);
-    QCOMPARE(m_dm->dbHeader.text(QStringLiteral("created_by")), QStringLiteral("Neu"));
-    QCOMPARE(stored(QStringLiteral("created_by")), QStringLiteral("Alt"));
+    QCOMPARE(m_dm->dbHeader.text(QStringLiteral("site_name")), QStringLiteral("Baustelle Neu"));
+    QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
     QCOMPARE(stored(QStringLiteral("log_status")), QStringLiteral("0"));
+    // The next move, as a click on another log, stores what was typed.
+    m_dm->dbHeader.refresh();
+    QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Neu"));
 }
 
 void TestCreateReportDialog::pdfCarriesUnsavedValues()
@@ -298,7 +319,11 @@ void TestCreateReportDialog::shortProtocolButton()
         QSKIP("pdftotext (poppler-utils) is not installed");
     open();
     QCOMPARE(m_dialog->Button4->text(), QStringLiteral("Kurzprotokoll"));
-    QCOMPARE(m_dialog->Button4->geometry(), QRect(335, 538, 100, 25));
+    // Beside the other two, moved along by what they grew to fit their captions.
+    const auto missing = [](const QPushButton *button, int designed) { return std::max(0, button->sizeHint().width() - designed); };
+    QCOMPARE(m_dialog->Button4->geometry(),
+             QRect(335 + missing(m_dialog->Button2, 145) + missing(m_dialog->Button3, 170), 538,
+                   100 + missing(m_dialog->Button4, 100), 25));
     const QString target = m_dir->filePath(QStringLiteral("short.pdf"));
     QString askedFolder;
     QString askedName;
@@ -352,15 +377,29 @@ void TestCreateReportDialog::cancelledSaveDialogWritesNothing()
 void TestCreateReportDialog::exportFailureShowsItsCause_data()
 {
     QTest::addColumn<bool>("shortProtocol");
-    QTest::newRow("full protocol") << false;
-    QTest::newRow("short protocol") << true;
+    QTest::addColumn<QString>("name");   // in the database's folder
+    QTest::addColumn<QString>("cause");  // the end of the message
+    for (const bool shortProtocol : {false, true}) {
+        const char *protocol = shortProtocol ? "short protocol" : "full protocol";
+        QTest::addRow("%s: no such folder", protocol) << shortProtocol << "no such folder/protocol.pdf" << QString();
+        QTest::addRow("%s: the open database", protocol)
+            << shortProtocol << "TarvLogs.db" << QStringLiteral("It is the open database.");
+        QTest::addRow("%s: the database's journal", protocol)
+            << shortProtocol << "TarvLogs.db-journal" << QStringLiteral("It belongs to the open database.");
+        QTest::addRow("%s: a folder", protocol) << shortProtocol << "Ordner" << QStringLiteral("It is a folder.");
+    }
 }
 
 void TestCreateReportDialog::exportFailureShowsItsCause()
 {
     QFETCH(bool, shortProtocol);
+    QFETCH(QString, name);
+    QFETCH(QString, cause);
     open();
-    const QString target = m_dir->filePath(QStringLiteral("no such folder/protocol.pdf"));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Ordner")));
+    const QString target = m_dir->filePath(name);
+    const QByteArray database = readBytes(m_path);
+    const bool existed = QFileInfo::exists(target);
     m_dialog->askFileName = [&](QWidget *, const QString &, const QString &) { return std::optional<QString>(target); };
     QStringList shown;
     m_dialog->showExportError = [&](QWidget *, const QString &text) { shown << text; };
@@ -368,7 +407,10 @@ void TestCreateReportDialog::exportFailureShowsItsCause()
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first().startsWith(QStringLiteral("The following error(s) have occured:\n")), qPrintable(shown.first()));
     QVERIFY2(shown.first().contains(QDir::toNativeSeparators(target)), qPrintable(shown.first()));
-    QVERIFY(!QFile::exists(target));
+    QVERIFY2(shown.first().endsWith(cause), qPrintable(shown.first()));
+    QCOMPARE(QFileInfo::exists(target), existed);
+    QCOMPARE(readBytes(m_path), database);
+    QCOMPARE(m_dm->dbHeader.recordCount(), 1);
     QVERIFY(m_dialog && m_dialog->isVisible());
     QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Edit);
 }

@@ -243,9 +243,9 @@ void TestReportLayout::emptyValues()
                                                {QStringLiteral("program_name"), QVariant()},
                                                {QStringLiteral("created_by"), QVariant()}}));
     const Sheet cover = r->layout().sheet(0);
-    // A date without a value counts as 0; text without a value is empty.
-    QCOMPARE(textOf(cover, "Memo9"), QStringLiteral("Programm Start: 0"));
-    QCOMPARE(textOf(cover, "Memo10"), QStringLiteral("Programm Ende: 0"));
+    // A field without a value prints nothing, a date no more than a text.
+    QCOMPARE(textOf(cover, "Memo9"), QStringLiteral("Programm Start: "));
+    QCOMPARE(textOf(cover, "Memo10"), QStringLiteral("Programm Ende: "));
     QCOMPARE(textOf(cover, "Memo6"), QString());
     QCOMPARE(textOf(cover, "Memo26"), QString());
     const Sheet table = r->layout().sheet(1);

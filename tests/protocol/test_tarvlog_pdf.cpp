@@ -2,7 +2,9 @@
 #include "tests/common/test_support.h"
 #include "tests/protocol/poppler.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -18,6 +20,8 @@ class TestTarvlogPdf : public QObject {
 private slots:
     void protocolOfAStoredLog();
     void shortProtocolOfAStoredLog();
+    void refusesWhatItMustNotTouch_data();
+    void refusesWhatItMustNotTouch();
 };
 
 void TestTarvlogPdf::protocolOfAStoredLog()
@@ -87,6 +91,55 @@ void TestTarvlogPdf::shortProtocolOfAStoredLog()
     QVERIFY2(days.contains(QStringLiteral("24.05.2018")), qPrintable(days));
     QVERIFY2(days.contains(QStringLiteral("20,0")), qPrintable(days));
     QVERIFY2(!days.contains(QStringLiteral("25.05.2018")) && !days.contains(QStringLiteral("fremd")), qPrintable(days));
+}
+
+void TestTarvlogPdf::refusesWhatItMustNotTouch_data()
+{
+    QTest::addColumn<QString>("target"); // "<db>" the database's folder, "<program>" tarvlog's own
+    QTest::addColumn<QString>("cause");
+    for (const char *protocol : {"full", "short"}) {
+        QTest::addRow("%s: the database", protocol) << "<db>/TarvLogs.db" << "It is the open database.";
+        QTest::addRow("%s: its journal", protocol) << "<db>/TarvLogs.db-journal" << "It belongs to the open database.";
+        QTest::addRow("%s: a folder", protocol) << "<db>" << "It is a folder.";
+        QTest::addRow("%s: the window program's old file", protocol)
+            << "<program>/AufzeichnungHeizung.old" << "It is one of the program's own files.";
+    }
+}
+
+// "tarvlog pdf SITE TarvLogs.db" must not turn the logs into a PDF.
+void TestTarvlogPdf::refusesWhatItMustNotTouch()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, cause);
+    QTemporaryDir dir;
+    const QString db = testsupport::makeDatabase(dir);
+    testsupport::execSql(db, QStringLiteral(
+        "insert into LogHeader (site_id, site_name, log_status) values ('a1', 'Baustelle Eins', 1);"
+        "insert into LogData values ('r1', 'a1', 20, 19, 'Start', '2018-05-24', '08:00:00');"));
+    target.replace(QStringLiteral("<db>"), dir.path())
+        .replace(QStringLiteral("<program>"), QFileInfo(QStringLiteral(TARVLOG_PATH)).absolutePath());
+    const bool existed = QFileInfo::exists(target);
+    QFile file(db);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    QStringList args{QStringLiteral("pdf"), QStringLiteral("a1"), target, QStringLiteral("--db"), db};
+    if (QTest::currentDataTag() && QByteArray(QTest::currentDataTag()).startsWith("short"))
+        args << QStringLiteral("--short");
+    const testsupport::ToolRun run = runTarvlog(args);
+    if (!existed && QFileInfo::exists(target))
+        QFile::remove(target);
+
+    if (run.err.contains(QStringLiteral("needs a QGuiApplication")))
+        QSKIP("this tarvlog is built without the GUI side of Qt");
+    QCOMPARE(run.code, 1);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(target), cause));
+    QCOMPARE(QFileInfo::exists(target), existed);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(testsupport::querySingle(db, QStringLiteral("select count(*) from LogData")), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestTarvlogPdf)

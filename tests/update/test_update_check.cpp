@@ -337,14 +337,17 @@ void TestUpdateCheck::downloadNotDelivered_data()
     QTest::addColumn<QString>("address"); // relative to the server's base
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<bool>("requested");
+    QTest::addColumn<QString>("refusal"); // the error that says why; empty: not delivered
 
-    QTest::newRow("status 200, empty body") << "pkg/setup.sh" << 200 << QByteArray() << true;
-    QTest::newRow("status 203 with body") << "pkg/setup.sh" << 203 << recordingPackage << true;
-    QTest::newRow("address ends in slash") << "pkg/" << 200 << recordingPackage << false;
-    QTest::newRow("dot") << "pkg/." << 200 << recordingPackage << false;
-    QTest::newRow("dot dot") << "pkg/.." << 200 << recordingPackage << false;
-    QTest::newRow("backslash") << "pkg/..\\setup.sh" << 200 << recordingPackage << false;
+    const QString noFileName = QStringLiteral("names no file that can be saved in the program folder.");
+    QTest::newRow("status 200, empty body") << "pkg/setup.sh" << 200 << QByteArray() << QString();
+    QTest::newRow("status 203 with body") << "pkg/setup.sh" << 203 << recordingPackage << QString();
+    QTest::newRow("address ends in slash") << "pkg/" << 200 << recordingPackage << noFileName;
+    QTest::newRow("dot") << "pkg/." << 200 << recordingPackage << noFileName;
+    QTest::newRow("dot dot") << "pkg/.." << 200 << recordingPackage << noFileName;
+    QTest::newRow("backslash") << "pkg/..\\setup.sh" << 200 << recordingPackage << noFileName;
+    QTest::newRow("a folder of the program folder") << "pkg/translations" << 200 << recordingPackage
+                                                    << QStringLiteral("It is a folder.");
 }
 
 void TestUpdateCheck::downloadNotDelivered()
@@ -352,16 +355,27 @@ void TestUpdateCheck::downloadNotDelivered()
     QFETCH(QString, address);
     QFETCH(int, status);
     QFETCH(QByteArray, body);
-    QFETCH(bool, requested);
+    QFETCH(QString, refusal);
 
     LoopbackHttpServer server;
     server.answer("/" + address.toUtf8(), status, body);
     ProgramFolder folder;
+    QVERIFY(QDir(folder.files.folder).mkdir(QStringLiteral("translations")));
     const QStringList before = folder.entries();
     HttpClient client;
 
-    QCOMPARE(downloadAndStart(client, server.baseUrl() + address, folder.files, 2s), Download::NotDelivered);
-    QCOMPARE(!server.requests().isEmpty(), requested);
+    if (refusal.isEmpty()) {
+        QCOMPARE(downloadAndStart(client, server.baseUrl() + address, folder.files, 2s), Download::NotDelivered);
+        QVERIFY(!server.requests().isEmpty());
+    } else {
+        try {
+            downloadAndStart(client, server.baseUrl() + address, folder.files, 2s);
+            QFAIL("the package name was not refused");
+        } catch (const core::Error &e) {
+            QVERIFY2(e.text().endsWith(refusal), qPrintable(e.text()));
+        }
+        QVERIFY(server.requests().isEmpty());
+    }
     QCOMPARE(folder.entries(), before);
     QCOMPARE(readFile(folder.files.programFile), QByteArray("program"));
     QCOMPARE(readFile(folder.files.oldFile()), QByteArray("stale"));
@@ -511,8 +525,13 @@ void TestUpdateCheck::programFolderFilesAreNoPackage()
     const QStringList before = folder.entries();
     HttpClient client;
 
-    QCOMPARE(downloadAndStart(client, server.baseUrl() + QStringLiteral("pkg/") + fileName, folder.files, 2s),
-             Download::NotDelivered);
+    try {
+        downloadAndStart(client, server.baseUrl() + QStringLiteral("pkg/") + fileName, folder.files, 2s);
+        QFAIL("one of the program's own files was taken for the package");
+    } catch (const core::Error &e) {
+        QCOMPARE(e.text(), QStringLiteral("Cannot create file \"%1\". It is one of the program's own files.")
+                               .arg(folder.files.folder + fileName));
+    }
     QVERIFY(server.requests().isEmpty());
     QCOMPARE(folder.entries(), before);
     QCOMPARE(readFile(folder.files.folder + QStringLiteral("TarvLogs.db")), QByteArray("database"));

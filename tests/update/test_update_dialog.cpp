@@ -4,6 +4,7 @@
 #include "tests/common/test_support.h"
 #include "update/update_dialog.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -195,8 +196,11 @@ void TestUpdateDialog::layout()
     QVERIFY(dialog->RichEdit1->isReadOnly());
     QCOMPARE(dialog->ProgressBar1->geometry(), QRect(10, 476, 541, 17));
     QCOMPARE(dialog->Label1->pos(), QPoint(8, 501));
-    QCOMPARE(dialog->BitBtn1->geometry(), QRect(218, 501, 156, 25));
-    QCOMPARE(dialog->BitBtn2->geometry(), QRect(380, 501, 173, 25));
+    // As designed, or grown to the left where the style and font need more for a caption.
+    const int missing1 = std::max(0, dialog->BitBtn1->sizeHint().width() - 156);
+    const int missing2 = std::max(0, dialog->BitBtn2->sizeHint().width() - 173);
+    QCOMPARE(dialog->BitBtn1->geometry(), QRect(218 - missing2 - missing1, 501, 156 + missing1, 25));
+    QCOMPARE(dialog->BitBtn2->geometry(), QRect(380 - missing2, 501, 173 + missing2, 25));
     // The label must not run under the buttons.
     QVERIFY(dialog->Label1->geometry().right() < dialog->BitBtn1->x());
 }
@@ -263,8 +267,10 @@ void TestUpdateDialog::downloadFailures_data()
         << 104 << QByteArray("/tarvenik/setup.sh") << 200 << QByteArray()
         << QStringLiteral("Došlo je do greške prilikom preuzimanja nadogradnje, program neće biti nadograđen.")
         << int(QMessageBox::Critical);
-    QTest::newRow("unsafe file name") << 103 << QByteArray("/tarvenik/..") << 200 << recordingPackage << german
-                                      << int(QMessageBox::Critical);
+    QTest::newRow("unsafe file name: the reason in a plain box")
+        << 103 << QByteArray("/tarvenik/..") << 200 << recordingPackage
+        << QStringLiteral("The update package's address \"%1tarvenik/..\" names no file that can be saved in the program folder.")
+        << int(QMessageBox::NoIcon);
     QTest::newRow("status 404: the client's message in a plain box")
         << 103 << QByteArray("/tarvenik/setup.sh") << 404 << QByteArray() << QStringLiteral("HTTP 404 Not Found")
         << int(QMessageBox::NoIcon);
@@ -290,7 +296,7 @@ void TestUpdateDialog::downloadFailures()
     dialog->provjeraverzije(QStringLiteral("tarvenik"), false);
 
     QVERIFY(box.shown);
-    QCOMPARE(box.text, text);
+    QCOMPARE(box.text, QString(text).replace(QStringLiteral("%1"), server->baseUrl()));
     QCOMPARE(int(box.icon), icon);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("AufzeichnungHeizung")});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
