@@ -67,9 +67,9 @@ QString outputTargetRefusal(const QString &target, const ProgramFiles &program)
 {
     switch (platform::fileKind(target)) {
     case platform::FileKind::Folder:
-        return QStringLiteral("It is a folder.");
+        return QStringLiteral("Das Ziel ist ein Ordner.");
     case platform::FileKind::Device:
-        return QStringLiteral("It is a device or a pipe, not a file.");
+        return QStringLiteral("Das Ziel ist ein Gerät oder eine Pipe, keine Datei.");
     case platform::FileKind::Missing:
     case platform::FileKind::Regular:
         break;
@@ -80,13 +80,13 @@ QString outputTargetRefusal(const QString &target, const ProgramFiles &program)
     const QFileInfo resolved(canonical.isEmpty() ? target : canonical);
     for (const QString &database : openDatabasePaths()) {
         if (platform::sameFile(target, database))
-            return QStringLiteral("It is the open database.");
+            return QStringLiteral("Das ist die geöffnete Datenbank.");
         if (isJournalOf(info, database) || (resolved.fileName() != info.fileName() && isJournalOf(resolved, database)))
-            return QStringLiteral("It belongs to the open database.");
+            return QStringLiteral("Die Datei gehört zur geöffneten Datenbank.");
     }
     for (const QFileInfo &name : {info, resolved}) {
         if (inFolder(name, program.folder) && program.owns(name.fileName()))
-            return QStringLiteral("It is one of the program's own files.");
+            return QStringLiteral("Die Datei gehört zum Programm selbst.");
     }
     return {};
 }

@@ -23,7 +23,7 @@ Download downloadAndStart(HttpClient &client, const QString &packageAddress, con
 {
     const QString fileName = ExtractUrlFileName(packageAddress);
     if (!isSafePackageFileName(fileName))
-        throw Error(QStringLiteral("The update package's address \"%1\" names no file that can be saved in the program folder.")
+        throw Error(QStringLiteral("Die Adresse des Update-Pakets „%1“ nennt keine Datei, die im Programmordner gespeichert werden kann.")
                         .arg(packageAddress));
     const QString package = files.folder + fileName;
     const QString refusal = outputTargetRefusal(package, files);

@@ -30,11 +30,11 @@ enum class Writer { Protocol, ShortProtocol, ProgramFile, Package };
 enum class Place { DatabaseFolder, ProgramFolder, Absolute };
 enum class Make { Nothing, File, Folder, Pipe, Device, LinkToDatabase, HardLinkToDatabase, LinkToFile };
 
-const QString folderRefused = QStringLiteral("It is a folder.");
-const QString deviceRefused = QStringLiteral("It is a device or a pipe, not a file.");
-const QString databaseRefused = QStringLiteral("It is the open database.");
-const QString journalRefused = QStringLiteral("It belongs to the open database.");
-const QString ownRefused = QStringLiteral("It is one of the program's own files.");
+const QString folderRefused = QStringLiteral("Das Ziel ist ein Ordner.");
+const QString deviceRefused = QStringLiteral("Das Ziel ist ein Gerät oder eine Pipe, keine Datei.");
+const QString databaseRefused = QStringLiteral("Das ist die geöffnete Datenbank.");
+const QString journalRefused = QStringLiteral("Die Datei gehört zur geöffneten Datenbank.");
+const QString ownRefused = QStringLiteral("Die Datei gehört zum Programm selbst.");
 
 // What a path holds, without opening a pipe or a device (a pipe would block).
 QByteArray fingerprint(const QString &path)

@@ -298,7 +298,7 @@ private slots:
         QVERIFY2(ended, "the export waits on the pipe");
         QCOMPARE(tarvlog.exitCode(), 1);
         const QByteArray said = tarvlog.readAllStandardError();
-        QVERIFY2(said.contains("Unable to write to " + QFile::encodeName(m_file) + ". It is a device or a pipe, not a file."),
+        QVERIFY2(said.contains("Unable to write to " + QFile::encodeName(m_file) + ". Das Ziel ist ein Gerät oder eine Pipe, keine Datei."),
                  said.constData());
         QVERIFY(QFileInfo(m_file).isFile() == false && QFileInfo::exists(m_file));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::System), (QStringList{QStringLiteral("TARVENIK.PRG"), QStringLiteral("TarvLogs.db")}));

@@ -388,7 +388,7 @@ private slots:
         QTest::newRow("folder picker cancelled: nothing written, nothing said") << "" << QStringList() << false;
         QTest::newRow("written") << "TARVENIK.PRG" << QStringList{"information: Aktualisierung erfolgreich."} << true;
         QTest::newRow("refused: error box with the reason, no success")
-            << "TarvLogs.db-journal" << QStringList{"error: Unable to write to %1. It belongs to the open database."} << false;
+            << "TarvLogs.db-journal" << QStringList{"error: Unable to write to %1. Die Datei gehört zur geöffneten Datenbank."} << false;
     }
 
     void exportFromTheEditor()

@@ -383,10 +383,10 @@ void TestCreateReportDialog::exportFailureShowsItsCause_data()
         const char *protocol = shortProtocol ? "short protocol" : "full protocol";
         QTest::addRow("%s: no such folder", protocol) << shortProtocol << "no such folder/protocol.pdf" << QString();
         QTest::addRow("%s: the open database", protocol)
-            << shortProtocol << "TarvLogs.db" << QStringLiteral("It is the open database.");
+            << shortProtocol << "TarvLogs.db" << QStringLiteral("Das ist die geöffnete Datenbank.");
         QTest::addRow("%s: the database's journal", protocol)
-            << shortProtocol << "TarvLogs.db-journal" << QStringLiteral("It belongs to the open database.");
-        QTest::addRow("%s: a folder", protocol) << shortProtocol << "Ordner" << QStringLiteral("It is a folder.");
+            << shortProtocol << "TarvLogs.db-journal" << QStringLiteral("Die Datei gehört zur geöffneten Datenbank.");
+        QTest::addRow("%s: a folder", protocol) << shortProtocol << "Ordner" << QStringLiteral("Das Ziel ist ein Ordner.");
     }
 }
 

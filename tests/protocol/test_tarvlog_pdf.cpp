@@ -98,11 +98,11 @@ void TestTarvlogPdf::refusesWhatItMustNotTouch_data()
     QTest::addColumn<QString>("target"); // "<db>" the database's folder, "<program>" tarvlog's own
     QTest::addColumn<QString>("cause");
     for (const char *protocol : {"full", "short"}) {
-        QTest::addRow("%s: the database", protocol) << "<db>/TarvLogs.db" << "It is the open database.";
-        QTest::addRow("%s: its journal", protocol) << "<db>/TarvLogs.db-journal" << "It belongs to the open database.";
-        QTest::addRow("%s: a folder", protocol) << "<db>" << "It is a folder.";
+        QTest::addRow("%s: the database", protocol) << "<db>/TarvLogs.db" << "Das ist die geöffnete Datenbank.";
+        QTest::addRow("%s: its journal", protocol) << "<db>/TarvLogs.db-journal" << "Die Datei gehört zur geöffneten Datenbank.";
+        QTest::addRow("%s: a folder", protocol) << "<db>" << "Das Ziel ist ein Ordner.";
         QTest::addRow("%s: the window program's old file", protocol)
-            << "<program>/AufzeichnungHeizung.old" << "It is one of the program's own files.";
+            << "<program>/AufzeichnungHeizung.old" << "Die Datei gehört zum Programm selbst.";
     }
 }
 

@@ -339,7 +339,7 @@ void TestUpdateCheck::downloadNotDelivered_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("refusal"); // the error that says why; empty: not delivered
 
-    const QString noFileName = QStringLiteral("names no file that can be saved in the program folder.");
+    const QString noFileName = QStringLiteral("nennt keine Datei, die im Programmordner gespeichert werden kann.");
     QTest::newRow("status 200, empty body") << "pkg/setup.sh" << 200 << QByteArray() << QString();
     QTest::newRow("status 203 with body") << "pkg/setup.sh" << 203 << recordingPackage << QString();
     QTest::newRow("address ends in slash") << "pkg/" << 200 << recordingPackage << noFileName;
@@ -347,7 +347,7 @@ void TestUpdateCheck::downloadNotDelivered_data()
     QTest::newRow("dot dot") << "pkg/.." << 200 << recordingPackage << noFileName;
     QTest::newRow("backslash") << "pkg/..\\setup.sh" << 200 << recordingPackage << noFileName;
     QTest::newRow("a folder of the program folder") << "pkg/translations" << 200 << recordingPackage
-                                                    << QStringLiteral("It is a folder.");
+                                                    << QStringLiteral("Das Ziel ist ein Ordner.");
 }
 
 void TestUpdateCheck::downloadNotDelivered()
@@ -529,7 +529,7 @@ void TestUpdateCheck::programFolderFilesAreNoPackage()
         downloadAndStart(client, server.baseUrl() + QStringLiteral("pkg/") + fileName, folder.files, 2s);
         QFAIL("one of the program's own files was taken for the package");
     } catch (const core::Error &e) {
-        QCOMPARE(e.text(), QStringLiteral("Cannot create file \"%1\". It is one of the program's own files.")
+        QCOMPARE(e.text(), QStringLiteral("Cannot create file \"%1\". Die Datei gehört zum Programm selbst.")
                                .arg(folder.files.folder + fileName));
     }
     QVERIFY(server.requests().isEmpty());

@@ -269,7 +269,7 @@ void TestUpdateDialog::downloadFailures_data()
         << int(QMessageBox::Critical);
     QTest::newRow("unsafe file name: the reason in a plain box")
         << 103 << QByteArray("/tarvenik/..") << 200 << recordingPackage
-        << QStringLiteral("The update package's address \"%1tarvenik/..\" names no file that can be saved in the program folder.")
+        << QStringLiteral("Die Adresse des Update-Pakets „%1tarvenik/..“ nennt keine Datei, die im Programmordner gespeichert werden kann.")
         << int(QMessageBox::NoIcon);
     QTest::newRow("status 404: the client's message in a plain box")
         << 103 << QByteArray("/tarvenik/setup.sh") << 404 << QByteArray() << QStringLiteral("HTTP 404 Not Found")
