@@ -32,15 +32,6 @@ std::unique_ptr<RecordsSource> figureTexts(const LogFigures &f)
                                     QString::number(f.runMessageCount)}});
 }
 
-// A day's messages as one text: each message's time and text, in row order.
-QString messagesText(const QList<MessageRow> &messages, const RegionalSettings &rs)
-{
-    QStringList texts;
-    for (const MessageRow &m : messages)
-        texts << (m.time.isValid() ? timeToText(m.time, rs) + QLatin1Char(' ') : QString()) + m.text.trimmed();
-    return texts.join(QStringLiteral("; "));
-}
-
 std::unique_ptr<RecordsSource> dayRecords(const LogFigures &f, const RegionalSettings &rs)
 {
     QVector<QVector<QVariant>> records;
@@ -52,7 +43,7 @@ std::unique_ptr<RecordsSource> dayRecords(const LogFigures &f, const RegionalSet
                         day.boiler ? QVariant(meanText(day.boiler->mean, rs)) : QVariant(),
                         boilerValue([](const BoilerStats &b) { return b.max; }),
                         day.boiler ? QVariant(hoursText(day.secondsInBand, rs)) : QVariant(),
-                        messagesText(day.messages, rs)});
+                        dayNotes(day, rs).join(QStringLiteral("; "))});
     }
     return std::make_unique<RecordsSource>(
         QList<FieldDef>{FieldDef{dayField::date, FieldKind::Date, 0, {}}, textField(dayField::setRange),
