@@ -36,6 +36,8 @@ QTableWidget *table(const char *name, const QStringList &titles)
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->horizontalHeader()->setStretchLastSection(true);
+    // Column widths from the first rows: measuring a thousand rows would hold the window up.
+    table->horizontalHeader()->setResizeContentsPrecision(100);
     return table;
 }
 

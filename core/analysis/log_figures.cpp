@@ -51,7 +51,7 @@ struct DaySum {
 };
 
 struct StepSum {
-    QDateTime start;
+    qint64 start = 0;
     int setTemp = 0;
     qint64 seconds = 0;
     BoilerSum boiler;
@@ -65,15 +65,17 @@ void addListed(Listed<T> &list, const T &item, int limit)
     ++list.count;
 }
 
-// Adds band time to the days it covers, split at midnight.
-void addToDays(std::map<QDate, DaySum> &days, qint64 from, qint64 seconds)
+// Adds band time from the row's time on to its day, and what crosses
+// midnight to the days after it.
+void addToDays(std::map<QDate, DaySum> &days, DaySum &day, qint64 from, qint64 seconds)
 {
-    while (seconds > 0) {
-        const QDateTime at = timeOf(from);
-        const qint64 part = std::min(seconds, at.secsTo(QDateTime(at.date().addDays(1), QTime(0, 0), Qt::UTC)));
-        days[at.date()].secondsInBand += part;
+    qint64 part = std::min(seconds, secondsToMidnight(from));
+    day.secondsInBand += part;
+    while (seconds > part) {
         seconds -= part;
         from += part;
+        part = std::min(seconds, secondsToMidnight(from));
+        days[timeOf(from).date()].secondsInBand += part;
     }
 }
 
@@ -145,7 +147,7 @@ LogFigures logFigures(const QList<LogRow> &rows)
     std::optional<StepSum> step;
     const auto closeStep = [&] {
         if (step)
-            addListed(figures.steps, SetStep{step->start, step->seconds, step->setTemp, step->boiler.stats()},
+            addListed(figures.steps, SetStep{timeOf(step->start), step->seconds, step->setTemp, step->boiler.stats()},
                       listedSteps);
         step.reset();
     };
@@ -160,17 +162,24 @@ LogFigures logFigures(const QList<LogRow> &rows)
         stretch.reset();
     };
     std::optional<Sample> current;
+    // Rows come day by day: the day of the row before is most often the row's.
+    QDate lastDate;
+    DaySum *lastDay = nullptr;
 
     for (const TimedRow &timed : timeline.rows) {
         const LogRow &row = rows.at(timed.row);
-        DaySum &day = days[row.date];
+        if (!lastDay || row.date != lastDate) {
+            lastDate = row.date;
+            lastDay = &days[row.date];
+        }
+        DaySum &day = *lastDay;
         if (row.setTemp) {
             const int setTemp = *row.setTemp;
             set.add(setTemp);
             day.set.add(setTemp);
             if (!step || step->setTemp != setTemp) {
                 closeStep();
-                step = StepSum{timeOf(timed.at), setTemp, 0, {}};
+                step = StepSum{timed.at, setTemp, 0, {}};
             }
             if (row.boilerTemp) {
                 boiler.add(*row.boilerTemp);
@@ -188,7 +197,7 @@ LogFigures logFigures(const QList<LogRow> &rows)
             figures.sampledSeconds += timed.span;
             if (side == 0) {
                 figures.secondsInBand += timed.span;
-                addToDays(days, timed.at, timed.span);
+                addToDays(days, day, timed.at, timed.span);
                 closeStretch();
             } else if (timed.span > 0 || stretch) {
                 if (!stretch)

@@ -8,20 +8,36 @@ namespace core::analysis {
 
 namespace {
 
-const QDateTime epoch(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC);
+constexpr qint64 secondsPerDay = 86400;
+const qint64 epochDay = QDate(1970, 1, 1).toJulianDay();
+
+// The day of a second, rounded down also before 1970.
+qint64 dayOf(qint64 seconds)
+{
+    return seconds >= 0 ? seconds / secondsPerDay : -((-seconds + secondsPerDay - 1) / secondsPerDay);
+}
 
 } // namespace
 
+// Plain arithmetic on the day number and the second of the day: a log of a
+// million lines places its rows without building a date-time for each.
 std::optional<qint64> secondsOf(const LogRow &row)
 {
     if (!row.date.isValid() || !row.time.isValid())
         return std::nullopt;
-    return epoch.secsTo(QDateTime(row.date, row.time, Qt::UTC));
+    return (row.date.toJulianDay() - epochDay) * secondsPerDay + row.time.msecsSinceStartOfDay() / 1000;
 }
 
 QDateTime timeOf(qint64 seconds)
 {
-    return epoch.addSecs(seconds);
+    const qint64 day = dayOf(seconds);
+    return QDateTime(QDate::fromJulianDay(epochDay + day),
+                     QTime::fromMSecsSinceStartOfDay(int(seconds - day * secondsPerDay) * 1000), Qt::UTC);
+}
+
+qint64 secondsToMidnight(qint64 seconds)
+{
+    return (dayOf(seconds) + 1) * secondsPerDay - seconds;
 }
 
 bool isInterruption(qint64 pause, qint64 usualInterval)
@@ -35,7 +51,7 @@ Timeline logTimeline(const QList<LogRow> &rows)
     timeline.rows.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         if (const auto at = secondsOf(rows.at(i)))
-            timeline.rows.append(TimedRow{i, *at, 0});
+            timeline.rows.append(TimedRow{.row = i, .at = *at});
     }
 
     std::vector<qint64> intervals;

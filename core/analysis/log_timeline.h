@@ -18,9 +18,9 @@ inline constexpr qint64 minInterruptionSeconds = 600;
 // A row placed in time.
 struct TimedRow {
     int row = 0;        // index in the rows given
+    bool interruptedAfter = false;   // the pause after it is an interruption
     qint64 at = 0;      // seconds of the unit's wall clock, see secondsOf
     qint64 span = 0;    // how long the row counts: until the next row, or 0
-    bool interruptedAfter = false;   // the pause after it is an interruption
 };
 
 struct Interruption {
@@ -36,10 +36,13 @@ struct Timeline {
     qint64 interruptedSeconds = 0;    // their sum
 };
 
-// The unit's wall-clock time of a row, in seconds; none without a date or a time.
-// Read without a time zone, so no daylight-saving shift enters the arithmetic.
+// The unit's wall-clock time of a row, in seconds from 1970-01-01 00:00;
+// none without a date or a time. Read without a time zone, so no
+// daylight-saving shift enters the arithmetic, and a day is always 86,400 seconds.
 std::optional<qint64> secondsOf(const LogRow &row);
 QDateTime timeOf(qint64 seconds);
+// Seconds from the given time to the next midnight.
+qint64 secondsToMidnight(qint64 seconds);
 
 // Whether a pause between two consecutive rows is an interruption.
 bool isInterruption(qint64 pause, qint64 usualInterval);
