@@ -127,7 +127,7 @@ int dayNoteCount(const DayFigures &day)
 
 QString moreText(int count)
 {
-    return QStringLiteral("… und %1 weitere").arg(count);
+    return moreTextPattern.arg(count);
 }
 
 } // namespace core::analysis

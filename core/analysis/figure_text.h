@@ -41,7 +41,8 @@ QString programAndRunText(const std::optional<int> &programDays, const LogFigure
 QStringList dayNotes(const DayFigures &day, const platform::RegionalSettings &rs);
 // How many notes the day has in all: those of dayNotes and the messages not listed.
 int dayNoteCount(const DayFigures &day);
-// The last line of a list cut short: "… und 12 weitere".
+// The last line of a list cut short: "… und 12 weitere", the count for %1.
+inline const QString moreTextPattern = QStringLiteral("… und %1 weitere");
 QString moreText(int count);
 
 } // namespace core::analysis

@@ -2,6 +2,7 @@
 #include "core/data/data_module.h"
 
 #include "core/common/error.h"
+#include "core/data/create_database.h"
 #include "core/data/field_names.h"
 
 #include <exception>
@@ -18,18 +19,23 @@ TDM::TDM(QObject *parent)
     , dbHeader(con, schema::logHeader(), m_regionalSettings)
     , dbData(con, schema::logData(), m_regionalSettings)
     , dbPrograms(con, schema::programs(), m_regionalSettings)
+    , dbScreed(con, schema::screedDetails(), m_regionalSettings)
     , dsPostavke(&dbPostavke)
     , dsHeader(&dbHeader)
     , dsData(&dbData)
     , dsPrograms(&dbPrograms)
+    , dsScreed(&dbScreed)
     , del_report(con, QStringLiteral("delete from LogData where site_id=:sid;"))
+    , del_screed(con, QStringLiteral("delete from ScreedDetails where site_id=:sid;"))
 {
     dbData.setMaster(&dbHeader, fields::site_id, fields::site_id);
+    dbScreed.setMaster(&dbHeader, fields::site_id, fields::site_id);
 }
 
 TDM::~TDM()
 {
     // At the end a pending change is dropped, never written.
+    dbScreed.close();
     dbPrograms.close();
     dbData.close();
     dbHeader.close();
@@ -50,12 +56,23 @@ void TDM::openDatabase(const QString &path)
     dbHeader.open();
     dbData.open();
     dbPrograms.open();
+    // The screed details came after the delivered file: a file without their
+    // table gets it here. The logs do not depend on them, so a file that
+    // cannot take the table (read-only, say) is used without them.
+    m_screedUnavailable.clear();
+    try {
+        createTableWhenMissing(con, schema::screedDetails());
+        dbScreed.open();
+    } catch (const Error &e) {
+        dbScreed.close();
+        m_screedUnavailable = e.text();
+    }
 }
 
 void TDM::rereadTables()
 {
     std::exception_ptr failure;
-    // dbData follows dbHeader.
+    // dbData and dbScreed follow dbHeader.
     for (TableObject *table : {&dbPostavke, &dbHeader, &dbPrograms}) {
         if (!table->isActive())
             continue;
@@ -112,8 +129,13 @@ void TDM::storeInTransaction(const QString &failurePrefix, OnFailure onFailure, 
 void TDM::deleteCurrentLog()
 {
     storeInTransaction(QStringLiteral("The log was not deleted: "), OnFailure::RollBack, [this] {
-        del_report.setParam(QStringLiteral("sid"), dbHeader.text(fields::site_id));
+        const QString siteId = dbHeader.text(fields::site_id);
+        del_report.setParam(QStringLiteral("sid"), siteId);
         del_report.execute();
+        if (dbScreed.isActive()) {
+            del_screed.setParam(QStringLiteral("sid"), siteId);
+            del_screed.execute();
+        }
         dbHeader.remove();
     });
 }

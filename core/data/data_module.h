@@ -1,4 +1,4 @@
-// The data module TDM: the connection, the four table objects, their data sources and del_report.
+// The data module TDM: the connection, the table objects, their data sources and the delete statements.
 #pragma once
 
 #include "core/data/connection.h"
@@ -25,8 +25,12 @@ public:
 
     // Points the connection at the file and opens con, dbPostavke, dbHeader,
     // dbData and dbPrograms in that order. Tables opened before a failure stay
-    // open. Throws core::Error with the cause.
+    // open. Throws core::Error with the cause. Then opens dbScreed, creating
+    // its table in a file that lacks it; when that fails dbScreed stays
+    // closed, the cause is kept in screedUnavailable(), and nothing else changes.
     void openDatabase(const QString &path);
+    // Why the screed details cannot be kept in this file; empty when they can.
+    const QString &screedUnavailable() const { return m_screedUnavailable; }
 
     // Reads every open table object again after a transaction was rolled
     // back, so that they show what the file holds. A table object that cannot
@@ -47,12 +51,13 @@ public:
     void storeInTransaction(const QString &failurePrefix, OnFailure onFailure, const std::function<void()> &work);
 
     // "Protokoll löschen": the current log's lines (del_report with its
-    // site_id), then its LogHeader row; both or neither.
+    // site_id) and its screed details, then its LogHeader row; all or nothing.
     void deleteCurrentLog();
 
 private:
     // Before the table objects, which refer to it.
     RegionalSettingsSource m_regionalSettings;
+    QString m_screedUnavailable;
 
 public:
     Connection con;
@@ -60,11 +65,14 @@ public:
     TableObject dbHeader;     // LogHeader
     TableObject dbData;       // LogData, detail of dbHeader through site_id
     TableObject dbPrograms;   // Programs
+    TableObject dbScreed;     // ScreedDetails, detail of dbHeader through site_id: none or one row
     DataSource dsPostavke;
     DataSource dsHeader;
     DataSource dsData;
     DataSource dsPrograms;
+    DataSource dsScreed;
     SqlStatement del_report;  // "delete from LogData where site_id=:sid;"
+    SqlStatement del_screed;  // the same for ScreedDetails
 };
 
 } // namespace core
