@@ -1,4 +1,5 @@
 // Prints how long the tab "Auswertung" takes to show the figures of a log of 1,000,000 lines, and the memory it takes on top of the loaded log.
+#include "bench/details/big_log.h"
 #include "core/analysis/log_figures.h"
 #include "core/analysis/log_rows.h"
 #include "core/data/data_module.h"
@@ -25,19 +26,13 @@ namespace {
 // set temperature changing on every line, a message every 50th line.
 QString fill(const QTemporaryDir &dir, int lines)
 {
-    const QString path = testsupport::makeDatabase(dir);
-    testsupport::execSql(path, QStringLiteral(
-        "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('big', 'Großbaustelle', 0);"
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-        "INSERT INTO LogData (record_id, site_id, set_temp, boiler_temp, message, log_date, log_time) "
-        "SELECT 'r' || i, 'big', "
-        "  CASE WHEN i % 50 = 0 OR i = %1 THEN NULL ELSE 20 + i % 40 END, "
-        "  CASE WHEN i % 50 = 0 OR i = %1 THEN NULL ELSE 18 + i % 40 END, "
-        "  CASE WHEN i = 0 THEN 'Programm gestartet' WHEN i = %1 THEN 'Programm beendet' "
-        "       WHEN i % 50 = 0 THEN 'Türe offen' END, "
-        "  date('2025-11-03', '+' || ((435 + i) / 1440) || ' days'), time((((435 + i) % 1440) * 60), 'unixepoch') "
-        "FROM n;").arg(lines - 1));
-    return path;
+    const QString last = QString::number(lines - 1);
+    return benchlog::fill(dir, lines,
+                          QStringLiteral("CASE WHEN i % 50 = 0 OR i = %1 THEN NULL ELSE 20 + i % 40 END").arg(last),
+                          QStringLiteral("CASE WHEN i % 50 = 0 OR i = %1 THEN NULL ELSE 18 + i % 40 END").arg(last),
+                          QStringLiteral("CASE WHEN i = 0 THEN 'Programm gestartet' WHEN i = %1 THEN 'Programm beendet' "
+                                         "WHEN i % 50 = 0 THEN 'Türe offen' END").arg(last),
+                          435);
 }
 
 // Resident and peak resident memory in MB; -1 where the system does not tell.
