@@ -100,7 +100,12 @@ void paintLineChart(QPainter &painter, const QRectF &box, const LineChart &chart
 
     painter.save();
     painter.setClipRect(plot.adjusted(-1, -1, 1, 1));
-    for (const ChartSeries &series : chart.series) {
+    QList<const ChartSeries *> drawn;
+    for (const ChartSeries &series : chart.series)
+        drawn.append(&series);
+    std::stable_sort(drawn.begin(), drawn.end(), [](const ChartSeries *a, const ChartSeries *b) { return a->layer < b->layer; });
+    for (const ChartSeries *s : std::as_const(drawn)) {
+        const ChartSeries &series = *s;
         painter.setPen(QPen(series.colour, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         for (const QList<QPointF> &points : series.lines) {
             if (points.isEmpty())

@@ -18,10 +18,11 @@ struct ChartSeries {
     QString title;
     QColor colour;
     QList<QList<QPointF>> lines;   // in chart coordinates; each is drawn as one line, with no line between them
+    int layer = 0;                 // series of a higher layer are drawn over those of a lower one
 };
 
 struct LineChart {
-    QList<ChartSeries> series;   // in legend order; drawn in this order, the last over the others
+    QList<ChartSeries> series;   // in legend order; drawn by layer, then in this order
     double xLow = 0;             // the x range; when it is empty every point stands in the middle
     double xHigh = 0;
     // Ascending x positions with their labels below the plot and a dotted

@@ -152,8 +152,8 @@ std::unique_ptr<RecordsSource> dayRecords(const LogFigures &f, const RegionalSet
 LineChart timeChart(const TimePoints &points, const RegionalSettings &rs)
 {
     LineChart chart;
-    chart.series = {ChartSeries{boilerTempTitle(), Qt::red, points.boilerTemp},
-                    ChartSeries{setTempTitle(), Qt::blue, points.setTemp}};
+    chart.series = {ChartSeries{setTempTitle(), Qt::blue, points.setTemp, 1},
+                    ChartSeries{boilerTempTitle(), Qt::red, points.boilerTemp, 0}};
     chart.xHigh = points.span;
     for (const auto &[x, day] : points.midnights)
         chart.xLabels.append({x, dateToText(day, rs)});
@@ -165,7 +165,9 @@ LineChart timeChart(const TimePoints &points, const RegionalSettings &rs)
                                 : ValueSpan{p.y(), p.y()};
         }
     }
-    chart.values = values;
+    // A degree of room above and below, so that no line runs along the plot's edge.
+    if (values)
+        chart.values = ValueSpan{values->low - 1, values->high + 1};
     return chart;
 }
 
