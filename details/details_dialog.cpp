@@ -5,6 +5,7 @@
 #include "core/analysis/log_rows.h"
 #include "core/chart/chart_points.h"
 #include "core/data/data_module.h"
+#include "core/data/field_names.h"
 #include "core/data/log_rules.h"
 #include "details/column_widths.h"
 #include "details/figures_view.h"
@@ -121,8 +122,9 @@ void Tfrm_displayLog::fillChart()
 // they stand, without moving the cursor.
 void Tfrm_displayLog::fillFigures()
 {
-    Figures1->setFigures(core::analysis::logFigures(core::analysis::logRows(m_dm.dbData)),
-                         m_dm.regionalSettings());
+    using namespace core::analysis;
+    const QString program = m_dm.dbHeader.isEmpty() ? QString() : m_dm.dbHeader.text(core::fields::program_name);
+    Figures1->setFigures(logFigures(logRows(m_dm.dbData)), programDays(m_dm.dbPrograms, program), m_dm.regionalSettings());
 }
 
 // A message chosen under "Auswertung": its row becomes the current row, which

@@ -1,7 +1,8 @@
-// The tab "Auswertung" of the details dialog: a log's run, its boiler against the set temperature, the set steps and the messages.
+// The tab "Auswertung" of the details dialog: a log's run, its boiler against the set temperature, interruptions, deviations, set steps and messages.
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QTableWidget;
@@ -23,23 +24,34 @@ class FiguresView : public QWidget {
 public:
     explicit FiguresView(QWidget *parent = nullptr);
 
-    void setFigures(const core::analysis::LogFigures &figures, const platform::RegionalSettings &rs);
+    // programDays: the days of the program the log names, when the Programs table holds it.
+    void setFigures(const core::analysis::LogFigures &figures, const std::optional<int> &programDays,
+                    const platform::RegionalSettings &rs);
 
     // Run
     QLabel *startLabel;
     QLabel *endLabel;
     QLabel *durationLabel;
+    QLabel *programLabel;
+    QLabel *lastMessageLabel;
     QLabel *linesLabel;
+    QLabel *intervalLabel;
+    QLabel *interruptionsLabel;
     QLabel *messagesLabel;
+    QLabel *runMessagesLabel;
     // Boiler against set
     QLabel *boilerMinLabel;
     QLabel *boilerMaxLabel;
     QLabel *boilerMeanLabel;
     QLabel *inBandLabel;
     QLabel *longestOutsideLabel;
+    QLabel *deviationsLabel;
 
+    // Long lists end in a row "… und N weitere".
     QTableWidget *stepsTable;
     QTableWidget *messagesTable;   // one row per message row; each keeps its LogData row
+    QTableWidget *interruptionsTable;
+    QTableWidget *deviationsTable;
 
 signals:
     // A message was double-clicked: its row among the log's rows.

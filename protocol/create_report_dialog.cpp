@@ -1,4 +1,4 @@
-// The protocol editor: six data-aware fields over the current LogHeader row, saving and the PDF export.
+// The protocol editor: data-aware fields over the current LogHeader row and its screed details, saving and the PDF export.
 #include "protocol/create_report_dialog.h"
 
 #include "core/common/error.h"
@@ -29,7 +29,7 @@ namespace {
 // fields stretch with the area's width.
 constexpr int designedPanelWidth = 772;
 constexpr int fieldWidth = 631;
-constexpr int panelHeight = 531;
+constexpr int panelHeight = 800;
 
 std::optional<QString> systemSaveDialog(QWidget *parent, const QString &folder, const QString &proposal)
 {
@@ -116,6 +116,11 @@ Tfrm_createreport::Tfrm_createreport(core::TDM &dm, QWidget *parent)
     setTabOrder(DBEdit2, DBEdit3);
     setTabOrder(DBEdit3, DBEdit4);
     setTabOrder(DBEdit4, DBEdit5);
+    setTabOrder(DBEdit5, DBEdit6);
+    setTabOrder(DBEdit6, DBEdit7);
+    setTabOrder(DBEdit7, DBEdit8);
+    setTabOrder(DBEdit8, DBEdit9);
+    setTabOrder(DBEdit9, DBEdit10);
 
     connect(Button1, &QPushButton::clicked, this, [this] { widgets::guarded([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { widgets::guarded([this] { Button2Click(); }); });
@@ -165,6 +170,39 @@ void Tfrm_createreport::buildFields(QWidget *panel)
     author->setBuddy(DBEdit3);
     date->setBuddy(DBEdit5);
     program->setBuddy(DBEdit4);
+    buildScreedFields(panel);
+}
+
+// Below the site data: the screed, printed on the short protocol when filled.
+void Tfrm_createreport::buildScreedFields(QWidget *panel)
+{
+    core::DataSource *source = &m_dm.dsScreed;
+    const auto field = [&](const QString &caption, const QString &name, int left, int top, int width) {
+        auto *l = new QLabel(caption, panel);
+        l->move(left, top);
+        l->adjustSize();
+        auto *e = new widgets::DBEdit(panel);
+        e->setGeometry(left, top + 26, width, 24);
+        e->setDataSource(source, name);
+        l->setBuddy(e);
+        return e;
+    };
+    auto *heading = new QLabel(QStringLiteral("Estrich (freiwillig, für das Kurzprotokoll)"), panel);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    heading->move(27, 550);
+    heading->adjustSize();
+    DBEdit6 = field(QStringLiteral("Estrichart"), core::fields::screed_type, 27, 580, fieldWidth);
+    m_stretching.append(DBEdit6);
+    DBEdit7 = field(QStringLiteral("Estrichdicke"), core::fields::screed_thickness, 27, 640, 150);
+    DBEdit8 = field(QStringLiteral("Einbaudatum"), core::fields::laying_date, 200, 640, 150);
+    DBEdit9 = field(QStringLiteral("CM-Messung"), core::fields::cm_value, 27, 700, 150);
+    DBEdit10 = field(QStringLiteral("CM-Messung am"), core::fields::cm_date, 200, 700, 150);
+    ScreedNote = new QLabel(panel);
+    ScreedNote->setGeometry(27, 756, fieldWidth, 36);
+    ScreedNote->setWordWrap(true);
+    m_stretching.append(ScreedNote);
 }
 
 void Tfrm_createreport::stretchFields(int panelWidth)
@@ -193,11 +231,22 @@ void Tfrm_createreport::keyPressEvent(QKeyEvent *event)
 void Tfrm_createreport::FormShow()
 {
     companyTexts = core::protocol::readCompanyTexts(m_dm.dbPostavke);
+    // Screed details belong to a stored log: a row started on an empty list has no site_id to carry.
+    QString note;
+    if (!m_dm.screedUnavailable().isEmpty())
+        note = QStringLiteral("Estrichangaben können in dieser Datenbank nicht gespeichert werden: ") + m_dm.screedUnavailable();
+    else if (m_dm.dbHeader.isNull(core::fields::site_id))
+        note = QStringLiteral("Estrichangaben gehören zu einer gespeicherten Aufzeichnung.");
+    for (QWidget *edit : {DBEdit6, DBEdit7, DBEdit8, DBEdit9, DBEdit10})
+        edit->setEnabled(note.isEmpty());
+    ScreedNote->setText(note);
 }
 
 void Tfrm_createreport::Button1Click()
 {
     m_dm.dbHeader.cancel();
+    if (m_dm.dbScreed.isEditing())
+        m_dm.dbScreed.cancel();
     close();
 }
 
@@ -207,6 +256,9 @@ void Tfrm_createreport::Button2Click()
     // Esc in a field may have ended the edit; saving still marks the log as a protocol.
     if (!header.isEditing())
         header.edit();
+    // The screed details first: the log's refresh below reads them anew.
+    if (m_dm.dbScreed.isActive())
+        m_dm.dbScreed.settle();
     header.setValue(core::fields::log_status, core::logs::Protocol);
     header.post();
     header.refresh();
@@ -232,6 +284,7 @@ void Tfrm_createreport::savePdf(
 {
     // The PDF shows the values as they stand in the fields, typed text included.
     m_dm.dsHeader.takeOverText();
+    m_dm.dsScreed.takeOverText();
 
     const QString folder = platform::documentsFolder();
     const QString proposal = core::protocol::proposedPdfFileName(prefix, m_dm.dbHeader.text(core::fields::site_name));

@@ -22,8 +22,9 @@ class DBMemo;
 }
 
 // Works on the data module's current LogHeader row, which the caller has put
-// into edit state; "Änderungen speichern" ends the edit by storing it as a
-// protocol, "Zurück" by dropping it. Closing through the frame leaves it pending.
+// into edit state, and on its screed details; "Änderungen speichern" ends the
+// edit by storing both (the log as a protocol), "Zurück" by dropping both.
+// Closing through the frame leaves them pending.
 class Tfrm_createreport : public QDialog {
     Q_OBJECT
 public:
@@ -41,6 +42,13 @@ public:
     widgets::DBEdit *DBEdit3;  // created_by
     widgets::DBEdit *DBEdit4;  // program_name
     widgets::DBEdit *DBEdit5;  // report_date
+    // Screed details for the short protocol, optional: over the current log's ScreedDetails row.
+    widgets::DBEdit *DBEdit6;  // screed_type
+    widgets::DBEdit *DBEdit7;  // screed_thickness
+    widgets::DBEdit *DBEdit8;  // laying_date
+    widgets::DBEdit *DBEdit9;  // cm_value
+    widgets::DBEdit *DBEdit10; // cm_date
+    QLabel *ScreedNote;        // why the screed details cannot be entered, when they cannot
 
     // The company texts printed on the cover: read from the Settings rows each
     // time the dialog is shown, kept for the whole program run.
@@ -68,6 +76,7 @@ private:
     void savePdf(const QString &prefix,
                  const std::function<void(const QString &path, const core::report::Progress &progress)> &write);
     void buildFields(QWidget *panel);
+    void buildScreedFields(QWidget *panel);
     void stretchFields(int panelWidth);
 
     core::TDM &m_dm;

@@ -1,4 +1,5 @@
 // Prints how long the details dialog takes to open on a log of 100,000 lines, to show its chart, to redraw it per zoom and pan step and to move the read-out.
+#include "bench/details/big_log.h"
 #include "core/data/data_module.h"
 #include "details/details_dialog.h"
 #include "details/temperature_chart_view.h"
@@ -26,18 +27,10 @@ namespace {
 // second log beside it; the set temperature climbs in steps, the boiler follows.
 QString fill(const QTemporaryDir &dir, int lines)
 {
-    const QString path = testsupport::makeDatabase(dir);
-    testsupport::execSql(path, QStringLiteral(
-        "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('other', 'Nebenan', 0), ('big', 'Großbaustelle', 0);"
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-        "INSERT INTO LogData (record_id, site_id, set_temp, boiler_temp, message, log_date, log_time) "
-        "SELECT 'r' || i, 'big', "
-        "  CASE WHEN i % 50 = 0 THEN NULL ELSE 20 + 5 * ((i / 2000) % 9) END, "
-        "  CASE WHEN i % 50 = 0 THEN NULL ELSE 18 + 5 * ((i / 2000) % 9) - (i % 2000) / 400 END, "
-        "  CASE WHEN i % 50 = 0 THEN 'Brenner ein' END, "
-        "  date('2024-03-01', '+' || (i / 1440) || ' days'), time(((i % 1440) * 60), 'unixepoch') "
-        "FROM n;").arg(lines - 1));
-    return path;
+    return benchlog::fill(dir, lines, QStringLiteral("CASE WHEN i % 50 = 0 THEN NULL ELSE 20 + 5 * ((i / 2000) % 9) END"),
+                          QStringLiteral("CASE WHEN i % 50 = 0 THEN NULL ELSE 18 + 5 * ((i / 2000) % 9) - (i % 2000) / 400 END"),
+                          QStringLiteral("CASE WHEN i % 50 = 0 THEN 'Brenner ein' END"), 0,
+                          QStringLiteral("('other', 'Nebenan', 0)"));
 }
 
 // CPU time (mean and worst) and mean wall-clock time of `steps` runs of one

@@ -26,7 +26,9 @@ QString durationText(qint64 seconds)
         return QStringLiteral("%1 %2 %3 Std.").arg(days).arg(days == 1 ? QStringLiteral("Tag") : QStringLiteral("Tage")).arg(hours);
     if (hours > 0)
         return QStringLiteral("%1 Std. %2 Min.").arg(hours).arg(minutes % 60);
-    return QStringLiteral("%1 Min.").arg(minutes);
+    if (minutes > 0)
+        return QStringLiteral("%1 Min.").arg(minutes);
+    return QStringLiteral("%1 Sek.").arg(std::max<qint64>(0, seconds));
 }
 
 QString hoursText(qint64 seconds, const platform::RegionalSettings &rs)
@@ -58,6 +60,74 @@ QString dateTimeText(const QDateTime &time, const platform::RegionalSettings &rs
     if (!time.isValid())
         return {};
     return dateToText(time.date(), rs) + QLatin1Char(' ') + timeToText(time.time(), rs);
+}
+
+
+QString fromToText(const QDateTime &start, const QDateTime &end, const platform::RegionalSettings &rs)
+{
+    const QString until = end.date() == start.date() ? timeToText(end.time(), rs) : dateTimeText(end, rs);
+    return dateTimeText(start, rs) + QStringLiteral(" – ") + until;
+}
+
+QString periodText(const QDateTime &start, const QDateTime &end, const platform::RegionalSettings &rs)
+{
+    return fromToText(start, end, rs) + QStringLiteral(", ") + durationText(start.secsTo(end));
+}
+
+QString deviationText(const OutsideStretch &stretch, const platform::RegionalSettings &rs)
+{
+    QString text = periodText(stretch.start, stretch.end(), rs);
+    if (stretch.below)
+        text += QStringLiteral(", tiefster Kesselwert %1 °C").arg(stretch.boilerMin);
+    if (stretch.above)
+        text += QStringLiteral(", höchster Kesselwert %1 °C").arg(stretch.boilerMax);
+    return text;
+}
+
+QString longestOutsideText(const LogFigures &figures, const platform::RegionalSettings &rs)
+{
+    if (figures.longestOutside)
+        return QStringLiteral("%1 ab %2").arg(durationText(figures.longestOutside->seconds),
+                                               dateTimeText(figures.longestOutside->start, rs));
+    return figures.sampledSeconds > 0 ? QStringLiteral("keine") : QString();
+}
+
+QString interruptionsSumText(const LogFigures &figures)
+{
+    if (!figures.start.isValid())
+        return {};
+    if (figures.interruptions.count == 0)
+        return QStringLiteral("keine");
+    return QStringLiteral("%1, zusammen %2").arg(figures.interruptions.count).arg(durationText(figures.interruptedSeconds));
+}
+
+QString programAndRunText(const std::optional<int> &programDays, const LogFigures &figures)
+{
+    const QString run = QStringLiteral("Lauf: ") + (figures.start.isValid() ? durationText(figures.durationSeconds) : QString());
+    if (!programDays)
+        return run;
+    return QStringLiteral("Programm: %1 %2; ").arg(*programDays).arg(*programDays == 1 ? QStringLiteral("Tag") : QStringLiteral("Tage"))
+        + run;
+}
+
+QStringList dayNotes(const DayFigures &day, const platform::RegionalSettings &rs)
+{
+    QStringList notes;
+    for (const Interruption &pause : day.interruptions)
+        notes << QStringLiteral("Unterbrechung ") + periodText(pause.start, pause.end, rs);
+    for (const MessageRow &m : day.messages)
+        notes << (m.time.isValid() ? timeToText(m.time, rs) + QLatin1Char(' ') : QString()) + m.text.trimmed();
+    return notes;
+}
+
+int dayNoteCount(const DayFigures &day)
+{
+    return int(day.interruptions.size()) + day.messageCount;
+}
+
+QString moreText(int count)
+{
+    return moreTextPattern.arg(count);
 }
 
 } // namespace core::analysis

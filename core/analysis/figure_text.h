@@ -8,7 +8,8 @@
 
 namespace core::analysis {
 
-// "2 Tage 5 Std." from one day on, "5 Std. 30 Min." below, "30 Min." below an hour.
+// "2 Tage 5 Std." from one day on, "5 Std. 30 Min." below, "30 Min." below
+// an hour, "30 Sek." below a minute.
 QString durationText(qint64 seconds);
 // Hours with one decimal: "23,5".
 QString hoursText(qint64 seconds, const platform::RegionalSettings &rs);
@@ -20,5 +21,28 @@ QString percentText(double share, const platform::RegionalSettings &rs);
 QString setRangeText(const std::optional<int> &min, const std::optional<int> &max);
 // Regional short date and long time: "05.03.2024 10:00:00"; empty when invalid.
 QString dateTimeText(const QDateTime &time, const platform::RegionalSettings &rs);
+// "09.03.2024 10:11:00 – 14:47:00, 4 Std. 36 Min."; the end's date only when it is another day.
+QString periodText(const QDateTime &start, const QDateTime &end, const platform::RegionalSettings &rs);
+// "09.03.2024 10:11:00 – 14:47:00" without the duration.
+QString fromToText(const QDateTime &start, const QDateTime &end, const platform::RegionalSettings &rs);
+
+// A deviation: its period and the boiler's lowest value (colder than the
+// band) or highest value (warmer), or both.
+QString deviationText(const OutsideStretch &stretch, const platform::RegionalSettings &rs);
+// The longest stretch outside the band: "2 Std. 0 Min. ab 05.03.2024 23:00:00";
+// "keine" when the boiler never left it; empty without boiler temperatures.
+QString longestOutsideText(const LogFigures &figures, const platform::RegionalSettings &rs);
+// "1, zusammen 4 Std. 36 Min." or "keine"; empty for a log without times.
+QString interruptionsSumText(const LogFigures &figures);
+// "Programm: 14 Tage; Lauf: 3 Std. 20 Min."; without the program's days only the run.
+QString programAndRunText(const std::optional<int> &programDays, const LogFigures &figures);
+// A day's notes in the order a reader checks them: its interruptions
+// ("Unterbrechung " and the period), then its listed messages with their time.
+QStringList dayNotes(const DayFigures &day, const platform::RegionalSettings &rs);
+// How many notes the day has in all: those of dayNotes and the messages not listed.
+int dayNoteCount(const DayFigures &day);
+// The last line of a list cut short: "… und 12 weitere", the count for %1.
+inline const QString moreTextPattern = QStringLiteral("… und %1 weitere");
+QString moreText(int count);
 
 } // namespace core::analysis

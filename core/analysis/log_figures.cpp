@@ -1,4 +1,4 @@
-// Works the figures out in one pass over the rows, so that a log of 100,000 lines stays quick.
+// Works the figures out in one pass over the rows placed in time, so that a log of a million lines stays quick.
 #include "core/analysis/log_figures.h"
 
 #include <algorithm>
@@ -46,38 +46,55 @@ struct DaySum {
     BoilerSum boiler;
     qint64 secondsInBand = 0;
     QList<MessageRow> messages;
+    int messageCount = 0;
+    QList<Interruption> interruptions;
 };
 
 struct StepSum {
-    QDateTime start;
+    qint64 start = 0;
     int setTemp = 0;
+    qint64 seconds = 0;
     BoilerSum boiler;
 };
 
-// Wall-clock time of the unit: UTC keeps the arithmetic free of daylight-saving shifts.
-std::optional<QDateTime> rowTime(const LogRow &row)
+template <typename T>
+void addListed(Listed<T> &list, const T &item, int limit)
 {
-    if (!row.date.isValid() || !row.time.isValid())
-        return std::nullopt;
-    return QDateTime(row.date, row.time, Qt::UTC);
+    if (list.items.size() < limit)
+        list.items.append(item);
+    ++list.count;
 }
 
-bool isMessage(const LogRow &row)
+// Adds band time from the row's time on to its day, and what crosses
+// midnight to the days after it.
+void addToDays(std::map<QDate, DaySum> &days, DaySum &day, qint64 from, qint64 seconds)
 {
-    return isMessageText(row.message);
-}
-
-// Adds a span to the days it covers, split at midnight.
-void addToDays(std::map<QDate, DaySum> &days, QDateTime from, qint64 seconds)
-{
-    while (seconds > 0) {
-        const QDateTime midnight(from.date().addDays(1), QTime(0, 0), Qt::UTC);
-        const qint64 part = std::min(seconds, from.secsTo(midnight));
-        days[from.date()].secondsInBand += part;
+    qint64 part = std::min(seconds, secondsToMidnight(from));
+    day.secondsInBand += part;
+    while (seconds > part) {
         seconds -= part;
-        from = midnight;
+        from += part;
+        part = std::min(seconds, secondsToMidnight(from));
+        days[timeOf(from).date()].secondsInBand += part;
     }
 }
+
+// Where a boiler temperature stands against the band around the set
+// temperature: -1 below, 0 within, 1 above. Wide arithmetic, so values at
+// the ends of the integer range compare correctly.
+int againstBand(int boilerTemp, int setTemp)
+{
+    const qint64 difference = qint64(boilerTemp) - qint64(setTemp);
+    if (difference < -bandDegrees)
+        return -1;
+    return difference > bandDegrees ? 1 : 0;
+}
+
+// The state the unit is in: the last sample, until an interruption.
+struct Sample {
+    int setTemp = 0;
+    std::optional<int> boilerTemp;
+};
 
 } // namespace
 
@@ -90,103 +107,124 @@ LogFigures logFigures(const QList<LogRow> &rows)
     std::map<QDate, DaySum> days;
     for (int i = 0; i < n; ++i) {
         const LogRow &row = rows.at(i);
-        if (!isMessage(row))
+        if (!isMessageText(row.message))
             continue;
         const MessageRow message{i, row.date, row.time, row.message};
-        figures.messages.append(message);
+        addListed(figures.messages, message, listedMessages);
         if (i > 0 && i < n - 1)
             ++figures.runMessageCount;
-        if (row.date.isValid())
-            days[row.date].messages.append(message);
+        if (row.date.isValid()) {
+            DaySum &day = days[row.date];
+            if (day.messages.size() < listedDayMessages)
+                day.messages.append(message);
+            ++day.messageCount;
+        }
     }
-    figures.messageCount = int(figures.messages.size());
+    figures.messageCount = figures.messages.count;
+    if (n > 0 && isMessageText(rows.last().message))
+        figures.lastMessage = rows.last().message.trimmed();
 
-    struct Timed {
-        int row;
-        QDateTime time;
-    };
-    QList<Timed> timed;
-    timed.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        if (const auto time = rowTime(rows.at(i)))
-            timed.append(Timed{i, *time});
-    }
-    if (timed.isEmpty())
+    const Timeline timeline = logTimeline(rows);
+    if (timeline.rows.isEmpty())
         return figures;
+    figures.usualInterval = timeline.usualInterval;
+    figures.interruptedSeconds = timeline.interruptedSeconds;
+    for (const Interruption &pause : timeline.interruptions) {
+        addListed(figures.interruptions, pause, listedPeriods);
+        days[pause.start.date()].interruptions.append(pause);
+        if (pause.end.date() != pause.start.date())
+            days[pause.end.date()].interruptions.append(pause);
+    }
 
     const auto [earliest, latest] = std::minmax_element(
-        timed.cbegin(), timed.cend(), [](const Timed &a, const Timed &b) { return a.time < b.time; });
-    figures.start = earliest->time;
-    figures.end = latest->time;
-    figures.durationSeconds = figures.start.secsTo(figures.end);
+        timeline.rows.cbegin(), timeline.rows.cend(), [](const TimedRow &a, const TimedRow &b) { return a.at < b.at; });
+    figures.start = timeOf(earliest->at);
+    figures.end = timeOf(latest->at);
+    figures.durationSeconds = latest->at - earliest->at;
 
     SetRange set;
     BoilerSum boiler;
-    QList<StepSum> steps;
+    std::optional<StepSum> step;
+    const auto closeStep = [&] {
+        if (step)
+            addListed(figures.steps, SetStep{timeOf(step->start), step->seconds, step->setTemp, step->boiler.stats()},
+                      listedSteps);
+        step.reset();
+    };
     std::optional<OutsideStretch> stretch;
     const auto closeStretch = [&] {
-        if (stretch && (!figures.longestOutside || stretch->seconds > figures.longestOutside->seconds))
+        if (!stretch)
+            return;
+        if (!figures.longestOutside || stretch->seconds > figures.longestOutside->seconds)
             figures.longestOutside = stretch;
+        if (stretch->seconds >= minDeviationSeconds)
+            addListed(figures.deviations, *stretch, listedPeriods);
         stretch.reset();
     };
+    std::optional<Sample> current;
+    // Rows come day by day: the day of the row before is most often the row's.
+    QDate lastDate;
+    DaySum *lastDay = nullptr;
 
-    for (qsizetype k = 0; k < timed.size(); ++k) {
-        const LogRow &row = rows.at(timed.at(k).row);
-        const QDateTime &time = timed.at(k).time;
-        const qint64 toNext = k + 1 < timed.size() ? time.secsTo(timed.at(k + 1).time) : 0;
-        const qint64 span = std::clamp<qint64>(toNext, 0, maxRowSpanSeconds);
-        const bool gapAfter = toNext > maxRowSpanSeconds;
-        DaySum &day = days[row.date];
+    for (const TimedRow &timed : timeline.rows) {
+        const LogRow &row = rows.at(timed.row);
+        if (!lastDay || row.date != lastDate) {
+            lastDate = row.date;
+            lastDay = &days[row.date];
+        }
+        DaySum &day = *lastDay;
+        if (row.setTemp) {
+            const int setTemp = *row.setTemp;
+            set.add(setTemp);
+            day.set.add(setTemp);
+            if (!step || step->setTemp != setTemp) {
+                closeStep();
+                step = StepSum{timed.at, setTemp, 0, {}};
+            }
+            if (row.boilerTemp) {
+                boiler.add(*row.boilerTemp);
+                day.boiler.add(*row.boilerTemp);
+                step->boiler.add(*row.boilerTemp);
+            }
+            current = Sample{setTemp, row.boilerTemp};
+        }
+        if (step)
+            step->seconds += timed.span;
 
-        if (!row.setTemp) {
-            if (gapAfter)
+        if (current && current->boilerTemp) {
+            const int boilerTemp = *current->boilerTemp;
+            const int side = againstBand(boilerTemp, current->setTemp);
+            figures.sampledSeconds += timed.span;
+            if (side == 0) {
+                figures.secondsInBand += timed.span;
+                addToDays(days, day, timed.at, timed.span);
                 closeStretch();
-            continue;
-        }
-        const int setTemp = *row.setTemp;
-        set.add(setTemp);
-        day.set.add(setTemp);
-        if (steps.isEmpty() || steps.last().setTemp != setTemp)
-            steps.append(StepSum{time, setTemp, {}});
-
-        if (!row.boilerTemp) {
+            } else if (timed.span > 0 || stretch) {
+                if (!stretch)
+                    stretch = OutsideStretch{timeOf(timed.at), 0, boilerTemp, boilerTemp, false, false};
+                stretch->seconds += timed.span;
+                stretch->boilerMin = std::min(stretch->boilerMin, boilerTemp);
+                stretch->boilerMax = std::max(stretch->boilerMax, boilerTemp);
+                (side < 0 ? stretch->below : stretch->above) = true;
+            }
+        } else if (current) {
             closeStretch();
-            continue;
         }
-        const int boilerTemp = *row.boilerTemp;
-        boiler.add(boilerTemp);
-        day.boiler.add(boilerTemp);
-        steps.last().boiler.add(boilerTemp);
-        figures.sampledSeconds += span;
-
-        if (std::abs(boilerTemp - setTemp) <= bandDegrees) {
-            figures.secondsInBand += span;
-            addToDays(days, time, span);
+        if (timed.interruptedAfter) {
+            current.reset();
             closeStretch();
-            continue;
         }
-        if (!stretch)
-            stretch = OutsideStretch{time, 0};
-        stretch->seconds = std::max<qint64>(0, stretch->start.secsTo(time) + span);
-        if (gapAfter)
-            closeStretch();
     }
     closeStretch();
+    closeStep();
 
     figures.setMin = set.min;
     figures.setMax = set.max;
     figures.boiler = boiler.stats();
 
-    for (qsizetype s = 0; s < steps.size(); ++s) {
-        const StepSum &step = steps.at(s);
-        const QDateTime &until = s + 1 < steps.size() ? steps.at(s + 1).start : figures.end;
-        figures.steps.append(SetStep{step.start, std::max<qint64>(0, step.start.secsTo(until)), step.setTemp,
-                                     step.boiler.stats()});
-    }
-
     for (const auto &[date, day] : days)
         figures.days.append(DayFigures{date, day.set.min, day.set.max, day.boiler.stats(), day.secondsInBand,
-                                       day.messages});
+                                       day.messages, day.messageCount, day.interruptions});
     return figures;
 }
 

@@ -1,5 +1,8 @@
-// The figures a technician checks on a log: run, boiler against set, set steps, messages and days.
+// The figures a technician checks on a log: run, boiler against set, interruptions, deviations, set steps, messages and days.
 #pragma once
+
+#include "core/analysis/log_row.h"
+#include "core/analysis/log_timeline.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -10,30 +13,18 @@
 
 namespace core::analysis {
 
-// One LogData row as the figures read it. A temperature without a value is an
-// empty optional.
-struct LogRow {
-    QDate date;
-    QTime time;
-    QString message;
-    std::optional<int> setTemp;
-    std::optional<int> boilerTemp;
-};
-
-// A row is a message row when its message holds more than blanks. The
-// figures and the chart's marks count the same rows.
-inline bool isMessageText(const QString &text)
-{
-    return !text.trimmed().isEmpty();
-}
-
 // The boiler counts as following the set temperature while it stays within
 // this many degrees of it, both ends included.
 inline constexpr int bandDegrees = 3;
-// A row's time span ends at the next row's time, but never lasts longer than
-// this: a longer silence means the unit recorded nothing (switched off, power
-// cut), and that time is counted as a gap, not as the last known state.
-inline constexpr qint64 maxRowSpanSeconds = 3600;
+// A stretch outside the band at least this long is a deviation the figures list.
+inline constexpr qint64 minDeviationSeconds = 1800;
+
+// The lists stop after this many entries and count the rest, so that a log
+// of a million lines gives lists a window and a page can show.
+inline constexpr int listedSteps = 500;
+inline constexpr int listedMessages = 1000;
+inline constexpr int listedPeriods = 500;      // interruptions and deviations
+inline constexpr int listedDayMessages = 50;
 
 struct BoilerStats {
     int min = 0;
@@ -51,14 +42,20 @@ struct MessageRow {
 // A run of consecutive samples with the same set temperature.
 struct SetStep {
     QDateTime start;
-    qint64 seconds = 0;   // until the next step starts; the last step until the run's end
+    qint64 seconds = 0;   // the time its rows count, until the next step starts; the last step until the run's end
     int setTemp = 0;
     std::optional<BoilerStats> boiler;
 };
 
+// Time in which the boiler stayed outside the band around the set temperature.
 struct OutsideStretch {
     QDateTime start;
     qint64 seconds = 0;
+    int boilerMin = 0;
+    int boilerMax = 0;
+    bool below = false;   // the boiler was colder than the band
+    bool above = false;   // the boiler was warmer than the band
+    QDateTime end() const { return start.addSecs(seconds); }
 };
 
 struct DayFigures {
@@ -67,25 +64,41 @@ struct DayFigures {
     std::optional<int> setMax;
     std::optional<BoilerStats> boiler;
     qint64 secondsInBand = 0;
-    QList<MessageRow> messages;
+    QList<MessageRow> messages;   // the first listedDayMessages
+    int messageCount = 0;         // all of the day
+    QList<Interruption> interruptions;   // those that begin or end on the day
+};
+
+// A list cut after its first entries, with the number of all of them.
+template <typename T>
+struct Listed {
+    QList<T> items;
+    int count = 0;
+    int more() const { return count - int(items.size()); }
 };
 
 struct LogFigures {
     int lineCount = 0;
+    // Message rows, the start and end rows among them.
     int messageCount = 0;
     // Messages between the first row (the start) and the last row (the end):
     // the unit's faults and notices during the run.
     int runMessageCount = 0;
+    QString lastMessage;      // the text of the last row (the end line), when it is a message
 
     QDateTime start;          // earliest row time; invalid when no row has a date and a time
     QDateTime end;            // latest row time
     qint64 durationSeconds = 0;
+    qint64 usualInterval = 0;
+
+    Listed<Interruption> interruptions;
+    qint64 interruptedSeconds = 0;
 
     std::optional<int> setMin;
     std::optional<int> setMax;
     std::optional<BoilerStats> boiler;
 
-    qint64 sampledSeconds = 0;   // time covered by samples with a boiler temperature
+    qint64 sampledSeconds = 0;   // time counted for samples with a boiler temperature
     qint64 secondsInBand = 0;    // of which the boiler stayed within the band
     std::optional<double> bandShare() const
     {
@@ -93,28 +106,31 @@ struct LogFigures {
                                   : std::nullopt;
     }
     std::optional<OutsideStretch> longestOutside;
+    Listed<OutsideStretch> deviations;   // stretches of at least minDeviationSeconds
 
-    QList<SetStep> steps;
-    QList<MessageRow> messages;
+    Listed<SetStep> steps;
+    Listed<MessageRow> messages;
     QList<DayFigures> days;   // ascending, one per calendar day that has rows
 };
 
 // The figures of a log's rows, in the order the log holds them.
 //
 // Rules:
-// - Time comes from each row's date and time, read as the unit's wall-clock
-//   time (no time zone, no daylight-saving shift). A row without a date or a
-//   time cannot be placed in time and counts for the line and message figures only.
+// - Time follows the one rule of logTimeline: each row counts until the next
+//   row unless the pause is an interruption. A row without a date or a time
+//   cannot be placed in time and counts for the line and message figures only.
 // - A sample is a row with a set temperature; rows without one (the start
-//   and end rows, the unit's messages) count for messages only.
-// - Each sample counts from its own time until the next row's time (at most
-//   maxRowSpanSeconds; a row earlier than the one before counts nothing). The
-//   last row's span is empty. Spans that cross midnight are split between the days.
+//   and end rows, the unit's messages) count for messages only. The time a
+//   row counts belongs to the last sample before it (a message does not
+//   change what the unit does); an interruption ends that, so the time after
+//   it belongs to no sample until the next one.
 // - Boiler minimum, mean and maximum are taken over the samples that have a
 //   boiler temperature; band time and stretches only over those as well.
-// - A stretch outside the band runs over consecutive samples outside it;
-//   message rows between them do not end it, a sample inside the band, a
-//   sample without a boiler temperature or a gap does.
+// - A stretch outside the band runs while the time belongs to samples outside
+//   it; a sample inside the band, a sample without a boiler temperature or an
+//   interruption ends it.
+// - Time that crosses midnight is split between the days. An interruption is
+//   noted on the day it begins and on the day it ends.
 // - A log without rows gives empty figures.
 LogFigures logFigures(const QList<LogRow> &rows);
 

@@ -28,4 +28,20 @@ QList<LogRow> logRows(const TableObject &logData)
     return rows;
 }
 
+std::optional<int> programDays(const TableObject &programs, const QString &programName)
+{
+    const QString wanted = programName.trimmed();
+    if (wanted.isEmpty() || !programs.isActive())
+        return std::nullopt;
+    const int name = programs.requiredFieldIndex(fields::program_name);
+    const int days = programs.requiredFieldIndex(fields::days);
+    for (int row = 0; row < programs.recordCount(); ++row) {
+        if (programs.valueAt(row, name).toString().trimmed().compare(wanted, Qt::CaseInsensitive) != 0)
+            continue;
+        const QVariant value = programs.valueAt(row, days);
+        return value.isNull() ? std::nullopt : std::optional<int>(value.toInt());
+    }
+    return std::nullopt;
+}
+
 } // namespace core::analysis

@@ -2,6 +2,7 @@
 #include "core/data/create_database.h"
 
 #include "core/common/error.h"
+#include "core/data/connection.h"
 #include "core/data/schema.h"
 #include "core/data/table_sql.h"
 
@@ -85,6 +86,24 @@ void createDatabase(const QString &path)
     if (!QFile::rename(temp, path)) {
         QFile::remove(temp);
         throw Error(QStringLiteral("Cannot create database file '%1'").arg(path));
+    }
+}
+
+void createTableWhenMissing(Connection &con, const TableDef &table)
+{
+    Statement exists(con, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+    exists.bind(1, table.name);
+    if (exists.step())
+        return;
+    con.beginTransaction();
+    try {
+        Statement(con, createTableSql(table)).execute();
+        for (const QString &index : createIndexSql(table))
+            Statement(con, index).execute();
+        con.commit();
+    } catch (...) {
+        con.rollback();
+        throw;
     }
 }
 

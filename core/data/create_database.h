@@ -1,4 +1,4 @@
-// Making a new database file: the four tables and the delivered Settings rows.
+// Making a new database file: the four tables and the delivered Settings rows; a later table in an existing file.
 #pragma once
 
 #include <QString>
@@ -10,5 +10,12 @@ namespace core {
 // whole or not at all; an existing file is never touched. Throws core::Error
 // naming the cause.
 void createDatabase(const QString &path);
+
+class Connection;
+struct TableDef;
+
+// Creates the table (and its indexes) in the open file when the file lacks
+// it; a file that has it is left as it is. Throws core::Error naming the cause.
+void createTableWhenMissing(Connection &con, const TableDef &table);
 
 } // namespace core

@@ -4,6 +4,7 @@
 #include "core/common/error.h"
 #include "core/data/background_check.h"
 #include "core/data/backups.h"
+#include "core/data/create_database.h"
 #include "core/data/field_names.h"
 
 #include <exception>
@@ -20,21 +21,26 @@ TDM::TDM(QObject *parent)
     , dbHeader(con, schema::logHeader(), m_regionalSettings)
     , dbData(con, schema::logData(), m_regionalSettings)
     , dbPrograms(con, schema::programs(), m_regionalSettings)
+    , dbScreed(con, schema::screedDetails(), m_regionalSettings)
     , dsPostavke(&dbPostavke)
     , dsHeader(&dbHeader)
     , dsData(&dbData)
     , dsPrograms(&dbPrograms)
+    , dsScreed(&dbScreed)
     , del_report(con, QStringLiteral("delete from LogData where site_id=:sid;"))
+    , del_screed(con, QStringLiteral("delete from ScreedDetails where site_id=:sid;"))
 {
     dbData.setMaster(&dbHeader, fields::site_id, fields::site_id);
     m_clock = [] { return QDateTime::currentDateTime(); };
     con.setBeforeWrite([this] { beforeWrite(); });
+    dbScreed.setMaster(&dbHeader, fields::site_id, fields::site_id);
 }
 
 TDM::~TDM()
 {
     m_fullCheck.reset();
     // At the end a pending change is dropped, never written.
+    dbScreed.close();
     dbPrograms.close();
     dbData.close();
     dbHeader.close();
@@ -71,6 +77,17 @@ void TDM::openDatabase(const QString &path, Access access)
     dbHeader.open();
     dbData.open();
     dbPrograms.open();
+    // The screed details came after the delivered file: a file without their
+    // table gets it here. The logs do not depend on them, so a file that
+    // cannot take the table (read-only, say) is used without them.
+    m_screedUnavailable.clear();
+    try {
+        createTableWhenMissing(con, schema::screedDetails());
+        dbScreed.open();
+    } catch (const Error &e) {
+        dbScreed.close();
+        m_screedUnavailable = e.text();
+    }
 }
 
 void TDM::notify(const QString &text) const
@@ -150,7 +167,7 @@ void TDM::beforeWrite()
 void TDM::rereadTables()
 {
     std::exception_ptr failure;
-    // dbData follows dbHeader.
+    // dbData and dbScreed follow dbHeader.
     for (TableObject *table : {&dbPostavke, &dbHeader, &dbPrograms}) {
         if (!table->isActive())
             continue;
@@ -209,8 +226,13 @@ void TDM::deleteCurrentLog()
     if (const std::optional<QString> failure = backUpBeforeChange())
         notify(*failure);
     storeInTransaction(QStringLiteral("Die Aufzeichnung wurde nicht gelöscht: "), OnFailure::RollBack, [this] {
-        del_report.setParam(QStringLiteral("sid"), dbHeader.text(fields::site_id));
+        const QString siteId = dbHeader.text(fields::site_id);
+        del_report.setParam(QStringLiteral("sid"), siteId);
         del_report.execute();
+        if (dbScreed.isActive()) {
+            del_screed.setParam(QStringLiteral("sid"), siteId);
+            del_screed.execute();
+        }
         dbHeader.remove();
     });
 }

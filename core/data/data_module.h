@@ -1,4 +1,4 @@
-// The data module TDM: the connection, the four table objects, their data sources and del_report.
+// The data module TDM: the connection, the table objects, their data sources and the delete statements.
 #pragma once
 
 #include "core/data/connection.h"
@@ -34,8 +34,13 @@ public:
     // write beside the file is copied aside with the file first (told to the
     // notice handler). Opened for writing, the file gets the full check on a
     // second connection while the program goes on; the first write waits for
-    // its answer and is refused when it found damage.
+    // its answer and is refused when it found damage. Then opens dbScreed,
+    // creating its table in a file that lacks it; when that fails dbScreed
+    // stays closed, the cause is kept in screedUnavailable(), and nothing else
+    // changes.
     void openDatabase(const QString &path, Access access = Access::ReadWrite);
+    // Why the screed details cannot be kept in this file; empty when they can.
+    const QString &screedUnavailable() const { return m_screedUnavailable; }
 
     // What the user is to be told without the work stopping: a journal copied
     // aside at opening, a backup that failed, damage found by the full check
@@ -77,8 +82,8 @@ public:
     void storeInTransaction(const QString &failurePrefix, OnFailure onFailure, const std::function<void()> &work);
 
     // "Protokoll löschen": a backup (its failure told to the notice
-    // handler), then the current log's lines (del_report with its site_id),
-    // then its LogHeader row; both or neither.
+    // handler), then the current log's lines (del_report with its site_id)
+    // and its screed details, then its LogHeader row; all or nothing.
     void deleteCurrentLog();
 
 private:
@@ -96,6 +101,7 @@ private:
     bool m_damageTold = false;
     // The day whose backup has been made or tried.
     QDate m_backupDay;
+    QString m_screedUnavailable;
 
 public:
     Connection con;
@@ -103,11 +109,14 @@ public:
     TableObject dbHeader;     // LogHeader
     TableObject dbData;       // LogData, detail of dbHeader through site_id
     TableObject dbPrograms;   // Programs
+    TableObject dbScreed;     // ScreedDetails, detail of dbHeader through site_id: none or one row
     DataSource dsPostavke;
     DataSource dsHeader;
     DataSource dsData;
     DataSource dsPrograms;
+    DataSource dsScreed;
     SqlStatement del_report;  // "delete from LogData where site_id=:sid;"
+    SqlStatement del_screed;  // the same for ScreedDetails
 };
 
 } // namespace core

@@ -39,4 +39,11 @@ inline const QString sequence = QStringLiteral("sequence");
 inline const QString program_status = QStringLiteral("program_status");
 inline const QString end_temperature = QStringLiteral("end_temperature");
 
+// ScreedDetails (site_id also here)
+inline const QString screed_type = QStringLiteral("screed_type");
+inline const QString screed_thickness = QStringLiteral("screed_thickness");
+inline const QString laying_date = QStringLiteral("laying_date");
+inline const QString cm_value = QStringLiteral("cm_value");
+inline const QString cm_date = QStringLiteral("cm_date");
+
 } // namespace core::fields

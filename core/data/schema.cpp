@@ -102,6 +102,19 @@ const TableDef &programs()
     return def;
 }
 
+const TableDef &screedDetails()
+{
+    static const TableDef def{QStringLiteral("ScreedDetails"), fields::site_id, {
+        text(fields::site_id, 128),
+        text(fields::screed_type, 100, "Estrichart"),
+        text(fields::screed_thickness, 30, "Estrichdicke"),
+        of(fields::laying_date, FieldKind::Date, "Einbaudatum"),
+        text(fields::cm_value, 30, "CM-Messung"),
+        of(fields::cm_date, FieldKind::Date, "CM-Messung am"),
+    }, true, {}};
+    return def;
+}
+
 QList<const TableDef *> allTables()
 {
     return {&settings(), &logHeader(), &logData(), &programs()};

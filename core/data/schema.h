@@ -31,6 +31,11 @@ const TableDef &programs();    // Programs
 
 QList<const TableDef *> allTables();
 
+// The screed details of a log, entered in the protocol editor for the short
+// protocol: one row per log at most, keyed by its site_id. Not one of the
+// delivered tables: the program creates it in a file that lacks it.
+const TableDef &screedDetails();
+
 // The keys of the company settings that the protocol's cover prints.
 inline const QString companyName = QStringLiteral("company.name");
 inline const QString companyAddress = QStringLiteral("company.address");

@@ -1,12 +1,10 @@
-// Owns a report's sources and layout, and writes it with the protocol chart.
+// Owns a report's sources and layout, and writes it with its chart.
 #include "core/protocol/charted_report.h"
-
-#include "core/protocol/protocol_chart.h"
 
 namespace core::protocol {
 
-ChartedReport::ChartedReport(report::ReportTemplate layout, ChartPoints chart, const RegionalSettings &rs)
-    : m_chart(std::move(chart)), m_template(std::move(layout)), m_settings(rs)
+ChartedReport::ChartedReport(report::ReportTemplate layout, const RegionalSettings &rs)
+    : m_template(std::move(layout)), m_settings(rs)
 {
 }
 
@@ -26,7 +24,7 @@ void ChartedReport::layOut()
 bool ChartedReport::writePdf(const QString &path, const report::Progress &progress) const
 {
     const auto chartPainter = [this](QPainter &painter, const report::PlacedChart &chart) {
-        paintProtocolChart(painter, chart.box, m_chart);
+        paintChart(painter, chart.box);
     };
     return report::writePdf(*m_layout, path, chartPainter, progress);
 }

@@ -1,7 +1,6 @@
-// A report laid out from a fixed template over named sources, with the protocol chart in its chart objects.
+// A report laid out from a fixed template over named sources, with a chart painted into its chart objects.
 #pragma once
 
-#include "core/chart/chart_points.h"
 #include "core/protocol/pdf_writer.h"
 #include "core/protocol/report_layout.h"
 
@@ -14,28 +13,28 @@ namespace core::protocol {
 // layout over them and the writing with the chart painted in.
 class ChartedReport {
 public:
-    ~ChartedReport();
+    virtual ~ChartedReport();
     // The layout holds references into the report.
     ChartedReport(const ChartedReport &) = delete;
     ChartedReport &operator=(const ChartedReport &) = delete;
 
     const report::ReportLayout &layout() const { return *m_layout; }
-    const ChartPoints &chart() const { return m_chart; }
 
     // See report::writePdf.
     bool writePdf(const QString &path, const report::Progress &progress = {}) const;
 
 protected:
     // Values are shown by the regional settings rs.
-    ChartedReport(report::ReportTemplate layout, ChartPoints chart, const RegionalSettings &rs);
+    ChartedReport(report::ReportTemplate layout, const RegionalSettings &rs);
     // The template's expressions read the source by this name; the report keeps it.
     void addSource(const QString &name, std::unique_ptr<report::ReportSource> source);
     // Lays the report out once every source is added.
     void layOut();
+    // Draws the report's chart into box (px at 96 per inch).
+    virtual void paintChart(QPainter &painter, const QRectF &box) const = 0;
 
 private:
     std::vector<std::unique_ptr<report::ReportSource>> m_owned;
-    ChartPoints m_chart;
     report::ReportTemplate m_template;
     report::ReportData m_sources;
     report::TextFitter m_fitter;

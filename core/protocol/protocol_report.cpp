@@ -3,6 +3,7 @@
 
 #include "core/data/data_module.h"
 #include "core/data/field_names.h"
+#include "core/protocol/protocol_chart.h"
 
 namespace core::protocol {
 
@@ -48,7 +49,7 @@ CompanyTexts readCompanyTexts(TableObject &settings)
 ProtocolReport::ProtocolReport(std::unique_ptr<report::ReportSource> header,
                                std::unique_ptr<report::ReportSource> data, ChartPoints chart,
                                const CompanyTexts &company, const RegionalSettings &rs)
-    : ChartedReport(protocolLayout(company), std::move(chart), rs)
+    : ChartedReport(protocolLayout(company), rs), m_chart(std::move(chart))
 {
     addSource(headerSource, std::move(header));
     addSource(dataSource, std::move(data));
@@ -60,6 +61,11 @@ ProtocolReport::ProtocolReport(const TDM &dm, const CompanyTexts &company)
                      std::make_unique<report::TableRowsSource>(dm.dbData),
                      chartPoints(dm.dbData, protocolChartRule), company, dm.regionalSettings())
 {
+}
+
+void ProtocolReport::paintChart(QPainter &painter, const QRectF &box) const
+{
+    paintProtocolChart(painter, box, m_chart);
 }
 
 } // namespace core::protocol

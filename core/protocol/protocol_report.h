@@ -1,6 +1,7 @@
 // The PDF protocol of one log: the layout filled from its header row, its lines and the company texts.
 #pragma once
 
+#include "core/chart/chart_points.h"
 #include "core/protocol/charted_report.h"
 #include "core/protocol/protocol_layout.h"
 
@@ -25,6 +26,13 @@ public:
     // The data module's current LogHeader row, with the values pending in an
     // edit, and the LogData rows it holds; neither table object is moved.
     ProtocolReport(const TDM &dm, const CompanyTexts &company);
+
+    const ChartPoints &chart() const { return m_chart; }
+
+private:
+    void paintChart(QPainter &painter, const QRectF &box) const override;
+
+    ChartPoints m_chart;
 };
 
 } // namespace core::protocol

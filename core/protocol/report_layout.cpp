@@ -48,13 +48,15 @@ ReportLayout::ReportLayout(const ReportTemplate &layout, const ReportData &data,
         compiled.title = compile(page.title ? &*page.title : nullptr, nullptr);
         compiled.pageHeader = compile(page.pageHeader ? &*page.pageHeader : nullptr, nullptr);
         compiled.masterData = compile(page.masterData ? &*page.masterData : nullptr, compiled.master);
+        compiled.summary = compile(page.summary ? &*page.summary : nullptr, nullptr);
         compiled.pageFooter = compile(page.pageFooter ? &*page.pageFooter : nullptr, nullptr);
         compiled.pageObjects = compile(page.pageObjects);
         m_pages.append(compiled);
 
         const int records = compiled.master ? compiled.master->recordCount() : 0;
+        const double summary = page.summary ? page.summary->height : 0;
         if (!page.masterData || records == 0) {
-            m_plan.append(PlannedSheet{p, true, 0, 0});
+            m_plan.append(PlannedSheet{p, true, 0, 0, bool(page.summary)});
             continue;
         }
         const double printableHeight = mm(page.paperMm.height() - 2 * page.marginMm);
@@ -63,14 +65,22 @@ ReportLayout::ReportLayout(const ReportTemplate &layout, const ReportData &data,
         const double rowHeight = page.masterData->height;
         int first = 0;
         bool firstOfPage = true;
+        double end = 0;   // where the last sheet's rows end
         while (first < records) {
             const double top = header + (firstOfPage && page.title ? page.title->height : 0);
             // A row taller than the space still gets a sheet of its own.
             const int fit = rowHeight > 0 ? int(std::floor((limit - top + epsilon) / rowHeight)) : records;
             const int count = std::min(std::max(fit, 1), records - first);
-            m_plan.append(PlannedSheet{p, firstOfPage, first, count});
+            m_plan.append(PlannedSheet{p, firstOfPage, first, count, false});
+            end = top + count * rowHeight;
             first += count;
             firstOfPage = false;
+        }
+        if (page.summary) {
+            if (end + summary <= limit + epsilon)
+                m_plan.last().summary = true;
+            else
+                m_plan.append(PlannedSheet{p, false, records, 0, true});
         }
     }
 }
@@ -87,6 +97,8 @@ ReportLayout::CompiledBand ReportLayout::compile(const Band *band, const ReportS
         CompiledObject c{&object, ExpandedText(object.text, m_data)};
         if (master && !object.boundField.isEmpty())
             c.boundField = master->fieldIndex(object.boundField);
+        if (master && !object.listCountField.isEmpty())
+            c.listCountField = master->fieldIndex(object.listCountField);
         compiled.objects.append(c);
     }
     return compiled;
@@ -141,6 +153,8 @@ Sheet ReportLayout::sheet(int index) const
             y += compiled.masterData.band->height;
         }
     }
+    if (plan.summary && compiled.summary.band)
+        placeBand(sheet, compiled.summary, QPointF(area.left(), y), area.width(), context);
     if (compiled.pageFooter.band) {
         const double top = area.bottom() - compiled.pageFooter.band->height;
         placeBand(sheet, compiled.pageFooter, QPointF(area.left(), top), area.width(), context);
@@ -217,6 +231,10 @@ PlacedText ReportLayout::placeText(const CompiledObject &compiled, const QRectF 
         while (keep > 1
                && TextFitter::textHeight(int(keep), lineHeight) - 2 * paddingY > designedBox.height() + tolerance)
             --keep;
+        if (compiled.listCountField >= 0 && context.recordSource) {
+            lines = fittedList(compiled, placed.text, context, int(keep), designedBox.width());
+            keep = lines.size();
+        }
         const bool cut = keep < lines.size();
         lines = lines.mid(0, keep);
         if (cut && object.ellipsis)
@@ -243,6 +261,34 @@ PlacedText ReportLayout::placeText(const CompiledObject &compiled, const QRectF 
         y += lineHeight + lineGap;
     }
     return placed;
+}
+
+// The first items that fit in maxLines, with the count of the others after
+// them; all items when they fit as they are.
+QStringList ReportLayout::fittedList(const CompiledObject &compiled, const QString &text, const ExpansionContext &context,
+                                     int maxLines, double width) const
+{
+    const TextObject &object = *compiled.object;
+    const QStringList items = text.isEmpty() ? QStringList() : text.split(object.listSeparator);
+    const int total = std::max(int(items.size()),
+                               context.recordSource->value(context.record, compiled.listCountField).toInt());
+    const auto linesFor = [&](int shown) {
+        QString joined = items.mid(0, shown).join(object.listSeparator);
+        if (shown < total)
+            joined += (shown > 0 ? object.listSeparator : QString()) + object.moreItems.arg(total - shown);
+        return m_fitter.wrap(object.font, joined, width);
+    };
+    // Fewer items never need more lines, so the most that fit are found by halving.
+    int low = 0;
+    int high = int(items.size());
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (linesFor(middle).size() <= maxLines)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return linesFor(low);
 }
 
 } // namespace core::report

@@ -71,18 +71,20 @@ private:
         bool firstOfPage = false;
         int firstRecord = 0;
         int recordCount = 0;
+        bool summary = false;
     };
     struct CompiledObject {
         const TextObject *object = nullptr;
         ExpandedText text;
         int boundField = -1;
+        int listCountField = -1;
     };
     struct CompiledBand {
         const Band *band = nullptr;
         QVector<CompiledObject> objects;
     };
     struct CompiledPage {
-        CompiledBand title, pageHeader, masterData, pageFooter, pageObjects;
+        CompiledBand title, pageHeader, masterData, summary, pageFooter, pageObjects;
         const ReportSource *master = nullptr;
     };
 
@@ -91,6 +93,8 @@ private:
     void placeBand(Sheet &sheet, const CompiledBand &band, const QPointF &origin, double bandWidth,
                    const ExpansionContext &context) const;
     PlacedText placeText(const CompiledObject &object, const QRectF &box, const ExpansionContext &context) const;
+    QStringList fittedList(const CompiledObject &object, const QString &text, const ExpansionContext &context,
+                           int maxLines, double width) const;
 
     const ReportTemplate &m_layout;
     const ReportData &m_data;

@@ -1,8 +1,10 @@
 // The short protocol's layout, in millimetres as designed; cover and chart page come from the full protocol.
 #include "core/protocol/short_protocol_layout.h"
 
-#include "core/analysis/log_figures.h"
+#include "core/analysis/figure_text.h"
 #include "core/protocol/layout_spec.h"
+
+#include <QHash>
 
 namespace core::protocol {
 
@@ -11,36 +13,82 @@ using namespace align;
 
 namespace {
 
-QString figure(const QString &field)
+// A cell of a master band that shows its field's display text: an empty value leaves it blank.
+TextObject boundCell(const Spec &spec, const QString &source, const QString &field)
 {
-    return QStringLiteral("[%1.\"%2\"]").arg(figuresSource, field);
+    Spec bound = spec;
+    bound.text = QStringLiteral("[%1.\"%2\"]").arg(source, field);
+    TextObject t = textObject(bound);
+    t.boundField = field;
+    return t;
 }
 
-// The cover's title band grows to hold the figures below "Programm Ende"; the
-// figures move down with the address, program and dates when those grow.
+// The full protocol's cover with its title, site and program moved up so
+// that the findings fit below them; the start and end dates and the
+// author's signature line give way to the findings' times and the signature
+// fields at the end of the daily table. The title band leaves room for an
+// address of four lines.
 PageTemplate cover(const CompanyTexts &company)
 {
     PageTemplate page = protocolCover(company);
     Band &title = *page.title;
-    title.height = mm(200);
-    const Spec figures[] = {
-        {"Figure1", 29, 172, 132, 6, 12, false, FrameTop, C, Top, true, true,
-         QStringLiteral("Dauer: ") + figure(figureField::duration)},
-        {"Figure2", 29, 178, 132, 6, 12, false, FrameNone, C, Top, true, true,
-         QStringLiteral("Solltemperatur: ") + figure(figureField::setRange)},
-        {"Figure3", 29, 184, 132, 6, 12, false, FrameNone, C, Top, true, true,
-         QStringLiteral("Kesseltemperatur: ") + figure(figureField::boilerRange)},
-        {"Figure4", 29, 190, 132, 6, 12, false, FrameNone, C, Top, true, true,
-         QStringLiteral("Meldungen während des Laufs: ") + figure(figureField::runMessages)},
-    };
-    for (const Spec &spec : figures)
-        title.objects.append(textObject(spec));
+    const QHash<QString, double> tops{{QStringLiteral("Memo5"), 30}, {QStringLiteral("Memo6"), 42},
+                                      {QStringLiteral("Memo7"), 51}, {QStringLiteral("Memo8"), 64}};
+    QVector<TextObject> kept;
+    for (TextObject object : std::as_const(title.objects)) {
+        if (object.name == QLatin1String("Memo9") || object.name == QLatin1String("Memo10"))
+            continue;
+        if (tops.contains(object.name))
+            object.box.moveTop(mm(tops.value(object.name)));
+        if (object.name == QLatin1String("Memo5")) {
+            object.box = QRectF(mm(29), object.box.top(), mm(132), object.box.height());
+            object.text = QStringLiteral("AUFHEIZPROTOKOLL");
+        }
+        kept.append(object);
+    }
+    title.objects = kept;
+    title.height = mm(100);
+    page.pageFooter = band("CoverFooter", 6, {
+        {"Memo23", 0, 1, 190, 5, 10, false, FrameTop, C, Top, false, true, pageNumbersText},
+    });
+    Band row{QStringLiteral("FindingRow"), mm(5), {
+        boundCell({"FindingHeading", 6, 0, 184, 5, 11, true, FrameNone, L, Mid, false, false, {}}, findingsSource,
+                  findingField::heading),
+        boundCell({"FindingLabel", 6, 0, 62, 5, 10, false, FrameNone, L, Mid, false, false, {}}, findingsSource,
+                  findingField::label),
+        boundCell({"FindingValue", 68, 0, 120, 5, 10, false, FrameNone, L, Mid, false, false, {}}, findingsSource,
+                  findingField::value),
+    }};
+    row.objects.last().ellipsis = true;
+    page.masterData = row;
+    page.masterSource = findingsSource;
     return page;
 }
 
+// Two signature fields side by side: a label, a line to write place and
+// date on, a line to sign on.
+Band signatures()
+{
+    return band("Signatures", 50, {
+        {"SignHeating", 0, 10, 90, 6, 10, true, FrameNone, L, Top, false, false,
+         QStringLiteral("Heizungsbauer / Vermieter")},
+        {"SignHeatingPlace", 0, 16, 90, 12, 10, false, FrameBottom, L, Top, false, false, {}},
+        {"SignHeatingPlaceCaption", 0, 28, 90, 5, 8, false, FrameNone, L, Top, false, false, QStringLiteral("Ort, Datum")},
+        {"SignHeatingLine", 0, 33, 90, 12, 10, false, FrameBottom, L, Top, false, false, {}},
+        {"SignHeatingCaption", 0, 45, 90, 5, 8, false, FrameNone, L, Top, false, false,
+         QStringLiteral("Unterschrift [Header.\"created_by\"]")},
+        {"SignClient", 100, 10, 90, 6, 10, true, FrameNone, L, Top, false, false,
+         QStringLiteral("Auftraggeber / Bodenleger")},
+        {"SignClientPlace", 100, 16, 90, 12, 10, false, FrameBottom, L, Top, false, false, {}},
+        {"SignClientPlaceCaption", 100, 28, 90, 5, 8, false, FrameNone, L, Top, false, false, QStringLiteral("Ort, Datum")},
+        {"SignClientLine", 100, 33, 90, 12, 10, false, FrameBottom, L, Top, false, false, {}},
+        {"SignClientCaption", 100, 45, 90, 5, 8, false, FrameNone, L, Top, false, false, QStringLiteral("Unterschrift")},
+    });
+}
+
 // Columns of the daily table (mm): date 24, set 22, boiler minimum, mean and
-// maximum 15 + 17 + 15, hours in the band 24, messages 73; together 190.
-// A row holds two lines of 10 pt, so a day's messages get two lines before "…".
+// maximum 15 + 17 + 15, hours in the band 24, notes 73; together 190.
+// A row holds two lines of 10 pt; notes that do not fit end in "… und N weitere".
 PageTemplate days()
 {
     PageTemplate page;
@@ -58,14 +106,11 @@ PageTemplate days()
         {"HeadMean", 61, 20, 17, 6, 10, true, FrameAll, C, Mid, false, false, QStringLiteral("Mittel")},
         {"HeadMax", 78, 20, 15, 6, 10, true, FrameAll, C, Mid, false, false, QStringLiteral("max")},
         {"HeadBand", 93, 14, 24, 12, 10, true, FrameAll, C, Mid, false, false, band3},
-        {"HeadMessages", 117, 14, 73, 12, 10, true, FrameAll, L, Mid, false, false, QStringLiteral("Meldungen")},
+        {"HeadMessages", 117, 14, 73, 12, 10, true, FrameAll, L, Mid, false, false,
+         QStringLiteral("Meldungen und Unterbrechungen")},
     });
-    // Cells bound to their field show its display text: an empty value leaves the cell blank.
     const auto cell = [](const char *name, double left, double width, HAlign hAlign, const QString &field) {
-        TextObject t = textObject({name, left, 0, width, 10, 10, false, FrameAll, hAlign, Mid, false, false,
-                                   QStringLiteral("[%1.\"%2\"]").arg(daysSource, field)});
-        t.boundField = field;
-        return t;
+        return boundCell({name, left, 0, width, 10, 10, false, FrameAll, hAlign, Mid, false, false, {}}, daysSource, field);
     };
     Band row{QStringLiteral("DayRow"), mm(10), {
         cell("DayDate", 0, 24, L, dayField::date),
@@ -74,11 +119,16 @@ PageTemplate days()
         cell("DayMean", 61, 17, C, dayField::boilerMean),
         cell("DayMax", 78, 15, C, dayField::boilerMax),
         cell("DayBand", 93, 24, C, dayField::hoursInBand),
-        cell("DayMessages", 117, 73, L, dayField::messages),
+        cell("DayMessages", 117, 73, L, dayField::notes),
     }};
-    row.objects.last().ellipsis = true;
+    TextObject &notes = row.objects.last();
+    notes.ellipsis = true;
+    notes.listSeparator = dayNoteSeparator;
+    notes.listCountField = dayField::noteCount;
+    notes.moreItems = analysis::moreTextPattern;
     page.masterData = row;
     page.masterSource = daysSource;
+    page.summary = signatures();
     page.pageFooter = band("DaysFooter", 6, {
         {"DaysPage", 0, 1, 190, 5, 10, false, FrameTop, C, Top, false, true, pageNumbersText},
     });

@@ -1,25 +1,26 @@
-// The layout of the short protocol: the cover with the run's figures, one table row per day, the chart.
+// The layout of the short protocol: the cover with the run's findings, one table row per day with the signatures, the chart over time.
 #pragma once
 
 #include "core/protocol/protocol_layout.h"
 
 namespace core::protocol {
 
-// Sources of the short protocol besides "Header": one record of the run's
-// figures as texts, and one record per calendar day.
-inline const QString figuresSource = QStringLiteral("Figures");
+// Sources of the short protocol besides "Header": the findings, one record a
+// line of the cover, and one record per calendar day.
+inline const QString findingsSource = QStringLiteral("Findings");
 inline const QString daysSource = QStringLiteral("Days");
 
-// Fields of the "Figures" record, all text.
-namespace figureField {
-inline const QString duration = QStringLiteral("duration");
-inline const QString setRange = QStringLiteral("set_range");
-inline const QString boilerRange = QStringLiteral("boiler_range");
-inline const QString runMessages = QStringLiteral("run_messages");
-} // namespace figureField
+// Fields of a "Findings" record, all text: a heading line has a heading and
+// nothing else, a finding a label and its value; an empty line none.
+namespace findingField {
+inline const QString heading = QStringLiteral("heading");
+inline const QString label = QStringLiteral("label");
+inline const QString value = QStringLiteral("value");
+} // namespace findingField
 
 // Fields of a "Days" record: the date as a date, boiler minimum and maximum as
-// integers (empty on a day without samples), the rest as text.
+// integers (empty on a day without samples), the number of notes as an
+// integer, the rest as text.
 namespace dayField {
 inline const QString date = QStringLiteral("day_date");
 inline const QString setRange = QStringLiteral("set_range");
@@ -27,11 +28,15 @@ inline const QString boilerMin = QStringLiteral("boiler_min");
 inline const QString boilerMean = QStringLiteral("boiler_mean");
 inline const QString boilerMax = QStringLiteral("boiler_max");
 inline const QString hoursInBand = QStringLiteral("hours_in_band");
-inline const QString messages = QStringLiteral("messages");
+inline const QString notes = QStringLiteral("notes");            // interruptions and messages, joined by dayNoteSeparator
+inline const QString noteCount = QStringLiteral("note_count");   // all of them, also those not in the text
 } // namespace dayField
 
-// The full protocol's cover with the figures under the end line, the daily
-// table ("Tagesübersicht") and the full protocol's chart page.
+inline const QString dayNoteSeparator = QStringLiteral("; ");
+
+// The full protocol's cover drawn closer together, with the findings below
+// it; the daily table ("Tagesübersicht") closed by the two signature fields;
+// the full protocol's chart page, on which the report draws its chart over time.
 report::ReportTemplate shortProtocolLayout(const CompanyTexts &company);
 
 } // namespace core::protocol

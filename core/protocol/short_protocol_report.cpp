@@ -1,10 +1,13 @@
-// The short protocol's sources, made from the log's figures, and its PDF.
+// The short protocol's sources, made from the log's figures, and its chart over time.
 #include "core/protocol/short_protocol_report.h"
 
 #include "core/analysis/figure_text.h"
 #include "core/analysis/log_rows.h"
+#include "core/chart/chart_points.h"
 #include "core/common/conversions.h"
 #include "core/data/data_module.h"
+#include "core/data/field_names.h"
+#include "core/protocol/line_chart.h"
 #include "core/protocol/short_protocol_layout.h"
 
 namespace core::protocol {
@@ -13,32 +16,114 @@ namespace {
 
 using namespace core::analysis;
 using report::RecordsSource;
+using report::ReportSource;
+
+// The cover lists at most this many interruptions and deviations, and counts the rest.
+constexpr int coverListed = 40;
 
 FieldDef textField(const QString &name)
 {
     return FieldDef{name, FieldKind::LongText, 0, {}};
 }
 
-std::unique_ptr<RecordsSource> figureTexts(const LogFigures &f)
+// The display text of a field of the source's first record; empty without one.
+QString fieldText(const ReportSource &source, const QString &field, const RegionalSettings &rs)
 {
-    const QString boiler = f.boiler ? QStringLiteral("min %1 °C, max %2 °C").arg(f.boiler->min).arg(f.boiler->max)
-                                    : QString();
-    const QString set = setRangeText(f.setMin, f.setMax);
-    return std::make_unique<RecordsSource>(
-        QList<FieldDef>{textField(figureField::duration), textField(figureField::setRange),
-                        textField(figureField::boilerRange), textField(figureField::runMessages)},
-        QVector<QVector<QVariant>>{{f.start.isValid() ? durationText(f.durationSeconds) : QString(),
-                                    set.isEmpty() ? set : set + QStringLiteral(" °C"), boiler,
-                                    QString::number(f.runMessageCount)}});
+    const int index = source.fieldIndex(field);
+    if (source.recordCount() == 0 || index < 0)
+        return {};
+    return report::displayText(source.fields().at(index), source.value(0, index), rs).trimmed();
 }
 
-// A day's messages as one text: each message's time and text, in row order.
-QString messagesText(const QList<MessageRow> &messages, const RegionalSettings &rs)
+class Findings {
+public:
+    void heading(const QString &text)
+    {
+        if (!m_records.isEmpty())
+            m_records.append({QString(), QString(), QString()});
+        m_records.append({text, QString(), QString()});
+    }
+    void line(const QString &label, const QString &value) { m_records.append({QString(), label, value}); }
+    template <typename T, typename Text>
+    void list(const Listed<T> &listed, const Text &text)
+    {
+        for (qsizetype i = 0; i < listed.items.size() && i < coverListed; ++i)
+            line(QString(), text(listed.items.at(i)));
+        const int shown = int(std::min<qsizetype>(listed.items.size(), coverListed));
+        if (listed.count > shown)
+            line(QString(), moreText(listed.count - shown));
+    }
+
+    std::unique_ptr<RecordsSource> source()
+    {
+        return std::make_unique<RecordsSource>(
+            QList<FieldDef>{textField(findingField::heading), textField(findingField::label), textField(findingField::value)},
+            std::move(m_records));
+    }
+
+private:
+    QVector<QVector<QVariant>> m_records;
+};
+
+std::unique_ptr<RecordsSource> findings(const ShortProtocolSources &sources, const LogFigures &f, const RegionalSettings &rs)
 {
-    QStringList texts;
-    for (const MessageRow &m : messages)
-        texts << (m.time.isValid() ? timeToText(m.time, rs) + QLatin1Char(' ') : QString()) + m.text.trimmed();
-    return texts.join(QStringLiteral("; "));
+    Findings out;
+    const auto header = [&](const QString &field) { return fieldText(*sources.header, field, rs); };
+    out.heading(QStringLiteral("Angaben"));
+    out.line(QStringLiteral("Referenz:"), header(fields::reference));
+    out.line(QStringLiteral("Datum des Protokolls:"), header(fields::report_date));
+    out.line(QStringLiteral("Seriennummer des Geräts:"), header(fields::boiler_serial));
+    out.line(QStringLiteral("Erstellt durch:"), header(fields::created_by));
+
+    const auto screed = [&](const QString &field) { return fieldText(*sources.screed, field, rs); };
+    const QString type = screed(fields::screed_type);
+    const QString thickness = screed(fields::screed_thickness);
+    const QString laid = screed(fields::laying_date);
+    const QString cm = screed(fields::cm_value);
+    const QString cmDate = screed(fields::cm_date);
+    if (!(type + thickness + laid + cm + cmDate).isEmpty()) {
+        out.heading(QStringLiteral("Estrich"));
+        if (!type.isEmpty())
+            out.line(QStringLiteral("Estrichart:"), type);
+        if (!thickness.isEmpty())
+            out.line(QStringLiteral("Estrichdicke:"), thickness);
+        if (!laid.isEmpty())
+            out.line(QStringLiteral("Einbaudatum:"), laid);
+        if (!cm.isEmpty() || !cmDate.isEmpty())
+            out.line(QStringLiteral("CM-Messung:"),
+                     cmDate.isEmpty() ? cm : (cm.isEmpty() ? QStringLiteral("am ") + cmDate : QStringLiteral("%1 am %2").arg(cm, cmDate)));
+    }
+
+    const bool timed = f.start.isValid();
+    out.heading(QStringLiteral("Lauf und Programm"));
+    out.line(QStringLiteral("Beginn:"), dateTimeText(f.start, rs));
+    out.line(QStringLiteral("Ende:"), dateTimeText(f.end, rs));
+    out.line(QStringLiteral("Programm und Lauf:"), timed ? programAndRunText(sources.programDays, f) : QString());
+    out.line(QStringLiteral("Letzte Meldung:"), f.lastMessage);
+    out.line(QStringLiteral("Meldungen während des Laufs:"),
+             QStringLiteral("%1 (ohne Start- und Endmeldung)").arg(f.runMessageCount));
+
+    out.heading(QStringLiteral("Temperaturen"));
+    const QString set = setRangeText(f.setMin, f.setMax);
+    out.line(QStringLiteral("Solltemperatur:"), set.isEmpty() ? set : set + QStringLiteral(" °C"));
+    out.line(QStringLiteral("Kesseltemperatur:"),
+             f.boiler ? QStringLiteral("min %1 °C, max %2 °C").arg(f.boiler->min).arg(f.boiler->max) : QString());
+    const std::optional<double> share = f.bandShare();
+    out.line(QStringLiteral("Kessel im Band ±%1 °C:").arg(bandDegrees),
+             share ? QStringLiteral("%1 der erfassten Zeit (%2 von %3)")
+                         .arg(percentText(*share, rs), durationText(f.secondsInBand), durationText(f.sampledSeconds))
+                   : QString());
+    out.line(QStringLiteral("Längste Zeit außerhalb:"), longestOutsideText(f, rs));
+
+    out.heading(QStringLiteral("Unterbrechungen"));
+    out.line(QStringLiteral("Unterbrechungen:"), interruptionsSumText(f));
+    out.list(f.interruptions, [&](const Interruption &pause) { return periodText(pause.start, pause.end, rs); });
+
+    out.heading(QStringLiteral("Abweichungen (ab %1 außerhalb ±%2 °C)").arg(durationText(minDeviationSeconds)).arg(bandDegrees));
+    out.line(QStringLiteral("Abweichungen:"),
+             share ? (f.deviations.count > 0 ? QString::number(f.deviations.count) : QStringLiteral("keine")) : QString());
+    out.list(f.deviations, [&](const OutsideStretch &stretch) { return deviationText(stretch, rs); });
+    return out.source();
 }
 
 std::unique_ptr<RecordsSource> dayRecords(const LogFigures &f, const RegionalSettings &rs)
@@ -52,33 +137,65 @@ std::unique_ptr<RecordsSource> dayRecords(const LogFigures &f, const RegionalSet
                         day.boiler ? QVariant(meanText(day.boiler->mean, rs)) : QVariant(),
                         boilerValue([](const BoilerStats &b) { return b.max; }),
                         day.boiler ? QVariant(hoursText(day.secondsInBand, rs)) : QVariant(),
-                        messagesText(day.messages, rs)});
+                        dayNotes(day, rs).join(dayNoteSeparator), dayNoteCount(day)});
     }
     return std::make_unique<RecordsSource>(
         QList<FieldDef>{FieldDef{dayField::date, FieldKind::Date, 0, {}}, textField(dayField::setRange),
                         FieldDef{dayField::boilerMin, FieldKind::Integer, 0, {}}, textField(dayField::boilerMean),
                         FieldDef{dayField::boilerMax, FieldKind::Integer, 0, {}}, textField(dayField::hoursInBand),
-                        textField(dayField::messages)},
+                        textField(dayField::notes), FieldDef{dayField::noteCount, FieldKind::Integer, 0, {}}},
         std::move(records));
+}
+
+// The details chart's colours; the set line drawn over the boiler line, so
+// that the boiler's swings around it never hide the program.
+LineChart timeChart(const TimePoints &points, const RegionalSettings &rs)
+{
+    LineChart chart;
+    chart.series = {ChartSeries{setTempTitle(), Qt::blue, points.setTemp, 1},
+                    ChartSeries{boilerTempTitle(), Qt::red, points.boilerTemp, 0}};
+    chart.xHigh = points.span;
+    for (const auto &[x, day] : points.midnights)
+        chart.xLabels.append({x, dateToText(day, rs)});
+    std::optional<ValueSpan> values;
+    for (const QList<QList<QPointF>> *lines : {&points.setTemp, &points.boilerTemp}) {
+        for (const QList<QPointF> &line : *lines) {
+            for (const QPointF &p : line)
+                values = values ? ValueSpan{std::min(values->low, p.y()), std::max(values->high, p.y())}
+                                : ValueSpan{p.y(), p.y()};
+        }
+    }
+    // A degree of room above and below, so that no line runs along the plot's edge.
+    if (values)
+        chart.values = ValueSpan{values->low - 1, values->high + 1};
+    return chart;
 }
 
 } // namespace
 
-ShortProtocolReport::ShortProtocolReport(std::unique_ptr<report::ReportSource> header,
-                                         const QList<analysis::LogRow> &rows, ChartPoints chart,
+ShortProtocolReport::ShortProtocolReport(ShortProtocolSources sources, const QList<analysis::LogRow> &rows,
                                          const CompanyTexts &company, const RegionalSettings &rs)
-    : ChartedReport(shortProtocolLayout(company), std::move(chart), rs), m_figures(logFigures(rows))
+    : ChartedReport(shortProtocolLayout(company), rs), m_figures(logFigures(rows)), m_chart(timePoints(rows)),
+      m_settings(rs)
 {
-    addSource(headerSource, std::move(header));
-    addSource(figuresSource, figureTexts(m_figures));
+    addSource(findingsSource, findings(sources, m_figures, rs));
+    addSource(headerSource, std::move(sources.header));
     addSource(daysSource, dayRecords(m_figures, rs));
     layOut();
 }
 
 ShortProtocolReport::ShortProtocolReport(const TDM &dm, const CompanyTexts &company)
-    : ShortProtocolReport(std::make_unique<report::CurrentRowSource>(dm.dbHeader), logRows(dm.dbData),
-                          chartPoints(dm.dbData, protocolChartRule), company, dm.regionalSettings())
+    : ShortProtocolReport(
+          ShortProtocolSources{std::make_unique<report::CurrentRowSource>(dm.dbHeader),
+                               std::make_unique<report::CurrentRowSource>(dm.dbScreed),
+                               programDays(dm.dbPrograms, dm.dbHeader.isEmpty() ? QString() : dm.dbHeader.text(fields::program_name))},
+          logRows(dm.dbData), company, dm.regionalSettings())
 {
+}
+
+void ShortProtocolReport::paintChart(QPainter &painter, const QRectF &box) const
+{
+    paintLineChart(painter, box, timeChart(m_chart, m_settings));
 }
 
 } // namespace core::protocol

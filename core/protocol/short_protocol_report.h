@@ -1,7 +1,8 @@
-// The short protocol of one log: the cover with the run's figures, one row per day, the chart.
+// The short protocol of one log: the cover with the run's findings, one row per day, the chart over time.
 #pragma once
 
 #include "core/analysis/log_figures.h"
+#include "core/chart/time_points.h"
 #include "core/protocol/charted_report.h"
 #include "core/protocol/protocol_layout.h"
 
@@ -11,20 +12,32 @@ class TDM;
 
 namespace core::protocol {
 
+// What the short protocol shows of a log besides its lines.
+struct ShortProtocolSources {
+    std::unique_ptr<report::ReportSource> header;   // one record with the LogHeader fields
+    std::unique_ptr<report::ReportSource> screed;   // the ScreedDetails fields, no record when none are entered
+    std::optional<int> programDays;                 // of the program the log names, when the Programs table holds it
+};
+
 class ShortProtocolReport : public ChartedReport {
 public:
-    // header: one record with the LogHeader fields; rows: the log's lines in
-    // table order, from which the figures and days are worked out.
-    ShortProtocolReport(std::unique_ptr<report::ReportSource> header, const QList<analysis::LogRow> &rows,
-                        ChartPoints chart, const CompanyTexts &company, const RegionalSettings &rs);
-    // The data module's current LogHeader row, with the values pending in an
-    // edit, and the LogData rows it holds; neither table object is moved.
+    // rows: the log's lines in table order, from which the figures, days and chart are worked out.
+    ShortProtocolReport(ShortProtocolSources sources, const QList<analysis::LogRow> &rows, const CompanyTexts &company,
+                        const RegionalSettings &rs);
+    // The data module's current LogHeader row and its screed details, with the
+    // values pending in an edit, the LogData rows it holds and the Programs
+    // rows; no table object is moved.
     ShortProtocolReport(const TDM &dm, const CompanyTexts &company);
 
     const analysis::LogFigures &figures() const { return m_figures; }
+    const TimePoints &chart() const { return m_chart; }
 
 private:
+    void paintChart(QPainter &painter, const QRectF &box) const override;
+
     analysis::LogFigures m_figures;
+    TimePoints m_chart;
+    RegionalSettings m_settings;
 };
 
 } // namespace core::protocol

@@ -11,33 +11,70 @@ private slots:
     void printsTheFigures_data()
     {
         QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QString>("sql");
         QTest::addColumn<QStringList>("expectedLines");
 
         QTest::newRow("two days with a set change and a message")
             << QStringList{"||Start|2024-03-05|22:00:00", "20|19||2024-03-05|22:00:00", "25|20||2024-03-05|23:00:00",
                            "||Störung: Fühler|2024-03-06|00:00:00", "25|24||2024-03-06|00:00:00", "||Ende|2024-03-06|01:30:00"}
+            << QString()
             << QStringList{"Start: 05.03.2024 22:00:00", "Ende: 06.03.2024 01:30:00", "Dauer: 3 Std. 30 Min.",
-                           "Zeilen: 6", "Meldungen: 3", "Meldungen während des Laufs: 1", "Solltemperatur (°C): 20–25",
+                           "Programm und Lauf: Lauf: 3 Std. 30 Min.", "Letzte Meldung: Ende", "Übliches Intervall: 1 Std. 0 Min.",
+                           "Unterbrechungen: keine", "Zeilen: 6", "Meldungen mit Start und Ende: 3",
+                           "Meldungen während des Laufs: 1", "Solltemperatur (°C): 20–25",
                            "Kesseltemperatur min / Mittel / max (°C): 19 / 21,0 / 24",
-                           "Kessel im Band ±3 °C um Soll: 66,7 % (2 Std. 0 Min. von 3 Std. 0 Min.)",
+                           "Kessel im Band ±3 °C um Soll: 71,4 % (2 Std. 30 Min. von 3 Std. 30 Min.)",
                            "Längste Zeit außerhalb: 1 Std. 0 Min. ab 05.03.2024 23:00:00",
                            "05.03.2024 22:00:00\t1 Std. 0 Min.\t20\t19 / 19,0 / 19",
+                           "05.03.2024 23:00:00\t2 Std. 30 Min.\t25\t20 / 22,0 / 24",
                            "4\t06.03.2024\t00:00:00\tStörung: Fühler",
                            "05.03.2024\t20–25\t19 / 19,5 / 20\t1,0\t22:00:00 Start",
-                           "06.03.2024\t25\t24 / 24,0 / 24\t1,0\t00:00:00 Störung: Fühler; 01:30:00 Ende"};
+                           "06.03.2024\t25\t24 / 24,0 / 24\t1,5\t00:00:00 Störung: Fühler; 01:30:00 Ende"};
+
+        // Read every 3 hours for 4 days 9 hours, always in the band: every hour
+        // counts. The program the log names gives its days; a pause of 12 hours is an interruption.
+        QStringList everyThreeHours{"||Programm gestartet|2024-03-05|06:00:00"};
+        for (int i = 0; i <= 35; ++i) {
+            const QDateTime at = QDateTime(QDate(2024, 3, 5), QTime(6, 0)).addSecs(3 * 3600 * i);
+            everyThreeHours << QStringLiteral("45|44||%1|%2").arg(at.date().toString(Qt::ISODate), at.time().toString("HH:mm:ss"));
+        }
+        QStringList interrupted = everyThreeHours;
+        everyThreeHours << "||Abbruch durch Bediener|2024-03-09|15:00:00";
+        QTest::newRow("read every three hours")
+            << everyThreeHours
+            << QStringLiteral("UPDATE LogHeader SET program_name = 'Belegreif 14' WHERE site_id = 'h1';"
+                              "INSERT INTO Programs (program_id, program_name, days) VALUES ('p1', 'Belegreif 14', 14);")
+            << QStringList{"Dauer: 4 Tage 9 Std.", "Programm und Lauf: Programm: 14 Tage; Lauf: 4 Tage 9 Std.",
+                           "Letzte Meldung: Abbruch durch Bediener", "Übliches Intervall: 3 Std. 0 Min.",
+                           "Kessel im Band ±3 °C um Soll: 100,0 % (4 Tage 9 Std. von 4 Tage 9 Std.)",
+                           "Längste Zeit außerhalb: keine",
+                           "06.03.2024\t45\t44 / 44,0 / 44\t24,0\t", "07.03.2024\t45\t44 / 44,0 / 44\t24,0\t"};
+        interrupted.removeAt(10);
+        interrupted.removeAt(10);
+        interrupted.removeAt(10);
+        interrupted << "||Programm beendet|2024-03-09|15:00:00";
+        QTest::newRow("an interruption of 12 hours")
+            << interrupted << QString()
+            << QStringList{"Unterbrechungen: 1, zusammen 12 Std. 0 Min.",
+                           "Kessel im Band ±3 °C um Soll: 100,0 % (3 Tage 21 Std. von 3 Tage 21 Std.)",
+                           "06.03.2024 06:00:00 – 18:00:00, 12 Std. 0 Min.",
+                           "06.03.2024\t45\t44 / 44,0 / 44\t12,0\tUnterbrechung 06.03.2024 06:00:00 – 18:00:00, 12 Std. 0 Min."};
 
         QTest::newRow("a log without lines prints empty figures")
-            << QStringList{}
-            << QStringList{"Start: ", "Dauer: ", "Zeilen: 0", "Meldungen: 0", "Solltemperatur (°C): ",
-                           "Längste Zeit außerhalb: "};
+            << QStringList{} << QString()
+            << QStringList{"Start: ", "Dauer: ", "Zeilen: 0", "Meldungen mit Start und Ende: 0", "Solltemperatur (°C): ",
+                           "Längste Zeit außerhalb: ", "Unterbrechungen: "};
     }
 
     void printsTheFigures()
     {
         QFETCH(QStringList, log);
+        QFETCH(QString, sql);
         QFETCH(QStringList, expectedLines);
         QTemporaryDir dir;
         const QString db = detailsfixture::makeLogDatabase(dir, log);
+        if (!sql.isEmpty())
+            testsupport::execSql(db, sql);
 
         const testsupport::ToolRun run = testsupport::runTarvlog({"show", "h1", "--summary", "--db", db});
         QCOMPARE(run.code, 0);

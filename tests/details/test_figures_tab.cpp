@@ -1,4 +1,4 @@
-// The tab "Auswertung": the figures of a small log as the user reads them, an empty log, and a message leading to its row.
+// The tab "Auswertung": the figures of a small log as the user reads them, long lists, an empty log, and a message leading to its row.
 #include "details/figures_view.h"
 #include "details/temperature_chart_view.h"
 #include "tests/details/shown_dialog.h"
@@ -60,15 +60,23 @@ private slots:
         QCOMPARE(figures->startLabel->text(), QStringLiteral("05.03.2024 10:00:00"));
         QCOMPARE(figures->endLabel->text(), QStringLiteral("05.03.2024 11:00:00"));
         QCOMPARE(figures->durationLabel->text(), QStringLiteral("1 Std. 0 Min."));
+        QCOMPARE(figures->programLabel->text(), QStringLiteral("Lauf: 1 Std. 0 Min."));
+        QCOMPARE(figures->lastMessageLabel->text(), QStringLiteral("Programm beendet"));
         QCOMPARE(figures->linesLabel->text(), QStringLiteral("9"));
+        QCOMPARE(figures->intervalLabel->text(), QStringLiteral("10 Min."));
+        QCOMPARE(figures->interruptionsLabel->text(), QStringLiteral("keine"));
         QCOMPARE(figures->messagesLabel->text(), QStringLiteral("3"));
+        QCOMPARE(figures->runMessagesLabel->text(), QStringLiteral("1"));
 
         QCOMPARE(figures->boilerMinLabel->text(), QStringLiteral("18 °C"));
         QCOMPARE(figures->boilerMaxLabel->text(), QStringLiteral("30 °C"));
         QCOMPARE(figures->boilerMeanLabel->text(), QStringLiteral("24,2 °C"));
-        // 40 of 55 sampled minutes within the band.
-        QCOMPARE(figures->inBandLabel->text(), QStringLiteral("72,7 %"));
-        QCOMPARE(figures->longestOutsideLabel->text(), QStringLiteral("15 Min. ab 05.03.2024 10:20:00"));
+        // 40 of 60 minutes within the band: the fault message does not end the stretch outside it.
+        QCOMPARE(figures->inBandLabel->text(), QStringLiteral("66,7 %"));
+        QCOMPARE(figures->longestOutsideLabel->text(), QStringLiteral("20 Min. ab 05.03.2024 10:20:00"));
+        QCOMPARE(figures->deviationsLabel->text(), QStringLiteral("keine"));
+        QCOMPARE(figures->interruptionsTable->rowCount(), 0);
+        QCOMPARE(figures->deviationsTable->rowCount(), 0);
 
         const QTableWidget *steps = figures->stepsTable;
         QCOMPARE(steps->rowCount(), 2);
@@ -115,6 +123,39 @@ private slots:
         QCOMPARE(chart->visibleHigh(), 4.5);
     }
 
+    // A day of 1,003 messages (written in the same second) with a power cut in it: the messages table ends
+    // with a row naming the rest, which leads nowhere; the cut and the burner
+    // fault it brought are listed with their times.
+    void longListsEndWithACount()
+    {
+        QStringList log{"40|40|||08:00:00", "40|40|||08:01:00"};
+        for (int i = 0; i < 1003; ++i)
+            log << QStringLiteral("||Tür offen||08:02:00");
+        log << "40|40|||08:03:00";
+        for (int minute = 0; minute < 41; ++minute)
+            log << QStringLiteral("40|20|||%1").arg(QTime(12, 39).addSecs(60 * minute).toString(QStringLiteral("HH:mm:ss")));
+        log << "40|40|||13:20:00" << "||Abbruch durch Bediener||13:21:00";
+        detailsfixture::ShownDialog shown(log);
+        shown.selectTab(2);
+        const details::FiguresView *figures = shown.dialog->Figures1;
+
+        QCOMPARE(figures->messagesLabel->text(), QStringLiteral("1004"));
+        QTableWidget *messages = figures->messagesTable;
+        QCOMPARE(messages->rowCount(), 1001);
+        QCOMPARE(messages->item(1000, 0)->text(), QStringLiteral("… und 4 weitere"));
+        messages->scrollToBottom();
+        QTest::mouseDClick(messages->viewport(), Qt::LeftButton, {}, messages->visualItemRect(messages->item(1000, 0)).center());
+        QCOMPARE(shown.dm.dbData.currentIndex(), 0);
+
+        QCOMPARE(figures->interruptionsLabel->text(), QStringLiteral("1, zusammen 4 Std. 36 Min."));
+        QCOMPARE(tableRow(figures->interruptionsTable, 0),
+                 (QStringList{"05.03.2024 08:03:00", "05.03.2024 12:39:00", "4 Std. 36 Min."}));
+        QCOMPARE(figures->deviationsLabel->text(), QStringLiteral("1"));
+        QCOMPARE(tableRow(figures->deviationsTable, 0),
+                 (QStringList{"05.03.2024 12:39:00", "05.03.2024 13:20:00", "41 Min.", "20", "20"}));
+        QCOMPARE(figures->lastMessageLabel->text(), QStringLiteral("Abbruch durch Bediener"));
+    }
+
     void emptyFigures_data()
     {
         QTest::addColumn<QStringList>("lines");
@@ -132,9 +173,10 @@ private slots:
         const details::FiguresView *figures = shown.dialog->Figures1;
         QCOMPARE(figures->linesLabel->text(), QStringLiteral("0"));
         QCOMPARE(figures->messagesLabel->text(), QStringLiteral("0"));
-        for (const QLabel *label : {figures->startLabel, figures->endLabel, figures->durationLabel,
+        for (const QLabel *label : {figures->startLabel, figures->endLabel, figures->durationLabel, figures->programLabel,
+                                    figures->lastMessageLabel, figures->intervalLabel, figures->interruptionsLabel,
                                     figures->boilerMinLabel, figures->boilerMaxLabel, figures->boilerMeanLabel,
-                                    figures->inBandLabel, figures->longestOutsideLabel})
+                                    figures->inBandLabel, figures->longestOutsideLabel, figures->deviationsLabel})
             QVERIFY2(label->text().isEmpty(), qPrintable(label->objectName()));
         QCOMPARE(figures->stepsTable->rowCount(), 0);
         QCOMPARE(figures->messagesTable->rowCount(), 0);

@@ -85,10 +85,16 @@ const QMap<QString, Operation> &operations()
              dm.dbPrograms.next();
              dm.dbPrograms.remove();
          }},
-        {"log delete with its lines", [](TDM &dm, const QString &) { dm.deleteCurrentLog(); }},
+        {"log delete with its lines and screed details", [](TDM &dm, const QString &) { dm.deleteCurrentLog(); }},
         {"backup", [](TDM &dm, const QString &) { dm.backUp(); }},
         {"restore", [](TDM &dm, const QString &) {
              core::restoreDatabase(restoreSource(), dm.con.database(), QDateTime::currentDateTime());
+         }},
+        {"screed details save", [](TDM &dm, const QString &) {
+             dm.dbHeader.next();
+             dm.dbScreed.edit();
+             dm.dbScreed.setValue("screed_type", "Zement");
+             dm.dbScreed.post();
          }},
     };
     return ops;
@@ -137,7 +143,7 @@ QString dumpTable(const QString &path, const char *table)
 QStringList fileContent(const QString &path)
 {
     QStringList tables;
-    for (const char *table : {"Settings", "LogHeader", "LogData", "Programs"})
+    for (const char *table : {"Settings", "LogHeader", "LogData", "Programs", "ScreedDetails"})
         tables << dumpTable(path, table);
     return tables;
 }
@@ -200,7 +206,7 @@ QList<QVariantList> rowsOf(const TableObject &t)
 // The table objects hold what a fresh read of the file gives, with a current row that exists.
 QString differenceFromFile(TDM &dm, const QString &path)
 {
-    for (TableObject *t : {&dm.dbPostavke, &dm.dbHeader, &dm.dbData, &dm.dbPrograms}) {
+    for (TableObject *t : {&dm.dbPostavke, &dm.dbHeader, &dm.dbData, &dm.dbPrograms, &dm.dbScreed}) {
         if (t->isEditing())
             t->cancel();   // a failed post leaves its row pending, as it should
         const int current = t->currentIndex();
@@ -213,7 +219,8 @@ QString differenceFromFile(TDM &dm, const QString &path)
     if (!dm.dbHeader.isEmpty() && !fresh.dbHeader.locate("site_id", dm.dbHeader.value("site_id")))
         return "the current log is not in the file";
     const QList<std::pair<TableObject *, TableObject *>> pairs{
-        {&dm.dbPostavke, &fresh.dbPostavke}, {&dm.dbHeader, &fresh.dbHeader}, {&dm.dbData, &fresh.dbData}, {&dm.dbPrograms, &fresh.dbPrograms}};
+        {&dm.dbPostavke, &fresh.dbPostavke}, {&dm.dbHeader, &fresh.dbHeader}, {&dm.dbData, &fresh.dbData},
+        {&dm.dbPrograms, &fresh.dbPrograms}, {&dm.dbScreed, &fresh.dbScreed}};
     for (const auto &[mine, file] : pairs) {
         if (rowsOf(*mine) != rowsOf(*file))
             return mine->definition().name + " differs from the file";
@@ -285,6 +292,11 @@ private slots:
             "('h1','Alpha',0,'2018-05-24'),('h2','Beta',1,NULL),('h3','Gamma',0,NULL);"
             "INSERT INTO LogData (record_id, site_id, message) VALUES ('d1','h1','a'),('d2','h1','b'),('d3','h2','c'),('d4','h3','d');"
             "INSERT INTO Programs (program_id, program_name, days) VALUES ('p1','Eins',1),('p2','Zwei',2);");
+        {
+            TDM made;   // makes the screed details table
+            made.openDatabase(m_fixture);
+        }
+        testsupport::execSql(m_fixture, "INSERT INTO ScreedDetails (site_id, screed_type) VALUES ('h1','Anhydrit'),('h3','Zement');");
         QDir().mkpath(m_dir.filePath("logs"));
         m_logs = m_dir.filePath("logs");
         QFile good(m_logs + "/a-good.csv");

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPointer>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,6 +51,8 @@ private slots:
     void saveMakesAProtocol_data();
     void saveMakesAProtocol();
     void backDropsChanges();
+    void screedDetails_data();
+    void screedDetails();
     void escTakesBackOneFieldOnly_data();
     void escTakesBackOneFieldOnly();
     void closeBoxLeavesTheRowInEditState_data();
@@ -146,7 +149,8 @@ void TestCreateReportDialog::windowAndTabOrder()
     m_dialog->Button1->setFocus();
     const QList<QWidget *> expected{m_dialog->Button2, m_dialog->Button3, m_dialog->Button4, m_dialog->DBEdit1, m_dialog->DBMemo1,
                                     m_dialog->DBEdit2, m_dialog->DBEdit3, m_dialog->DBEdit4, m_dialog->DBEdit5,
-                                    m_dialog->Button1};
+                                    m_dialog->DBEdit6, m_dialog->DBEdit7, m_dialog->DBEdit8, m_dialog->DBEdit9,
+                                    m_dialog->DBEdit10, m_dialog->Button1};
     for (QWidget *next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -208,6 +212,38 @@ void TestCreateReportDialog::backDropsChanges()
     QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
     QCOMPARE(stored(QStringLiteral("log_status")), QStringLiteral("0"));
     QTRY_VERIFY(!m_dialog);
+}
+
+void TestCreateReportDialog::screedDetails_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("saved with the protocol") << true;
+    QTest::newRow("dropped with Zurück") << false;
+}
+
+// Typed into a log without screed details: saving stores them under the
+// log's site_id, "Zurück" drops them with the rest.
+void TestCreateReportDialog::screedDetails()
+{
+    QFETCH(bool, save);
+    open();
+    QVERIFY(m_dialog->DBEdit6->isEnabled());
+    QCOMPARE(m_dialog->ScreedNote->text(), QString());
+    replaceText(m_dialog->DBEdit6, QStringLiteral("Zementestrich"));
+    replaceText(m_dialog->DBEdit7, QStringLiteral("65 mm"));
+    replaceText(m_dialog->DBEdit10, QStringLiteral("04.03.2024"));
+    m_dialog->DBEdit6->setFocus();
+    QTest::mouseClick(save ? m_dialog->Button2 : m_dialog->Button1, Qt::LeftButton);
+    QTRY_VERIFY(!m_dialog);
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(testsupport::querySingle(m_path, QStringLiteral("select count(*) from ScreedDetails")), save ? "1" : "0");
+    if (save) {
+        QCOMPARE(testsupport::querySingle(m_path, QStringLiteral("select site_id || '|' || screed_type || '|' || "
+                                                                 "screed_thickness from ScreedDetails")),
+                 siteId + QStringLiteral("|Zementestrich|65 mm"));
+        QCOMPARE(m_dm->dbScreed.text(QStringLiteral("cm_date")), QStringLiteral("04.03.2024"));
+    }
+    QCOMPARE(m_dm->dbScreed.state(), core::TableObject::State::Browse);
 }
 
 // Esc in a field takes back what was typed there; the other fields keep
@@ -329,6 +365,7 @@ void TestCreateReportDialog::shortProtocolButton()
     QString askedName;
     answerSaveQuestion(target, askedFolder, askedName);
     replaceText(m_dialog->DBEdit1, QStringLiteral("Baustelle Ungespeichert"));
+    replaceText(m_dialog->DBEdit6, QStringLiteral("Anhydritestrich"));
     QTest::mouseClick(m_dialog->Button4, Qt::LeftButton);
 
     QVERIFY(m_errors.isEmpty());
@@ -336,7 +373,8 @@ void TestCreateReportDialog::shortProtocolButton()
     QCOMPARE(askedName, QStringLiteral("Kurzprotokoll - Baustelle Ungespeichert.pdf"));
     const QString cover = poppler::pageText(target, 1);
     QVERIFY2(cover.contains(QStringLiteral("Baustelle Ungespeichert")), qPrintable(cover));
-    QVERIFY2(cover.contains(QStringLiteral("Dauer: 1 Std. 0 Min.")), qPrintable(cover));
+    QVERIFY2(cover.contains(QStringLiteral("Lauf: 1 Std. 0 Min.")), qPrintable(cover));
+    QVERIFY2(cover.contains(QStringLiteral("Anhydritestrich")), qPrintable(cover));
     const QString days = poppler::pageText(target, 2);
     QVERIFY2(days.contains(QStringLiteral("Tagesübersicht")) && days.contains(QStringLiteral("24.05.2018")), qPrintable(days));
     QVERIFY(poppler::pageText(target, 3).contains(QStringLiteral("Seite: 3 von 3")));
@@ -441,7 +479,8 @@ void TestCreateReportDialog::dateField()
         return;
     }
     QVERIFY(m_errors.isEmpty());
-    QCOMPARE(QApplication::focusWidget(), m_dialog->Button1);
+    // On to the screed details below it.
+    QCOMPARE(QApplication::focusWidget(), m_dialog->DBEdit6);
     QTest::mouseClick(m_dialog->Button2, Qt::LeftButton);
     QCOMPARE(stored(QStringLiteral("report_date")), storedDate);
 }
@@ -476,7 +515,7 @@ void TestCreateReportDialog::validDateAfterARefusedOneShowsFormatted()
     QTest::keyClick(m_dialog->DBEdit5, Qt::Key(confirm));
     QCOMPARE(m_errors.size(), 1);
     QCOMPARE(m_dialog->DBEdit5->text(), QStringLiteral("02.03.2019"));
-    QCOMPARE(QApplication::focusWidget(), confirm == Qt::Key_Tab ? static_cast<QWidget *>(m_dialog->Button1)
+    QCOMPARE(QApplication::focusWidget(), confirm == Qt::Key_Tab ? static_cast<QWidget *>(m_dialog->DBEdit6)
                                                                   : static_cast<QWidget *>(m_dialog->DBEdit5));
     QTest::mouseClick(m_dialog->Button2, Qt::LeftButton);
     QCOMPARE(stored(QStringLiteral("report_date")), QStringLiteral("2019-03-02"));

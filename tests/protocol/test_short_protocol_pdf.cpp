@@ -1,4 +1,4 @@
-// The short protocol as a PDF, read back with poppler: page counts, the daily rows, the cover's figures.
+// The short protocol as a PDF, read back with poppler: page counts, the daily rows, the cover's findings, screed details, signatures, the chart over time.
 #include "core/protocol/short_protocol_report.h"
 #include "tests/common/test_support.h"
 #include "tests/protocol/poppler.h"
@@ -89,27 +89,53 @@ QList<LogRow> runOfDays(int days)
     return rows;
 }
 
-// As the protocol's chart rule reads the rows: a row without a value gives its series no point.
-core::ChartPoints chartOf(const QList<LogRow> &rows)
+// Screed details as the protocol editor stores them, in the table's field order.
+QVector<QVariant> screedRecord(const QString &type, const QString &thickness, const QDate &laid, const QString &cm,
+                               const QDate &cmDate)
 {
-    core::ChartPoints points;
-    for (const LogRow &r : rows) {
-        const qreal x = points.positions++;
-        if (r.setTemp)
-            points.setTemp.append(QPointF(x, *r.setTemp));
-        if (r.boilerTemp)
-            points.boilerTemp.append(QPointF(x, *r.boilerTemp));
-        points.labels.append(r.date.toString(QStringLiteral("dd.MM.yyyy")));
-    }
-    return points;
+    return {QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"), type, thickness, laid, cm, cmDate};
 }
 
-std::unique_ptr<core::protocol::ShortProtocolReport> shortReport(const QList<LogRow> &rows)
+std::unique_ptr<core::protocol::ShortProtocolReport> shortReport(const QList<LogRow> &rows,
+                                                                 const QVector<QVector<QVariant>> &screed = {},
+                                                                 std::optional<int> programDays = std::nullopt,
+                                                                 const QVector<QVariant> &header = protocoltest::headerRecord())
 {
+    using core::report::RecordsSource;
     return std::make_unique<core::protocol::ShortProtocolReport>(
-        std::make_unique<core::report::RecordsSource>(core::schema::logHeader().fields,
-                                                      QVector<QVector<QVariant>>{protocoltest::headerRecord()}),
-        rows, chartOf(rows), protocoltest::company(), platform::RegionalSettings::german());
+        core::protocol::ShortProtocolSources{
+            std::make_unique<RecordsSource>(core::schema::logHeader().fields, QVector<QVector<QVariant>>{header}),
+            std::make_unique<RecordsSource>(core::schema::screedDetails().fields, screed), programDays},
+        rows, protocoltest::company(), platform::RegionalSettings::german());
+}
+
+// 14 days logged once a minute: set 25 rising by 5 each day to 45, the boiler
+// one below; a power cut from 09.03.2024 10:11 to 14:47 without lines; a
+// burner fault on 12.03.2024 from 02:00, the boiler falling to 20 °C, acknowledged 9 hours later.
+QList<LogRow> fourteenDays(const QString &endMessage = QStringLiteral("Programm beendet"))
+{
+    QList<LogRow> rows;
+    const QDateTime start(QDate(2024, 3, 5), QTime(8, 0));
+    const QDateTime cutFrom(QDate(2024, 3, 9), QTime(10, 11));
+    const QDateTime cutUntil(QDate(2024, 3, 9), QTime(14, 47));
+    const QDateTime faultFrom(QDate(2024, 3, 12), QTime(2, 0));
+    const QDateTime faultUntil(QDate(2024, 3, 12), QTime(11, 0));
+    rows.append(LogRow{start.date(), start.time(), QStringLiteral("Programm gestartet"), {}, {}});
+    for (qint64 minute = 0; minute <= 14 * 24 * 60; ++minute) {
+        const QDateTime at = start.addSecs(60 * minute);
+        if (at > cutFrom && at < cutUntil)
+            continue;
+        if (at == faultFrom)
+            rows.append(LogRow{at.date(), at.time(), QStringLiteral("Störung Brenner"), {}, {}});
+        if (at == faultUntil)
+            rows.append(LogRow{at.date(), at.time(), QStringLiteral("Störung quittiert"), {}, {}});
+        const int set = std::min(45, 25 + 5 * int(minute / (24 * 60)));
+        const bool fault = at >= faultFrom && at < faultUntil;
+        rows.append(LogRow{at.date(), at.time(), {}, set, fault ? std::max(20, set - 1 - int(faultFrom.secsTo(at) / 600)) : set - 1});
+    }
+    const QDateTime end = start.addDays(14);
+    rows.append(LogRow{end.date(), end.time(), endMessage, {}, {}});
+    return rows;
 }
 
 // Two days: the first with one set temperature, the second with a set change,
@@ -132,10 +158,11 @@ class TestShortProtocolPdf : public QObject {
 private:
     QTemporaryDir m_dir;
 
-    QString write(const QList<LogRow> &rows, const QString &name)
+    QString write(const QList<LogRow> &rows, const QString &name, const QVector<QVector<QVariant>> &screed = {},
+                  std::optional<int> programDays = std::nullopt)
     {
         const QString path = m_dir.filePath(name);
-        if (!shortReport(rows)->writePdf(path))
+        if (!shortReport(rows, screed, programDays)->writePdf(path))
             qFatal("writing %s stopped", qPrintable(path));
         return path;
     }
@@ -206,32 +233,51 @@ private slots:
         QVERIFY(page.contains(QStringLiteral("Seite: 2 von 3")));
     }
 
-    // More messages than two lines of the cell hold: the last line that fits ends in "…".
-    void longMessagesAreShortened()
+    // More notes than two lines of the cell hold: the first that fit, then how many more there are.
+    void longMessagesAreCounted_data()
     {
-        QList<LogRow> rows{row("05.03.2024 10:00|20|20|")};
-        for (int i = 0; i < 8; ++i)
-            rows << row(QStringLiteral("05.03.2024 1%1:00|||Störung %1: Fühler prüfen").arg(i));
-        const QString text = pageLines(write(rows, QStringLiteral("long.pdf")), 2).join(QLatin1Char('\n'));
-        QVERIFY2(text.contains(QStringLiteral("…")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("Störung 0: Fühler prüfen")), qPrintable(text));
-        QVERIFY2(!text.contains(QStringLiteral("Störung 7")), qPrintable(text));
+        QTest::addColumn<int>("messages");
+        QTest::newRow("eight messages") << 8;
+        QTest::newRow("10,000 messages") << 10000;
     }
 
-    void coverFigures_data()
+    void longMessagesAreCounted()
+    {
+        QFETCH(int, messages);
+        QList<LogRow> rows{row("05.03.2024 10:00|20|20|")};
+        for (int i = 0; i < messages; ++i)
+            rows << LogRow{QDate(2024, 3, 5), QTime(10, 0).addSecs(i % 3600), QStringLiteral("Störung %1: Fühler prüfen").arg(i), {}, {}};
+        const QString day = dayRow(pageLines(write(rows, QStringLiteral("long.pdf")), 2), QStringLiteral("05.03.2024"));
+        const auto more = QRegularExpression(QStringLiteral("… und (\\d+) weitere$")).match(day);
+        QVERIFY2(more.hasMatch(), qPrintable(day));
+        QVERIFY2(day.contains(QStringLiteral("Störung 0: Fühler prüfen")), qPrintable(day));
+        // The listed ones and the count add up to all of them.
+        QCOMPARE(int(day.count(QStringLiteral("Fühler prüfen"))) + more.captured(1).toInt(), messages);
+    }
+
+    void coverFindings_data()
     {
         QTest::addColumn<QStringList>("log");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("the known log")
             << knownLog
-            << QStringList{"PROTOKOLL", "Dauer: 3 Std. 30 Min.", "Solltemperatur: 20–30 °C",
-                           "Kesseltemperatur: min 18 °C, max 29 °C", "Meldungen während des Laufs: 1", "Seite: 1 von 3"};
+            << QStringList{"AUFHEIZPROTOKOLL", "Referenz: R-17", "Datum des Protokolls: 01.06.2018",
+                           "Seriennummer des Geräts: SN123", "Erstellt durch: M. Berger", "Estrich 21 Tage",
+                           "Beginn: 05.03.2024 22:00:00", "Ende: 06.03.2024 01:30:00",
+                           "Programm und Lauf: Lauf: 3 Std. 30 Min.", "Letzte Meldung: Programm beendet",
+                           "Meldungen während des Laufs: 1 (ohne Start- und Endmeldung)", "Solltemperatur: 20–30 °C",
+                           "Kesseltemperatur: min 18 °C, max 29 °C",
+                           "Kessel im Band ±3 °C: 85,7 % der erfassten Zeit (3 Std. 0 Min. von 3 Std. 30 Min.)",
+                           "Längste Zeit außerhalb: 30 Min. ab 06.03.2024 00:00:00", "Unterbrechungen: keine",
+                           "Abweichungen: 1", "06.03.2024 00:00:00 – 00:30:00, 30 Min., tiefster Kesselwert 20 °C",
+                           "Seite: 1 von 3"};
         QTest::newRow("a log without lines: the labels without values")
             << QStringList{}
-            << QStringList{"PROTOKOLL", "Dauer:", "Solltemperatur:", "Kesseltemperatur:", "Meldungen während des Laufs: 0"};
+            << QStringList{"AUFHEIZPROTOKOLL", "Programm und Lauf:", "Solltemperatur:", "Kesseltemperatur:",
+                           "Meldungen während des Laufs: 0 (ohne Start- und Endmeldung)", "Unterbrechungen:"};
     }
 
-    void coverFigures()
+    void coverFindings()
     {
         QFETCH(QStringList, log);
         QFETCH(QStringList, expected);
@@ -241,24 +287,96 @@ private slots:
             QVERIFY2(cover.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + cover.join(QLatin1Char('\n'))));
     }
 
-    // A long address makes the cover's lines grow; the figures move down with
-    // them and stay above the signature line.
-    void figuresMoveDownWithTheAddress()
+    // The 14-day heat-up with a power cut and a burner fault, as the floor
+    // layer reads it: the cover names the cut, the fault and the program; the
+    // day of the cut says so and counts 19,4 hours; the signature fields close
+    // the daily table; the chart has a gap where the cut is.
+    void heatUpProtocol()
+    {
+        const QList<LogRow> rows = fourteenDays();
+        const QString path = write(rows, QStringLiteral("heat-up.pdf"), {}, 14);
+        QCOMPARE(pageCount(path), 3);
+        const QStringList cover = pageLines(path, 1);
+        for (const QString &line : {QStringLiteral("Programm und Lauf: Programm: 14 Tage; Lauf: 14 Tage 0 Std."),
+                                    QStringLiteral("Unterbrechungen: 1, zusammen 4 Std. 36 Min."),
+                                    QStringLiteral("09.03.2024 10:11:00 – 14:47:00, 4 Std. 36 Min."),
+                                    QStringLiteral("Abweichungen: 1"),
+                                    QStringLiteral("12.03.2024 02:30:00 – 11:00:00, 8 Std. 30 Min., tiefster Kesselwert 20 °C"),
+                                    QStringLiteral("Letzte Meldung: Programm beendet")})
+            QVERIFY2(cover.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + cover.join(QLatin1Char('\n'))));
+
+        const QStringList table = pageLines(path, 2);
+        QCOMPARE(dayRow(table, QStringLiteral("09.03.2024")),
+                 QStringLiteral("09.03.2024 40–45 39 41,9 44 19,4 Unterbrechung 09.03.2024 10:11:00 – 14:47:00, 4 Std. 36 Min."));
+        QCOMPARE(dayRow(table, QStringLiteral("10.03.2024")), QStringLiteral("10.03.2024 45 44 44,0 44 24,0"));
+        // The signature fields below the last day, side by side.
+        const qsizetype labels = table.indexOf(QStringLiteral("Heizungsbauer / Vermieter Auftraggeber / Bodenleger"));
+        QVERIFY2(labels > table.indexOf(QRegularExpression(QStringLiteral("^19\\.03\\.2024 "))), qPrintable(table.join('\n')));
+        QVERIFY2(table.indexOf(QStringLiteral("Ort, Datum Ort, Datum")) > labels, qPrintable(table.join('\n')));
+        QVERIFY2(table.indexOf(QStringLiteral("Unterschrift M. Berger Unterschrift")) > labels, qPrintable(table.join('\n')));
+
+        // Placed by time: two lines each, with the cut between them; a label at each of the 14 midnights.
+        const auto report = shortReport(rows);
+        const core::TimePoints &chart = report->chart();
+        QCOMPARE(chart.setTemp.size(), 2);
+        QCOMPARE(chart.boilerTemp.size(), 2);
+        QCOMPARE(chart.setTemp.at(1).first().x() - chart.setTemp.at(0).last().x(), 16560.0);
+        QCOMPARE(chart.midnights.size(), 14);
+        QCOMPARE(chart.midnights.first().second, QDate(2024, 3, 6));
+        QVERIFY(pageLines(path, 3).join(' ').contains(QStringLiteral("06.03.2024")));
+    }
+
+    // Screed details print under their heading when any is entered, and not at all otherwise.
+    void screedDetails_data()
+    {
+        QTest::addColumn<QVector<QVector<QVariant>>>("screed");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("all entered")
+            << QVector<QVector<QVariant>>{screedRecord("Zementestrich CT-C30-F5", "65 mm", QDate(2024, 2, 1), "1,8 CM-%",
+                                                       QDate(2024, 3, 4))}
+            << QStringList{"Estrich", "Estrichart: Zementestrich CT-C30-F5", "Estrichdicke: 65 mm",
+                           "Einbaudatum: 01.02.2024", "CM-Messung: 1,8 CM-% am 04.03.2024"}
+            << QStringList{};
+        QTest::newRow("only the CM measurement")
+            << QVector<QVector<QVariant>>{screedRecord({}, {}, {}, "2,0 CM-%", {})}
+            << QStringList{"Estrich", "CM-Messung: 2,0 CM-%"} << QStringList{"Estrichart:", "Einbaudatum:"};
+        QTest::newRow("a row with nothing entered")
+            << QVector<QVector<QVariant>>{screedRecord({}, {}, {}, {}, {})} << QStringList{}
+            << QStringList{"Estrich", "Estrichart:", "CM-Messung:"};
+        QTest::newRow("no row") << QVector<QVector<QVariant>>{} << QStringList{} << QStringList{"Estrich", "Estrichart:"};
+    }
+
+    void screedDetails()
+    {
+        QFETCH(QVector<QVector<QVariant>>, screed);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        const QStringList cover = pageLines(write(rowsOf(knownLog), QStringLiteral("screed.pdf"), screed), 1);
+        for (const QString &line : present)
+            QVERIFY2(cover.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + cover.join(QLatin1Char('\n'))));
+        // The heading is a line of its own, a label starts one.
+        for (const QString &line : absent) {
+            for (const QString &printed : cover)
+                QVERIFY2(printed != line && !(line.endsWith(':') && printed.startsWith(line)), qPrintable(printed));
+        }
+    }
+
+    // A long address makes the cover's lines grow; the program moves down
+    // with it and stays above the findings.
+    void coverGrowsWithTheAddress()
     {
         const auto header = protocoltest::headerRecord(
             {{QStringLiteral("site_address"), QStringLiteral("Haus B\nLindenstraße 4\nHinterhof\n12345 Musterstadt")}});
-        const core::protocol::ShortProtocolReport report(
-            std::make_unique<core::report::RecordsSource>(core::schema::logHeader().fields, QVector<QVector<QVariant>>{header}),
-            rowsOf(knownLog), chartOf(rowsOf(knownLog)), protocoltest::company(), platform::RegionalSettings::german());
-        const core::report::Sheet cover = report.layout().sheet(0);
+        const auto report = shortReport(rowsOf(knownLog), {}, std::nullopt, header);
+        const core::report::Sheet cover = report->layout().sheet(0);
         const auto box = [&](const char *name) {
             const core::report::PlacedText *text = cover.text(QString::fromLatin1(name));
             return text ? text->box : QRectF();
         };
         QVERIFY(box("Memo7").height() > core::report::mm(2 * 9));
-        QVERIFY(box("Figure1").top() >= box("Memo10").bottom() - 0.01);
-        QVERIFY(box("Figure4").bottom() <= box("Memo26").top());
-        QVERIFY(cover.text(QStringLiteral("Figure1"))->text.startsWith(QStringLiteral("Dauer: 3 Std. 30 Min.")));
+        QVERIFY(box("Memo8").top() >= box("Memo7").bottom() - 0.01);
+        QVERIFY(box("Memo8").bottom() <= box("FindingHeading").top());
     }
 
     void logWithoutLines()
@@ -270,6 +388,7 @@ private slots:
         QVERIFY(table.contains(QStringLiteral("Neubau Lindenstraße / Estrich 21 Tage")));
         for (const QString &line : table)
             QVERIFY2(!line.contains(QRegularExpression(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4}"))), qPrintable(line));
+        QVERIFY(table.contains(QStringLiteral("Heizungsbauer / Vermieter Auftraggeber / Bodenleger")));
         QVERIFY(pageLines(path, 3).contains(QStringLiteral("Seite: 3 von 3")));
     }
 

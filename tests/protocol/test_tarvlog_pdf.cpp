@@ -85,7 +85,7 @@ void TestTarvlogPdf::shortProtocolOfAStoredLog()
         QSKIP("this tarvlog is built without the GUI side of Qt");
     QVERIFY2(written.code == 0, qPrintable(written.err));
     QCOMPARE(written.out, QStringLiteral("Pages=3 Lines=4 written to ") + target);
-    QVERIFY(pageText(target, 1).contains(QStringLiteral("Dauer: 1 Std. 0 Min.")));
+    QVERIFY(pageText(target, 1).contains(QStringLiteral("Lauf: 1 Std. 0 Min.")));
     const QString days = pageText(target, 2).simplified();
     QVERIFY2(days.contains(QStringLiteral("Tagesübersicht")), qPrintable(days));
     QVERIFY2(days.contains(QStringLiteral("24.05.2018")), qPrintable(days));

@@ -6,6 +6,7 @@
 #include "core/common/conversions.h"
 #include "core/common/error.h"
 #include "core/data/data_module.h"
+#include "core/data/field_names.h"
 #include "core/data/log_rules.h"
 
 namespace {
@@ -33,18 +34,44 @@ QString boilerText(const std::optional<BoilerStats> &boiler, const platform::Reg
     return QStringLiteral("%1 / %2 / %3").arg(boiler->min).arg(meanText(boiler->mean, rs)).arg(boiler->max);
 }
 
-// The figures as "Label: value" lines, then the steps, messages and days as
-// tab-separated tables under a heading each.
-void printSummary(const LogFigures &f, const platform::RegionalSettings &rs, QTextStream &out)
+// The day's notes in one cell, the messages not listed counted at the end.
+QString dayText(const DayFigures &day, const platform::RegionalSettings &rs)
+{
+    QStringList notes = dayNotes(day, rs);
+    const int more = dayNoteCount(day) - int(notes.size());
+    if (more > 0)
+        notes << moreText(more);
+    return notes.join(QStringLiteral("; "));
+}
+
+// A list's rows, then "… und N weitere" when it was cut.
+template <typename T, typename Row>
+void printListed(const Listed<T> &list, QTextStream &out, const Row &row)
+{
+    for (const T &item : list.items)
+        row(item);
+    if (list.more() > 0)
+        out << moreText(list.more()) << '\n';
+}
+
+// The figures as "Label: value" lines, then the interruptions, deviations,
+// steps, messages and days as tab-separated tables under a heading each.
+void printSummary(const LogFigures &f, const std::optional<int> &programDays, const platform::RegionalSettings &rs,
+                  QTextStream &out)
 {
     const auto line = [&](const QString &label, const QString &value) { out << label << ": " << value << '\n'; };
     const auto row = [&](const QStringList &cells) { out << cells.join(QLatin1Char('\t')) << '\n'; };
+    const bool timed = f.start.isValid();
 
     line(QStringLiteral("Start"), dateTimeText(f.start, rs));
     line(QStringLiteral("Ende"), dateTimeText(f.end, rs));
-    line(QStringLiteral("Dauer"), f.start.isValid() ? durationText(f.durationSeconds) : QString());
+    line(QStringLiteral("Dauer"), timed ? durationText(f.durationSeconds) : QString());
+    line(QStringLiteral("Programm und Lauf"), timed ? programAndRunText(programDays, f) : QString());
+    line(QStringLiteral("Letzte Meldung"), f.lastMessage);
     line(QStringLiteral("Zeilen"), QString::number(f.lineCount));
-    line(QStringLiteral("Meldungen"), QString::number(f.messageCount));
+    line(QStringLiteral("Übliches Intervall"), f.usualInterval > 0 ? durationText(f.usualInterval) : QString());
+    line(QStringLiteral("Unterbrechungen"), interruptionsSumText(f));
+    line(QStringLiteral("Meldungen mit Start und Ende"), QString::number(f.messageCount));
     line(QStringLiteral("Meldungen während des Laufs"), QString::number(f.runMessageCount));
     line(QStringLiteral("Solltemperatur (°C)"), setRangeText(f.setMin, f.setMax));
     line(QStringLiteral("Kesseltemperatur min / Mittel / max (°C)"), boilerText(f.boiler, rs));
@@ -53,33 +80,33 @@ void printSummary(const LogFigures &f, const platform::RegionalSettings &rs, QTe
          share ? QStringLiteral("%1 (%2 von %3)").arg(percentText(*share, rs), durationText(f.secondsInBand),
                                                       durationText(f.sampledSeconds))
                : QString());
-    line(QStringLiteral("Längste Zeit außerhalb"),
-         f.longestOutside ? QStringLiteral("%1 ab %2").arg(durationText(f.longestOutside->seconds),
-                                                           dateTimeText(f.longestOutside->start, rs))
-                          : QString());
+    line(QStringLiteral("Längste Zeit außerhalb"), longestOutsideText(f, rs));
+
+    out << "\nUnterbrechungen\n";
+    printListed(f.interruptions, out, [&](const Interruption &pause) { out << periodText(pause.start, pause.end, rs) << '\n'; });
+
+    out << "\nAbweichungen (ab " << durationText(minDeviationSeconds) << " außerhalb ±" << bandDegrees << " °C)\n";
+    printListed(f.deviations, out, [&](const OutsideStretch &stretch) { out << deviationText(stretch, rs) << '\n'; });
 
     out << "\nSollwertstufen\n";
     row({"Start", "Dauer", "Soll (°C)", "Kessel min / Mittel / max (°C)"});
-    for (const SetStep &step : f.steps)
+    printListed(f.steps, out, [&](const SetStep &step) {
         row({dateTimeText(step.start, rs), durationText(step.seconds), QString::number(step.setTemp),
              boilerText(step.boiler, rs)});
+    });
 
     out << "\nMeldungen\n";
     row({"Zeile", "Datum", "Uhrzeit", "Text"});
-    for (const MessageRow &message : f.messages)
+    printListed(f.messages, out, [&](const MessageRow &message) {
         row({QString::number(message.row + 1), message.date.isValid() ? core::dateToText(message.date, rs) : QString(),
              message.time.isValid() ? core::timeToText(message.time, rs) : QString(), message.text});
+    });
 
     out << "\nTage\n";
-    row({"Datum", "Soll (°C)", "Kessel min / Mittel / max (°C)", "Stunden im Band", "Meldungen"});
-    for (const DayFigures &day : f.days) {
-        QStringList messages;
-        for (const MessageRow &message : day.messages)
-            messages << (message.time.isValid() ? core::timeToText(message.time, rs) + QLatin1Char(' ') : QString())
-                            + message.text;
+    row({"Datum", "Soll (°C)", "Kessel min / Mittel / max (°C)", "Stunden im Band", "Meldungen und Unterbrechungen"});
+    for (const DayFigures &day : f.days)
         row({core::dateToText(day.date, rs), setRangeText(day.setMin, day.setMax), boilerText(day.boiler, rs),
-             hoursText(day.secondsInBand, rs), messages.join(QStringLiteral("; "))});
-    }
+             hoursText(day.secondsInBand, rs), dayText(day, rs)});
 }
 
 int showLog(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -97,7 +124,8 @@ int showLog(const QStringList &arguments, QTextStream &out, QTextStream &err)
         throw core::Error(QStringLiteral("no log with site_id '%1'").arg(siteId));
     // dbData follows the current log through the master link.
     if (summary)
-        printSummary(logFigures(logRows(dm.dbData)), dm.regionalSettings(), out);
+        printSummary(logFigures(logRows(dm.dbData)), programDays(dm.dbPrograms, dm.dbHeader.text(core::fields::program_name)),
+                     dm.regionalSettings(), out);
     else
         printLines(dm.dbData, out);
     return 0;

@@ -1,0 +1,123 @@
+// Drawing of the PDF's line charts with QPainter.
+#include "core/protocol/line_chart.h"
+
+#include "core/protocol/text_fitter.h"
+
+#include <QFontMetricsF>
+#include <algorithm>
+
+namespace core::protocol {
+
+namespace {
+
+const QColor gridColour(192, 192, 192);
+
+QFont chartFont(double points)
+{
+    QFont font(report::resolvedFamily(QStringLiteral("Arial")));
+    font.setPointSizeF(points);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+} // namespace
+
+void paintLineChart(QPainter &painter, const QRectF &box, const LineChart &chart)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(box, Qt::white);
+
+    const QFont font = chartFont(8);
+    painter.setFont(font);
+    const QFontMetricsF fm(font, painter.device());
+    const AxisScale range = chart.values ? axisScale(chart.values->low, chart.values->high, 10) : AxisScale{0, 100, 10};
+
+    // Legend at the right: a short line in the series' colour before each title.
+    const double swatch = 20;
+    double titleWidth = 0;
+    for (const ChartSeries &series : chart.series)
+        titleWidth = std::max(titleWidth, fm.horizontalAdvance(series.title));
+    const double legendWidth = titleWidth + swatch + 18;
+    const double rowHeight = fm.height() + 4;
+    const QRectF legend(box.right() - legendWidth - 6, box.top() + 10, legendWidth,
+                        double(chart.series.size()) * rowHeight + 8);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::white);
+    painter.drawRect(legend);
+    for (int i = 0; i < chart.series.size(); ++i) {
+        const double y = legend.top() + 4 + i * rowHeight + rowHeight / 2;
+        painter.setPen(QPen(chart.series.at(i).colour, 2));
+        painter.drawLine(QPointF(legend.left() + 6, y), QPointF(legend.left() + 6 + swatch, y));
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(legend.left() + 12 + swatch, y - fm.height() / 2 + fm.ascent()), chart.series.at(i).title);
+    }
+
+    // Plot area: value labels on the left, x labels below.
+    double labelWidth = 0;
+    for (double v = range.low; v <= range.high + range.step / 2; v += range.step)
+        labelWidth = std::max(labelWidth, fm.horizontalAdvance(QString::number(v, 'f', 0)));
+    const QRectF plot(QPointF(box.left() + labelWidth + 12, box.top() + 10),
+                      QPointF(legend.left() - 16, box.bottom() - fm.height() - 12));
+
+    const auto yOf = [&](double value) {
+        return plot.bottom() - (value - range.low) / (range.high - range.low) * plot.height();
+    };
+    const bool spread = chart.xHigh > chart.xLow;
+    const auto xOf = [&](double x) {
+        return spread ? plot.left() + (x - chart.xLow) / (chart.xHigh - chart.xLow) * plot.width() : plot.center().x();
+    };
+
+    painter.setBrush(Qt::NoBrush);
+    for (double v = range.low; v <= range.high + range.step / 2; v += range.step) {
+        const double y = yOf(v);
+        painter.setPen(QPen(gridColour, 1, Qt::DotLine));
+        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        painter.setPen(Qt::black);
+        painter.drawLine(QPointF(plot.left() - 4, y), QPointF(plot.left(), y));
+        const QString text = QString::number(v, 'f', 0);
+        painter.drawText(QPointF(plot.left() - 6 - fm.horizontalAdvance(text), y - fm.height() / 2 + fm.ascent()),
+                         text);
+    }
+
+    double lastRight = -1e9;
+    for (const auto &[at, label] : chart.xLabels) {
+        const double x = xOf(at);
+        const double w = fm.horizontalAdvance(label);
+        const double left = std::clamp(x - w / 2, box.left(), box.right() - w);
+        if (left < lastRight + 8)
+            continue;
+        painter.setPen(QPen(gridColour, 1, Qt::DotLine));
+        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        painter.setPen(Qt::black);
+        painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 4));
+        painter.drawText(QPointF(left, plot.bottom() + 6 + fm.ascent()), label);
+        lastRight = left + w;
+    }
+
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
+    painter.drawLine(plot.bottomLeft(), plot.topLeft());
+
+    painter.save();
+    painter.setClipRect(plot.adjusted(-1, -1, 1, 1));
+    QList<const ChartSeries *> drawn;
+    for (const ChartSeries &series : chart.series)
+        drawn.append(&series);
+    std::stable_sort(drawn.begin(), drawn.end(), [](const ChartSeries *a, const ChartSeries *b) { return a->layer < b->layer; });
+    for (const ChartSeries *s : std::as_const(drawn)) {
+        const ChartSeries &series = *s;
+        painter.setPen(QPen(series.colour, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        for (const QList<QPointF> &points : series.lines) {
+            if (points.isEmpty())
+                continue;
+            QPolygonF line;
+            line.reserve(points.size());
+            for (const QPointF &p : points)
+                line.append(QPointF(xOf(p.x()), yOf(p.y())));
+            painter.drawPolyline(line);
+        }
+    }
+    painter.restore();
+}
+
+} // namespace core::protocol
