@@ -2,6 +2,7 @@
 #include "core/data/text_column.h"
 
 #include "core/common/error.h"
+#include "core/data/packed_record_id.h"
 
 #include <QStringEncoder>
 
@@ -20,20 +21,21 @@ constexpr qsizetype compactAbove = 1 << 20;
 
 } // namespace
 
+qsizetype TextColumn::bytesOf(Span span)
+{
+    if (span.size == nullSize)
+        return 0;
+    return span.size == packedSize ? packedRecordIdSize : span.size;
+}
+
 QString TextColumn::at(qsizetype row) const
 {
     const Span span = m_spans.at(row);
     if (span.size == nullSize)
         return {};
+    if (span.size == packedSize)
+        return unpackRecordId(m_bytes.constData() + span.offset);
     return QString::fromUtf8(m_bytes.constData() + span.offset, span.size);
-}
-
-QByteArrayView TextColumn::utf8(qsizetype row) const
-{
-    const Span span = m_spans.at(row);
-    if (span.size == nullSize)
-        return {};
-    return QByteArrayView(m_bytes.constData() + span.offset, span.size);
 }
 
 void TextColumn::reserveFor(qsizetype bytes)
@@ -45,26 +47,45 @@ void TextColumn::reserveFor(qsizetype bytes)
         m_bytes.reserve(std::min(maxBytes, std::max(needed, 2 * m_bytes.capacity())));
 }
 
-qsizetype TextColumn::writeUtf8(QStringView text)
+TextColumn::Span TextColumn::write(QByteArrayView utf8)
 {
-    const qsizetype start = m_bytes.size();
+    const auto start = quint32(m_bytes.size());
+    char packed[packedRecordIdSize];
+    if (packRecordId(utf8, packed)) {
+        reserveFor(packedRecordIdSize);
+        m_bytes.append(packed, packedRecordIdSize);
+        return Span{start, packedSize};
+    }
+    reserveFor(utf8.size());
+    m_bytes.append(utf8);
+    return Span{start, quint32(utf8.size())};
+}
+
+TextColumn::Span TextColumn::write(QStringView text)
+{
+    const auto start = quint32(m_bytes.size());
+    char packed[packedRecordIdSize];
+    if (packRecordId(text, packed)) {
+        reserveFor(packedRecordIdSize);
+        m_bytes.append(packed, packedRecordIdSize);
+        return Span{start, packedSize};
+    }
     // At most three bytes for each UTF-16 unit.
     reserveFor(3 * text.size());
     m_bytes.resize(start + 3 * text.size());
     QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-    char *end = encoder.appendToBuffer(m_bytes.data() + start, text);
+    const char *end = encoder.appendToBuffer(m_bytes.data() + start, text);
     m_bytes.resize(end - m_bytes.constData());
-    return start;
+    return Span{start, quint32(m_bytes.size() - start)};
 }
 
-TextColumn::Span TextColumn::placeWritten(qsizetype start, qsizetype row)
+TextColumn::Span TextColumn::place(Span written, qsizetype row)
 {
-    const Span written{quint32(start), quint32(m_bytes.size() - start)};
     if (row > 0) {
         const Span before = m_spans.at(row - 1);
         if (before.size == written.size && before.offset != written.offset
-            && std::memcmp(m_bytes.constData() + before.offset, m_bytes.constData() + start, written.size) == 0) {
-            m_bytes.resize(start);
+            && std::memcmp(m_bytes.constData() + before.offset, m_bytes.constData() + written.offset, bytesOf(written)) == 0) {
+            m_bytes.resize(written.offset);
             return before;
         }
     }
@@ -73,16 +94,12 @@ TextColumn::Span TextColumn::placeWritten(qsizetype start, qsizetype row)
 
 void TextColumn::append(QByteArrayView utf8)
 {
-    const qsizetype start = m_bytes.size();
-    reserveFor(utf8.size());
-    m_bytes.append(utf8);
-    m_spans.append(placeWritten(start, m_spans.size()));
+    m_spans.append(place(write(utf8), m_spans.size()));
 }
 
 void TextColumn::append(QStringView text)
 {
-    const qsizetype start = writeUtf8(text);
-    m_spans.append(placeWritten(start, m_spans.size()));
+    m_spans.append(place(write(text), m_spans.size()));
 }
 
 void TextColumn::appendNull()
@@ -102,16 +119,15 @@ bool TextColumn::sharesBytes(qsizetype row) const
 
 void TextColumn::dropValue(qsizetype row)
 {
-    const Span span = m_spans.at(row);
-    if (span.size != nullSize && !sharesBytes(row))
-        m_unused += span.size;
+    if (!sharesBytes(row))
+        m_unused += bytesOf(m_spans.at(row));
 }
 
 void TextColumn::set(qsizetype row, QStringView text)
 {
+    const Span written = write(text);
     dropValue(row);
-    const qsizetype start = writeUtf8(text);
-    m_spans[row] = placeWritten(start, row);
+    m_spans[row] = place(written, row);
     compactWhenWasteful();
 }
 
@@ -152,7 +168,7 @@ void TextColumn::compactWhenWasteful()
             span = previousNew;
         } else {
             span.offset = quint32(bytes.size());
-            bytes.append(m_bytes.constData() + old.offset, old.size);
+            bytes.append(m_bytes.constData() + old.offset, bytesOf(old));
         }
         previousOld = old;
         previousNew = span;

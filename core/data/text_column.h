@@ -14,15 +14,14 @@ namespace core {
 // line, is held once. A changed or removed value leaves its bytes behind
 // until they make up half of the buffer; then the buffer is written anew.
 // Text is held as UTF-8, as the file holds it: a lone surrogate, which the
-// file cannot keep either, reads back as the replacement character.
+// file cannot keep either, reads back as the replacement character. A record
+// identifier, the largest part of a log line, is held in 16 bytes.
 class TextColumn {
 public:
     qsizetype size() const { return m_spans.size(); }
     bool isNull(qsizetype row) const { return m_spans.at(row).size == nullSize; }
     // A null QString for an empty field.
     QString at(qsizetype row) const;
-    // The value's bytes; empty for an empty field.
-    QByteArrayView utf8(qsizetype row) const;
 
     void append(QByteArrayView utf8);
     void append(QStringView text);
@@ -37,12 +36,16 @@ private:
         quint32 offset = 0;
         quint32 size = 0;
     };
+    // Sizes that mark an empty field and a packed record identifier.
     static constexpr quint32 nullSize = 0xFFFFFFFFu;
+    static constexpr quint32 packedSize = 0xFFFFFFFEu;
 
-    // Places the bytes written at the buffer's end from start on: shares the
-    // neighbour's bytes when they are equal.
-    Span placeWritten(qsizetype start, qsizetype row);
-    qsizetype writeUtf8(QStringView text);
+    static qsizetype bytesOf(Span span);
+    // Write the value at the buffer's end.
+    Span write(QByteArrayView utf8);
+    Span write(QStringView text);
+    // The value written as the row's: the row before's bytes when they are equal.
+    Span place(Span written, qsizetype row);
     void reserveFor(qsizetype bytes);
     bool sharesBytes(qsizetype row) const;
     void dropValue(qsizetype row);

@@ -1,6 +1,8 @@
 // The table objects' row store: every kind of value comes back as it went in, through changes, removals and shared text.
+#include "core/data/data_module.h"
 #include "core/data/row_store.h"
 #include "core/data/schema.h"
+#include "tests/common/test_support.h"
 
 #include <QDate>
 #include <QTime>
@@ -58,6 +60,12 @@ private slots:
         QTest::newRow("milliseconds and midnight") << row({}, {}, -3, QDate(1, 1, 1), QTime(0, 0), {});
         QTest::newRow("last millisecond of the day") << row({}, {}, {}, QDate(9999, 12, 31), QTime(23, 59, 59, 999), {});
         QTest::newRow("dates outside the stored years") << row({}, {}, {}, QDate(-4713, 1, 2), {}, {});
+        QTest::newRow("record identifiers and text nearly like one")
+            << row(QStringLiteral("0b7a6c1e-3f7d-4c55-9f0e-9a3d1c2b4e5f"), QStringLiteral("0B7A6C1E-3F7D-4C55-9F0E-9A3D1C2B4E5F"),
+                   {}, {}, {}, {});
+        QTest::newRow("a hyphen out of place, a letter beyond f")
+            << row(QStringLiteral("0b7a6c1e3-f7d-4c55-9f0e-9a3d1c2b4e5f"), QStringLiteral("0b7a6c1e-3f7d-4c55-9f0e-9a3d1c2b4e5g"),
+                   {}, {}, {}, {});
         QTest::newRow("text beyond Latin-1") << row(QStringLiteral("Kesseltemperatur °C äöüß € 😀"), QStringLiteral("Ω"),
                                                     {}, {}, {}, {});
     }
@@ -132,6 +140,37 @@ private slots:
         QCOMPARE(copy.value(0, 0).toString(), QStringLiteral("eins"));
         QCOMPARE(copy.value(0, 2).toInt(), 1);
         QCOMPARE(store.value(0, 0).toString(), QStringLiteral("zwei"));
+    }
+
+    // Text as the file gives it: record identifiers among other values, a
+    // value shared by the rows before, a non-ASCII message.
+    void rowsReadFromTheFileHoldTheirText()
+    {
+        QTemporaryDir dir;
+        const QString path = testsupport::makeDatabase(dir);
+        const QStringList ids{QStringLiteral("0b7a6c1e-3f7d-4c55-9f0e-9a3d1c2b4e5f"), QStringLiteral("ABCDEF01-3f7d-4c55-9f0e-9a3d1c2b4e5f"),
+                              QStringLiteral("kurz"), QString()};
+        testsupport::execSql(path, QStringLiteral(
+            "INSERT INTO LogHeader (site_id, log_status) VALUES ('0b7a6c1e-0000-4c55-9f0e-9a3d1c2b4e5f', 0);"
+            "INSERT INTO LogData (record_id, site_id, message) VALUES "
+            "('%1','0b7a6c1e-0000-4c55-9f0e-9a3d1c2b4e5f','Brennerstörung'),('%2','0b7a6c1e-0000-4c55-9f0e-9a3d1c2b4e5f',''),"
+            "('%3','0b7a6c1e-0000-4c55-9f0e-9a3d1c2b4e5f',NULL),(NULL,'0b7a6c1e-0000-4c55-9f0e-9a3d1c2b4e5f','x');")
+                                           .arg(ids.at(0), ids.at(1), ids.at(2)));
+        core::TDM dm;
+        dm.openDatabase(path);
+        const core::TableObject &lines = dm.dbData;
+        QCOMPARE(lines.recordCount(), 4);
+        const int id = lines.fieldIndex(QStringLiteral("record_id"));
+        const int site = lines.fieldIndex(QStringLiteral("site_id"));
+        const int message = lines.fieldIndex(QStringLiteral("message"));
+        const QStringList messages{QStringLiteral("Brennerstörung"), QString(""), QString(), QStringLiteral("x")};
+        for (int row = 0; row < 4; ++row) {
+            QCOMPARE(lines.valueAt(row, id).isNull(), ids.at(row).isNull());
+            QCOMPARE(lines.valueAt(row, id).toString(), ids.at(row));
+            QCOMPARE(lines.valueAt(row, site).toString(), QStringLiteral("0b7a6c1e-0000-4c55-9f0e-9a3d1c2b4e5f"));
+            QCOMPARE(lines.valueAt(row, message).isNull(), messages.at(row).isNull());
+            QCOMPARE(lines.valueAt(row, message).toString(), messages.at(row));
+        }
     }
 
     void logDataRowsHoldTheirValues()
