@@ -49,27 +49,25 @@ void TextColumn::reserveFor(qsizetype bytes)
 
 TextColumn::Span TextColumn::write(QByteArrayView utf8)
 {
-    const auto start = quint32(m_bytes.size());
     char packed[packedRecordIdSize];
-    if (packRecordId(utf8, packed)) {
-        reserveFor(packedRecordIdSize);
-        m_bytes.append(packed, packedRecordIdSize);
-        return Span{start, packedSize};
-    }
-    reserveFor(utf8.size());
-    m_bytes.append(utf8);
-    return Span{start, quint32(utf8.size())};
+    const bool isRecordId = packRecordId(utf8, packed);
+    const QByteArrayView bytes = isRecordId ? QByteArrayView(packed, packedRecordIdSize) : utf8;
+    const auto start = quint32(m_bytes.size());
+    reserveFor(bytes.size());
+    m_bytes.append(bytes);
+    return Span{start, isRecordId ? packedSize : quint32(bytes.size())};
 }
 
 TextColumn::Span TextColumn::write(QStringView text)
 {
-    const auto start = quint32(m_bytes.size());
     char packed[packedRecordIdSize];
     if (packRecordId(text, packed)) {
-        reserveFor(packedRecordIdSize);
-        m_bytes.append(packed, packedRecordIdSize);
-        return Span{start, packedSize};
+        // Sixteen bytes are never a record identifier's text: they go in as they are.
+        Span span = write(QByteArrayView(packed, packedRecordIdSize));
+        span.size = packedSize;
+        return span;
     }
+    const auto start = quint32(m_bytes.size());
     // At most three bytes for each UTF-16 unit.
     reserveFor(3 * text.size());
     m_bytes.resize(start + 3 * text.size());
