@@ -1,6 +1,8 @@
 // Packing of record identifiers: every LogData row carries one, the largest part of a long log held in memory.
 #include "core/data/packed_record_id.h"
 
+#include <array>
+
 namespace core {
 
 namespace {
@@ -12,39 +14,36 @@ bool isHyphenAt(qsizetype i)
     return i == 8 || i == 13 || i == 18 || i == 23;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
+// Every row read or stored passes here: a digit's value by table, -1 for
+// anything but 0-9 and a-f.
+constexpr std::array<qint8, 256> hexValues = [] {
+    std::array<qint8, 256> values{};
+    values.fill(-1);
+    for (int c = '0'; c <= '9'; ++c)
+        values[std::size_t(c)] = qint8(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c)
+        values[std::size_t(c)] = qint8(c - 'a' + 10);
+    return values;
+}();
+
+// Where the 32 digits stand in the text.
+constexpr std::array<quint8, 32> digitPlaces = {0,  1,  2,  3,  4,  5,  6,  7,  9,  10, 11, 12, 14, 15, 16, 17,
+                                                19, 20, 21, 22, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35};
 
 } // namespace
 
 bool packRecordId(QByteArrayView text, char *out)
 {
-    if (text.size() != textSize)
+    if (text.size() != textSize || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
         return false;
-    int half = 0;
-    for (qsizetype i = 0, digit = 0; i < textSize; ++i) {
-        const char c = text[i];
-        if (isHyphenAt(i)) {
-            if (c != '-')
-                return false;
-            continue;
-        }
-        const int value = hexValue(c);
-        if (value < 0)
-            return false;
-        if (digit % 2 == 0)
-            half = value;
-        else
-            out[digit / 2] = char((half << 4) | value);
-        ++digit;
+    int invalid = 0;
+    for (std::size_t i = 0; i < packedRecordIdSize; ++i) {
+        const int high = hexValues[static_cast<unsigned char>(text[digitPlaces[2 * i]])];
+        const int low = hexValues[static_cast<unsigned char>(text[digitPlaces[2 * i + 1]])];
+        invalid |= high | low;
+        out[i] = char(((high & 0x0F) << 4) | (low & 0x0F));
     }
-    return true;
+    return invalid >= 0;
 }
 
 bool packRecordId(QStringView text, char *out)
