@@ -4,6 +4,7 @@
 #include "core/analysis/log_figures.h"
 #include "core/analysis/log_rows.h"
 #include "core/chart/chart_points.h"
+#include "core/chart/chart_read_out.h"
 #include "core/data/data_module.h"
 #include "core/data/field_names.h"
 #include "core/data/log_rules.h"
@@ -114,7 +115,8 @@ void Tfrm_displayLog::fillChart()
 {
     core::TableObject &logData = m_dm.dbData;
     logData.first();
-    Chart1->setPoints(core::chartPoints(logData, core::detailsChartRule), &logData);
+    const core::ChartPoints points = core::chartPoints(logData, core::detailsChartRule);
+    Chart1->setPoints(points, core::chartReadOut(logData, points), m_dm.regionalSettings());
     logData.first();
 }
 

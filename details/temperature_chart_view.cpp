@@ -2,9 +2,7 @@
 #include "details/temperature_chart_view.h"
 
 #include "core/chart/axis_scale.h"
-#include "core/data/field_names.h"
-#include "core/data/table_object.h"
-#include "details/drawn_points.h"
+#include "core/chart/drawn_points.h"
 
 #include <QChart>
 #include <QFontMetrics>
@@ -20,21 +18,17 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <tuple>
 
 namespace details {
 
 namespace {
 
-// The narrowest view: two points, so that a line is always in sight.
-constexpr qreal minimumSpan = 2;
 // Each wheel notch shows this share of the span before it.
 constexpr qreal wheelFactor = 0.8;
 // A left drag shorter than this is a click, not a range.
 constexpr int dragThreshold = 4;
-// How near the mouse must be to a mark to name it, and how many it names.
+// How near the mouse must be to a mark to name it.
 constexpr qreal markReach = 4;
-constexpr int marksNamed = 5;
 
 const QColor markColour(96, 96, 96, 120);
 const QColor markTipColour(96, 96, 96);
@@ -58,12 +52,6 @@ void setTicks(QValueAxis *axis, qreal low, qreal high, int step)
         axis->setRange(low, high);
         axis->setTickInterval(step);
     }
-}
-
-QString degrees(const core::TableObject &rows, int row, int column)
-{
-    const QString text = rows.textAt(row, column);
-    return text.isEmpty() ? QStringLiteral("–") : text + QStringLiteral(" °C");
 }
 
 } // namespace
@@ -112,79 +100,43 @@ QLineSeries *TemperatureChartView::addLineSeries(const char *name, const QString
     return series;
 }
 
-void TemperatureChartView::setPoints(const core::ChartPoints &points, const core::TableObject *logData)
+void TemperatureChartView::setPoints(const core::ChartPoints &points, const core::ChartReadOut &readOut,
+                                     const core::RegionalSettings &rs)
 {
-    const bool keepZoom = isZoomed();
-    const qreal low = m_low;
-    const qreal high = m_high;
     for (QLineSeries *series : m_series)
         series->clear();
-
     m_points = points;
-    m_logData = logData;
+    m_readOutTexts = readOut;
+    m_regionalSettings = rs;
     hideReadOut();
-    const int count = int(m_points.setTemp.size());
-    m_wholeLow = 0;
-    m_wholeHigh = std::max(count - 1, 1);
-    if (!m_points.marks.isEmpty()) {
-        m_wholeLow = std::min(m_wholeLow, m_points.marks.first().x);
-        m_wholeHigh = std::max(m_wholeHigh, m_points.marks.last().x);
-    }
-    std::tie(m_low, m_high) = keepZoom && count > 0 ? clamped(low, high) : std::pair(m_wholeLow, m_wholeHigh);
+    m_view.setPoints(m_points);
     applyRange();
 }
 
-bool TemperatureChartView::isZoomed() const
+void TemperatureChartView::redrawIf(bool moved)
 {
-    return m_low > m_wholeLow || m_high < m_wholeHigh;
-}
-
-std::pair<qreal, qreal> TemperatureChartView::clamped(qreal low, qreal high) const
-{
-    const qreal whole = m_wholeHigh - m_wholeLow;
-    const qreal span = std::clamp(high - low, std::min(minimumSpan, whole), whole);
-    if (high - low < span)
-        low = (low + high - span) / 2;
-    low = std::clamp(low, m_wholeLow, m_wholeHigh - span);
-    return {low, low + span};
+    if (moved)
+        applyRange();
 }
 
 void TemperatureChartView::zoomTo(qreal low, qreal high)
 {
-    const std::pair<qreal, qreal> range = clamped(low, high);
-    if (range == std::pair(m_low, m_high))
-        return;
-    std::tie(m_low, m_high) = range;
-    applyRange();
+    redrawIf(m_view.zoomTo(low, high));
 }
 
 void TemperatureChartView::showWhole()
 {
-    zoomTo(m_wholeLow, m_wholeHigh);
+    redrawIf(m_view.showWhole());
 }
 
 void TemperatureChartView::centreOnRow(int row)
 {
-    if (m_points.rows.isEmpty())
-        return;
-    const auto point = std::lower_bound(m_points.rows.cbegin(), m_points.rows.cend(), row);
-    const qreal pointX = qreal(point - m_points.rows.cbegin());
-    qreal x = pointX - 0.5;   // between the points before and after the row
-    if (point != m_points.rows.cend() && *point == row) {
-        x = pointX;
-    } else {
-        const auto mark = std::lower_bound(m_points.marks.cbegin(), m_points.marks.cend(), row,
-                                           [](const core::ChartMark &m, int r) { return m.row < r; });
-        if (mark != m_points.marks.cend() && mark->row == row)
-            x = mark->x;
-    }
-    const qreal span = isZoomed() ? m_high - m_low : (m_wholeHigh - m_wholeLow) / 10;
-    zoomTo(x - span / 2, x + span / 2);
+    redrawIf(m_view.centreOnRow(m_points, row));
 }
 
 void TemperatureChartView::applyRange()
 {
-    setTicks(m_axisX, m_low, m_high, int(core::tickStep(m_high - m_low, maxSteps)));
+    setTicks(m_axisX, m_view.low(), m_view.high(), int(core::tickStep(m_view.span(), maxSteps)));
     scaleValueAxis();
     drawVisiblePoints();
     m_wholeButton->setEnabled(isZoomed());
@@ -198,7 +150,7 @@ void TemperatureChartView::applyRange()
 void TemperatureChartView::scaleValueAxis()
 {
     const std::optional<core::ValueSpan> span =
-        core::valueSpan(m_points, qsizetype(std::floor(m_low)), qsizetype(std::ceil(m_high)));
+        core::valueSpan(m_points, qsizetype(std::floor(m_view.low())), qsizetype(std::ceil(m_view.high())));
     const core::AxisScale y = span ? core::axisScale(span->low, span->high, maxSteps) : core::AxisScale{0, 1, 1};
     setTicks(m_axisY, y.low, y.high, int(y.step));
 }
@@ -211,10 +163,10 @@ void TemperatureChartView::drawVisiblePoints()
     if (m_series.size() < 2)
         return;
     m_drawnColumns = viewport()->width();
-    const int first = int(std::floor(m_low));
-    const int last = int(std::ceil(m_high));
-    m_series.at(0)->replace(drawnPoints(m_points.setTemp, first, last, m_drawnColumns));
-    m_series.at(1)->replace(drawnPoints(m_points.boilerTemp, first, last, m_drawnColumns));
+    const int first = int(std::floor(m_view.low()));
+    const int last = int(std::ceil(m_view.high()));
+    m_series.at(0)->replace(core::drawnPoints(m_points.setTemp, first, last, m_drawnColumns));
+    m_series.at(1)->replace(core::drawnPoints(m_points.boilerTemp, first, last, m_drawnColumns));
 }
 
 QRectF TemperatureChartView::plotArea() const
@@ -226,14 +178,14 @@ qreal TemperatureChartView::valueAt(qreal pixel) const
 {
     const QRectF plot = plotArea();
     if (plot.width() <= 0)
-        return m_low;
-    return m_low + (pixel - plot.left()) / plot.width() * (m_high - m_low);
+        return m_view.low();
+    return m_view.low() + (pixel - plot.left()) / plot.width() * m_view.span();
 }
 
 qreal TemperatureChartView::pixelAt(qreal value) const
 {
     const QRectF plot = plotArea();
-    return plot.left() + (value - m_low) / (m_high - m_low) * plot.width();
+    return plot.left() + (value - m_view.low()) / m_view.span() * plot.width();
 }
 
 void TemperatureChartView::updateReadOut(const QPoint &pos)
@@ -241,39 +193,17 @@ void TemperatureChartView::updateReadOut(const QPoint &pos)
     m_mousePos = pos;
     const QRectF plot = plotArea();
     const int count = int(m_points.setTemp.size());
-    if (count == 0 || m_logData == nullptr || !plot.adjusted(0, 0, 1, 1).contains(pos)) {
+    if (count == 0 || !plot.adjusted(0, 0, 1, 1).contains(pos)) {
         hideReadOut();
         return;
     }
     // Points stand at 0, 1, 2, ...: the nearest visible one is found by rounding.
-    const int firstVisible = std::max(0, int(std::ceil(m_low)));
-    const int lastVisible = std::min(count - 1, int(std::floor(m_high)));
+    const int firstVisible = std::max(0, int(std::ceil(m_view.low())));
+    const int lastVisible = std::min(count - 1, int(std::floor(m_view.high())));
     const qreal value = valueAt(pos.x());
     const int point = std::clamp(int(std::lround(value)), firstVisible, std::max(firstVisible, lastVisible));
-    const int row = m_points.rows.value(point, -1);
-
-    const core::TableObject &rows = *m_logData;
-    const int dateColumn = rows.fieldIndex(core::fields::log_date);
-    const int timeColumn = rows.fieldIndex(core::fields::log_time);
-    const int messageColumn = rows.fieldIndex(core::fields::message);
-    QStringList lines;
-    if (row >= 0) {
-        lines << rows.textAt(row, dateColumn) + QLatin1Char(' ') + rows.textAt(row, timeColumn)
-              << QStringLiteral("Soll: ") + degrees(rows, row, rows.fieldIndex(core::fields::set_temp))
-              << QStringLiteral("Kessel: ") + degrees(rows, row, rows.fieldIndex(core::fields::boiler_temp));
-    }
-
-    // Marks within reach of the mouse, by binary search over their places.
-    const qreal reach = markReach * (m_high - m_low) / std::max<qreal>(plot.width(), 1);
-    const auto byX = [](const core::ChartMark &mark, qreal x) { return mark.x < x; };
-    const auto begin = std::lower_bound(m_points.marks.cbegin(), m_points.marks.cend(), value - reach, byX);
-    const auto end = std::lower_bound(begin, m_points.marks.cend(), value + reach, byX);
-    for (auto mark = begin; mark != end && mark - begin < marksNamed; ++mark) {
-        lines << rows.textAt(mark->row, dateColumn) + QLatin1Char(' ') + rows.textAt(mark->row, timeColumn)
-                     + QStringLiteral("  ") + rows.textAt(mark->row, messageColumn);
-    }
-    if (end - begin > marksNamed)
-        lines << QStringLiteral("… und %1 weitere").arg(end - begin - marksNamed);
+    const qreal reach = markReach * m_view.span() / std::max<qreal>(plot.width(), 1);
+    const QStringList lines = core::readOutLines(m_points, m_readOutTexts, m_regionalSettings, point, value, reach);
 
     m_readOutPoint = point;
     m_readOut = lines;
@@ -346,8 +276,8 @@ void TemperatureChartView::paintMarks(QPainter &painter) const
     const QRgb tip = qPremultiply(markTipColour.rgba());
 
     const auto byX = [](const core::ChartMark &mark, qreal x) { return mark.x < x; };
-    const auto begin = std::lower_bound(m_points.marks.cbegin(), m_points.marks.cend(), m_low, byX);
-    for (auto mark = begin; mark != m_points.marks.cend() && mark->x <= m_high; ++mark) {
+    const auto begin = std::lower_bound(m_points.marks.cbegin(), m_points.marks.cend(), m_view.low(), byX);
+    for (auto mark = begin; mark != m_points.marks.cend() && mark->x <= m_view.high(); ++mark) {
         const int x = int(std::lround(pixelAt(mark->x)));
         if (x < 0 || x >= width)
             continue;
@@ -462,8 +392,7 @@ void TemperatureChartView::wheelEvent(QWheelEvent *event)
     }
     const QRectF plot = plotArea();
     const qreal anchor = valueAt(std::clamp(event->position().x(), plot.left(), plot.right()));
-    const qreal factor = std::pow(wheelFactor, delta / 120.0);
-    zoomTo(anchor - (anchor - m_low) * factor, anchor + (m_high - anchor) * factor);
+    redrawIf(m_view.zoomAround(anchor, std::pow(wheelFactor, delta / 120.0)));
     event->accept();
 }
 
@@ -477,8 +406,8 @@ void TemperatureChartView::mousePressEvent(QMouseEvent *event)
     }
     m_drag = pan ? Drag::Pan : Drag::Zoom;
     m_pressPos = m_dragPos = event->position().toPoint();
-    m_pressLow = m_low;
-    m_pressHigh = m_high;
+    m_pressLow = m_view.low();
+    m_pressHigh = m_view.high();
     if (pan)
         viewport()->setCursor(Qt::ClosedHandCursor);
     event->accept();
@@ -489,7 +418,7 @@ void TemperatureChartView::mouseMoveEvent(QMouseEvent *event)
     const QPoint pos = event->position().toPoint();
     if (m_drag == Drag::Pan) {
         const qreal shift = (m_pressPos.x() - pos.x()) * (m_pressHigh - m_pressLow) / std::max<qreal>(plotArea().width(), 1);
-        zoomTo(m_pressLow + shift, m_pressHigh + shift);
+        redrawIf(m_view.pan(m_pressLow, m_pressHigh, shift));
     } else if (m_drag == Drag::Zoom) {
         m_dragPos = pos;
         updateOverlay();

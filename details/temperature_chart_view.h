@@ -2,19 +2,15 @@
 #pragma once
 
 #include "core/chart/chart_points.h"
+#include "core/chart/chart_read_out.h"
+#include "core/chart/chart_viewport.h"
 
 #include <QChartView>
 #include <QPixmap>
 
-#include <utility>
-
 class QLineSeries;
 class QToolButton;
 class QValueAxis;
-
-namespace core {
-class TableObject;
-}
 
 namespace details {
 
@@ -27,6 +23,7 @@ namespace details {
 // and the read-out and the marks under the mouse are found by index and by
 // binary search; the series hold only the points that the visible stretch
 // needs at the view's width, so that a redraw does not grow with the log.
+// It draws values it is given and reads no table.
 class TemperatureChartView : public QChartView {
     Q_OBJECT
 public:
@@ -35,17 +32,17 @@ public:
     // Adds a series in legend order; the later one is drawn over the earlier.
     QLineSeries *addLineSeries(const char *name, const QString &title, const QColor &colour);
 
-    // Shows the points of logData's rows (read for the read-out and the marks'
-    // texts; it must hold the same rows while they are shown). The first
-    // series gets the set temperatures, the second the boiler temperatures.
-    // A zoomed view stays zoomed where the new points allow it.
-    void setPoints(const core::ChartPoints &points, const core::TableObject *logData);
+    // Shows the points with what the read-out names for them, its dates and
+    // times written by rs. The first series gets the set temperatures, the
+    // second the boiler temperatures. A zoomed view stays zoomed where the
+    // new points allow it.
+    void setPoints(const core::ChartPoints &points, const core::ChartReadOut &readOut, const core::RegionalSettings &rs);
 
-    qreal visibleLow() const { return m_low; }
-    qreal visibleHigh() const { return m_high; }
-    qreal wholeLow() const { return m_wholeLow; }
-    qreal wholeHigh() const { return m_wholeHigh; }
-    bool isZoomed() const;
+    qreal visibleLow() const { return m_view.low(); }
+    qreal visibleHigh() const { return m_view.high(); }
+    qreal wholeLow() const { return m_view.wholeLow(); }
+    qreal wholeHigh() const { return m_view.wholeHigh(); }
+    bool isZoomed() const { return m_view.isZoomed(); }
 
     // Shows low to high on the horizontal axis, kept within the whole log and
     // no narrower than two points.
@@ -78,7 +75,8 @@ private:
     enum class Drag { None, Zoom, Pan };
 
     QRectF plotArea() const;   // in viewport pixels
-    std::pair<qreal, qreal> clamped(qreal low, qreal high) const;
+    // Redraws when the change moved the stretch in sight.
+    void redrawIf(bool moved);
     qreal valueAt(qreal pixel) const;
     qreal pixelAt(qreal value) const;
     void applyRange();
@@ -100,11 +98,9 @@ private:
     QToolButton *m_wholeButton;
 
     core::ChartPoints m_points;
-    const core::TableObject *m_logData = nullptr;
-    qreal m_wholeLow = 0;
-    qreal m_wholeHigh = 1;
-    qreal m_low = 0;
-    qreal m_high = 1;
+    core::ChartReadOut m_readOutTexts;
+    core::RegionalSettings m_regionalSettings;
+    core::ChartViewport m_view;
 
     // The chart and its marks as last drawn; the read-out is painted over it.
     QPixmap m_layer;

@@ -1,4 +1,4 @@
-// Prints how long the details dialog takes to open on a log of 100,000 lines, to show its chart, to redraw it per zoom and pan step and to move the read-out.
+// Prints how long the details dialog takes to open on a log of 100,000 lines (or --lines N), to show its chart, to redraw it per zoom and pan step and to move the read-out.
 #include "bench/details/big_log.h"
 #include "core/data/data_module.h"
 #include "details/details_dialog.h"
@@ -92,7 +92,13 @@ int main(int argc, char **argv)
     testsupport::useGermanSettings();
     QTextStream out(stdout);
     QTemporaryDir dir;
-    const int lines = 100000;
+    // --lines N: another length; /usr/bin/time -v then gives the dialog's
+    // peak memory on that log, its grid and its chart.
+    const QStringList args = app.arguments();
+    const qsizetype linesOption = args.indexOf(QStringLiteral("--lines"));
+    const int lines = linesOption > 0 && linesOption + 1 < args.size() ? args.at(linesOption + 1).toInt() : 100000;
+    if (lines < 2)
+        qFatal("--lines needs a number of at least 2");
     const QString path = fill(dir, lines);
 
     core::TDM dm;

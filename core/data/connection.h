@@ -1,6 +1,7 @@
 // The database connection: one SQLite file, opened only when it exists, checked against the schema.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -109,6 +110,8 @@ public:
     bool holdsInteger(int column) const;   // stored as an integer, not as text
     qint64 integer(int column) const;
     QString text(int column) const;
+    // The column's text as the file holds it, valid until the next step; empty for NULL.
+    QByteArrayView utf8(int column) const;
     // Rows changed by the last write of the connection; the rowid of its last insert.
     int changes() const;
     qint64 lastInsertRowid() const;

@@ -41,36 +41,38 @@ StoredText joinedDigits(std::initializer_list<DigitField> fields, char16_t separ
     return text;
 }
 
-int digitsAt(QStringView text, qsizetype from, qsizetype count)
+// The file hands its text over as UTF-8: the usual forms are read from its
+// bytes without making a string, any other through Qt's ISO parsing.
+int digitsAt(QByteArrayView text, qsizetype from, qsizetype count)
 {
     int value = 0;
     for (qsizetype i = from; i < from + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
+        const char c = text[i];
+        if (c < '0' || c > '9')
             return -1;
-        value = value * 10 + (c - u'0');
+        value = value * 10 + (c - '0');
     }
     return value;
 }
 
-QDate readDate(const QString &text)
+QDate readDate(QByteArrayView text)
 {
-    if (text.size() == 10 && text[4] == u'-' && text[7] == u'-') {
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
         const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
         if (date.isValid())
             return date;
     }
-    return QDate::fromString(QStringView(text).left(10), Qt::ISODate);
+    return QDate::fromString(QString::fromUtf8(text.size() > 10 ? text.first(10) : text), Qt::ISODate);
 }
 
-QTime readTime(const QString &text)
+QTime readTime(QByteArrayView text)
 {
-    if (text.size() == 8 && text[2] == u':' && text[5] == u':') {
+    if (text.size() == 8 && text[2] == ':' && text[5] == ':') {
         const QTime time(digitsAt(text, 0, 2), digitsAt(text, 3, 2), digitsAt(text, 6, 2));
         if (time.isValid())
             return time;
     }
-    return QTime::fromString(text, Qt::ISODateWithMs);
+    return QTime::fromString(QString::fromUtf8(text), Qt::ISODateWithMs);
 }
 
 } // namespace
@@ -95,30 +97,14 @@ StoredText storedTime(const QTime &time)
     return text;
 }
 
-QVariant readStoredColumn(const Statement &stmt, int column, const FieldDef &field)
+QDate readStoredDate(const Statement &stmt, int column)
 {
-    if (stmt.isNull(column))
-        return {};
-    switch (field.kind) {
-    case FieldKind::Integer:
-        if (stmt.holdsInteger(column))
-            return QVariant(int(stmt.integer(column)));
-        if (const auto value = tryTextToInt(stmt.text(column)))
-            return QVariant(*value);
-        return {};
-    case FieldKind::Date: {
-        const QDate date = readDate(stmt.text(column));
-        return date.isValid() ? QVariant(date) : QVariant();
-    }
-    case FieldKind::Time: {
-        const QTime time = readTime(stmt.text(column));
-        return time.isValid() ? QVariant(time) : QVariant();
-    }
-    case FieldKind::Text:
-    case FieldKind::LongText:
-        break;
-    }
-    return QVariant(stmt.text(column));
+    return stmt.isNull(column) ? QDate() : readDate(stmt.utf8(column));
+}
+
+QTime readStoredTime(const Statement &stmt, int column)
+{
+    return stmt.isNull(column) ? QTime() : readTime(stmt.utf8(column));
 }
 
 } // namespace core

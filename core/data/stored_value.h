@@ -27,8 +27,9 @@ struct StoredText {
 StoredText storedDate(const QDate &date);
 StoredText storedTime(const QTime &time);
 
-// A column of the current result row as the field holds it: a null QVariant
-// for an empty column or one whose text is no value of the field's kind.
-QVariant readStoredColumn(const Statement &stmt, int column, const FieldDef &field);
+// A column of the current result row as a date or time field holds it: an
+// invalid one for an empty column or one whose text is no date or time.
+QDate readStoredDate(const Statement &stmt, int column);
+QTime readStoredTime(const Statement &stmt, int column);
 
 } // namespace core

@@ -1,10 +1,9 @@
-// Table objects over the sqlite3 C API: rows in memory, current row, edit states, master-detail link.
+// Table objects over the sqlite3 C API: rows in memory, current row, edit states; the details follow through a link.
 #include "core/data/table_object.h"
 
 #include "core/common/error.h"
 #include "core/data/connection.h"
 #include "core/data/field_values.h"
-#include "core/data/stored_value.h"
 
 namespace core {
 
@@ -15,105 +14,87 @@ TableObject::TableObject(Connection &con, const TableDef &def, const RegionalSet
     , m_def(def)
     , m_settings(settings)
     , m_orderBy(orderBy)
+    , m_rows(def.fields)
     , m_keyIndex(def.indexOf(def.keyField))
 {
 }
 
 TableObject::~TableObject()
 {
-    if (m_master)
-        m_master->m_details.removeAll(this);
-    for (TableObject *detail : std::as_const(m_details))
-        detail->m_master = nullptr;
+    if (m_following)
+        m_following->removeDetail(*this);
 }
 
 void TableObject::setMaster(TableObject *master, const QString &masterField, const QString &detailField)
 {
-    m_master = master;
-    m_masterField = masterField;
-    m_detailField = detailField;
-    master->m_details.append(this);
+    if (m_following)
+        m_following->removeDetail(*this);
+    if (!master->m_details)
+        master->m_details = std::make_unique<MasterDetailLink>(*master);
+    master->m_details->addDetail(*this, masterField, detailField);
+    m_following = master->m_details.get();
 }
 
 QVariant TableObject::masterKey() const
 {
-    if (!m_master || m_master->currentIndex() < 0)
-        return {};
-    return m_master->value(m_masterField);
+    return m_following ? m_following->masterKey(*this) : QVariant();
 }
 
-TableObject::Rows TableObject::fetchRows(const QString &filter, const QVariant &key)
+RowStore TableObject::fetchRows(const QString &filter, const QVariant &key)
 {
     ++m_readCount;
-    Rows rows;
-    if (m_master && key.isNull())
+    RowStore rows(m_def.fields);
+    if (m_following && key.isNull())
         return rows;
     // The filter is a condition the program itself sets; values never go into it.
-    Statement stmt(m_con, selectSql(m_def, filter, m_master ? m_detailField : QString(), m_orderBy));
-    if (m_master)
+    Statement stmt(m_con, selectSql(m_def, filter, m_following ? m_following->detailField(*this) : QString(), m_orderBy));
+    if (m_following)
         stmt.bind(1, key);
-    const int n = int(m_def.fields.size());
-    while (stmt.step()) {
-        Row row(n + 1);
-        for (int i = 0; i < n; ++i)
-            row[i] = readStoredColumn(stmt, i, m_def.fields.at(i));
-        row[n] = stmt.integer(n);
-        rows.append(std::move(row));
-    }
+    while (stmt.step())
+        rows.appendFromStatement(stmt);
     return rows;
 }
 
-QList<TableObject::DetailRead> TableObject::readDetailsFor(const Row *masterRow, bool force)
+TableObject::DetailReads TableObject::readDetailsAt(const RowStore &rows, int index, bool force)
 {
-    QList<DetailRead> reads;
-    for (TableObject *detail : std::as_const(m_details)) {
-        if (!detail->isActive())
-            continue;
-        const int column = m_def.indexOf(detail->m_masterField);
-        const QVariant key = masterRow ? masterRow->at(column) : QVariant();
-        if (!force && !detail->m_followsNothing && key == detail->m_followedKey)
-            continue;
-        if (!force && detail->m_hasHeldBack && !key.isNull() && key == detail->m_heldBackKey)
-            reads.append(DetailRead{detail, key, detail->m_heldBack, true});
-        else
-            reads.append(DetailRead{detail, key, detail->fetchRows(detail->m_filter, key), false});
-    }
-    return reads;
+    if (!m_details)
+        return {};
+    return m_details->read([&](int column) { return index >= 0 ? rows.value(index, column) : QVariant(); }, force);
 }
 
-void TableObject::applyDetails(QList<DetailRead> &reads)
+TableObject::DetailReads TableObject::readDetailsFor(const Row &row, bool force)
 {
-    // Indexed: iterating an empty list for writing would allocate a block for it.
-    for (qsizetype i = 0; i < reads.size(); ++i)
-        reads[i].detail->takeRows(reads[i]);
+    if (!m_details)
+        return {};
+    return m_details->read([&](int column) { return row.at(column); }, force);
 }
 
-// Following the master is a new query for this object: a pending row is dropped.
-void TableObject::takeRows(DetailRead &read)
+void TableObject::applyDetails(DetailReads &reads)
 {
-    const State before = m_state;
+    if (m_details)
+        m_details->apply(reads);
+}
+
+RowStore TableObject::takeFollowedRows(RowStore rows)
+{
     discardPendingRow();
-    if (read.key.isNull() && !m_followsNothing && !m_followedKey.isNull()) {
-        m_heldBackKey = m_followedKey;
-        m_heldBack = std::move(m_rows);
-        m_hasHeldBack = true;
-    } else {
-        m_heldBack.clear();
-        m_hasHeldBack = false;
-    }
-    m_rows = std::move(read.rows);
-    m_followedKey = read.key;
-    m_followsNothing = false;
+    RowStore previous = std::move(m_rows);
+    m_rows = std::move(rows);
     m_current = m_rows.isEmpty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();
+    return previous;
+}
+
+void TableObject::announceFollowedRows(State before)
+{
     if (before != m_state)
         emit stateChanged();
     emit rowsReset();
     emit currentChanged(m_current);
 }
 
-void TableObject::replaceRows(Rows rows, int current, QList<DetailRead> &details)
+void TableObject::replaceRows(RowStore rows, int current, DetailReads &details)
 {
     const State before = m_state;
     m_rows = std::move(rows);
@@ -129,16 +110,16 @@ void TableObject::replaceRows(Rows rows, int current, QList<DetailRead> &details
     emit currentChanged(m_current);
 }
 
-int TableObject::rowMatching(const Rows &rows, const Row &row, int fallback) const
+int TableObject::rowMatching(const RowStore &rows, const Row &row, int fallback) const
 {
-    const int rowid = int(m_def.fields.size());
+    const int rowid = rows.rowidColumn();
     const QVariant key = row.at(m_keyIndex);
     for (int i = 0; i < rows.size(); ++i) {
-        if (key.isNull() ? rows.at(i).at(m_keyIndex).isNull() && rows.at(i).at(rowid) == row.at(rowid)
-                         : rows.at(i).at(m_keyIndex) == key)
+        if (key.isNull() ? rows.value(i, m_keyIndex).isNull() && rows.value(i, rowid) == row.at(rowid)
+                         : rows.value(i, m_keyIndex) == key)
             return i;
     }
-    return rows.isEmpty() ? -1 : qBound(0, fallback, int(rows.size()) - 1);
+    return rows.isEmpty() ? -1 : qBound(0, fallback, rows.size() - 1);
 }
 
 void TableObject::open()
@@ -153,13 +134,11 @@ void TableObject::open()
     m_delete.reset();
     m_deleteKeyless.reset();
     const QVariant key = masterKey();
-    Rows rows = fetchRows(m_filter, key);
+    RowStore rows = fetchRows(m_filter, key);
     const int current = rows.isEmpty() ? -1 : 0;
-    QList<DetailRead> details = readDetailsFor(current >= 0 ? &rows.at(current) : nullptr, true);
-    if (m_master) {
-        m_followedKey = key;
-        m_followsNothing = false;
-    }
+    DetailReads details = readDetailsAt(rows, current, true);
+    if (m_following)
+        m_following->followed(*this, key);
     replaceRows(std::move(rows), current, details);
 }
 
@@ -167,15 +146,16 @@ void TableObject::close()
 {
     if (!isActive())
         return;
-    QList<DetailRead> details = readDetailsFor(nullptr, true);
+    DetailReads details = readDetailsAt(m_rows, -1, true);
     discardPendingRow();
     m_rows.clear();
     m_current = -1;
     m_bof = m_eof = true;
     m_state = State::Inactive;
-    m_followsNothing = true;
-    m_hasHeldBack = false;
-    m_heldBack.clear();
+    if (m_following) {
+        m_following->followNothing(*this);
+        m_following->dropHeldBack(*this);
+    }
     applyDetails(details);
     emit stateChanged();
     emit rowsReset();
@@ -193,9 +173,9 @@ void TableObject::setFilterSQL(const QString &condition)
     cancel();
     // Read first: when the new condition cannot be read, the previous one
     // stays with the rows it gave.
-    Rows rows = fetchRows(condition, masterKey());
+    RowStore rows = fetchRows(condition, masterKey());
     const int current = rows.isEmpty() ? -1 : 0;
-    QList<DetailRead> details = readDetailsFor(current >= 0 ? &rows.at(current) : nullptr, true);
+    DetailReads details = readDetailsAt(rows, current, true);
     m_filter = condition;
     replaceRows(std::move(rows), current, details);
 }
@@ -224,7 +204,7 @@ void TableObject::moveCurrent(int index)
 {
     if (index == m_current)
         return;
-    QList<DetailRead> details = readDetailsFor(index >= 0 ? &m_rows.at(index) : nullptr, false);
+    DetailReads details = readDetailsAt(m_rows, index, false);
     m_current = index;
     applyDetails(details);
     emit currentChanged(m_current);
@@ -264,7 +244,7 @@ void TableObject::last()
     requireActive();
     settle();
     if (!m_rows.isEmpty())
-        moveCurrent(int(m_rows.size() - 1));
+        moveCurrent(m_rows.size() - 1);
     m_eof = true;
     m_bof = m_rows.isEmpty();
 }
@@ -306,7 +286,7 @@ void TableObject::moveTo(int index)
         return;
     settle();
     // Settling may have dropped an inserted row before index.
-    index = qMin(index, int(m_rows.size()) - 1);
+    index = qMin(index, m_rows.size() - 1);
     if (index < 0)
         return;
     moveCurrent(index);
@@ -321,7 +301,7 @@ bool TableObject::locate(const QString &field, const QVariant &value)
     if (column < 0)
         throw Error(QStringLiteral("Field '%1' not found").arg(field));
     for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_rows.at(i).at(column) == value) {
+        if (m_rows.value(i, column) == value) {
             moveTo(i);
             return true;
         }
@@ -338,7 +318,7 @@ void TableObject::edit()
         append();
         return;
     }
-    m_original = m_rows.at(m_current);
+    m_original = m_rows.row(m_current);
     m_modified = false;
     setState(State::Edit);
 }
@@ -348,13 +328,13 @@ void TableObject::append()
     requireActive();
     settle();
     Row row(m_def.fields.size() + 1);
-    if (m_master)
-        row[m_def.indexOf(m_detailField)] = masterKey();
-    QList<DetailRead> details = readDetailsFor(&row, false);
+    if (m_following)
+        row[m_def.indexOf(m_following->detailField(*this))] = masterKey();
+    DetailReads details = readDetailsFor(row, false);
+    m_rows.append(row);
     m_original = Row();
     m_insertReturn = m_current;
-    m_rows.append(std::move(row));
-    m_current = int(m_rows.size() - 1);
+    m_current = m_rows.size() - 1;
     m_modified = false;
     m_bof = m_eof = false;
     m_state = State::Insert;
@@ -370,7 +350,7 @@ void TableObject::setValue(const QString &fieldName, const QVariant &value)
     const int column = m_def.indexOf(fieldName);
     if (column < 0)
         throw Error(QStringLiteral("Field '%1' not found").arg(fieldName));
-    m_rows[m_current][column] = convertFieldValue(m_def.fields.at(column), value, m_settings());
+    m_rows.setValue(m_current, column, convertFieldValue(m_def.fields.at(column), value, m_settings()));
     m_modified = true;
     emit rowUpdated(m_current);
     emit fieldChanged(m_def.fields.at(column).name);
@@ -388,7 +368,7 @@ QVariant TableObject::value(const QString &fieldName) const
         throw Error(QStringLiteral("Field '%1' not found").arg(fieldName));
     if (m_current < 0 || m_current >= m_rows.size())
         return {};
-    return m_rows.at(m_current).at(column);
+    return m_rows.value(m_current, column);
 }
 
 QString TableObject::text(const QString &fieldName) const
@@ -398,12 +378,12 @@ QString TableObject::text(const QString &fieldName) const
 
 QVariant TableObject::valueAt(int row, int fieldIndex) const
 {
-    return m_rows.at(row).at(fieldIndex);
+    return m_rows.value(row, fieldIndex);
 }
 
 QString TableObject::textAt(int row, int fieldIndex) const
 {
-    return fieldText(m_def.fields.at(fieldIndex), m_rows.at(row).at(fieldIndex), m_settings());
+    return fieldText(m_def.fields.at(fieldIndex), m_rows.value(row, fieldIndex), m_settings());
 }
 
 // A stored row is addressed by its key; a row stored without a key (the
@@ -423,12 +403,13 @@ void TableObject::post()
 {
     requireEditing();
     takeOverText();
-    Row &row = m_rows[m_current];
+    Row row = m_rows.row(m_current);
     const int n = int(m_def.fields.size());
     // A new key is a new master row for the details: what they will show is read first.
-    QList<DetailRead> details = readDetailsFor(&row, false);
+    DetailReads details = readDetailsFor(row, false);
     if (m_state == State::Insert) {
         insertRow(row);
+        m_rows.setValue(m_current, n, row.at(n));
     } else {
         const QVariant key = m_original.at(m_keyIndex);
         Statement &update = addressedStatement(m_update, m_updateKeyless, updateSql, key);
@@ -472,16 +453,16 @@ void TableObject::appendRecord(const QList<QVariant> &values)
     const RegionalSettings &rs = m_settings();
     for (int i = 0; i < n && i < values.size(); ++i)
         row[i] = convertFieldValue(m_def.fields.at(i), values.at(i), rs);
-    if (m_master) {
-        QVariant &link = row[m_def.indexOf(m_detailField)];
+    if (m_following) {
+        QVariant &link = row[m_def.indexOf(m_following->detailField(*this))];
         if (link.isNull())
             link = masterKey();
     }
     // A new key is a new master row for the details: what they will show is read first.
-    QList<DetailRead> details = readDetailsFor(&row, false);
+    DetailReads details = readDetailsFor(row, false);
     insertRow(row);
-    m_rows.append(std::move(row));
-    m_current = int(m_rows.size() - 1);
+    m_rows.append(row);
+    m_current = m_rows.size() - 1;
     m_bof = m_eof = false;
     applyDetails(details);
     emit rowInserted(m_current);
@@ -493,10 +474,10 @@ void TableObject::discardPendingRow()
 {
     if (m_state == State::Insert) {
         m_rows.removeAt(m_current);
-        m_current = m_insertReturn >= 0 && m_insertReturn < m_rows.size() ? m_insertReturn : int(m_rows.size()) - 1;
+        m_current = m_insertReturn >= 0 && m_insertReturn < m_rows.size() ? m_insertReturn : m_rows.size() - 1;
         m_bof = m_eof = m_rows.isEmpty();
     } else if (m_state == State::Edit) {
-        m_rows[m_current] = m_original;
+        m_rows.setRow(m_current, m_original);
     } else {
         return;
     }
@@ -511,11 +492,13 @@ void TableObject::cancel()
         return;
     const bool inserted = m_state == State::Insert;
     const int row = m_current;
-    int back = row;
-    if (inserted)
-        back = m_insertReturn >= 0 && m_insertReturn < m_rows.size() - 1 ? m_insertReturn : int(m_rows.size()) - 2;
-    const Row &shown = inserted ? (back >= 0 ? m_rows.at(back) : Row()) : m_original;
-    QList<DetailRead> details = readDetailsFor(shown.isEmpty() ? nullptr : &shown, false);
+    DetailReads details;
+    if (inserted) {
+        const int back = m_insertReturn >= 0 && m_insertReturn < m_rows.size() - 1 ? m_insertReturn : m_rows.size() - 2;
+        details = readDetailsAt(m_rows, back, false);
+    } else {
+        details = readDetailsFor(m_original, false);
+    }
     discardPendingRow();
     applyDetails(details);
     // Listeners hear of it only now, with the object in the browse state and
@@ -537,13 +520,14 @@ void TableObject::remove()
     }
     if (m_rows.isEmpty())
         throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
-    const Row stored = m_state == State::Edit ? m_original : m_rows.at(m_current);
+    const Row stored = m_state == State::Edit ? m_original : m_rows.row(m_current);
     const int removed = m_current;
     const int next = removed + 1 < m_rows.size() ? removed + 1 : removed - 1;
-    QList<DetailRead> details = readDetailsFor(next >= 0 ? &m_rows.at(next) : nullptr, false);
+    DetailReads details = readDetailsAt(m_rows, next, false);
     const QVariant key = stored.at(m_keyIndex);
+    const int rowid = m_rows.rowidColumn();
     Statement &del = addressedStatement(m_delete, m_deleteKeyless, deleteSql, key);
-    del.bind(int(m_def.fields.size()) + 1, key.isNull() ? stored.at(m_def.fields.size()) : key);
+    del.bind(rowid + 1, key.isNull() ? stored.at(rowid) : key);
     del.execute();
     if (del.changes() == 0) {
         const QString message = QStringLiteral("Die zu löschende Zeile ist nicht mehr in der Tabelle „%1“.").arg(m_def.name);
@@ -569,11 +553,11 @@ void TableObject::refresh()
     requireActive();
     settle();
     const QVariant key = masterKey();
-    Rows rows = fetchRows(m_filter, key);
-    const int current = m_current >= 0 ? rowMatching(rows, m_rows.at(m_current), m_current) : (rows.isEmpty() ? -1 : 0);
-    QList<DetailRead> details = readDetailsFor(current >= 0 ? &rows.at(current) : nullptr, true);
-    if (m_master)
-        m_followedKey = key;
+    RowStore rows = fetchRows(m_filter, key);
+    const int current = m_current >= 0 ? rowMatching(rows, m_rows.row(m_current), m_current) : (rows.isEmpty() ? -1 : 0);
+    DetailReads details = readDetailsAt(rows, current, true);
+    if (m_following)
+        m_following->followed(*this, key);
     replaceRows(std::move(rows), current, details);
 }
 
@@ -582,24 +566,22 @@ void TableObject::reread()
     requireActive();
     const QVariant key = masterKey();
     discardPendingRow();
-    Rows rows;
+    RowStore rows;
     int current = -1;
-    QList<DetailRead> details;
+    DetailReads details;
     try {
         rows = fetchRows(m_filter, key);
-        current = m_current >= 0 ? rowMatching(rows, m_rows.at(m_current), m_current) : (rows.isEmpty() ? -1 : 0);
-        details = readDetailsFor(current >= 0 ? &rows.at(current) : nullptr, true);
+        current = m_current >= 0 ? rowMatching(rows, m_rows.row(m_current), m_current) : (rows.isEmpty() ? -1 : 0);
+        details = readDetailsAt(rows, current, true);
     } catch (...) {
-        Rows none;
-        QList<DetailRead> empty = readDetailsFor(nullptr, true);
-        m_followsNothing = true;
-        replaceRows(std::move(none), -1, empty);
+        DetailReads empty = readDetailsAt(m_rows, -1, true);
+        if (m_following)
+            m_following->followNothing(*this);
+        replaceRows(RowStore(m_def.fields), -1, empty);
         throw;
     }
-    if (m_master) {
-        m_followedKey = key;
-        m_followsNothing = false;
-    }
+    if (m_following)
+        m_following->followed(*this, key);
     replaceRows(std::move(rows), current, details);
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "core/common/regional_settings_source.h"
+#include "core/data/master_detail_link.h"
+#include "core/data/row_store.h"
 #include "core/data/schema.h"
 #include "core/data/table_sql.h"
 
@@ -139,30 +141,29 @@ signals:
     void fieldChanged(const QString &field);   // a field of the current row was set
 
 private:
-    // The values of the fields, then the row's rowid (null until stored).
-    using Row = QVector<QVariant>;
-    using Rows = QVector<Row>;
-    // What a detail will hold once its master's new current row is in place:
-    // read before the master changes, so that a failed read changes nothing.
-    struct DetailRead {
-        TableObject *detail;
-        QVariant key;
-        Rows rows;
-        bool fromHeldBack;
-    };
+    friend class MasterDetailLink;
+    using Row = RowStore::Row;
+    using DetailReads = MasterDetailLink::Reads;
 
-    Rows fetchRows(const QString &filter, const QVariant &masterKey);
+    RowStore fetchRows(const QString &filter, const QVariant &masterKey);
     void takeOverText();
     void requireActive() const;
     void requireEditing() const;
     void moveCurrent(int index);
     void setState(State state);
     void discardPendingRow();
-    QList<DetailRead> readDetailsFor(const Row *masterRow, bool force);
-    void applyDetails(QList<DetailRead> &reads);
-    void takeRows(DetailRead &read);
-    void replaceRows(Rows rows, int current, QList<DetailRead> &details);
-    int rowMatching(const Rows &rows, const Row &row, int fallback) const;
+    // What the details will hold for the row index of rows (-1: no row), or
+    // for a row not yet among the rows.
+    DetailReads readDetailsAt(const RowStore &rows, int index, bool force);
+    DetailReads readDetailsFor(const Row &row, bool force);
+    void applyDetails(DetailReads &reads);
+    // For the link: takes the rows read for the master's new current row
+    // (dropping a pending row) and gives back the rows held before; then
+    // tells the listeners.
+    RowStore takeFollowedRows(RowStore rows);
+    void announceFollowedRows(State before);
+    void replaceRows(RowStore rows, int current, DetailReads &details);
+    int rowMatching(const RowStore &rows, const Row &row, int fallback) const;
     QVariant masterKey() const;
     void insertRow(Row &row);
     Statement &addressedStatement(std::unique_ptr<Statement> &byKey, std::unique_ptr<Statement> &byRowid,
@@ -173,7 +174,7 @@ private:
     const RegionalSettingsSource &m_settings;
     QString m_orderBy;
     QString m_filter;
-    QVector<Row> m_rows;
+    RowStore m_rows;
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;
@@ -189,17 +190,10 @@ private:
     };
     QList<TakeOverHook> m_takeOverHooks;
 
-    TableObject *m_master = nullptr;
-    QString m_masterField;
-    QString m_detailField;
-    QVariant m_followedKey;
-    bool m_followsNothing = true;   // no read for the master's row yet (or it failed)
-    QList<TableObject *> m_details;
-    // The rows of the key followed before the master started a new row, shown
-    // again without a read when the new row is cancelled.
-    QVariant m_heldBackKey;
-    Rows m_heldBack;
-    bool m_hasHeldBack = false;
+    // The link to the details that follow this object's current row, made
+    // when the first one attaches; the link of the master this object follows.
+    std::unique_ptr<MasterDetailLink> m_details;
+    MasterDetailLink *m_following = nullptr;
 
     std::unique_ptr<Statement> m_insert;
     std::unique_ptr<Statement> m_update;

@@ -1,5 +1,5 @@
 // Thinning a long line to its pixel columns: what is kept must draw the same line.
-#include "details/drawn_points.h"
+#include "core/chart/drawn_points.h"
 
 #include <QtTest>
 
@@ -49,7 +49,7 @@ private slots:
         QFETCH(int, first);
         QFETCH(int, last);
         QFETCH(int, columns);
-        QTEST(details::drawnPoints(line({20, 21, 25, 19, 30}), first, last, columns), "drawn");
+        QTEST(core::drawnPoints(line({20, 21, 25, 19, 30}), first, last, columns), "drawn");
     }
 
     void longStretchesKeepEveryColumnsExtremes_data()
@@ -68,7 +68,7 @@ private slots:
         QFETCH(int, last);
         QFETCH(int, columns);
         const QList<QPointF> points = wavy(100000);
-        const QList<QPointF> drawn = details::drawnPoints(points, first, last, columns);
+        const QList<QPointF> drawn = core::drawnPoints(points, first, last, columns);
 
         QVERIFY(drawn.size() <= 4 * columns);
         QCOMPARE(drawn.first(), points.at(first));

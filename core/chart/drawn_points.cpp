@@ -1,9 +1,9 @@
 // Thinning of a long line to what its pixel columns can show: first, lowest, highest and last point of each column.
-#include "details/drawn_points.h"
+#include "core/chart/drawn_points.h"
 
 #include <algorithm>
 
-namespace details {
+namespace core {
 
 QList<QPointF> drawnPoints(const QList<QPointF> &points, int first, int last, int columns)
 {
@@ -42,4 +42,4 @@ QList<QPointF> drawnPoints(const QList<QPointF> &points, int first, int last, in
     return drawn;
 }
 
-} // namespace details
+} // namespace core

@@ -1,0 +1,78 @@
+// The read-out's texts, built from values taken from the log lines, so that the chart view draws without them.
+#include "core/chart/chart_read_out.h"
+
+#include "core/chart/chart_points.h"
+#include "core/data/field_names.h"
+#include "core/data/table_object.h"
+
+#include <QPointF>
+
+#include <algorithm>
+
+namespace core {
+
+namespace {
+
+// How many marks the read-out names at most.
+constexpr qsizetype marksNamed = 5;
+
+QString degrees(bool empty, double value)
+{
+    return empty ? QStringLiteral("–") : QString::number(int(value)) + QStringLiteral(" °C");
+}
+
+QString stamp(const QDate &date, const QTime &time, const RegionalSettings &rs)
+{
+    return (date.isValid() ? dateToText(date, rs) : QString()) + QLatin1Char(' ')
+        + (time.isValid() ? timeToText(time, rs) : QString());
+}
+
+} // namespace
+
+ChartReadOut chartReadOut(const TableObject &logData, const ChartPoints &points)
+{
+    const int set = logData.requiredFieldIndex(fields::set_temp);
+    const int boiler = logData.requiredFieldIndex(fields::boiler_temp);
+    const int date = logData.requiredFieldIndex(fields::log_date);
+    const int time = logData.requiredFieldIndex(fields::log_time);
+    const int message = logData.requiredFieldIndex(fields::message);
+    ChartReadOut readOut;
+    readOut.points.reserve(points.rows.size());
+    for (const int row : points.rows) {
+        readOut.points.append(ChartReadOut::Point{logData.valueAt(row, date).toDate(), logData.valueAt(row, time).toTime(),
+                                                  logData.valueAt(row, set).isNull(),
+                                                  logData.valueAt(row, boiler).isNull()});
+    }
+    readOut.marks.reserve(points.marks.size());
+    for (const ChartMark &mark : points.marks) {
+        readOut.marks.append(ChartReadOut::Mark{logData.valueAt(mark.row, date).toDate(),
+                                                logData.valueAt(mark.row, time).toTime(),
+                                                logData.valueAt(mark.row, message).toString()});
+    }
+    return readOut;
+}
+
+QStringList readOutLines(const ChartPoints &points, const ChartReadOut &readOut, const RegionalSettings &rs, int point,
+                         double x, double reach)
+{
+    QStringList lines;
+    if (point >= 0 && point < readOut.points.size() && point < points.setTemp.size() && point < points.boilerTemp.size()) {
+        const ChartReadOut::Point &at = readOut.points.at(point);
+        lines << stamp(at.date, at.time, rs) << QStringLiteral("Soll: ") + degrees(at.setEmpty, points.setTemp.at(point).y())
+              << QStringLiteral("Kessel: ") + degrees(at.boilerEmpty, points.boilerTemp.at(point).y());
+    }
+    // Marks within reach, by binary search over their places.
+    const auto byX = [](const ChartMark &mark, double value) { return mark.x < value; };
+    const qsizetype begin = std::lower_bound(points.marks.cbegin(), points.marks.cend(), x - reach, byX) - points.marks.cbegin();
+    const qsizetype end = std::lower_bound(points.marks.cbegin() + begin, points.marks.cend(), x + reach, byX)
+        - points.marks.cbegin();
+    for (qsizetype i = begin; i < end && i - begin < marksNamed && i < readOut.marks.size(); ++i) {
+        const ChartReadOut::Mark &mark = readOut.marks.at(i);
+        lines << stamp(mark.date, mark.time, rs) + QStringLiteral("  ") + mark.message;
+    }
+    if (end - begin > marksNamed)
+        lines << QStringLiteral("… und %1 weitere").arg(end - begin - marksNamed);
+    return lines;
+}
+
+} // namespace core

@@ -1,0 +1,47 @@
+// The details chart's read-out: the time and temperatures of the point under the mouse and the messages near it.
+#pragma once
+
+#include "core/common/conversions.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+namespace core {
+
+class TableObject;
+struct ChartPoints;
+
+// What the read-out names, taken from the log's lines once, so that the
+// chart needs the lines no longer: for each point its line's date and time
+// and which of its temperatures are empty (an empty one is drawn as 0 and
+// named "–"), for each mark its line's date, time and message.
+struct ChartReadOut {
+    struct Point {
+        QDate date;
+        QTime time;
+        bool setEmpty = false;
+        bool boilerEmpty = false;
+    };
+    struct Mark {
+        QDate date;
+        QTime time;
+        QString message;
+    };
+    QList<Point> points;   // one per x position of the points
+    QList<Mark> marks;     // one per mark of the points
+};
+
+// For points read from logData's rows under a rule with rows and marks.
+ChartReadOut chartReadOut(const TableObject &logData, const ChartPoints &points);
+
+// The read-out's lines for the point (an x position, -1 for none) and the
+// marks between x - reach and x + reach: the point's date and time, "Soll: "
+// and "Kessel: " with their temperatures, then up to five marks with date,
+// time and message, and how many more there are.
+QStringList readOutLines(const ChartPoints &points, const ChartReadOut &readOut, const RegionalSettings &rs, int point,
+                         double x, double reach);
+
+} // namespace core

@@ -1,0 +1,86 @@
+// Zoom, pan and clamping of the visible stretch of a chart, apart from any drawing.
+#include "core/chart/chart_viewport.h"
+
+#include "core/chart/chart_points.h"
+
+#include <algorithm>
+
+namespace core {
+
+namespace {
+
+// The narrowest view: two points, so that a line is always in sight.
+constexpr double minimumSpan = 2;
+
+} // namespace
+
+void ChartViewport::setPoints(const ChartPoints &points)
+{
+    const bool keepZoom = isZoomed();
+    const qsizetype count = points.setTemp.size();
+    m_wholeLow = 0;
+    m_wholeHigh = double(std::max<qsizetype>(count - 1, 1));
+    if (!points.marks.isEmpty()) {
+        m_wholeLow = std::min(m_wholeLow, points.marks.first().x);
+        m_wholeHigh = std::max(m_wholeHigh, points.marks.last().x);
+    }
+    std::tie(m_low, m_high) = keepZoom && count > 0 ? clamped(m_low, m_high) : std::pair(m_wholeLow, m_wholeHigh);
+}
+
+std::pair<double, double> ChartViewport::clamped(double low, double high) const
+{
+    const double whole = m_wholeHigh - m_wholeLow;
+    const double span = std::clamp(high - low, std::min(minimumSpan, whole), whole);
+    if (high - low < span)
+        low = (low + high - span) / 2;
+    low = std::clamp(low, m_wholeLow, m_wholeHigh - span);
+    return {low, low + span};
+}
+
+bool ChartViewport::zoomTo(double low, double high)
+{
+    const std::pair<double, double> range = clamped(low, high);
+    if (range == std::pair(m_low, m_high))
+        return false;
+    std::tie(m_low, m_high) = range;
+    return true;
+}
+
+bool ChartViewport::showWhole()
+{
+    return zoomTo(m_wholeLow, m_wholeHigh);
+}
+
+bool ChartViewport::zoomAround(double anchor, double factor)
+{
+    return zoomTo(anchor - (anchor - m_low) * factor, anchor + (m_high - anchor) * factor);
+}
+
+bool ChartViewport::pan(double low, double high, double shift)
+{
+    return zoomTo(low + shift, high + shift);
+}
+
+bool ChartViewport::centreOnRow(const ChartPoints &points, int row)
+{
+    if (points.rows.isEmpty())
+        return false;
+    const double x = rowPlace(points, row);
+    const double span = isZoomed() ? m_high - m_low : (m_wholeHigh - m_wholeLow) / 10;
+    return zoomTo(x - span / 2, x + span / 2);
+}
+
+double rowPlace(const ChartPoints &points, int row)
+{
+    const auto point = std::lower_bound(points.rows.cbegin(), points.rows.cend(), row);
+    const double pointX = double(point - points.rows.cbegin());
+    if (point != points.rows.cend() && *point == row)
+        return pointX;
+    const auto mark = std::lower_bound(points.marks.cbegin(), points.marks.cend(), row,
+                                       [](const ChartMark &m, int r) { return m.row < r; });
+    if (mark != points.marks.cend() && mark->row == row)
+        return mark->x;
+    return pointX - 0.5;   // between the points before and after the row
+}
+
+} // namespace core
