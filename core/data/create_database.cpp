@@ -71,7 +71,11 @@ void createDatabase(const QString &path)
     try {
         Database db(temp);
         db.exec(QStringLiteral("BEGIN"));
-        for (const TableDef *table : schema::allTables()) {
+        // A new file has the screed details' table from the start, so that
+        // opening it writes nothing; older files get it when they are opened.
+        QList<const TableDef *> tables = schema::allTables();
+        tables.append(&schema::screedDetails());
+        for (const TableDef *table : tables) {
             db.exec(createTableSql(*table));
             for (const QString &index : createIndexSql(*table))
                 db.exec(index);

@@ -5,6 +5,8 @@
 #include "tests/common/fault_vfs.h"
 #include "tests/common/test_support.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
@@ -18,7 +20,8 @@ namespace {
 QString twoLogs(const QTemporaryDir &dir)
 {
     const QString path = testsupport::makeDatabase(dir);
-    testsupport::execSql(path, "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('h1', 'Alpha', 0), ('h2', 'Beta', 1);"
+    testsupport::execSql(path, "DROP TABLE ScreedDetails;"
+                               "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('h1', 'Alpha', 0), ('h2', 'Beta', 1);"
                                "INSERT INTO LogData (record_id, site_id, message) VALUES ('d1', 'h1', 'a'), ('d2', 'h2', 'b');");
     return path;
 }
@@ -81,9 +84,9 @@ private slots:
         QTest::addColumn<int>("writeFault");
         QTest::addColumn<QString>("reason");
         QTest::newRow("a table of that name with other columns")
-            << "CREATE TABLE ScreedDetails (x INTEGER);" << 0 << "Field 'site_id' not found in table 'ScreedDetails'";
+            << "CREATE TABLE ScreedDetails (x INTEGER);" << 0 << "Das Feld „site_id“ fehlt in der Tabelle „ScreedDetails“.";
         QTest::newRow("writing the table fails") << QString() << 1 << "disk I/O error";
-        QTest::newRow("the disk is full") << QString() << -1 << "database or disk is full";
+        QTest::newRow("the disk is full") << QString() << -1 << "Der Datenträger ist voll.";
     }
 
     void aFileThatCannotTakeThemStillLists()
@@ -96,6 +99,10 @@ private slots:
         if (!sql.isEmpty())
             testsupport::execSql(path, sql);
         TDM dm;
+        // The day's backup is there already, so that the fault strikes the table's making.
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Sicherung")));
+        QVERIFY(QFile(dir.filePath(QStringLiteral("Sicherung/TarvLogs-20240304-070000.db"))).open(QIODevice::WriteOnly));
+        dm.setClock([] { return QDateTime(QDate(2024, 3, 4), QTime(8, 0)); });
         if (writeFault != 0)
             faultvfs::arm(faultvfs::Kind::Write, 1, writeFault > 0 ? SQLITE_IOERR_WRITE : SQLITE_FULL);
         dm.openDatabase(path);
