@@ -35,6 +35,9 @@ void execSql(const QString &dbPath, const QString &sql)
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         qFatal("cannot open %s", qPrintable(dbPath));
+    // The program's full check reads the file on a connection of its own for a
+    // moment after opening; a test's write waits for it as another program would.
+    sqlite3_busy_timeout(db, 10000);
     char *error = nullptr;
     if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
         qFatal("SQL failed: %s", error);
@@ -45,6 +48,7 @@ QString querySingle(const QString &dbPath, const QString &sql)
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_busy_timeout(db, 10000);
     sqlite3_stmt *stmt = nullptr;
     QString result;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
