@@ -87,8 +87,10 @@ const QMap<QString, Operation> &operations()
          }},
         {"log delete with its lines and screed details", [](TDM &dm, const QString &) { dm.deleteCurrentLog(); }},
         {"backup", [](TDM &dm, const QString &) { dm.backUp(); }},
-        {"restore", [](TDM &dm, const QString &) {
-             core::restoreDatabase(restoreSource(), dm.con.database(), QDateTime::currentDateTime());
+        // Restored as tarvlog restores: with no program holding the file (Windows
+        // would refuse to replace a file in use); the second argument is its path.
+        {"restore", [](TDM &, const QString &database) {
+             core::restoreDatabase(restoreSource(), database, QDateTime::currentDateTime());
          }},
         {"screed details save", [](TDM &dm, const QString &) {
              dm.dbHeader.next();
@@ -346,9 +348,10 @@ private slots:
             const QString path = freshCopy();
             before = fileContent(path);
             TDM dm;
-            open(dm, path);
+            if (!isRestore)
+                open(dm, path);
             try {
-                op(dm, m_logs);
+                op(dm, isRestore ? path : m_logs);
             } catch (const core::Error &) {
                 QVERIFY2(isImport, "the operation fails without a fault");
             }
@@ -360,11 +363,12 @@ private slots:
             QVERIFY2(n < 5000, "the operation never runs clean");
             const QString path = freshCopy();
             TDM dm;
-            open(dm, path);
+            if (!isRestore)
+                open(dm, path);
             QString error;
             faultvfs::arm(f.kind, n, f.code);
             try {
-                op(dm, m_logs);
+                op(dm, isRestore ? path : m_logs);
             } catch (const core::Error &e) {
                 error = e.text();
             }
@@ -372,7 +376,8 @@ private slots:
             const bool struck = faultvfs::fired();
             const QString where = QStringLiteral("%1 at call %2 (%3)").arg(fault).arg(n).arg(error.isEmpty() ? "no error" : error);
 
-            QVERIFY2(dm.con.handle() && sqlite3_get_autocommit(dm.con.handle()), qPrintable("transaction left open: " + where));
+            QVERIFY2(isRestore || (dm.con.handle() && sqlite3_get_autocommit(dm.con.handle())),
+                     qPrintable("transaction left open: " + where));
             QCOMPARE(integrity(path), QStringLiteral("ok"));
             const QStringList content = fileContent(path);
             if (isImport) {
