@@ -2,6 +2,7 @@
 #include "core/data/backups.h"
 
 #include "core/common/error.h"
+#include "core/common/output_target.h"
 #include "core/data/connection.h"
 #include "core/data/schema.h"
 #include "platform/replacement_file.h"
@@ -146,6 +147,11 @@ std::optional<QDate> newestBackupDay(const QString &databasePath)
 QString backUpDatabase(sqlite3 *db, const QString &databasePath, const QDateTime &when)
 {
     const QString target = makeBackupFolder(databasePath) + QLatin1Char('/') + stampedName(databasePath, when) + QStringLiteral(".db");
+    // The same rule as every other output: "Sicherung" may be a link, and a
+    // name in it may already be taken by what no backup may replace.
+    const QString refusal = outputTargetRefusal(target, ProgramFiles{});
+    if (!refusal.isEmpty())
+        throw Error(QStringLiteral("„%1“ wurde nicht geschrieben: %2").arg(native(target), refusal));
     onlineCopy(db, target);
     removeOldest(databasePath);
     return target;

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QTest>
 #include <functional>
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 using testsupport::querySingle;
 
@@ -182,6 +185,41 @@ private slots:
         QVERIFY(QFile::exists(f.folder() + "/Notiz.txt"));
         QVERIFY(QFile::exists(f.folder() + "/TarvLogs-20240101-000000-vorgefunden.db"));
         QCOMPARE(core::newestBackupOf(f.db), f.folder() + "/" + names.last());
+    }
+
+    // The backup's name taken by what no output may replace (a folder, and
+    // on POSIX a pipe): refused with the reason, that thing left as it was.
+    void aBackupNameTakenByNoFileIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder") << "folder";
+#ifndef Q_OS_WIN
+        QTest::newRow("a pipe") << "pipe";
+#endif
+    }
+
+    void aBackupNameTakenByNoFileIsLeftAlone()
+    {
+        QFETCH(QString, kind);
+        Fixture f;
+        const QString taken = f.folder() + "/TarvLogs-20240129-080000.db";
+        QDir().mkpath(f.folder());
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(taken));
+#ifndef Q_OS_WIN
+        else
+            QCOMPARE(mkfifo(QFile::encodeName(taken).constData(), 0600), 0);
+#endif
+        core::TDM dm;
+        f.open(dm);
+        try {
+            dm.backUp();
+            QFAIL("a backup was written over what is no file");
+        } catch (const core::Error &e) {
+            QVERIFY2(e.text().contains(QDir::toNativeSeparators(taken)), qPrintable(e.text()));
+        }
+        const QFileInfo after(taken);
+        QVERIFY(kind == "folder" ? after.isDir() : !after.isFile() && after.exists());
     }
 
     // A backup that cannot be made (here: a file stands where the folder
