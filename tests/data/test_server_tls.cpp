@@ -1,0 +1,101 @@
+// Encrypted, checked connections to the server: verify-full trusts the server's root certificate and its names only.
+#include "tests/common/test_server.h"
+#include "tests/common/test_support.h"
+
+#include <QTest>
+#include <QUrl>
+
+#include <libpq-fe.h>
+
+#include <memory>
+
+class TestServerTls : public QObject {
+    Q_OBJECT
+
+private:
+    testsupport::TestServer server;
+
+    struct ConnectionDeleter {
+        void operator()(PGconn *connection) const { PQfinish(connection); }
+    };
+    using Connection = std::unique_ptr<PGconn, ConnectionDeleter>;
+
+    static Connection connect(const QString &uri)
+    {
+        return Connection(PQconnectdb(uri.toUtf8().constData()));
+    }
+
+    static QString singleValue(PGconn *connection, const char *sql)
+    {
+        PGresult *result = PQexec(connection, sql);
+        const QString value = PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1
+                                  ? QString::fromUtf8(PQgetvalue(result, 0, 0))
+                                  : QStringLiteral("(%1)").arg(QString::fromUtf8(PQerrorMessage(connection)));
+        PQclear(result);
+        return value;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        testsupport::useGermanSettings();
+        server = testsupport::testServer();
+        QVERIFY2(server.problem.isEmpty(), qPrintable(server.problem));
+    }
+
+    void verifyFull_data()
+    {
+        QTest::addColumn<QString>("address");     // the server's address as a PC gives it, before the query
+        QTest::addColumn<bool>("rightRoot");      // which root certificate the PC holds
+        QTest::addColumn<QString>("refusal");     // part of libpq's message; empty: the connection is made
+
+        const QString port = QString::number(server.port);
+        const QString byName = server.sslUri;
+        const QString byAddress = QStringLiteral("postgresql://postgres@127.0.0.1:%1/postgres?sslmode=verify-full").arg(port);
+        const QString otherName = QStringLiteral("postgresql://postgres@tarv-server.invalid:%1/postgres?hostaddr=127.0.0.1&sslmode=verify-full").arg(port);
+
+        QTest::newRow("host name, right root") << byName << true << QString();
+        QTest::newRow("address, right root") << byAddress << true << QString();
+        QTest::newRow("host name, wrong root") << byName << false << QStringLiteral("certificate verify failed");
+        QTest::newRow("address, wrong root") << byAddress << false << QStringLiteral("certificate verify failed");
+        QTest::newRow("name not in the certificate") << otherName << true << QStringLiteral("does not match host name");
+    }
+
+    void verifyFull()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, rightRoot);
+        QFETCH(QString, refusal);
+
+        // Given as a parameter: libpq would otherwise look in the user's own
+        // folder (%APPDATA%\postgresql\root.crt on Windows).
+        const QString rootCert = rightRoot ? server.rootCert : server.wrongRootCert;
+        const QString uri = address + QStringLiteral("&connect_timeout=20&sslrootcert=")
+                            + QString::fromLatin1(QUrl::toPercentEncoding(rootCert));
+        const Connection connection = connect(uri);
+        const QString message = QString::fromUtf8(PQerrorMessage(connection.get()));
+
+        if (refusal.isEmpty()) {
+            QVERIFY2(PQstatus(connection.get()) == CONNECTION_OK, qPrintable(message));
+            QCOMPARE(PQsslInUse(connection.get()), 1);
+            // The server's own view: this session is encrypted.
+            QCOMPARE(singleValue(connection.get(), "SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()"),
+                     QStringLiteral("t"));
+        } else {
+            QCOMPARE(PQstatus(connection.get()), CONNECTION_BAD);
+            QVERIFY2(message.contains(refusal), qPrintable(message));
+        }
+    }
+
+    void plainConnectionStillWorks()
+    {
+        // The tests' own superuser address needs no certificate (sslmode's default prefers TLS).
+        const Connection connection = connect(server.uri);
+        QVERIFY2(PQstatus(connection.get()) == CONNECTION_OK, PQerrorMessage(connection.get()));
+        QCOMPARE(singleValue(connection.get(), "SELECT current_setting('server_version_num')::int / 10000"),
+                 QStringLiteral("15"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerTls)
+#include "test_server_tls.moc"
