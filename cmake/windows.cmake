@@ -60,6 +60,14 @@ list(TRANSFORM tarv_runtime_dlls PREPEND ${tarv_qt_prefix}/bin/)
 list(TRANSFORM tarv_runtime_dlls APPEND .dll)
 install(FILES ${tarv_runtime_dlls} DESTINATION .)
 
+# libpq and the OpenSSL it speaks TLS with, beside the programs (libpq.dll loads
+# the other two from there), with their licences.
+get_filename_component(tarv_libpq_prefix ${PostgreSQL_INCLUDE_DIR} DIRECTORY)
+install(FILES ${tarv_libpq_prefix}/bin/libpq.dll ${tarv_libpq_prefix}/bin/libssl-3-x64.dll
+    ${tarv_libpq_prefix}/bin/libcrypto-3-x64.dll DESTINATION .)
+install(FILES ${tarv_libpq_prefix}/COPYRIGHT DESTINATION licenses RENAME libpq-COPYRIGHT.txt)
+install(FILES ${tarv_libpq_prefix}/LICENSE.txt DESTINATION licenses RENAME OpenSSL-LICENSE.txt)
+
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME AufzeichnungHeizung)
 set(CPACK_PACKAGE_FILE_NAME AufzeichnungHeizung-${PROJECT_VERSION}-win64)

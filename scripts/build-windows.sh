@@ -2,26 +2,42 @@
 # Cross-builds the Windows program, tarvlog and the tests into build-windows/ with MinGW-w64 and
 # packs the program folder as build-windows/AufzeichnungHeizung-<version>-win64.zip.
 # Qt for Windows: QT_WIN_PREFIX if given, else ../shared/toolchains/qt6.4.2-mingw64.tar.xz beside the
-# checkout, unpacked into build-windows/toolchain. Safe to run twice.
+# checkout, unpacked into build-windows/toolchain; libpq the same way (LIBPQ_WIN_PREFIX, else
+# ../shared/toolchains/libpq15-openssl3-mingw64.tar.xz). Safe to run twice.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 scripts/install-deps.sh windows
 
+# unpacked NAME: the folder of ../shared/toolchains/NAME.tar.xz beside the checkout, unpacked into
+# build-windows/toolchain once (again when the archive is newer).
+unpacked() {
+    local archive folder
+    archive=$(dirname "$repo")/shared/toolchains/$1.tar.xz
+    folder=$repo/build-windows/toolchain/$1
+    if [ ! -e "$folder/.unpacked" ] || [ "$archive" -nt "$folder/.unpacked" ]; then
+        [ -f "$archive" ] || { echo "Missing $archive" >&2; return 1; }
+        echo "Unpacking $archive" >&2
+        rm -rf "$folder"
+        mkdir -p "$(dirname "$folder")"
+        tar -C "$(dirname "$folder")" -xJf "$archive"
+        touch "$folder/.unpacked"
+    fi
+    echo "$folder"
+}
+
 if [ -n "${QT_WIN_PREFIX:-}" ]; then
     prefix=$(realpath "$QT_WIN_PREFIX")
 else
-    archive=$(dirname "$repo")/shared/toolchains/qt6.4.2-mingw64.tar.xz
-    prefix=$repo/build-windows/toolchain/qt6.4.2-mingw64
-    if [ ! -e "$prefix/.unpacked" ] || [ "$archive" -nt "$prefix/.unpacked" ]; then
-        [ -f "$archive" ] || { echo "No Qt for Windows: set QT_WIN_PREFIX or provide $archive" >&2; exit 1; }
-        echo "Unpacking $archive"
-        rm -rf "$prefix"
-        mkdir -p "$(dirname "$prefix")"
-        tar -C "$(dirname "$prefix")" -xJf "$archive"
-        touch "$prefix/.unpacked"
-    fi
+    prefix=$(unpacked qt6.4.2-mingw64) || { echo "No Qt for Windows: set QT_WIN_PREFIX or provide the archive" >&2; exit 1; }
 fi
+# libpq with OpenSSL for the same compiler: LIBPQ_WIN_PREFIX if given, else the toolchains' archive.
+if [ -n "${LIBPQ_WIN_PREFIX:-}" ]; then
+    libpq=$(realpath "$LIBPQ_WIN_PREFIX")
+else
+    libpq=$(unpacked libpq15-openssl3-mingw64) || { echo "No libpq for Windows: set LIBPQ_WIN_PREFIX or provide the archive" >&2; exit 1; }
+fi
+[ -f "$libpq/lib/libpq.dll.a" ] || { echo "Not a libpq for Windows (no $libpq/lib/libpq.dll.a)" >&2; exit 1; }
 toolchain=$prefix/lib/cmake/Qt6/qt.toolchain.cmake
 [ -f "$toolchain" ] || { echo "Not a Qt for Windows prefix (no $toolchain)" >&2; exit 1; }
 
@@ -32,6 +48,7 @@ cmake --build build --target make_database
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v wine)" \
+    -DPostgreSQL_INCLUDE_DIR="$libpq/include" -DPostgreSQL_LIBRARY="$libpq/lib/libpq.dll.a" \
     -DTARV_HOST_MAKE_DATABASE="$repo/build/tools/make_database/make_database" >/dev/null
 cmake --build build-windows -j"$(nproc)"
 (cd build-windows && cpack --config CPackConfig.cmake >/dev/null)

@@ -10,6 +10,8 @@ packages=(
     fonts-liberation2 fonts-liberation   # Arial-metric fonts for the PDF layout
     fonts-wine                           # a Tahoma for the forms
     xvfb xauth poppler-utils
+    libpq-dev                            # the client library for a database on a PostgreSQL server
+    postgresql-15 openssl                # the tests' own server with TLS (scripts/pg-test-server.sh)
 )
 if [ "${1:-}" = windows ]; then
     packages+=(

@@ -9,6 +9,7 @@ scripts/build-windows.sh
 root=$PWD
 out=$root/build-windows
 prefix=$(realpath "$(sed -n 's/^Qt6_DIR:PATH=//p' "$out/CMakeCache.txt")/../../..")
+libpq=$(dirname "$(sed -n 's/^PostgreSQL_INCLUDE_DIR:[A-Z]*=//p' "$out/CMakeCache.txt")")
 
 # German as on the users' PCs: a glibc locale of our own (Wine takes its user locale from it) and
 # the short date format of a German Windows, which Wine's own German lacks (it has d.M.yyyy).
@@ -39,8 +40,9 @@ export WINEQT_QPA_FONTDIR
 WINEQT_QPA_FONTDIR=$(winepath -w "$fonts")
 
 echo "== ctest under Wine"
-# Qt's DLLs, and the build machine's poppler and chattr as the tests call them.
-(cd "$out" && WINEPATH="$(winepath -w "$prefix/bin");$(winepath -w "$out/tests/host-tools")" \
+# Qt's and libpq's DLLs, and the build machine's poppler and chattr as the tests call them. The tests
+# against a PostgreSQL server reach the one ctest's fixture starts here over 127.0.0.1.
+(cd "$out" && WINEPATH="$(winepath -w "$prefix/bin");$(winepath -w "$libpq/bin");$(winepath -w "$out/tests/host-tools")" \
     ctest --output-on-failure -j"$(nproc)")
 
 echo "== the zip on a clean PC"
@@ -50,6 +52,9 @@ mkdir -p "$smoke"
 zip=$(ls "$out"/AufzeichnungHeizung-*-win64.zip)
 (cd "$smoke" && cmake -E tar xf "$zip")
 program=$(ls -d "$smoke"/AufzeichnungHeizung-*-win64)
+for file in libpq.dll libssl-3-x64.dll libcrypto-3-x64.dll licenses/libpq-COPYRIGHT.txt licenses/OpenSSL-LICENSE.txt; do
+    [ -f "$program/$file" ] || { echo "smoke test: the zip lacks $file" >&2; exit 1; }
+done
 unset WINEQT_QPA_FONTDIR   # the windows platform plugin from the zip, with Wine's fonts, no display
 tarvlog() { wine "$program/tarvlog.exe" "$@"; }
 fail() { echo "smoke test: $*" >&2; exit 1; }
