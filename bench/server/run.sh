@@ -2,9 +2,9 @@
 # Import speed into a PostgreSQL server over its local socket: psql's \copy of a 100,000-line log's
 # rows into a table of LogData's shape, against tarvlog's import of the same log file into a database
 # made by tarvlog create-db (goal: at most twice \copy's time). The server is the tests' own
-# (scripts/pg-test-server.sh), started here and stopped at the end. Each side runs three times,
-# alternating, into a fresh database; its best time counts. The test server runs without fsync, for both. Wall-clock time is the figure: the
-# server's work is not in the client's CPU time, which is printed beside it.
+# (scripts/pg-test-server.sh, without fsync for both sides), started here and stopped at the end.
+# Each side runs three times, alternating, into a fresh database; its best time counts. Wall-clock
+# time is the figure: the server's work is not in the client's CPU time, printed beside it.
 # Usage: bench/server/run.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
