@@ -171,6 +171,8 @@ start)
     mkdir -p "$state"
     dir=$(mktemp -d "${TMPDIR:-/tmp}/tarv-pg.XXXXXX")
     echo "$dir" >"$state/folder"
+    # The certificates stay readable for the tests; the data folder inside is the server's alone.
+    chmod 755 "$dir"
     [ "$server_user" = "$(id -un)" ] || chown "$server_user:" "$dir"
     make_certificates "$dir" || fail_with_log "$dir" "Could not make the test certificates (openssl)"
     as_server "$pgbin/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 --no-sync \
