@@ -28,6 +28,10 @@ state=${2:-}
     exit 2
 }
 pgbin=/usr/lib/postgresql/15/bin
+# The server's and psql's messages in English, which the port's retry below reads, whatever the
+# caller's language (scripts/test-windows.sh runs German, with a locale folder of its own).
+unset LANG LANGUAGE LOCPATH
+export LC_ALL=C.UTF-8
 [ -x "$pgbin/postgres" ] || { echo "PostgreSQL 15 is not installed ($pgbin): scripts/install-deps.sh installs it" >&2; exit 1; }
 mkdir -p "$state"
 state=$(cd "$state" && pwd)
@@ -191,6 +195,7 @@ EOF
     started=
     for _ in $(seq 20); do
         port=$((20000 + RANDOM % 40000))
+        rm -f "$dir/server.log"   # the log tells why this attempt failed, not an earlier one
         rc=0
         start_server "$dir" "$port" || rc=$?
         if [ "$rc" -eq 0 ]; then
