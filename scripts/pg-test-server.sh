@@ -20,6 +20,7 @@
 #   TARV_TEST_PG_WRONG_ROOT_CERT  a root certificate that did not
 #   TARV_TEST_PG_PORT, TARV_TEST_PG_LOG   the port, the server's log file
 # A server that does not start fails with its log on standard error.
+# TARV_PG_SETTINGS: further postgresql.conf lines for this start (a benchmark's or a test's own).
 set -euo pipefail
 action=${1:-}
 state=${2:-}
@@ -48,17 +49,24 @@ fi
 # The folder of the server this STATE_DIR knows, if any.
 folder() { [ -f "$state/folder" ] && cat "$state/folder" || true; }
 
+# Whether process pid still runs (a zombie has ended).
+alive() {
+    [[ $1 =~ ^[0-9]+$ ]] && [ -r "/proc/$1/stat" ] && [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" != Z ]
+}
+
 pg_ctl_stop() {
-    local dir=$1
+    local dir=$1 pid
     [ -f "$dir/data/postmaster.pid" ] || return 0
+    pid=$(head -n1 "$dir/data/postmaster.pid" 2>/dev/null || true)
     as_server "$pgbin/pg_ctl" -D "$dir/data" -m fast -w -t 60 stop >/dev/null 2>&1 \
         || as_server "$pgbin/pg_ctl" -D "$dir/data" -m immediate -w -t 30 stop >/dev/null 2>&1 || true
-    # Whatever still runs from this folder (a postmaster that did not answer) ends here.
-    local pid
-    pid=$(head -n1 "$dir/data/postmaster.pid" 2>/dev/null || true)
-    if [[ $pid =~ ^[0-9]+$ ]] && kill -0 "$pid" 2>/dev/null; then
-        kill -KILL "$pid" 2>/dev/null || true
-    fi
+    # pg_ctl returns when the postmaster has removed its pid file, a moment before it ends;
+    # one that does not end (or did not answer) is killed.
+    for _ in $(seq 50); do
+        alive "$pid" || return 0
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
 }
 
 stop_all() {
@@ -190,6 +198,7 @@ ssl_key_file = '$dir/server.key'
 # A test server: its data need not outlive a crash of the machine.
 fsync = off
 full_page_writes = off
+${TARV_PG_SETTINGS:-}
 EOF
     printf 'local all all trust\nhost all all 127.0.0.1/32 trust\n' >"$dir/data/pg_hba.conf"
     started=
