@@ -19,12 +19,18 @@ bool serverTestRun()
 
 TestServer testServer()
 {
-    TestServer server;
     const QString path = qEnvironmentVariable(environmentName);
     if (path.isEmpty()) {
-        server.problem = QStringLiteral("%1 is not set: the test is not registered with tarv_server_test").arg(QLatin1String(environmentName));
-        return server;
+        TestServer none;
+        none.problem = QStringLiteral("%1 is not set: the test is not registered with tarv_server_test").arg(QLatin1String(environmentName));
+        return none;
     }
+    return testServerFile(path);
+}
+
+TestServer testServerFile(const QString &path)
+{
+    TestServer server;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         server.problem = QStringLiteral("No test server: %1 (%2)").arg(path, file.errorString());

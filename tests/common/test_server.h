@@ -23,4 +23,7 @@ bool serverTestRun();
 // The server of this run, read from the file TARV_TEST_PG_ENV names.
 TestServer testServer();
 
+// The server that the connection file at path describes.
+TestServer testServerFile(const QString &path);
+
 } // namespace testsupport

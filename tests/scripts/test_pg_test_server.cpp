@@ -1,4 +1,5 @@
 // The tests' PostgreSQL server script: a second start replaces the first, stop leaves nothing, a failed start shows why.
+#include "tests/common/test_server.h"
 #include "tests/common/test_support.h"
 
 #include <QFile>
@@ -51,18 +52,6 @@ private:
         return !pid.isEmpty() && !stat.isEmpty() && stat.section(QLatin1Char(' '), 2, 2) != QLatin1String("Z");
     }
 
-    static QString setting(const QString &state, const QString &key)
-    {
-        QFile f(state + QStringLiteral("/connection.env"));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        for (const QByteArray &line : f.readAll().split('\n')) {
-            if (line.startsWith(key.toUtf8() + '='))
-                return QString::fromUtf8(line.mid(key.size() + 1));
-        }
-        return {};
-    }
-
 private slots:
     void initTestCase() { testsupport::useGermanSettings(); }
 
@@ -85,8 +74,9 @@ private slots:
         QVERIFY(secondFolder != firstFolder);
         QVERIFY(!QFileInfo::exists(firstFolder));
         QVERIFY(!running(firstPid));
-        for (const char *key : {"TARV_TEST_PG_URI", "TARV_TEST_PG_SOCKET_URI"}) {
-            const QString uri = setting(state, QLatin1String(key));
+        const testsupport::TestServer server = testsupport::testServerFile(state + QStringLiteral("/connection.env"));
+        QVERIFY2(server.problem.isEmpty(), qPrintable(server.problem));
+        for (const QString &uri : {server.uri, server.socketUri}) {
             QVERIFY2(PQping(uri.toUtf8().constData()) == PQPING_OK, qPrintable(uri));
         }
 
