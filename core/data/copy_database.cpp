@@ -2,6 +2,7 @@
 #include "core/data/copy_database.h"
 
 #include "core/common/error.h"
+#include "core/data/create_database.h"
 #include "core/data/data_module.h"
 #include "core/data/field_names.h"
 
@@ -59,7 +60,7 @@ public:
         TableObject &header = m_from.dbHeader;
         const int key = header.requiredFieldIndex(fields::site_id);
         QSet<QString> held = keysOf(m_to.dbHeader, fields::site_id);
-        const bool withScreed = m_from.dbScreed.isActive() && m_to.dbScreed.isActive();
+        const bool withScreed = m_from.dbScreed.isActive();
         for (int row = 0; row < header.recordCount(); ++row) {
             const QVariant siteId = header.valueAt(row, key);
             if (siteId.isNull()) {
@@ -186,6 +187,15 @@ private:
 
 void copyDatabase(TDM &from, TDM &to, CopyReport &report)
 {
+    // The screed details go with their logs. Opening passes over a table it
+    // could not open; here that stops the copy with its cause, unless the
+    // source has no screed details at all.
+    if (!from.dbScreed.isActive() && hasTable(from.con, schema::screedDetails()))
+        from.dbScreed.open();
+    if (from.dbScreed.isActive() && !to.dbScreed.isActive()) {
+        createTableWhenMissing(to.con, schema::screedDetails());
+        to.dbScreed.open();
+    }
     // All rows of either side, whatever a window had filtered.
     for (TDM *dm : {&from, &to})
         dm->dbHeader.setFilterSQL(QString());
