@@ -245,6 +245,23 @@ private slots:
         QCOMPARE(query(QStringLiteral("SELECT count(*) FROM LogHeader WHERE site_id='h1'")), other == QLatin1String("delete") ? "0" : "1");
     }
 
+    // "Protokoll löschen" of a log that the other program changed meanwhile
+    // is refused whole: its lines stay with it.
+    void logDeleteAfterTheOthersChange()
+    {
+        TableObject *one = nullptr;
+        TableObject *two = nullptr;
+        bothAt(targetOf(QStringLiteral("LogHeader")), one, two);
+        execSql(m_path, QStringLiteral("INSERT INTO LogData (record_id, site_id, message) VALUES ('d1','h1','a'),('d2','h1','b');"));
+        otherWrites(*two, QStringLiteral("change"), QStringLiteral("site_name"));
+        QCOMPARE(errorOf([&] { m_one->deleteCurrentLog(); }), changedDelete.arg("LogHeader"));
+        QCOMPARE(query(QStringLiteral("SELECT count(*) FROM LogData WHERE site_id='h1'")), QStringLiteral("2"));
+        QCOMPARE(query(QStringLiteral("SELECT site_name FROM LogHeader WHERE site_id='h1'")), QStringLiteral("vom anderen"));
+        QVERIFY(!m_one->con.inTransaction());
+        QCOMPARE(one->value("site_name").toString(), QStringLiteral("vom anderen"));
+        QCOMPARE(m_one->dbData.recordCount(), 2);
+    }
+
     // This program's own posts, of every kind of field, are no change made
     // elsewhere: a row it inserted or changed is changed and deleted again.
     void ownWritesAreNoConflict()
