@@ -1,6 +1,7 @@
 // tarvlog copy-db, run as a separate process: what it prints, its exit codes, a failure that leaves no half log.
 #include "tests/common/test_support.h"
 
+#include <QDir>
 #include <QTest>
 
 using testsupport::querySingle;
@@ -78,7 +79,7 @@ private slots:
         }
         const testsupport::ToolRun run = runTarvlog(args);
         QCOMPARE(run.code, code);
-        QCOMPARE(run.err, err.contains(QLatin1String("%1")) ? err.arg(args.at(1)) : err);
+        QCOMPARE(run.err, err.contains(QLatin1String("%1")) ? err.arg(QDir::toNativeSeparators(args.at(1))) : err);
         QCOMPARE(run.lines, out);
         QCOMPARE(querySingle(m_to, QStringLiteral("SELECT count(*) FROM LogHeader WHERE site_id='b'")), QStringLiteral("0"));
         QCOMPARE(querySingle(m_to, QStringLiteral("SELECT count(*) FROM LogData WHERE site_id='b'")), QStringLiteral("0"));
