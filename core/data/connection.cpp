@@ -268,6 +268,9 @@ void Statement::bind(int position, const QVariant &value)
         case QMetaType::Bool:
             rc = sqlite3_bind_int64(m_stmt, position, value.toLongLong());
             break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(m_stmt, position, *static_cast<const double *>(value.constData()));
+            break;
         // A date or time that is no valid one has no stored form: the column stays empty.
         case QMetaType::QDate: {
             const QDate date = value.toDate();
@@ -386,6 +389,20 @@ QString Statement::text(int column) const
     if (!data)
         return {};
     return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column));
+}
+
+QVariant Statement::stored(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QVariant(integer(column));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    default:
+        return QVariant(text(column));
+    }
 }
 
 QByteArrayView Statement::utf8(int column) const

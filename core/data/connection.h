@@ -110,6 +110,9 @@ public:
     bool holdsInteger(int column) const;   // stored as an integer, not as text
     qint64 integer(int column) const;
     QString text(int column) const;
+    // The column exactly as the file holds it (null, an integer, a real
+    // number or text), so that binding it again compares equal to it.
+    QVariant stored(int column) const;
     // The column's text as the file holds it, valid until the next step; empty for NULL.
     QByteArrayView utf8(int column) const;
     // Rows changed by the last write of the connection; the rowid of its last insert.

@@ -93,11 +93,16 @@ void createDatabase(const QString &path)
     }
 }
 
-void createTableWhenMissing(Connection &con, const TableDef &table)
+bool hasTable(const Connection &con, const TableDef &table)
 {
     Statement exists(con, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
     exists.bind(1, table.name);
-    if (exists.step())
+    return exists.step();
+}
+
+void createTableWhenMissing(Connection &con, const TableDef &table)
+{
+    if (hasTable(con, table))
         return;
     con.beginTransaction();
     try {

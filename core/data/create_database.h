@@ -14,6 +14,8 @@ void createDatabase(const QString &path);
 class Connection;
 struct TableDef;
 
+// Whether the open file has the table. Throws core::Error when it cannot be read.
+bool hasTable(const Connection &con, const TableDef &table);
 // Creates the table (and its indexes) in the open file when the file lacks
 // it; a file that has it is left as it is. Throws core::Error naming the cause.
 void createTableWhenMissing(Connection &con, const TableDef &table);

@@ -416,9 +416,7 @@ void TableObject::post()
         for (int i = 0; i < n; ++i)
             update.bind(i + 1, row.at(i));
         update.bind(n + 1, key.isNull() ? m_original.at(n) : key);
-        update.execute();
-        if (update.changes() == 0)
-            throw Error(QStringLiteral("Die zu ändernde Zeile ist nicht mehr in der Tabelle „%1“.").arg(m_def.name));
+        writeUnlessChangedElsewhere(update, m_original, Write::Update);
     }
     const bool inserted = m_state == State::Insert;
     m_original = Row();
@@ -429,6 +427,69 @@ void TableObject::post()
     // A new row is a new current row for the details that follow it.
     if (inserted)
         emit currentChanged(m_current);
+}
+
+// Reads the row at read's address as the file holds it now. Gone when there
+// is none; otherwise its columns, exactly as stored, go into stored, and
+// Changed tells that its fields read back other than read's. Compared as
+// read, not as stored: a value in a form this program would not write (a
+// date with a time of day, a number as text) is no change.
+TableObject::Stored TableObject::readStored(const Row &read, Row &stored)
+{
+    const int n = int(m_def.fields.size());
+    const QVariant key = read.at(m_keyIndex);
+    Statement select(m_con, selectAddressedSql(m_def, key.isNull() ? RowAddress::ByRowid : RowAddress::ByKey));
+    select.bind(1, key.isNull() ? read.at(n) : key);
+    if (!select.step())
+        return Stored::Gone;
+    RowStore now(m_def.fields);
+    now.appendFromStatement(select);
+    stored = Row(n);
+    for (int i = 0; i < n; ++i)
+        stored[i] = select.stored(i);
+    for (int i = 0; i < n; ++i) {
+        if (now.value(0, i) != read.at(i))
+            return Stored::Changed;
+    }
+    return Stored::AsRead;
+}
+
+// Another program (or another PC on the same database) may have changed or
+// deleted the row since this object read it: the write, its new values and
+// address bound, runs only while the file still holds the row as read, and
+// its condition holds the stored values so that nothing changes in between.
+// Otherwise the rows are read again, so that the lists show what the file
+// holds, and the user is told what happened.
+void TableObject::writeUnlessChangedElsewhere(Statement &write, const Row &read, Write kind)
+{
+    const int n = int(m_def.fields.size());
+    Row stored;
+    Stored found = readStored(read, stored);
+    if (found == Stored::AsRead) {
+        for (int i = 0; i < n; ++i)
+            write.bind(n + 2 + i, stored.at(i));
+        write.execute();
+        if (write.changes() > 0)
+            return;
+        found = readStored(read, stored) == Stored::Gone ? Stored::Gone : Stored::Changed;
+    }
+    const QString message = kind == Write::Update
+        ? (found == Stored::Gone
+               ? QStringLiteral("Die zu ändernde Zeile ist nicht mehr in der Tabelle „%1“: sie wurde inzwischen an anderer Stelle "
+                                "gelöscht. Die Änderung wurde nicht gespeichert.")
+               : QStringLiteral("Die Zeile der Tabelle „%1“ wurde inzwischen an anderer Stelle geändert. Die Änderung wurde nicht "
+                                "gespeichert; angezeigt wird jetzt, was die Datenbank enthält."))
+        : (found == Stored::Gone
+               ? QStringLiteral("Die zu löschende Zeile ist nicht mehr in der Tabelle „%1“: sie wurde inzwischen an anderer Stelle "
+                                "gelöscht.")
+               : QStringLiteral("Die zu löschende Zeile der Tabelle „%1“ wurde inzwischen an anderer Stelle geändert und deshalb "
+                                "nicht gelöscht; angezeigt wird jetzt, was die Datenbank enthält."));
+    try {
+        reread();
+    } catch (const Error &) {
+        // Such an object holds no rows until it is read again; the conflict is what the user is to know.
+    }
+    throw Error(message.arg(m_def.name));
 }
 
 // Writes a new row to the file and keeps its rowid in the row.
@@ -528,12 +589,7 @@ void TableObject::remove()
     const int rowid = m_rows.rowidColumn();
     Statement &del = addressedStatement(m_delete, m_deleteKeyless, deleteSql, key);
     del.bind(rowid + 1, key.isNull() ? stored.at(rowid) : key);
-    del.execute();
-    if (del.changes() == 0) {
-        const QString message = QStringLiteral("Die zu löschende Zeile ist nicht mehr in der Tabelle „%1“.").arg(m_def.name);
-        reread();
-        throw Error(message);
-    }
+    writeUnlessChangedElsewhere(del, stored, Write::Delete);
     const State before = m_state;
     m_rows.removeAt(removed);
     m_original = Row();

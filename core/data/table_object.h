@@ -29,8 +29,9 @@ class Statement;
 //   an unchanged one dropped;
 // - a filter change and close drop a pending row;
 // - a change or deletion addresses the one row whose key column equals the
-//   current row's (a row without a key: that very row), and fails when no
-//   row of the file is changed;
+//   current row's (a row without a key: that very row); it fails, and the
+//   rows are read again, when the file no longer holds that row as it was
+//   read (another program changed or deleted it): nothing is overwritten;
 // - an operation that fails leaves the object as it was, or as the file now
 //   holds it; the object tells its listeners only once it is consistent again
 //   (state, rows and current row agree), so a listener may call back.
@@ -166,6 +167,10 @@ private:
     int rowMatching(const RowStore &rows, const Row &row, int fallback) const;
     QVariant masterKey() const;
     void insertRow(Row &row);
+    enum class Stored { AsRead, Changed, Gone };
+    Stored readStored(const Row &read, Row &stored);
+    enum class Write { Update, Delete };
+    void writeUnlessChangedElsewhere(Statement &write, const Row &read, Write kind);
     Statement &addressedStatement(std::unique_ptr<Statement> &byKey, std::unique_ptr<Statement> &byRowid,
                                   QString (*sql)(const TableDef &, RowAddress), const QVariant &key);
 

@@ -5,11 +5,22 @@ namespace core {
 
 namespace {
 
-QString whereAddressed(const TableDef &table, RowAddress address)
+QString whereAddressed(const TableDef &table, RowAddress address, qsizetype parameter)
 {
     const QString format = address == RowAddress::ByRowid ? QStringLiteral(" WHERE rowid=?%1 AND %2 IS NULL")
                                                           : QStringLiteral(" WHERE %2=?%1");
-    return format.arg(table.fields.size() + 1).arg(table.keyField);
+    return format.arg(parameter).arg(table.keyField);
+}
+
+// The addressed row, and only while each field still holds what parameters
+// n+2..2n+1 give: equal values, or both empty.
+QString whereAddressedAsStored(const TableDef &table, RowAddress address)
+{
+    const qsizetype n = table.fields.size();
+    QString sql = whereAddressed(table, address, n + 1);
+    for (qsizetype i = 0; i < n; ++i)
+        sql += QStringLiteral(" AND %1 IS ?%2").arg(table.fields.at(i).name).arg(n + 2 + i);
+    return sql;
 }
 
 } // namespace
@@ -68,12 +79,17 @@ QString updateSql(const TableDef &table, RowAddress address)
     QStringList sets;
     for (int i = 0; i < table.fields.size(); ++i)
         sets << QStringLiteral("%1=?%2").arg(table.fields.at(i).name).arg(i + 1);
-    return QStringLiteral("UPDATE %1 SET %2").arg(table.name, sets.join(QLatin1Char(','))) + whereAddressed(table, address);
+    return QStringLiteral("UPDATE %1 SET %2").arg(table.name, sets.join(QLatin1Char(','))) + whereAddressedAsStored(table, address);
 }
 
 QString deleteSql(const TableDef &table, RowAddress address)
 {
-    return QStringLiteral("DELETE FROM %1").arg(table.name) + whereAddressed(table, address);
+    return QStringLiteral("DELETE FROM %1").arg(table.name) + whereAddressedAsStored(table, address);
+}
+
+QString selectAddressedSql(const TableDef &table, RowAddress address)
+{
+    return selectSql(table, {}, {}, {}) + whereAddressed(table, address, 1);
 }
 
 } // namespace core

@@ -22,10 +22,16 @@ QString selectSql(const TableDef &table, const QString &condition, const QString
 QString insertSql(const TableDef &table);
 
 // How an update or delete finds its row: by the key in parameter n+1, or, for
-// a row stored without a key, by its rowid in parameter n+1 (n: the number of fields).
+// a row stored without a key, by its rowid in parameter n+1 (n: the number of
+// fields). It changes the row only while its fields still hold the values
+// of parameters n+2..2n+1 (null-safe), so that a row that another program
+// changed since it was read is never overwritten: no row changed then.
 enum class RowAddress { ByKey, ByRowid };
 // Sets every field from parameters 1..n.
 QString updateSql(const TableDef &table, RowAddress address);
 QString deleteSql(const TableDef &table, RowAddress address);
+// The one row an update or delete addresses, its key or rowid in parameter 1,
+// read as selectSql reads rows.
+QString selectAddressedSql(const TableDef &table, RowAddress address);
 
 } // namespace core

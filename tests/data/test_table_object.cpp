@@ -496,8 +496,9 @@ private slots:
         QCOMPARE(h.recordCount(), query(operation == 3 ? "SELECT count(*) FROM LogHeader WHERE log_status=0" : "SELECT count(*) FROM LogHeader").toInt());
     }
 
-    // A change or deletion that changes no row of the file fails; a row
-    // without a key is changed and deleted like any other.
+    // A change or deletion that changes no row of the file fails and shows
+    // what the file holds; a row without a key is changed and deleted like
+    // any other.
     void changesThatMissTheFileFail()
     {
         auto &h = m_dm->dbHeader;
@@ -518,10 +519,9 @@ private slots:
         QVERIFY(h.locate("site_id", QStringLiteral("h4")));
         h.edit();
         h.setValue("site_name", QStringLiteral("x"));
-        QCOMPARE(errorOf([&] { h.post(); }), QStringLiteral("Die zu ändernde Zeile ist nicht mehr in der Tabelle „LogHeader“."));
-        QCOMPARE(h.state(), TableObject::State::Edit);
-        h.cancel();
-        QCOMPARE(errorOf([&] { h.remove(); }), QStringLiteral("Die zu löschende Zeile ist nicht mehr in der Tabelle „LogHeader“."));
+        QCOMPARE(errorOf([&] { h.post(); }), QStringLiteral("Die zu ändernde Zeile ist nicht mehr in der Tabelle „LogHeader“: sie "
+                                                            "wurde inzwischen an anderer Stelle gelöscht. Die Änderung wurde nicht gespeichert."));
+        QCOMPARE(h.state(), TableObject::State::Browse);
         QVERIFY(!h.locate("site_id", QStringLiteral("h4")));   // the list shows what the file holds
         QCOMPARE(h.recordCount(), query("SELECT count(*) FROM LogHeader").toInt());
     }

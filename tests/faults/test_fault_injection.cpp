@@ -1,6 +1,7 @@
 // Every write path with a failing disk: each operation is run with its Nth read, write, sync or lock failing, N = 1, 2, ... until it runs clean.
 #include "core/common/error.h"
 #include "core/data/backups.h"
+#include "core/data/copy_database.h"
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
 #include "tests/common/fault_vfs.h"
@@ -91,6 +92,14 @@ const QMap<QString, Operation> &operations()
         // would refuse to replace a file in use); the second argument is its path.
         {"restore", [](TDM &, const QString &database) {
              core::restoreDatabase(restoreSource(), database, QDateTime::currentDateTime());
+         }},
+        // The restore's source holds one log more than the file: that log, its
+        // lines and screed details come over in one transaction.
+        {"copy the logs of another database", [](TDM &dm, const QString &) {
+             TDM from;
+             from.openDatabase(restoreSource(), core::Access::ReadOnly);
+             core::CopyReport report;
+             core::copyDatabase(from, dm, report);
          }},
         {"screed details save", [](TDM &dm, const QString &) {
              dm.dbHeader.next();
@@ -306,7 +315,8 @@ private slots:
         restoreSource() = m_dir.filePath("restore-source.db");
         QFile::copy(m_fixture, restoreSource());
         testsupport::execSql(restoreSource(), "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('h4','Delta',0);"
-                                              "INSERT INTO LogData (record_id, site_id, message) VALUES ('d5','h4','e');");
+                                              "INSERT INTO LogData (record_id, site_id, message) VALUES ('d5','h4','e'),('d6','h4','f');"
+                                              "INSERT INTO ScreedDetails (site_id, screed_type) VALUES ('h4','Anhydrit');");
         good.write("SN1;24.05.2018;14:30;Estrich;Start\r\n24.05.2018;14:31;20C;18C\r\n24.05.2018;14:32;21C;19C\r\n"
                    "24.05.2018;14:33;22C;20C\r\n25.05.2018;08:00;Ende\r\n");
         good.close();

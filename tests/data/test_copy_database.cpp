@@ -1,0 +1,197 @@
+// Copying between databases: what the target lacks is copied whole, what it holds is kept, a second run copies nothing, a failed log leaves nothing.
+#include "core/common/error.h"
+#include "core/data/copy_database.h"
+#include "core/data/data_module.h"
+#include "tests/common/test_support.h"
+
+#include <QTest>
+
+using core::CopyReport;
+using core::TDM;
+using testsupport::execSql;
+using testsupport::querySingle;
+
+namespace {
+
+// Every row of a table that meets where, each column quoted, in stored order.
+QString rowsOf(const QString &path, const core::TableDef &table, const QString &where = QStringLiteral("1"))
+{
+    QStringList columns;
+    for (const core::FieldDef &field : table.fields)
+        columns << QStringLiteral("quote(%1)").arg(field.name);
+    return querySingle(path, QStringLiteral("SELECT group_concat(r, char(10)) FROM (SELECT %1 AS r FROM %2 WHERE %3 ORDER BY rowid)")
+                                 .arg(columns.join(QStringLiteral("||','||")), table.name, where));
+}
+
+// The whole content of a database, table by table.
+QStringList contentOf(const QString &path)
+{
+    QStringList tables;
+    for (const core::TableDef *table : core::schema::allTables())
+        tables << rowsOf(path, *table);
+    tables << rowsOf(path, core::schema::screedDetails());
+    return tables;
+}
+
+QString countsText(const core::CopyCounts &c)
+{
+    return QStringLiteral("%1/%2/%3").arg(c.copied).arg(c.skipped).arg(c.withoutKey);
+}
+
+// copied/skipped/without key for logs, programs and settings.
+QString reportText(const CopyReport &r)
+{
+    return QStringLiteral("logs %1, programs %2, settings %3").arg(countsText(r.logs), countsText(r.programs), countsText(r.settings));
+}
+
+} // namespace
+
+class TestCopyDatabase : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_from;
+    QString m_to;
+
+    // A database with its screed details table, as the program leaves it after its first opening.
+    QString madeDatabase(const QString &name)
+    {
+        QFile::remove(m_dir.filePath(name));
+        const QString path = testsupport::makeDatabase(m_dir, name);
+        TDM dm;
+        dm.openDatabase(path);
+        return path;
+    }
+
+    CopyReport copy()
+    {
+        TDM from;
+        from.openDatabase(m_from, core::Access::ReadOnly);
+        TDM to;
+        to.openDatabase(m_to);
+        CopyReport report;
+        core::copyDatabase(from, to, report);
+        return report;
+    }
+
+private slots:
+    void initTestCase() { testsupport::useGermanSettings(); }
+
+    void init()
+    {
+        m_from = madeDatabase(QStringLiteral("from.db"));
+        execSql(m_from, QStringLiteral(
+            "INSERT INTO LogHeader (site_id, site_name, site_address, report_date, log_status, boiler_serial, program_name, start_date)"
+            "  VALUES ('s1','Alpha','Weg 1\nOrt','2024-03-05',1,'SN1','Estrich','2024-03-01'),"
+            "         ('s2','Beta',NULL,NULL,0,'SN2',NULL,'2024-04-01'),(NULL,'ohne Schlüssel',NULL,NULL,1,NULL,NULL,NULL);"
+            "INSERT INTO LogData (record_id, site_id, set_temp, boiler_temp, message, log_date, log_time) VALUES"
+            "  ('d1','s1',NULL,NULL,'Start','2024-03-01','14:30:00'),('d2','s1',20,18,NULL,'2024-03-01','14:31:00'),"
+            "  ('d3','s1',-5,NULL,NULL,'2024-03-02','00:00:00'),('d4','s2',30,31,NULL,'2024-04-01','08:00:00'),"
+            "  ('d5','s2',NULL,NULL,'Ende','2024-04-02','09:15:30');"
+            "INSERT INTO ScreedDetails (site_id, screed_type, laying_date) VALUES ('s1','Zement','2024-02-01');"
+            "INSERT INTO Programs (program_id, program_name, days, sequence, program_status, end_temperature) VALUES"
+            "  ('p1','Eins',3,'20,30,40',1,25),('p2','Zwei',1,'25',NULL,NULL),(NULL,'ohne Schlüssel',2,'20,20',NULL,25);"
+            "UPDATE Settings SET settings_value='Heizung GmbH' WHERE setting_id='company.name';"
+            "UPDATE Settings SET settings_value='0123 456' WHERE setting_id='company.phone';"
+            "UPDATE Settings SET settings_value='' WHERE setting_id='company.email';"
+            "INSERT INTO Settings (setting_id, settings_name, settings_order, settings_value) VALUES ('company.fax','Fax',5,'0123 457');"));
+        m_to = madeDatabase(QStringLiteral("to.db"));
+    }
+
+    // What the target lacks comes over whole; what it holds (by site_id,
+    // program_id, a setting with a value) stays as it is. A second run
+    // copies nothing and changes nothing.
+    void copiesWhatTheTargetLacks_data()
+    {
+        QTest::addColumn<QString>("target");    // SQL run on the target first
+        QTest::addColumn<QString>("first");     // the first run's report
+        QTest::addColumn<QString>("second");    // the second run's report
+        QTest::addColumn<QString>("copiedLogs");   // site_ids that come over whole
+
+        QTest::newRow("fresh target") << QString()
+            << "logs 2/0/1, programs 2/0/1, settings 3/2/0"
+            << "logs 0/2/1, programs 0/2/1, settings 0/5/0" << "s1,s2";
+        QTest::newRow("target holding some") << QStringLiteral(
+            "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('s1','Ziel-Alpha',0),('t1','Eigenes',0);"
+            "INSERT INTO LogData (record_id, site_id, message) VALUES ('z1','s1','eigene Zeile'),('z2','t1','x');"
+            "INSERT INTO Programs (program_id, program_name, days) VALUES ('p2','Ziel-Zwei',7);"
+            "UPDATE Settings SET settings_value='Ziel GmbH' WHERE setting_id='company.name';")
+            << "logs 1/1/1, programs 1/1/1, settings 2/3/0"
+            << "logs 0/2/1, programs 0/2/1, settings 0/5/0" << "s2";
+    }
+
+    void copiesWhatTheTargetLacks()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, copiedLogs);
+        if (!target.isEmpty())
+            execSql(m_to, target);
+        const QStringList before = contentOf(m_to);
+        const QStringList source = contentOf(m_from);
+
+        QCOMPARE(reportText(copy()), first);
+        for (const QString &siteId : copiedLogs.split(QLatin1Char(','))) {
+            const QString where = QStringLiteral("site_id='%1'").arg(siteId);
+            for (const core::TableDef *table : {&core::schema::logHeader(), &core::schema::logData(), &core::schema::screedDetails()})
+                QCOMPARE(rowsOf(m_to, *table, where), rowsOf(m_from, *table, where));
+        }
+        QCOMPARE(querySingle(m_to, QStringLiteral("SELECT count(*) FROM LogHeader WHERE site_id IS NULL")), QStringLiteral("0"));
+        // The target's own rows are untouched: the log s1 and program p2 it held, its company name.
+        if (!target.isEmpty()) {
+            QCOMPARE(rowsOf(m_to, core::schema::logData(), QStringLiteral("site_id IN ('s1','t1')")),
+                     QStringLiteral("'z1','s1',NULL,NULL,'eigene Zeile',NULL,NULL\n'z2','t1',NULL,NULL,'x',NULL,NULL"));
+            QCOMPARE(querySingle(m_to, QStringLiteral("SELECT site_name FROM LogHeader WHERE site_id='s1'")), QStringLiteral("Ziel-Alpha"));
+            QCOMPARE(querySingle(m_to, QStringLiteral("SELECT program_name||days FROM Programs WHERE program_id='p2'")), QStringLiteral("Ziel-Zwei7"));
+        }
+        QCOMPARE(rowsOf(m_to, core::schema::programs(), QStringLiteral("program_id='p1'")),
+                 rowsOf(m_from, core::schema::programs(), QStringLiteral("program_id='p1'")));
+        QCOMPARE(querySingle(m_to, QStringLiteral("SELECT group_concat(setting_id||'='||ifnull(settings_value,''), ';') FROM "
+                                                  "(SELECT * FROM Settings ORDER BY settings_order)")),
+                 QStringLiteral("company.name=%1;company.address=;company.phone=0123 456;company.email=;company.fax=0123 457")
+                     .arg(target.isEmpty() ? "Heizung GmbH" : "Ziel GmbH"));
+        QCOMPARE(contentOf(m_from), source);
+        QVERIFY(contentOf(m_to) != before);
+
+        const QStringList afterFirst = contentOf(m_to);
+        QCOMPARE(reportText(copy()), second);
+        QCOMPARE(contentOf(m_to), afterFirst);
+    }
+
+    // A log that cannot be stored whole leaves nothing of itself; the logs
+    // before it stay, the report tells them, and a run after the cause is
+    // gone copies the rest.
+    void failedLogLeavesNothing()
+    {
+        execSql(m_to, QStringLiteral("CREATE TRIGGER refuse AFTER INSERT ON LogData WHEN NEW.record_id='d5' "
+                                     "BEGIN SELECT RAISE(ABORT, 'Platte voll'); END;"));
+        const QStringList before = contentOf(m_to);
+        TDM from;
+        from.openDatabase(m_from, core::Access::ReadOnly);
+        TDM to;
+        to.openDatabase(m_to);
+        CopyReport report;
+        QCOMPARE(testsupport::errorOf([&] { core::copyDatabase(from, to, report); }),
+                 QStringLiteral("Die Aufzeichnung s2 wurde nicht kopiert: Platte voll"));
+        QCOMPARE(reportText(report), QStringLiteral("logs 1/0/0, programs 0/0/0, settings 0/0/0"));
+        QCOMPARE(querySingle(m_to, QStringLiteral("SELECT count(*) FROM LogHeader WHERE site_id='s2'")), QStringLiteral("0"));
+        QCOMPARE(querySingle(m_to, QStringLiteral("SELECT count(*) FROM LogData WHERE site_id='s2'")), QStringLiteral("0"));
+        QCOMPARE(querySingle(m_to, QStringLiteral("SELECT count(*) FROM LogData WHERE site_id='s1'")), QStringLiteral("3"));
+        QCOMPARE(contentOf(m_to).at(3), before.at(3));   // no program either
+        QVERIFY(!to.con.inTransaction());
+        // The target's table objects show what it holds.
+        QCOMPARE(to.dbHeader.recordCount(), 1);
+
+        execSql(m_to, QStringLiteral("DROP TRIGGER refuse;"));
+        CopyReport rest;
+        core::copyDatabase(from, to, rest);
+        QCOMPARE(reportText(rest), QStringLiteral("logs 1/1/1, programs 2/0/1, settings 3/2/0"));
+        QCOMPARE(rowsOf(m_to, core::schema::logData(), QStringLiteral("site_id='s2'")),
+                 rowsOf(m_from, core::schema::logData(), QStringLiteral("site_id='s2'")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCopyDatabase)
+#include "test_copy_database.moc"

@@ -1,0 +1,90 @@
+// tarvlog copy-db, run as a separate process: what it prints, its exit codes, a failure that leaves no half log.
+#include "tests/common/test_support.h"
+
+#include <QDir>
+#include <QTest>
+
+using testsupport::querySingle;
+using testsupport::runTarvlog;
+
+class TestTarvlogCopyDb : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_from;
+    QString m_to;
+
+private slots:
+    void initTestCase() { testsupport::useGermanSettings(); }
+
+    void init()
+    {
+        for (const char *name : {"from.db", "to.db"})
+            QFile::remove(m_dir.filePath(QString::fromUtf8(name)));
+        m_from = testsupport::makeDatabase(m_dir, QStringLiteral("from.db"));
+        m_to = testsupport::makeDatabase(m_dir, QStringLiteral("to.db"));
+        testsupport::execSql(m_from, QStringLiteral(
+            "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('a','Eins',0),('b','Zwei',1);"
+            "INSERT INTO LogData (record_id, site_id, message) VALUES ('d1','a','x'),('d2','b','y'),('d3','b','z');"
+            "INSERT INTO Programs (program_id, program_name, days) VALUES ('p1','Eins',3);"
+            "UPDATE Settings SET settings_value='Heizung GmbH' WHERE setting_id='company.name';"));
+    }
+
+    void reportsWhatItCopiedAndSkipped()
+    {
+        testsupport::execSql(m_to, QStringLiteral("INSERT INTO LogHeader (site_id, site_name) VALUES ('a','Ziel');"));
+        testsupport::ToolRun run = runTarvlog({"copy-db", m_from, m_to});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.code, 0);
+        QCOMPARE(run.lines, (QStringList{"logs: 1 copied, 1 skipped (already there)",
+                                         "programs: 1 copied, 0 skipped (already there)",
+                                         "company settings: 1 copied, 3 skipped (already there)"}));
+        QCOMPARE(querySingle(m_to, QStringLiteral("SELECT group_concat(record_id) FROM LogData")), QStringLiteral("d2,d3"));
+
+        run = runTarvlog({"copy-db", m_from, m_to});
+        QCOMPARE(run.code, 0);
+        QCOMPARE(run.lines, (QStringList{"logs: 0 copied, 2 skipped (already there)",
+                                         "programs: 0 copied, 1 skipped (already there)",
+                                         "company settings: 0 copied, 4 skipped (already there)"}));
+    }
+
+    // A failure names its cause with exit code 1; what was copied before it is still reported.
+    void failuresAreReported_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<QStringList>("out");
+        QTest::newRow("one database only") << QStringList{"copy-db", "from.db"} << 2 << "usage: tarvlog copy-db FROM TO" << QStringList();
+        QTest::newRow("no source file") << QStringList{"copy-db", "fehlt.db", "to.db"} << 1
+            << "Die Datenbankdatei „%1“ gibt es nicht." << QStringList();
+        QTest::newRow("second log refused") << QStringList{"copy-db", "from.db", "to.db"} << 1
+            << "Die Aufzeichnung b wurde nicht kopiert: voll"
+            << QStringList{"logs: 1 copied, 0 skipped (already there)", "programs: 0 copied, 0 skipped (already there)",
+                           "company settings: 0 copied, 0 skipped (already there)"};
+    }
+
+    void failuresAreReported()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, err);
+        QFETCH(QStringList, out);
+        testsupport::execSql(m_to, QStringLiteral("CREATE TRIGGER refuse AFTER INSERT ON LogData WHEN NEW.record_id='d3' "
+                                                  "BEGIN SELECT RAISE(ABORT, 'voll'); END;"));
+        for (QString &arg : args) {
+            if (arg.endsWith(QLatin1String(".db")))
+                arg = m_dir.filePath(arg);
+        }
+        const testsupport::ToolRun run = runTarvlog(args);
+        QCOMPARE(run.code, code);
+        QCOMPARE(run.err, err.contains(QLatin1String("%1")) ? err.arg(QDir::toNativeSeparators(args.at(1))) : err);
+        QCOMPARE(run.lines, out);
+        QCOMPARE(querySingle(m_to, QStringLiteral("SELECT count(*) FROM LogHeader WHERE site_id='b'")), QStringLiteral("0"));
+        QCOMPARE(querySingle(m_to, QStringLiteral("SELECT count(*) FROM LogData WHERE site_id='b'")), QStringLiteral("0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTarvlogCopyDb)
+#include "test_tarvlog_copy_db.moc"
