@@ -2,7 +2,7 @@
 #include "core/protocol/short_protocol_layout.h"
 
 #include "core/analysis/figure_text.h"
-#include "core/protocol/layout_spec.h"
+#include "core/report/layout_spec.h"
 
 #include <QHash>
 

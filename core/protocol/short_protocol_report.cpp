@@ -7,7 +7,7 @@
 #include "core/common/conversions.h"
 #include "core/data/data_module.h"
 #include "core/data/field_names.h"
-#include "core/protocol/line_chart.h"
+#include "core/report/line_chart.h"
 #include "core/protocol/short_protocol_layout.h"
 
 namespace core::protocol {
@@ -149,11 +149,11 @@ std::unique_ptr<RecordsSource> dayRecords(const LogFigures &f, const RegionalSet
 
 // The details chart's colours; the set line drawn over the boiler line, so
 // that the boiler's swings around it never hide the program.
-LineChart timeChart(const TimePoints &points, const RegionalSettings &rs)
+report::LineChart timeChart(const TimePoints &points, const RegionalSettings &rs)
 {
-    LineChart chart;
-    chart.series = {ChartSeries{setTempTitle(), Qt::blue, points.setTemp, 1},
-                    ChartSeries{boilerTempTitle(), Qt::red, points.boilerTemp, 0}};
+    report::LineChart chart;
+    chart.series = {report::ChartSeries{setTempTitle(), Qt::blue, points.setTemp, 1},
+                    report::ChartSeries{boilerTempTitle(), Qt::red, points.boilerTemp, 0}};
     chart.xHigh = points.span;
     for (const auto &[x, day] : points.midnights)
         chart.xLabels.append({x, dateToText(day, rs)});
@@ -195,7 +195,7 @@ ShortProtocolReport::ShortProtocolReport(const TDM &dm, const CompanyTexts &comp
 
 void ShortProtocolReport::paintChart(QPainter &painter, const QRectF &box) const
 {
-    paintLineChart(painter, box, timeChart(m_chart, m_settings));
+    report::paintLineChart(painter, box, timeChart(m_chart, m_settings));
 }
 
 } // namespace core::protocol
