@@ -136,7 +136,7 @@ std::unique_ptr<RecordsSource> dayRecords(const LogFigures &f, const RegionalSet
                         boilerValue([](const BoilerStats &b) { return b.min; }),
                         day.boiler ? QVariant(meanText(day.boiler->mean, rs)) : QVariant(),
                         boilerValue([](const BoilerStats &b) { return b.max; }),
-                        day.boiler ? QVariant(hoursText(day.secondsInBand, rs)) : QVariant(),
+                        dayHoursInBandText(day, rs),
                         dayNotes(day, rs).join(dayNoteSeparator), dayNoteCount(day)});
     }
     return std::make_unique<RecordsSource>(
