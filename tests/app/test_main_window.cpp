@@ -8,6 +8,7 @@
 #include "platform/scroll_bar_metrics.h"
 #include "platform/ui_fonts.h"
 #include "tests/common/grid_keys.h"
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 #include "widgets/db_grid.h"
 #include "widgets/error_handler.h"
@@ -97,11 +98,16 @@ private slots:
         m_dm.reset();
         m_errors.clear();
         QFile::remove(m_dir.filePath(QStringLiteral("TarvLogs.db")));
-        m_path = testsupport::makeDatabase(m_dir);
-        testsupport::execSql(m_path, QStringLiteral(
-            "INSERT INTO LogHeader (site_id, site_name, log_status, start_date) VALUES "
-            "('n1','Neu eins',0,'2018-05-24'),('p1','Protokoll',1,NULL),('e1','Ohne Status',NULL,NULL),('n2','Neu zwei',0,NULL);"
-            "INSERT INTO LogData (record_id, site_id) VALUES ('a','n1'),('b','n1'),('c','p1'),('d','n2');"));
+        m_path = testsupport::LogDatabaseBuilder(m_dir)
+                     .log("n1", "Neu eins", 0, {{"start_date", QDate(2018, 5, 24)}})
+                     .log("p1", "Protokoll", 1)
+                     .log("e1", "Ohne Status", QVariant())
+                     .log("n2", "Neu zwei", 0)
+                     .line("a", "n1")
+                     .line("b", "n1")
+                     .line("c", "p1")
+                     .line("d", "n2")
+                     .path();
     }
 
     void windowAndToolBar()
@@ -363,12 +369,11 @@ private slots:
     {
         QFETCH(int, tab);
         QFETCH(int, key);
-        QString sql = QStringLiteral("BEGIN; DELETE FROM LogHeader; DELETE FROM LogData;");
-        for (int i = 0; i < 300; ++i)
-            sql += QStringLiteral("INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('s%1', 'Baustelle %1', %2);")
-                       .arg(i)
-                       .arg(i % 3 == 2 ? QStringLiteral("NULL") : QString::number(i % 3));
-        testsupport::execSql(m_path, sql + QStringLiteral("COMMIT;"));
+        testsupport::execSql(m_path, QStringLiteral("DELETE FROM LogHeader; DELETE FROM LogData;"));
+        testsupport::LogDatabaseBuilder(m_path).batch([](testsupport::LogDatabaseBuilder &logs) {
+            for (int i = 0; i < 300; ++i)
+                logs.log(QStringLiteral("s%1").arg(i), QStringLiteral("Baustelle %1").arg(i), i % 3 == 2 ? QVariant() : QVariant(i % 3));
+        });
         startWith(m_path);
         clickTab(tab);
         auto *grid = static_cast<widgets::DBGrid *>(m_form->PageControl1->currentWidget());
