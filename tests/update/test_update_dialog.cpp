@@ -1,6 +1,7 @@
 // The update dialog driven as a user would: offer, cancel, download and its failures.
 #include "loopback_http_server.h"
 #include "recording_package.h"
+#include "tests/common/modal_watcher.h"
 #include "tests/common/test_support.h"
 #include "update/update_dialog.h"
 
@@ -27,24 +28,7 @@ namespace {
 
 const QByteArray description = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Tahoma;}}\\f0 {\\b Neu:} Gr\\'f6\\'dfere Protokolle\\par}";
 
-const QString watcherName = QStringLiteral("modal watcher");
-
-// Calls act with the first modal widget of type T once it is up; the modal
-// loop that shows it keeps serving this timer. Watchers left waiting end with the test.
-template <typename T>
-void whenModal(std::function<void(T *)> act)
-{
-    auto *timer = new QTimer(qApp);
-    timer->setObjectName(watcherName);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (T *widget = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->deleteLater();
-            timer->stop();
-            act(widget);
-        }
-    });
-    timer->start(20);
-}
+using testsupport::whenModal;
 
 struct BoxSeen {
     QString text;
@@ -130,7 +114,7 @@ void TestUpdateDialog::init()
 
 void TestUpdateDialog::cleanup()
 {
-    qDeleteAll(qApp->findChildren<QTimer *>(watcherName, Qt::FindDirectChildrenOnly));
+    testsupport::endModalWatchers();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     server.reset();
 }
