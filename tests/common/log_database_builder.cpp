@@ -19,7 +19,10 @@ LogDatabaseBuilder::LogDatabaseBuilder(const QTemporaryDir &dir, const QString &
 }
 
 LogDatabaseBuilder::LogDatabaseBuilder(const QString &path)
-    : m_path(path), m_settings(platform::RegionalSettings::german()), m_con(std::make_unique<core::Connection>())
+    : m_path(path)
+    , m_settings(platform::RegionalSettings::german())
+    , m_settingsSource([this]() -> const core::RegionalSettings & { return m_settings; })
+    , m_con(std::make_unique<core::Connection>())
 {
     m_con->setDatabase(path);
     m_con->open();
@@ -99,8 +102,7 @@ void LogDatabaseBuilder::append(const core::TableDef &table, const QList<QVarian
 {
     std::unique_ptr<core::TableObject> &object = m_tables[table.name];
     if (!object) {
-        object = std::make_unique<core::TableObject>(*m_con, table,
-                                                     [this]() -> const core::RegionalSettings & { return m_settings; });
+        object = std::make_unique<core::TableObject>(*m_con, table, m_settingsSource);
         object->open();
     }
     object->appendRecord(values);

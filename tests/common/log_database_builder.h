@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/common/conversions.h"
+#include "core/common/regional_settings_source.h"
 
 #include <QList>
 #include <QString>
@@ -70,6 +71,7 @@ private:
 
     QString m_path;
     core::RegionalSettings m_settings;
+    core::RegionalSettingsSource m_settingsSource;   // the table objects keep a reference to it
     std::unique_ptr<core::Connection> m_con;
     // Declared after the connection: they close before it.
     std::map<QString, std::unique_ptr<core::TableObject>> m_tables; // by table name, opened at their first row

@@ -518,7 +518,7 @@ private slots:
         QCOMPARE(query("SELECT count(*) FROM LogHeader WHERE site_id IS NULL"), QStringLiteral("0"));
 
         // h2 went from the file after it was read.
-        execSql(m_path, QStringLiteral("INSERT INTO LogHeader (site_id, site_name) VALUES ('h4', 'Delta');"));
+        testsupport::LogDatabaseBuilder(m_path).log("h4", "Delta", QVariant());
         h.refresh();
         execSql(m_path, QStringLiteral("DELETE FROM LogHeader WHERE site_id='h4';"));
         QVERIFY(h.locate("site_id", QStringLiteral("h4")));
