@@ -123,7 +123,7 @@ PageTemplate days()
     }};
     TextObject &notes = row.objects.last();
     notes.ellipsis = true;
-    notes.listSeparator = dayNoteSeparator;
+    notes.listSeparator = analysis::dayNoteSeparator;
     notes.listCountField = dayField::noteCount;
     notes.moreItems = analysis::moreTextPattern;
     page.masterData = row;

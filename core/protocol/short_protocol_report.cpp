@@ -104,24 +104,15 @@ std::unique_ptr<RecordsSource> findings(const ShortProtocolSources &sources, con
              QStringLiteral("%1 (ohne Start- und Endmeldung)").arg(f.runMessageCount));
 
     out.heading(QStringLiteral("Temperaturen"));
-    const QString set = setRangeText(f.setMin, f.setMax);
-    out.line(QStringLiteral("Solltemperatur:"), set.isEmpty() ? set : set + QStringLiteral(" °C"));
-    out.line(QStringLiteral("Kesseltemperatur:"),
-             f.boiler ? QStringLiteral("min %1 °C, max %2 °C").arg(f.boiler->min).arg(f.boiler->max) : QString());
-    const std::optional<double> share = f.bandShare();
-    out.line(QStringLiteral("Kessel im Band ±%1 °C:").arg(bandDegrees),
-             share ? QStringLiteral("%1 der erfassten Zeit (%2 von %3)")
-                         .arg(percentText(*share, rs), durationText(f.secondsInBand), durationText(f.sampledSeconds))
-                   : QString());
-    out.line(QStringLiteral("Längste Zeit außerhalb:"), longestOutsideText(f, rs));
+    for (const FigureLine &figure : temperatureLines(f, rs))
+        out.line(figure.label + QLatin1Char(':'), figure.value);
 
     out.heading(QStringLiteral("Unterbrechungen"));
     out.line(QStringLiteral("Unterbrechungen:"), interruptionsSumText(f));
     out.list(f.interruptions, [&](const Interruption &pause) { return periodText(pause.start, pause.end, rs); });
 
     out.heading(QStringLiteral("Abweichungen (ab %1 außerhalb ±%2 °C)").arg(durationText(minDeviationSeconds)).arg(bandDegrees));
-    out.line(QStringLiteral("Abweichungen:"),
-             share ? (f.deviations.count > 0 ? QString::number(f.deviations.count) : QStringLiteral("keine")) : QString());
+    out.line(QStringLiteral("Abweichungen:"), deviationCountText(f));
     out.list(f.deviations, [&](const OutsideStretch &stretch) { return deviationText(stretch, rs); });
     return out.source();
 }
