@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -102,18 +103,30 @@ void TestTarvlogPdf::shortProtocolAgreesWithTheSummary()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
-    QStringList lines{"||Programm gestartet|2024-03-05|22:00:00",
-                      "20|18||2024-03-05|22:00:00",
-                      "20|21||2024-03-05|23:00:00",
-                      "25|20||2024-03-06|00:00:00",
-                      "||Störung: Brenner|2024-03-06|00:30:00",
-                      "30|29||2024-03-06|00:30:00",
-                      "30|30||2024-03-06|05:00:00"};
-    for (int i = 0; i < 60; ++i)
-        lines << QStringLiteral("||Fühler|2024-03-07|%1:%2:00")
-                     .arg(6 + i / 60, 2, 10, QLatin1Char('0'))
-                     .arg(i % 60, 2, 10, QLatin1Char('0'));
-    lines << "||Programm beendet|2024-03-07|08:00:00";
+    // A sample every ten minutes, the set temperature rising each day, the
+    // boiler one below it but for an hour of a burner fault; a day with more
+    // messages than its row can list.
+    QList<std::pair<QDateTime, QString>> rows;
+    const QDateTime start(QDate(2024, 3, 5), QTime(22, 0));
+    const QDateTime end(QDate(2024, 3, 7), QTime(8, 0));
+    const QDateTime fault(QDate(2024, 3, 6), QTime(10, 0));
+    const auto at = [](const QDateTime &time) { return time.toString(QStringLiteral("yyyy-MM-dd|HH:mm:ss")); };
+    rows << std::pair{start, QStringLiteral("||Programm gestartet|") + at(start)};
+    for (QDateTime time = start; time < end; time = time.addSecs(600)) {
+        const int set = 20 + 5 * int(start.date().daysTo(time.date()));
+        const bool cold = time >= fault && time < fault.addSecs(3600);
+        rows << std::pair{time, QStringLiteral("%1|%2||").arg(set).arg(cold ? 15 : set - 1) + at(time)};
+    }
+    rows << std::pair{fault, QStringLiteral("||Störung: Brenner|") + at(fault)};
+    for (int i = 0; i < 60; ++i) {
+        const QDateTime time(QDate(2024, 3, 7), QTime(6, i));
+        rows << std::pair{time, QStringLiteral("||Fühler|") + at(time)};
+    }
+    rows << std::pair{end, QStringLiteral("||Programm beendet|") + at(end)};
+    std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList lines;
+    for (const auto &row : rows)
+        lines << row.second;
     QTemporaryDir dir;
     const QString db = testsupport::LogDatabaseBuilder(dir).log("a1", "Baustelle Eins", 1).lines("a1", lines).path();
 
@@ -131,7 +144,7 @@ void TestTarvlogPdf::shortProtocolAgreesWithTheSummary()
         const QStringList printed
             = summary.lines.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(label)));
         QCOMPARE(printed.size(), 1);
-        QVERIFY2(printed.first().size() > qstrlen(label), qPrintable(printed.first()));
+        QVERIFY2(printed.first().size() > QString::fromUtf8(label).size(), qPrintable(summary.out));
         QVERIFY2(cover.contains(printed.first()),
                  qPrintable(printed.first() + QStringLiteral(" not on the cover:\n") + cover.join('\n')));
     }
