@@ -79,6 +79,18 @@ LogDatabaseBuilder &LogDatabaseBuilder::messages(const QString &siteId, int coun
     });
 }
 
+LogDatabaseBuilder &LogDatabaseBuilder::program(const QString &id, const QString &name, const QVariant &days,
+                                                const QVariant &sequence, const QVariant &status,
+                                                const QVariant &endTemperature)
+{
+    return row(core::schema::programs(), {{QStringLiteral("program_id"), id},
+                                          {QStringLiteral("program_name"), name},
+                                          {QStringLiteral("days"), days},
+                                          {QStringLiteral("sequence"), sequence},
+                                          {QStringLiteral("program_status"), status},
+                                          {QStringLiteral("end_temperature"), endTemperature}});
+}
+
 LogDatabaseBuilder &LogDatabaseBuilder::batch(const std::function<void(LogDatabaseBuilder &)> &write)
 {
     m_con->beginTransaction();

@@ -58,6 +58,9 @@ public:
     // transaction.
     LogDatabaseBuilder &messages(const QString &siteId, int count, const QString &messagePattern,
                                  const QString &prefix = QStringLiteral("r"));
+    // A Programs row; status 1 locks it, and a null QVariant leaves a field empty.
+    LogDatabaseBuilder &program(const QString &id, const QString &name, const QVariant &days, const QVariant &sequence,
+                                const QVariant &status, const QVariant &endTemperature);
     // The rows that write adds, stored in one transaction: all or none.
     LogDatabaseBuilder &batch(const std::function<void(LogDatabaseBuilder &)> &write);
     // A row of any table (Programs, Settings, ScreedDetails).

@@ -7,6 +7,7 @@
 #include "programs/programs_overview.h"
 #include "tests/common/gui_test_base.h"
 #include "tests/common/modal_watcher.h"
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 #include "widgets/db_edit.h"
 
@@ -36,9 +37,8 @@ private:
     QString query(const QString &sql) { return testsupport::querySingle(m_db, sql); }
     QString currentName() { return programs().text(QStringLiteral("program_name")); }
 
-    void openDatabase(const QString &sql)
+    void openDatabase()
     {
-        execSql(m_db, sql);
         m_dm = std::make_unique<core::TDM>();
         m_dm->openDatabase(m_db);
     }
@@ -46,8 +46,12 @@ private:
     // Eins (status null), Zwei (locked), Drei (status 0), Vier (locked).
     void fourPrograms()
     {
-        openDatabase(QStringLiteral("INSERT INTO Programs VALUES ('p1','Eins',3,'20,25',NULL,20),"
-                                    "('p2','Zwei',4,'20,30',1,25),('p3','Drei',5,'20',0,20),('p4','Vier',6,'25',1,22);"));
+        testsupport::LogDatabaseBuilder(m_db)
+            .program("p1", "Eins", 3, "20,25", QVariant(), 20)
+            .program("p2", "Zwei", 4, "20,30", 1, 25)
+            .program("p3", "Drei", 5, "20", 0, 20)
+            .program("p4", "Vier", 6, "25", 1, 22);
+        openDatabase();
     }
 
     // The editor as the main window opens it, on the row that is current.
@@ -382,7 +386,7 @@ private slots:
 
     void emptyTableWaitsForNewProgram()
     {
-        openDatabase(QString());
+        openDatabase();
         openDialog();
         QVERIFY(m_dialog->DBEdit1->isReadOnly());
         QTest::keyClicks(m_dialog->DBEdit1, QStringLiteral("abc"));
