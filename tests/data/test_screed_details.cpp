@@ -132,7 +132,9 @@ private slots:
             TDM dm;
             dm.openDatabase(path);
         }
-        testsupport::execSql(path, "INSERT INTO ScreedDetails (site_id, screed_type) VALUES ('h1', 'Anhydrit'), ('h2', 'Zement');");
+        testsupport::LogDatabaseBuilder(path)
+            .row(core::schema::screedDetails(), {{"site_id", "h1"}, {"screed_type", "Anhydrit"}})
+            .row(core::schema::screedDetails(), {{"site_id", "h2"}, {"screed_type", "Zement"}});
         TDM dm;
         dm.openDatabase(path);
         QVERIFY(dm.dbHeader.locate(fields::site_id, "h1"));
