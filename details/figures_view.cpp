@@ -153,8 +153,7 @@ void FiguresView::setFigures(const core::analysis::LogFigures &figures, const st
     const std::optional<double> share = figures.bandShare();
     inBandLabel->setText(share ? percentText(*share, rs) : QString());
     longestOutsideLabel->setText(longestOutsideText(figures, rs));
-    deviationsLabel->setText(share ? (figures.deviations.count > 0 ? QString::number(figures.deviations.count) : QStringLiteral("keine"))
-                                   : QString());
+    deviationsLabel->setText(deviationCountText(figures));
 
     const QList<SetStep> &steps = figures.steps.items;
     setRows(stepsTable, int(steps.size()), figures.steps.more());

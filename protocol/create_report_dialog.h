@@ -1,7 +1,7 @@
 // The protocol editor Tfrm_createreport: completes a log's site data, saves it as a protocol and saves the PDF.
 #pragma once
 
-#include "core/protocol/pdf_writer.h"
+#include "core/report/pdf_writer.h"
 #include "core/protocol/protocol_layout.h"
 
 #include <QDialog>

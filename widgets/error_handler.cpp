@@ -10,10 +10,27 @@ namespace widgets {
 
 namespace {
 
-std::function<void(const QString &)> &boxHook()
+std::function<bool(const ShownBox &)> &boxHook()
 {
-    static std::function<void(const QString &)> hook;
+    static std::function<bool(const ShownBox &)> hook;
     return hook;
+}
+
+QMessageBox::Icon iconOf(BoxIcon icon)
+{
+    switch (icon) {
+    case BoxIcon::Error:
+        return QMessageBox::Critical;
+    case BoxIcon::Information:
+        return QMessageBox::Information;
+    case BoxIcon::Warning:
+        return QMessageBox::Warning;
+    case BoxIcon::Question:
+        return QMessageBox::Question;
+    case BoxIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
 }
 
 } // namespace
@@ -32,25 +49,23 @@ void showUncaughtError(const QString &errorText)
 
 void showErrorBox(const QString &text)
 {
-    if (boxHook()) {
-        boxHook()(text);
-        return;
-    }
     showMessageBox(QApplication::activeWindow(), text);
 }
 
 void showMessageBox(QWidget *parent, const QString &text, BoxIcon icon)
 {
-    const QMessageBox::Icon shown = icon == BoxIcon::Error         ? QMessageBox::Critical
-                                    : icon == BoxIcon::Information ? QMessageBox::Information
-                                    : icon == BoxIcon::Warning     ? QMessageBox::Warning
-                                                                   : QMessageBox::NoIcon;
-    QMessageBox box(shown, QStringLiteral("Aufzeichnung Heizung"), text, QMessageBox::Ok, parent);
+    if (boxHook()) {
+        boxHook()(ShownBox{icon, text});
+        return;
+    }
+    QMessageBox box(iconOf(icon), QStringLiteral("Aufzeichnung Heizung"), text, QMessageBox::Ok, parent);
     box.exec();
 }
 
 bool askYesNo(QWidget *parent, const QString &text)
 {
+    if (boxHook())
+        return boxHook()(ShownBox{BoxIcon::Question, text});
     QMessageBox box(QMessageBox::Question, QStringLiteral("Aufzeichnung Heizung"), text,
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
@@ -60,10 +75,6 @@ bool askYesNo(QWidget *parent, const QString &text)
 
 void showWarning(const QString &text)
 {
-    if (boxHook()) {
-        boxHook()(text);
-        return;
-    }
     showMessageBox(QApplication::activeWindow(), text, BoxIcon::Warning);
 }
 
@@ -78,7 +89,7 @@ void showCurrentException()
     }
 }
 
-void setErrorBoxHook(std::function<void(const QString &)> hook)
+void setBoxHook(std::function<bool(const ShownBox &)> hook)
 {
     boxHook() = std::move(hook);
 }

@@ -23,8 +23,9 @@ void showUncaughtError(const QString &errorText);
 void showErrorBox(const QString &text);
 
 // The program's one message box: titled "Aufzeichnung Heizung", an OK button,
-// over parent. Handlers that report their own outcome choose the icon.
-enum class BoxIcon { Error, Information, Warning, None };
+// over parent. Handlers that report their own outcome choose the icon; the
+// question's icon is askYesNo's.
+enum class BoxIcon { Error, Information, Warning, None, Question };
 void showMessageBox(QWidget *parent, const QString &text, BoxIcon icon = BoxIcon::Error);
 
 // The program's one question: titled "Aufzeichnung Heizung", "Ja" and "Nein"
@@ -39,8 +40,16 @@ void showWarning(const QString &text);
 // Shows the error of the exception being handled (call inside a catch block).
 void showCurrentException();
 
-// Tests: receives the box's text instead of showing the box (empty function: show it again).
-void setErrorBoxHook(std::function<void(const QString &)> hook);
+// A box as the program is about to show it.
+struct ShownBox {
+    BoxIcon icon = BoxIcon::Error;
+    QString text;
+};
+// Tests: every box of the program (error boxes, warnings, message boxes and
+// questions) goes to hook instead of the screen, so that a test catches them
+// all the same way; for a question, hook gives the user's answer ("Ja": true).
+// An empty function shows the boxes again.
+void setBoxHook(std::function<bool(const ShownBox &)> hook);
 
 // Runs an event handler; whatever it throws goes to the default error handler.
 // Connect slots through this: Qt does not let exceptions pass through its event loop.

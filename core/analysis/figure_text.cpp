@@ -92,6 +92,13 @@ QString longestOutsideText(const LogFigures &figures, const platform::RegionalSe
     return figures.sampledSeconds > 0 ? QStringLiteral("keine") : QString();
 }
 
+QString deviationCountText(const LogFigures &figures)
+{
+    if (!figures.bandShare())
+        return {};
+    return figures.deviations.count > 0 ? QString::number(figures.deviations.count) : QStringLiteral("keine");
+}
+
 QString interruptionsSumText(const LogFigures &figures)
 {
     if (!figures.start.isValid())
@@ -123,6 +130,42 @@ QStringList dayNotes(const DayFigures &day, const platform::RegionalSettings &rs
 int dayNoteCount(const DayFigures &day)
 {
     return int(day.interruptions.size()) + day.messageCount;
+}
+
+QString dayNotesText(const DayFigures &day, const platform::RegionalSettings &rs)
+{
+    QStringList notes = dayNotes(day, rs);
+    const int more = dayNoteCount(day) - int(notes.size());
+    if (more > 0)
+        notes << moreText(more);
+    return notes.join(dayNoteSeparator);
+}
+
+QString dayHoursInBandText(const DayFigures &day, const platform::RegionalSettings &rs)
+{
+    return day.boiler ? hoursText(day.secondsInBand, rs) : QString();
+}
+
+QString boilerRangeText(const std::optional<BoilerStats> &boiler, const platform::RegionalSettings &rs)
+{
+    if (!boiler)
+        return {};
+    return QStringLiteral("min %1 °C, Mittel %2 °C, max %3 °C").arg(boiler->min).arg(meanText(boiler->mean, rs)).arg(boiler->max);
+}
+
+QList<FigureLine> temperatureLines(const LogFigures &figures, const platform::RegionalSettings &rs)
+{
+    const QString set = setRangeText(figures.setMin, figures.setMax);
+    const std::optional<double> share = figures.bandShare();
+    return {
+        {QStringLiteral("Solltemperatur"), set.isEmpty() ? set : set + QStringLiteral(" °C")},
+        {QStringLiteral("Kesseltemperatur"), boilerRangeText(figures.boiler, rs)},
+        {QStringLiteral("Kessel im Band ±%1 °C").arg(bandDegrees),
+         share ? QStringLiteral("%1 der erfassten Zeit (%2 von %3)")
+                     .arg(percentText(*share, rs), durationText(figures.secondsInBand), durationText(figures.sampledSeconds))
+               : QString()},
+        {QStringLiteral("Längste Zeit außerhalb"), longestOutsideText(figures, rs)},
+    };
 }
 
 QString moreText(int count)

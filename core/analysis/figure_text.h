@@ -32,6 +32,8 @@ QString deviationText(const OutsideStretch &stretch, const platform::RegionalSet
 // The longest stretch outside the band: "2 Std. 0 Min. ab 05.03.2024 23:00:00";
 // "keine" when the boiler never left it; empty without boiler temperatures.
 QString longestOutsideText(const LogFigures &figures, const platform::RegionalSettings &rs);
+// How many deviations the figures list, or "keine"; empty without boiler temperatures.
+QString deviationCountText(const LogFigures &figures);
 // "1, zusammen 4 Std. 36 Min." or "keine"; empty for a log without times.
 QString interruptionsSumText(const LogFigures &figures);
 // "Programm: 14 Tage; Lauf: 3 Std. 20 Min."; without the program's days only the run.
@@ -41,6 +43,27 @@ QString programAndRunText(const std::optional<int> &programDays, const LogFigure
 QStringList dayNotes(const DayFigures &day, const platform::RegionalSettings &rs);
 // How many notes the day has in all: those of dayNotes and the messages not listed.
 int dayNoteCount(const DayFigures &day);
+// What stands between a day's notes where they share one line or cell.
+inline const QString dayNoteSeparator = QStringLiteral("; ");
+// The day's notes on one line, those not listed counted at the end:
+// "08:00:00 Netzausfall; 09:00:00 Netz wieder da; … und 3 weitere".
+QString dayNotesText(const DayFigures &day, const platform::RegionalSettings &rs);
+
+// A day's hours with the boiler in the band: "19,4"; empty on a day without
+// boiler temperatures, where no time could be in it.
+QString dayHoursInBandText(const DayFigures &day, const platform::RegionalSettings &rs);
+// "min 18 °C, Mittel 21,4 °C, max 29 °C"; empty without boiler temperatures.
+QString boilerRangeText(const std::optional<BoilerStats> &boiler, const platform::RegionalSettings &rs);
+
+// A figure with its label, as a summary lists it ("Label: value").
+struct FigureLine {
+    QString label;
+    QString value;
+};
+// How the boiler followed the set temperature over the run: the set range,
+// the boiler's range, its time in the band and its longest time outside it.
+// The command-line summary and the short protocol's cover both list these.
+QList<FigureLine> temperatureLines(const LogFigures &figures, const platform::RegionalSettings &rs);
 // The last line of a list cut short: "… und 12 weitere", the count for %1.
 inline const QString moreTextPattern = QStringLiteral("… und %1 weitere");
 QString moreText(int count);

@@ -2,7 +2,7 @@
 #include "core/protocol/protocol_chart.h"
 
 #include "core/chart/axis_scale.h"
-#include "core/protocol/line_chart.h"
+#include "core/report/line_chart.h"
 
 namespace core::protocol {
 
@@ -15,9 +15,9 @@ const QColor boilerColour(0, 0, 128);
 
 void paintProtocolChart(QPainter &painter, const QRectF &box, const ChartPoints &points)
 {
-    LineChart chart;
-    chart.series = {ChartSeries{setTempTitle(), setColour, {points.setTemp}},
-                    ChartSeries{boilerTempTitle(), boilerColour, {points.boilerTemp}}};
+    report::LineChart chart;
+    chart.series = {report::ChartSeries{setTempTitle(), setColour, {points.setTemp}},
+                    report::ChartSeries{boilerTempTitle(), boilerColour, {points.boilerTemp}}};
     chart.xHigh = points.positions > 1 ? points.positions - 1 : 0;
     // A label where the date changes.
     for (int i = 0; i < points.labels.size(); ++i) {
@@ -25,7 +25,7 @@ void paintProtocolChart(QPainter &painter, const QRectF &box, const ChartPoints 
             chart.xLabels.append({double(i), points.labels.at(i)});
     }
     chart.values = valueSpan(points);
-    paintLineChart(painter, box, chart);
+    report::paintLineChart(painter, box, chart);
 }
 
 } // namespace core::protocol

@@ -1,7 +1,7 @@
 // The protocol's layout, in millimetres as designed.
 #include "core/protocol/protocol_layout.h"
 
-#include "core/protocol/layout_spec.h"
+#include "core/report/layout_spec.h"
 
 namespace core::protocol {
 

@@ -1,7 +1,7 @@
 // The fixed layout of the PDF protocol: cover, table sheets and chart sheet.
 #pragma once
 
-#include "core/protocol/report_template.h"
+#include "core/report/report_template.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/chart/chart_points.h"
-#include "core/protocol/charted_report.h"
+#include "core/report/charted_report.h"
 #include "core/protocol/protocol_layout.h"
 
 namespace core {
@@ -18,7 +18,7 @@ namespace core::protocol {
 // again holds all its rows.
 CompanyTexts readCompanyTexts(TableObject &settings);
 
-class ProtocolReport : public ChartedReport {
+class ProtocolReport : public report::ChartedReport {
 public:
     // header: one record with the LogHeader fields; data: the log's lines.
     ProtocolReport(std::unique_ptr<report::ReportSource> header, std::unique_ptr<report::ReportSource> data,

@@ -2,7 +2,7 @@
 #include "core/protocol/short_protocol_layout.h"
 
 #include "core/analysis/figure_text.h"
-#include "core/protocol/layout_spec.h"
+#include "core/report/layout_spec.h"
 
 #include <QHash>
 
@@ -123,7 +123,7 @@ PageTemplate days()
     }};
     TextObject &notes = row.objects.last();
     notes.ellipsis = true;
-    notes.listSeparator = dayNoteSeparator;
+    notes.listSeparator = analysis::dayNoteSeparator;
     notes.listCountField = dayField::noteCount;
     notes.moreItems = analysis::moreTextPattern;
     page.masterData = row;

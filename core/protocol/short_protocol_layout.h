@@ -28,11 +28,9 @@ inline const QString boilerMin = QStringLiteral("boiler_min");
 inline const QString boilerMean = QStringLiteral("boiler_mean");
 inline const QString boilerMax = QStringLiteral("boiler_max");
 inline const QString hoursInBand = QStringLiteral("hours_in_band");
-inline const QString notes = QStringLiteral("notes");            // interruptions and messages, joined by dayNoteSeparator
+inline const QString notes = QStringLiteral("notes");            // interruptions and messages, joined by analysis::dayNoteSeparator
 inline const QString noteCount = QStringLiteral("note_count");   // all of them, also those not in the text
 } // namespace dayField
-
-inline const QString dayNoteSeparator = QStringLiteral("; ");
 
 // The full protocol's cover drawn closer together, with the findings below
 // it; the daily table ("Tagesübersicht") closed by the two signature fields;

@@ -7,7 +7,7 @@
 #include "core/common/conversions.h"
 #include "core/data/data_module.h"
 #include "core/data/field_names.h"
-#include "core/protocol/line_chart.h"
+#include "core/report/line_chart.h"
 #include "core/protocol/short_protocol_layout.h"
 
 namespace core::protocol {
@@ -104,24 +104,15 @@ std::unique_ptr<RecordsSource> findings(const ShortProtocolSources &sources, con
              QStringLiteral("%1 (ohne Start- und Endmeldung)").arg(f.runMessageCount));
 
     out.heading(QStringLiteral("Temperaturen"));
-    const QString set = setRangeText(f.setMin, f.setMax);
-    out.line(QStringLiteral("Solltemperatur:"), set.isEmpty() ? set : set + QStringLiteral(" °C"));
-    out.line(QStringLiteral("Kesseltemperatur:"),
-             f.boiler ? QStringLiteral("min %1 °C, max %2 °C").arg(f.boiler->min).arg(f.boiler->max) : QString());
-    const std::optional<double> share = f.bandShare();
-    out.line(QStringLiteral("Kessel im Band ±%1 °C:").arg(bandDegrees),
-             share ? QStringLiteral("%1 der erfassten Zeit (%2 von %3)")
-                         .arg(percentText(*share, rs), durationText(f.secondsInBand), durationText(f.sampledSeconds))
-                   : QString());
-    out.line(QStringLiteral("Längste Zeit außerhalb:"), longestOutsideText(f, rs));
+    for (const FigureLine &figure : temperatureLines(f, rs))
+        out.line(figure.label + QLatin1Char(':'), figure.value);
 
     out.heading(QStringLiteral("Unterbrechungen"));
     out.line(QStringLiteral("Unterbrechungen:"), interruptionsSumText(f));
     out.list(f.interruptions, [&](const Interruption &pause) { return periodText(pause.start, pause.end, rs); });
 
     out.heading(QStringLiteral("Abweichungen (ab %1 außerhalb ±%2 °C)").arg(durationText(minDeviationSeconds)).arg(bandDegrees));
-    out.line(QStringLiteral("Abweichungen:"),
-             share ? (f.deviations.count > 0 ? QString::number(f.deviations.count) : QStringLiteral("keine")) : QString());
+    out.line(QStringLiteral("Abweichungen:"), deviationCountText(f));
     out.list(f.deviations, [&](const OutsideStretch &stretch) { return deviationText(stretch, rs); });
     return out.source();
 }
@@ -136,7 +127,7 @@ std::unique_ptr<RecordsSource> dayRecords(const LogFigures &f, const RegionalSet
                         boilerValue([](const BoilerStats &b) { return b.min; }),
                         day.boiler ? QVariant(meanText(day.boiler->mean, rs)) : QVariant(),
                         boilerValue([](const BoilerStats &b) { return b.max; }),
-                        day.boiler ? QVariant(hoursText(day.secondsInBand, rs)) : QVariant(),
+                        dayHoursInBandText(day, rs),
                         dayNotes(day, rs).join(dayNoteSeparator), dayNoteCount(day)});
     }
     return std::make_unique<RecordsSource>(
@@ -149,11 +140,11 @@ std::unique_ptr<RecordsSource> dayRecords(const LogFigures &f, const RegionalSet
 
 // The details chart's colours; the set line drawn over the boiler line, so
 // that the boiler's swings around it never hide the program.
-LineChart timeChart(const TimePoints &points, const RegionalSettings &rs)
+report::LineChart timeChart(const TimePoints &points, const RegionalSettings &rs)
 {
-    LineChart chart;
-    chart.series = {ChartSeries{setTempTitle(), Qt::blue, points.setTemp, 1},
-                    ChartSeries{boilerTempTitle(), Qt::red, points.boilerTemp, 0}};
+    report::LineChart chart;
+    chart.series = {report::ChartSeries{setTempTitle(), Qt::blue, points.setTemp, 1},
+                    report::ChartSeries{boilerTempTitle(), Qt::red, points.boilerTemp, 0}};
     chart.xHigh = points.span;
     for (const auto &[x, day] : points.midnights)
         chart.xLabels.append({x, dateToText(day, rs)});
@@ -195,7 +186,7 @@ ShortProtocolReport::ShortProtocolReport(const TDM &dm, const CompanyTexts &comp
 
 void ShortProtocolReport::paintChart(QPainter &painter, const QRectF &box) const
 {
-    paintLineChart(painter, box, timeChart(m_chart, m_settings));
+    report::paintLineChart(painter, box, timeChart(m_chart, m_settings));
 }
 
 } // namespace core::protocol

@@ -3,7 +3,7 @@
 
 #include "core/analysis/log_figures.h"
 #include "core/chart/time_points.h"
-#include "core/protocol/charted_report.h"
+#include "core/report/charted_report.h"
 #include "core/protocol/protocol_layout.h"
 
 namespace core {
@@ -19,7 +19,7 @@ struct ShortProtocolSources {
     std::optional<int> programDays;                 // of the program the log names, when the Programs table holds it
 };
 
-class ShortProtocolReport : public ChartedReport {
+class ShortProtocolReport : public report::ChartedReport {
 public:
     // rows: the log's lines in table order, from which the figures, days and chart are worked out.
     ShortProtocolReport(ShortProtocolSources sources, const QList<analysis::LogRow> &rows, const CompanyTexts &company,

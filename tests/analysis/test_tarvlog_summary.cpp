@@ -1,4 +1,5 @@
 // tarvlog show --summary: the figures of a stored log, with German labels, run as a separate process.
+#include "core/data/schema.h"
 #include "tests/details/log_fixture.h"
 
 #include <QTest>
@@ -11,7 +12,7 @@ private slots:
     void printsTheFigures_data()
     {
         QTest::addColumn<QStringList>("log");
-        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("program");   // the log's heat-up program, stored with 14 days
         QTest::addColumn<QStringList>("expectedLines");
 
         QTest::newRow("two days with a set change and a message")
@@ -21,9 +22,9 @@ private slots:
             << QStringList{"Start: 05.03.2024 22:00:00", "Ende: 06.03.2024 01:30:00", "Dauer: 3 Std. 30 Min.",
                            "Programm und Lauf: Lauf: 3 Std. 30 Min.", "Letzte Meldung: Ende", "Übliches Intervall: 1 Std. 0 Min.",
                            "Unterbrechungen: keine", "Zeilen: 6", "Meldungen mit Start und Ende: 3",
-                           "Meldungen während des Laufs: 1", "Solltemperatur (°C): 20–25",
-                           "Kesseltemperatur min / Mittel / max (°C): 19 / 21,0 / 24",
-                           "Kessel im Band ±3 °C um Soll: 71,4 % (2 Std. 30 Min. von 3 Std. 30 Min.)",
+                           "Meldungen während des Laufs: 1", "Solltemperatur: 20–25 °C",
+                           "Kesseltemperatur: min 19 °C, Mittel 21,0 °C, max 24 °C",
+                           "Kessel im Band ±3 °C: 71,4 % der erfassten Zeit (2 Std. 30 Min. von 3 Std. 30 Min.)",
                            "Längste Zeit außerhalb: 1 Std. 0 Min. ab 05.03.2024 23:00:00",
                            "05.03.2024 22:00:00\t1 Std. 0 Min.\t20\t19 / 19,0 / 19",
                            "05.03.2024 23:00:00\t2 Std. 30 Min.\t25\t20 / 22,0 / 24",
@@ -42,11 +43,10 @@ private slots:
         everyThreeHours << "||Abbruch durch Bediener|2024-03-09|15:00:00";
         QTest::newRow("read every three hours")
             << everyThreeHours
-            << QStringLiteral("UPDATE LogHeader SET program_name = 'Belegreif 14' WHERE site_id = 'h1';"
-                              "INSERT INTO Programs (program_id, program_name, days) VALUES ('p1', 'Belegreif 14', 14);")
+            << QStringLiteral("Belegreif 14")
             << QStringList{"Dauer: 4 Tage 9 Std.", "Programm und Lauf: Programm: 14 Tage; Lauf: 4 Tage 9 Std.",
                            "Letzte Meldung: Abbruch durch Bediener", "Übliches Intervall: 3 Std. 0 Min.",
-                           "Kessel im Band ±3 °C um Soll: 100,0 % (4 Tage 9 Std. von 4 Tage 9 Std.)",
+                           "Kessel im Band ±3 °C: 100,0 % der erfassten Zeit (4 Tage 9 Std. von 4 Tage 9 Std.)",
                            "Längste Zeit außerhalb: keine",
                            "06.03.2024\t45\t44 / 44,0 / 44\t24,0\t", "07.03.2024\t45\t44 / 44,0 / 44\t24,0\t"};
         interrupted.removeAt(10);
@@ -56,25 +56,30 @@ private slots:
         QTest::newRow("an interruption of 12 hours")
             << interrupted << QString()
             << QStringList{"Unterbrechungen: 1, zusammen 12 Std. 0 Min.",
-                           "Kessel im Band ±3 °C um Soll: 100,0 % (3 Tage 21 Std. von 3 Tage 21 Std.)",
+                           "Kessel im Band ±3 °C: 100,0 % der erfassten Zeit (3 Tage 21 Std. von 3 Tage 21 Std.)",
                            "06.03.2024 06:00:00 – 18:00:00, 12 Std. 0 Min.",
                            "06.03.2024\t45\t44 / 44,0 / 44\t12,0\tUnterbrechung 06.03.2024 06:00:00 – 18:00:00, 12 Std. 0 Min."};
 
         QTest::newRow("a log without lines prints empty figures")
             << QStringList{} << QString()
-            << QStringList{"Start: ", "Dauer: ", "Zeilen: 0", "Meldungen mit Start und Ende: 0", "Solltemperatur (°C): ",
+            << QStringList{"Start: ", "Dauer: ", "Zeilen: 0", "Meldungen mit Start und Ende: 0", "Solltemperatur: ",
                            "Längste Zeit außerhalb: ", "Unterbrechungen: "};
     }
 
     void printsTheFigures()
     {
         QFETCH(QStringList, log);
-        QFETCH(QString, sql);
+        QFETCH(QString, program);
         QFETCH(QStringList, expectedLines);
         QTemporaryDir dir;
-        const QString db = detailsfixture::makeLogDatabase(dir, log);
-        if (!sql.isEmpty())
-            testsupport::execSql(db, sql);
+        testsupport::Fields header;
+        if (!program.isEmpty())
+            header = {{"program_name", program}};
+        const QString db = detailsfixture::makeLogDatabase(dir, log, header);
+        if (!program.isEmpty()) {
+            testsupport::LogDatabaseBuilder(db).row(core::schema::programs(),
+                                                    {{"program_id", "p1"}, {"program_name", program}, {"days", 14}});
+        }
 
         const testsupport::ToolRun run = testsupport::runTarvlog({"show", "h1", "--summary", "--db", db});
         QCOMPARE(run.code, 0);

@@ -1,12 +1,12 @@
-// The default error handler: the text rule and errors thrown from event handlers.
+// The default error handler and the program's boxes: the text rule, errors thrown from event handlers, the one hook every box reaches.
 #include "app/application.h"
 #include "core/common/error.h"
+#include "tests/common/modal_watcher.h"
 #include "tests/common/test_support.h"
 #include "widgets/error_handler.h"
 
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QTest>
 
 class TestErrorHandler : public QObject {
@@ -40,20 +40,67 @@ private slots:
     void errorsFromEventHandlersReachTheBoxAndTheProgramGoesOn()
     {
         QStringList shown;
-        widgets::setErrorBoxHook([&](const QString &t) { shown << t; });
+        widgets::setBoxHook([&](const widgets::ShownBox &box) {
+            shown << box.text;
+            return true;
+        });
         QPushButton button;
         connect(&button, &QPushButton::clicked, [] { widgets::guarded([] { throw core::Error(QStringLiteral("Fehler im Ereignis")); }); });
         QTest::mouseClick(&button, Qt::LeftButton);
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(shown, QStringList({"Fehler im Ereignis.", "Fehler im Ereignis."}));
-        widgets::setErrorBoxHook({});
+        widgets::setBoxHook({});
+    }
+
+    // Every box of the program reaches the one hook, with its icon; a
+    // question gets the hook's answer.
+    void everyBoxReachesTheHook_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("result");
+        const auto icon = [](widgets::BoxIcon i) { return int(i); };
+        QTest::newRow("uncaught error") << 0 << icon(widgets::BoxIcon::Error) << true << true;
+        QTest::newRow("a handler's error box") << 1 << icon(widgets::BoxIcon::Error) << true << true;
+        QTest::newRow("warning") << 2 << icon(widgets::BoxIcon::Warning) << true << true;
+        QTest::newRow("information") << 3 << icon(widgets::BoxIcon::Information) << true << true;
+        QTest::newRow("a box without icon") << 4 << icon(widgets::BoxIcon::None) << true << true;
+        QTest::newRow("question answered Ja") << 5 << icon(widgets::BoxIcon::Question) << true << true;
+        QTest::newRow("question answered Nein") << 5 << icon(widgets::BoxIcon::Question) << false << false;
+    }
+
+    void everyBoxReachesTheHook()
+    {
+        QFETCH(int, which);
+        QFETCH(int, icon);
+        QFETCH(bool, answer);
+        QFETCH(bool, result);
+        QList<widgets::ShownBox> shown;
+        widgets::setBoxHook([&](const widgets::ShownBox &box) {
+            shown << box;
+            return answer;
+        });
+        const QString text = QStringLiteral("Text");
+        bool answered = true;
+        switch (which) {
+        case 0: widgets::showUncaughtError(text); break;
+        case 1: widgets::showErrorBox(text); break;
+        case 2: widgets::showWarning(text); break;
+        case 3: widgets::showMessageBox(nullptr, text, widgets::BoxIcon::Information); break;
+        case 4: widgets::showMessageBox(nullptr, text, widgets::BoxIcon::None); break;
+        default: answered = widgets::askYesNo(nullptr, text); break;
+        }
+        widgets::setBoxHook({});
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(int(shown.first().icon), icon);
+        QCOMPARE(shown.first().text, which == 0 ? QStringLiteral("Text.") : text);
+        QCOMPARE(answered, result);
     }
 
     void theRealBoxHasErrorIconOkAndTheTitle()
     {
-        QTimer::singleShot(0, [] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
+        testsupport::whenModal<QMessageBox>([](QMessageBox *box) {
             QCOMPARE(box->windowTitle(), QStringLiteral("Aufzeichnung Heizung"));
             QCOMPARE(box->icon(), QMessageBox::Critical);
             QCOMPARE(box->text(), QStringLiteral("kaputt."));

@@ -8,9 +8,11 @@
 #include "platform/scroll_bar_metrics.h"
 #include "platform/ui_fonts.h"
 #include "tests/common/grid_keys.h"
+#include "tests/common/log_database_builder.h"
+#include "tests/common/gui_test_base.h"
+#include "tests/common/modal_watcher.h"
 #include "tests/common/test_support.h"
 #include "widgets/db_grid.h"
-#include "widgets/error_handler.h"
 
 #include <QDir>
 #include <QAction>
@@ -34,19 +36,9 @@ using testsupport::querySingle;
 
 namespace {
 
-// Answers the next modal box with a key or a button, as the user would.
-void answerNextBox(std::function<void(QMessageBox *)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        answer(box);
-    });
-}
-
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public testsupport::GuiTestBase {
     Q_OBJECT
 
 private:
@@ -54,7 +46,6 @@ private:
     QString m_path;
     std::unique_ptr<core::TDM> m_dm;
     std::unique_ptr<TForm1> m_form;
-    QStringList m_errors;
 
     QString query(const char *sql) { return querySingle(m_path, QString::fromUtf8(sql)); }
 
@@ -83,25 +74,29 @@ private:
         return ids;
     }
 
+protected:
+    void setUp() override
+    {
+        m_form.reset();
+        m_dm.reset();
+        QFile::remove(m_dir.filePath(QStringLiteral("TarvLogs.db")));
+        m_path = testsupport::LogDatabaseBuilder(m_dir)
+                     .log("n1", "Neu eins", 0, {{"start_date", QDate(2018, 5, 24)}})
+                     .log("p1", "Protokoll", 1)
+                     .log("e1", "Ohne Status", QVariant())
+                     .log("n2", "Neu zwei", 0)
+                     .line("a", "n1")
+                     .line("b", "n1")
+                     .line("c", "p1")
+                     .line("d", "n2")
+                     .path();
+    }
+
 private slots:
     void initTestCase()
     {
         testsupport::useGermanSettings();
         platform::registerFormFonts();   // as the program does at start
-        widgets::setErrorBoxHook([this](const QString &t) { m_errors << t; });
-    }
-
-    void init()
-    {
-        m_form.reset();
-        m_dm.reset();
-        m_errors.clear();
-        QFile::remove(m_dir.filePath(QStringLiteral("TarvLogs.db")));
-        m_path = testsupport::makeDatabase(m_dir);
-        testsupport::execSql(m_path, QStringLiteral(
-            "INSERT INTO LogHeader (site_id, site_name, log_status, start_date) VALUES "
-            "('n1','Neu eins',0,'2018-05-24'),('p1','Protokoll',1,NULL),('e1','Ohne Status',NULL,NULL),('n2','Neu zwei',0,NULL);"
-            "INSERT INTO LogData (record_id, site_id) VALUES ('a','n1'),('b','n1'),('c','p1'),('d','n2');"));
     }
 
     void windowAndToolBar()
@@ -123,7 +118,7 @@ private slots:
         QCOMPARE(m_form->Action4->property("category").toString(), QStringLiteral("Einstallung"));
         QCOMPARE(m_form->DBGrid1->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Programm Start"));
         QCOMPARE(m_form->DBGrid1->model()->index(0, 3).data().toString(), QStringLiteral("24.05.2018"));
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(errors().isEmpty());
     }
 
     void tabsFilterTheLogs()
@@ -171,10 +166,7 @@ private slots:
         auto *grid = static_cast<widgets::DBGrid *>(m_form->PageControl1->currentWidget());
         // Each action opens a modal dialog: close whatever comes up.
         auto closeDialog = [] {
-            QTimer::singleShot(50, [] {
-                if (QWidget *modal = QApplication::activeModalWidget())
-                    modal->close();
-            });
+            testsupport::whenModal<QWidget>([](QWidget *modal) { modal->close(); });
         };
         QSignalSpy details(m_form->Action2, &QAction::triggered);
         QSignalSpy protocol(m_form->Action3, &QAction::triggered);
@@ -193,10 +185,7 @@ private slots:
         QHeaderView *header = grid->horizontalHeader();
         const QList<int> widths = grid->columnWidths();
         QSignalSpy details(m_form->Action2, &QAction::triggered);
-        QTimer::singleShot(50, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
+        testsupport::whenModal<QWidget>([](QWidget *modal) { modal->close(); });
         // On the border between "Name" and "Seriennummer", where dragging resizes.
         const QPoint border(header->sectionViewportPosition(1) - 1, header->height() / 2);
         QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, border);
@@ -245,9 +234,7 @@ private slots:
                               m_form->Action5, m_form->Action6, m_form->Action7};
         QList<QPointer<QWidget>> seen;
         for (int round = 0; round < 2; ++round) {
-            QTimer::singleShot(20, [&] {
-                QWidget *modal = QApplication::activeModalWidget();
-                QVERIFY(modal);
+            testsupport::whenModal<QWidget>([&](QWidget *modal) {
                 seen << modal;
                 QCOMPARE(QString::fromLatin1(modal->metaObject()->className()), className);
                 QCOMPARE(modal->windowTitle(), caption);
@@ -258,13 +245,14 @@ private slots:
         }
         QCOMPARE(seen.size(), 2);
         QVERIFY(seen.at(0).isNull() && seen.at(1).isNull());
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(errors().isEmpty());
     }
 
     void deletingALogTakesItsLinesAndNothingElse()
     {
         startWith(m_path);
-        answerNextBox([](QMessageBox *box) {
+        showRealBoxes();
+        testsupport::whenModal<QMessageBox>([](QMessageBox *box) {
             QCOMPARE(box->text(), QStringLiteral("Protokoll wird gelöscht, bitte bestätigen."));
             QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
             box->button(QMessageBox::Yes)->click();
@@ -287,7 +275,8 @@ private slots:
     {
         QFETCH(int, how);
         startWith(m_path);
-        answerNextBox([how](QMessageBox *box) {
+        showRealBoxes();
+        testsupport::whenModal<QMessageBox>([how](QMessageBox *box) {
             if (how == 0)
                 box->button(QMessageBox::No)->click();
             else
@@ -303,9 +292,9 @@ private slots:
         startWith(m_path);
         testsupport::execSql(m_path, QStringLiteral("UPDATE LogHeader SET log_status=1 WHERE site_id<>'p1';"));
         clickTab(1);   // no new logs now
-        answerNextBox([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
         m_form->Action8->trigger();
-        QCOMPARE(m_errors, QStringList({"Cannot perform this operation on an empty dataset."}));
+        QCOMPARE(takeBoxes(), QStringList({"question: Protokoll wird gelöscht, bitte bestätigen.",
+                                           "error: Cannot perform this operation on an empty dataset."}));
         QCOMPARE(query("SELECT count(*) FROM LogHeader"), QStringLiteral("4"));
         QCOMPARE(query("SELECT count(*) FROM LogData"), QStringLiteral("4"));
     }
@@ -363,17 +352,16 @@ private slots:
     {
         QFETCH(int, tab);
         QFETCH(int, key);
-        QString sql = QStringLiteral("BEGIN; DELETE FROM LogHeader; DELETE FROM LogData;");
-        for (int i = 0; i < 300; ++i)
-            sql += QStringLiteral("INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('s%1', 'Baustelle %1', %2);")
-                       .arg(i)
-                       .arg(i % 3 == 2 ? QStringLiteral("NULL") : QString::number(i % 3));
-        testsupport::execSql(m_path, sql + QStringLiteral("COMMIT;"));
+        testsupport::execSql(m_path, QStringLiteral("DELETE FROM LogHeader; DELETE FROM LogData;"));
+        testsupport::LogDatabaseBuilder(m_path).batch([](testsupport::LogDatabaseBuilder &logs) {
+            for (int i = 0; i < 300; ++i)
+                logs.log(QStringLiteral("s%1").arg(i), QStringLiteral("Baustelle %1").arg(i), i % 3 == 2 ? QVariant() : QVariant(i % 3));
+        });
         startWith(m_path);
         clickTab(tab);
         auto *grid = static_cast<widgets::DBGrid *>(m_form->PageControl1->currentWidget());
         gridkeys::pressAndCheck(grid, m_dm->dbHeader, gridkeys::keyCases().at(key));
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(errors().isEmpty());
     }
 
     // The marked row is the current row, whatever the user clicks: deleting
@@ -395,8 +383,8 @@ private slots:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, grid->visualRect(grid->model()->index(1, 0)).center());
         QCOMPARE(marked(), QList<int>({m_dm->dbHeader.currentIndex()}));
         QCOMPARE(m_dm->dbHeader.value("site_id").toString(), QStringLiteral("p1"));
-        answerNextBox([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
         m_form->Action8->trigger();
+        QCOMPARE(takeBoxes(), QStringList{"question: Protokoll wird gelöscht, bitte bestätigen."});
         QCOMPARE(query("SELECT group_concat(site_id) FROM (SELECT site_id FROM LogHeader ORDER BY rowid)"), QStringLiteral("n1,e1,n2"));
         QCOMPARE(marked(), QList<int>({m_dm->dbHeader.currentIndex()}));
     }
@@ -409,9 +397,8 @@ private slots:
         startWith(m_path);
         m_dm->dbHeader.moveTo(2);
         QVERIFY(m_dm->dbHeader.isNull("site_id"));
-        answerNextBox([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
         m_form->Action8->trigger();
-        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(takeBoxes(), QStringList{"question: Protokoll wird gelöscht, bitte bestätigen."});
         QCOMPARE(query("SELECT count(*) FROM LogHeader"), QStringLiteral("3"));
         QCOMPARE(query("SELECT count(*) FROM LogHeader WHERE site_id IS NULL"), QStringLiteral("0"));
         QCOMPARE(listedIds(), QStringList({"n1", "p1", "n2"}));
@@ -445,12 +432,12 @@ private slots:
         QVERIFY(journal.open(QIODevice::WriteOnly));
         journal.write(QByteArray::fromHex("d9d505f920a163d7") + QByteArray(504, '\0'));
         journal.close();
-        m_errors.clear();
         startWith(path);
-        QCOMPARE(m_errors.size(), 1);
-        QVERIFY2(m_errors.first().contains(QStringLiteral("Journal")) && m_errors.first().contains(QStringLiteral("-vorgefunden.db")),
-                 qPrintable(m_errors.first()));
-        QCOMPARE(m_form->StatusBar1->currentMessage(), m_errors.first());
+        const QStringList told = takeErrors();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(QStringLiteral("Journal")) && told.first().contains(QStringLiteral("-vorgefunden.db")),
+                 qPrintable(told.first()));
+        QCOMPARE(m_form->StatusBar1->currentMessage(), told.first());
         QCOMPARE(m_form->DBGrid1->model()->rowCount(), m_dm->dbHeader.recordCount());
         QVERIFY(m_dm->dbHeader.recordCount() > 0);
     }
@@ -463,9 +450,10 @@ private slots:
                                                     "UPDATE sqlite_schema SET sql = 'CREATE INDEX LogData_site_id ON LogData(message)'"
                                                     " WHERE name = 'LogData_site_id';"));
         startWith(m_path);
-        QTRY_COMPARE_WITH_TIMEOUT(m_errors.size(), 1, 10000);
-        QVERIFY2(m_errors.first().contains(QStringLiteral("beschädigt")), qPrintable(m_errors.first()));
-        QCOMPARE(m_form->StatusBar1->currentMessage(), m_errors.first());
+        QTRY_COMPARE_WITH_TIMEOUT(errors().size(), 1, 10000);
+        const QStringList told = takeErrors();
+        QVERIFY2(told.first().contains(QStringLiteral("beschädigt")), qPrintable(told.first()));
+        QCOMPARE(m_form->StatusBar1->currentMessage(), told.first());
         QCOMPARE(m_form->DBGrid1->model()->rowCount(), 4);
     }
 
@@ -478,17 +466,18 @@ private slots:
         m_form->setDataModule(m_dm.get());
         m_form->setDatabasePath(missing);
         // The update check runs first, before the database is touched.
-        m_form->setUpdateCheck([&] { checked = m_errors.isEmpty(); });
+        m_form->setUpdateCheck([&] { checked = errors().isEmpty(); });
         m_form->show();
         QVERIFY(checked);
-        QCOMPARE(m_errors.size(), 1);
-        QVERIFY(m_errors.first().startsWith(QStringLiteral("Can't open database.\r")));
-        QVERIFY(m_errors.first().contains(QDir::toNativeSeparators(missing)));
+        const QStringList told = takeErrors();
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().startsWith(QStringLiteral("Can't open database.\r")));
+        QVERIFY(told.first().contains(QDir::toNativeSeparators(missing)));
         QVERIFY(!QFile::exists(missing));
         QCOMPARE(m_form->DBGrid1->model()->rowCount(), 0);
         QSignalSpy quit(qApp, &QCoreApplication::aboutToQuit);
         m_form->Action6->trigger();
-        QCOMPARE(m_errors.size(), 1);
+        QVERIFY(errors().isEmpty());
     }
 };
 

@@ -3,10 +3,10 @@
 #include "core/data/field_names.h"
 #include "programs/programs_dialog.h"
 #include "settings/settings_dialog.h"
+#include "tests/common/gui_test_base.h"
 #include "tests/common/test_support.h"
 #include "widgets/db_ctrl_grid.h"
 #include "widgets/db_edit.h"
-#include "widgets/error_handler.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -43,13 +43,12 @@ void type(QLineEdit *edit, const QString &text)
 
 } // namespace
 
-class TestTwoWindows : public QObject {
+class TestTwoWindows : public testsupport::GuiTestBase {
     Q_OBJECT
 
 private:
     QTemporaryDir m_dir;
     QString m_location;
-    QStringList m_errors;   // what each program's error box showed
 
     std::unique_ptr<core::TDM> openedDataModule()
     {
@@ -119,12 +118,11 @@ private slots:
     void initTestCase()
     {
         testsupport::useGermanSettings();
-        widgets::setErrorBoxHook([this](const QString &text) { m_errors.append(text); });
     }
 
-    void init()
+protected:
+    void setUp() override
     {
-        m_errors.clear();
         QFile::remove(m_dir.filePath(QStringLiteral("TarvLogs.db")));
         m_location = databaseLocation(m_dir);
         const auto dm = openedDataModule();
@@ -136,6 +134,7 @@ private slots:
         dm->dbPostavke.post();
     }
 
+private slots:
     // Both programs show the row before either acts; the first one's action
     // goes through, the second one's is refused with what happened, and
     // afterwards each window shows what the database holds.
@@ -182,9 +181,9 @@ private slots:
         QCOMPARE(nameEdit(two)->text(), before);
 
         act(one, first, firstName);
-        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(errors(), QStringList());
         act(two, second, QStringLiteral("vom zweiten"));
-        QCOMPARE(m_errors, QStringList{message});
+        QCOMPARE(takeErrors(), QStringList{message});
         QCOMPARE(storedName(dialog), stored);
 
         // The refused window stays open and shows what the database holds.
@@ -200,7 +199,7 @@ private slots:
         // Now that it shows the stored row, the second one's edit goes through.
         if (stored != QLatin1String("(none)")) {
             act(two, QStringLiteral("edit"), QStringLiteral("vom zweiten"));
-            QCOMPARE(m_errors.size(), 1);
+            QCOMPARE(errors(), QStringList());
             QCOMPARE(storedName(dialog), QStringLiteral("vom zweiten"));
         }
     }

@@ -8,6 +8,7 @@
 #include "programs/program_file_prompt.h"
 #include "platform/ui_fonts.h"
 #include "protocol/create_report_dialog.h"
+#include "tests/common/modal_watcher.h"
 #include "tests/common/test_support.h"
 #include "update/update_dialog.h"
 
@@ -76,10 +77,7 @@ struct SeenDialog {
 SeenDialog seeModal(const std::function<void()> &open)
 {
     SeenDialog seen;
-    QTimer::singleShot(50, [&seen] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
+    testsupport::whenModal<QWidget>([&seen](QWidget *modal) {
         seen = {modal->windowTitle(), buttonTexts(modal)};
         QTest::keyClick(modal, Qt::Key_Escape);
     });
@@ -97,6 +95,7 @@ private:
 
 private slots:
     void initTestCase() { testsupport::useGermanSettings(); }
+    void cleanup() { testsupport::endModalWatchers(); }
 
     void germanCatalogueIsLookedForBesideTheProgramFirst()
     {
@@ -116,9 +115,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QStringList buttons;
-        QTimer::singleShot(50, [&buttons] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
+        testsupport::whenModal<QMessageBox>([&buttons](QMessageBox *box) {
             buttons = buttonTexts(box);
             box->button(QMessageBox::No)->click();
         });
@@ -216,9 +213,7 @@ private slots:
             QAction *actions[] = {nullptr, form.Action1, form.Action2, form.Action3, form.Action4,
                                   form.Action5, form.Action6, form.Action7};
             bool seen = false;
-            QTimer::singleShot(50, [&] {
-                QWidget *modal = QApplication::activeModalWidget();
-                QVERIFY(modal);
+            testsupport::whenModal<QWidget>([&](QWidget *modal) {
                 seen = true;
                 cut = cutCaptions(modal);
                 modal->close();

@@ -7,6 +7,7 @@
 #include "core/protocol/short_protocol_report.h"
 #include "core/update/package_handover.h"
 #include "platform/program_folder.h"
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 #include "tests/update/loopback_http_server.h"
 
@@ -129,11 +130,12 @@ void TestOutputTarget::everyOutputRefusesWhatItMustNotTouch()
 
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
-    const QString database = testsupport::makeDatabase(dir);
-    testsupport::execSql(database, QStringLiteral(
-        "insert into LogHeader (site_id, site_name, log_status) values ('a1', 'Baustelle Eins', 1);"
-        "insert into LogData values ('r1', 'a1', 20, 19, 'Start', '2018-05-24', '08:00:00');"
-        "insert into Programs values ('p1', 'Estrich', 5, '20,25', NULL, 20);"));
+    const QString database = testsupport::LogDatabaseBuilder(dir)
+                                 .log("a1", "Baustelle Eins", 1)
+                                 .lines("a1", {"20|19|Start|2018-05-24|08:00:00"})
+                                 .row(core::schema::programs(), {{"program_id", "p1"}, {"program_name", "Estrich"}, {"days", 5},
+                                                                 {"sequence", "20,25"}, {"end_temperature", 20}})
+                                 .path();
     // The package's program folder is the database's; the other outputs run in this program's.
     const core::ProgramFiles packageFolder{folder, folder + QStringLiteral("Heizung2")};
     const QString programFolder = writer == Writer::Package ? folder : platform::programFolder();

@@ -3,6 +3,7 @@
 #include "core/data/backups.h"
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 
 #include <QDir>
@@ -43,11 +44,14 @@ struct Fixture {
 
     Fixture()
     {
-        db = testsupport::makeDatabase(dir);
-        testsupport::execSql(db,
-            "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('h1','Alpha',0),('h2','Beta',1);"
-            "INSERT INTO LogData (record_id, site_id, message) VALUES ('d1','h1','a'),('d2','h1','b'),('d3','h2','c');"
-            "INSERT INTO Programs (program_id, program_name, days) VALUES ('p1','Eins',1);");
+        db = testsupport::LogDatabaseBuilder(dir)
+                 .log("h1", "Alpha", 0)
+                 .log("h2", "Beta", 1)
+                 .line("d1", "h1", {{"message", "a"}})
+                 .line("d2", "h1", {{"message", "b"}})
+                 .line("d3", "h2", {{"message", "c"}})
+                 .row(core::schema::programs(), {{"program_id", "p1"}, {"program_name", "Eins"}, {"days", 1}})
+                 .path();
         logs = dir.filePath("logs");
         QDir().mkpath(logs);
         writeFile(logs + "/a.csv", "SN;24.05.2018;14:30;P;Start\r\n24.05.2018;14:31;20C;18C\r\n25.05.2018;08:00;Ende\r\n");
@@ -261,11 +265,7 @@ private slots:
             f.open(dm);
             newest = dm.backUp();
         }
-        QString rows;
-        for (int i = 0; i < 3000; ++i)
-            rows += QStringLiteral("%1('r%2','h1','Meldung Nummer %2 mit etwas Text'),").arg(i ? "" : "INSERT INTO LogData (record_id, site_id, message) VALUES ").arg(i);
-        rows.chop(1);
-        testsupport::execSql(f.db, rows + ";");
+        testsupport::LogDatabaseBuilder(f.db).messages("h1", 3000, "Meldung Nummer %1 mit etwas Text");
         {
             QFile file(f.db);
             QVERIFY(file.open(QIODevice::ReadWrite));

@@ -2,6 +2,7 @@
 #include "core/common/error.h"
 #include "core/data/backups.h"
 #include "core/data/data_module.h"
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 
 #include <QCryptographicHash>
@@ -35,13 +36,13 @@ void writeFile(const QString &path, const QByteArray &bytes)
 // A database with 21 logs of 200 lines each.
 void fillWithLogs(const QString &db)
 {
-    QString sql = "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ";
-    for (int i = 0; i < kLogs; ++i)
-        sql += QStringLiteral("%1('h%2','Baustelle %2',0)").arg(i ? "," : "").arg(i);
-    sql += ";INSERT INTO LogData (record_id, site_id, message) VALUES ";
-    for (int i = 0; i < kLogs * 200; ++i)
-        sql += QStringLiteral("%1('d%2','h%3','Meldung %2')").arg(i ? "," : "").arg(i).arg(i % kLogs);
-    testsupport::execSql(db, sql + ";");
+    testsupport::LogDatabaseBuilder(db).batch([](testsupport::LogDatabaseBuilder &logs) {
+        for (int i = 0; i < kLogs; ++i)
+            logs.log(QStringLiteral("h%1").arg(i), QStringLiteral("Baustelle %1").arg(i), 0);
+        for (int i = 0; i < kLogs * 200; ++i)
+            logs.line(QStringLiteral("d%1").arg(i), QStringLiteral("h%1").arg(i % kLogs),
+                      {{"message", QStringLiteral("Meldung %1").arg(i)}});
+    });
 }
 
 // The file and its journal as a crash in the middle of sql leaves them: the

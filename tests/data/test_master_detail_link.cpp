@@ -1,6 +1,7 @@
 // The master-detail link: what a detail shows as its master moves, starts a new row and cancels it, and either side going away first.
 #include "core/data/data_module.h"
 #include "core/data/field_names.h"
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 
 #include <QTest>
@@ -31,10 +32,13 @@ private slots:
     {
         m_dm.reset();
         QFile::remove(m_dir.filePath(QStringLiteral("TarvLogs.db")));
-        m_path = testsupport::makeDatabase(m_dir);
-        testsupport::execSql(m_path, QStringLiteral(
-            "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('h1','Alpha',0),('h2','Beta',0);"
-            "INSERT INTO LogData (record_id, site_id, message) VALUES ('d1','h1','a'),('d2','h1','b'),('d3','h2','c');"));
+        m_path = testsupport::LogDatabaseBuilder(m_dir)
+                     .log("h1", "Alpha", 0)
+                     .log("h2", "Beta", 0)
+                     .line("d1", "h1", {{"message", "a"}})
+                     .line("d2", "h1", {{"message", "b"}})
+                     .line("d3", "h2", {{"message", "c"}})
+                     .path();
         m_dm = std::make_unique<core::TDM>();
         m_dm->openDatabase(m_path);
     }

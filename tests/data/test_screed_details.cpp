@@ -3,6 +3,7 @@
 #include "core/data/data_module.h"
 #include "core/data/field_names.h"
 #include "tests/common/fault_vfs.h"
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 
 #include <QDir>
@@ -19,10 +20,13 @@ namespace {
 // A file as delivered (no screed details table) with two logs.
 QString twoLogs(const QTemporaryDir &dir)
 {
-    const QString path = testsupport::makeDatabase(dir);
-    testsupport::execSql(path, "DROP TABLE ScreedDetails;"
-                               "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('h1', 'Alpha', 0), ('h2', 'Beta', 1);"
-                               "INSERT INTO LogData (record_id, site_id, message) VALUES ('d1', 'h1', 'a'), ('d2', 'h2', 'b');");
+    const QString path = testsupport::LogDatabaseBuilder(dir)
+                             .log("h1", "Alpha", 0)
+                             .log("h2", "Beta", 1)
+                             .line("d1", "h1", {{"message", "a"}})
+                             .line("d2", "h2", {{"message", "b"}})
+                             .path();
+    testsupport::execSql(path, "DROP TABLE ScreedDetails;");
     return path;
 }
 
@@ -128,7 +132,9 @@ private slots:
             TDM dm;
             dm.openDatabase(path);
         }
-        testsupport::execSql(path, "INSERT INTO ScreedDetails (site_id, screed_type) VALUES ('h1', 'Anhydrit'), ('h2', 'Zement');");
+        testsupport::LogDatabaseBuilder(path)
+            .row(core::schema::screedDetails(), {{"site_id", "h1"}, {"screed_type", "Anhydrit"}})
+            .row(core::schema::screedDetails(), {{"site_id", "h2"}, {"screed_type", "Zement"}});
         TDM dm;
         dm.openDatabase(path);
         QVERIFY(dm.dbHeader.locate(fields::site_id, "h1"));

@@ -2,6 +2,7 @@
 #include "core/common/error.h"
 #include "core/data/data_module.h"
 #include "tests/common/regional_fixtures.h"
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 
 #include <QTest>
@@ -29,11 +30,16 @@ private slots:
     {
         m_dm.reset();
         QFile::remove(m_dir.filePath(QStringLiteral("TarvLogs.db")));
-        m_path = testsupport::makeDatabase(m_dir);
-        execSql(m_path, QStringLiteral(
-            "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('h1','Alpha',0),('h2','Beta',1),('h3','Gamma',NULL);"
-            "INSERT INTO LogData (record_id, site_id, message) VALUES ('d1','h1','a'),('d2','h1','b'),('d3','h2','c');"
-            "INSERT INTO Programs (program_id, program_name) VALUES ('p1','Eins'),('p2','Zwei');"));
+        m_path = testsupport::LogDatabaseBuilder(m_dir)
+                     .log("h1", "Alpha", 0)
+                     .log("h2", "Beta", 1)
+                     .log("h3", "Gamma", QVariant())
+                     .line("d1", "h1", {{"message", "a"}})
+                     .line("d2", "h1", {{"message", "b"}})
+                     .line("d3", "h2", {{"message", "c"}})
+                     .row(core::schema::programs(), {{"program_id", "p1"}, {"program_name", "Eins"}})
+                     .row(core::schema::programs(), {{"program_id", "p2"}, {"program_name", "Zwei"}})
+                     .path();
         m_dm = std::make_unique<core::TDM>();
         m_dm->openDatabase(m_path);
     }
@@ -513,7 +519,7 @@ private slots:
         QCOMPARE(query("SELECT count(*) FROM LogHeader WHERE site_id IS NULL"), QStringLiteral("0"));
 
         // h2 went from the file after it was read.
-        execSql(m_path, QStringLiteral("INSERT INTO LogHeader (site_id, site_name) VALUES ('h4', 'Delta');"));
+        testsupport::LogDatabaseBuilder(m_path).log("h4", "Delta", QVariant());
         h.refresh();
         execSql(m_path, QStringLiteral("DELETE FROM LogHeader WHERE site_id='h4';"));
         QVERIFY(h.locate("site_id", QStringLiteral("h4")));

@@ -1,7 +1,7 @@
 // The details chart driven by the mouse: wheel zoom, drag zoom, pan, whole view, read-out and message marks.
 #include "details/temperature_chart_view.h"
+#include "tests/common/gui_test_base.h"
 #include "tests/details/shown_dialog.h"
-#include "widgets/error_handler.h"
 
 #include <QChart>
 #include <QLineSeries>
@@ -95,16 +95,10 @@ constexpr qreal reach = 0.5;
 
 } // namespace
 
-class TestChartInteraction : public QObject {
+class TestChartInteraction : public testsupport::GuiTestBase {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        testsupport::useGermanSettings();
-        widgets::setErrorBoxHook([this](const QString &text) { m_errors.append(text); });
-    }
-    void init() { m_errors.clear(); }
-    void cleanup() { QVERIFY(m_errors.isEmpty()); }
+    void initTestCase() { testsupport::useGermanSettings(); }
 
     void wheelZoomsAroundTheMouse()
     {
@@ -294,9 +288,6 @@ private slots:
         QCOMPARE(image.pixelColor(markX, y), QColor(96, 96, 96));
         QCOMPARE(image.pixelColor(besideX, y), shown.chart->palette().color(QPalette::Window));
     }
-
-private:
-    QStringList m_errors;
 };
 
 QTEST_MAIN(TestChartInteraction)

@@ -4,10 +4,10 @@
 #include "details/details_dialog.h"
 #include "platform/scroll_bar_metrics.h"
 #include "tests/common/grid_keys.h"
+#include "tests/common/gui_test_base.h"
 #include "tests/details/log_fixture.h"
 #include "tests/details/shown_dialog.h"
 #include "widgets/db_grid.h"
-#include "widgets/error_handler.h"
 
 #include <algorithm>
 #include <QApplication>
@@ -38,15 +38,10 @@ QList<QPointF> consecutive(const QList<qreal> &values)
 
 } // namespace
 
-class TestDetailsDialog : public QObject {
+class TestDetailsDialog : public testsupport::GuiTestBase {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        testsupport::useGermanSettings();
-        widgets::setErrorBoxHook([this](const QString &text) { m_errors.append(text); });
-    }
-    void init() { m_errors.clear(); }
+    void initTestCase() { testsupport::useGermanSettings(); }
 
     void keysMoveThroughTheLines_data()
     {
@@ -66,7 +61,7 @@ private slots:
         QApplication::setActiveWindow(shown.dialog.get());
         QVERIFY(QTest::qWaitForWindowActive(shown.dialog.get()));
         gridkeys::pressAndCheck(shown.dialog->DBGrid1, shown.dm.dbData, gridkeys::keyCases().at(key));
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(errors().isEmpty());
     }
 
     void gridShowsTheCurrentLogsLines()
@@ -103,7 +98,7 @@ private slots:
         QPointer<Tfrm_displayLog> guard(dialog);
         QTest::mouseClick(dialog->Button1, Qt::LeftButton);
         QTRY_VERIFY(guard.isNull());
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(errors().isEmpty());
     }
 
     void chartIsFilledAfreshOnEverySelection()
@@ -138,7 +133,7 @@ private slots:
         QCOMPARE(dialog.Series2->points(), boilerTemps);
         QCOMPARE(dm.dbData.currentIndex(), 0);
         QCOMPARE(dm.dbHeader.currentIndex(), header);
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(errors().isEmpty());
     }
 
     void emptyChart_data()
@@ -171,7 +166,7 @@ private slots:
         selectTab(&dialog, 1);
         QCOMPARE(dialog.Series1->count(), 0);
         QCOMPARE(dialog.Series2->count(), 0);
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(errors().isEmpty());
     }
 
     void columnWidths_data()
@@ -212,9 +207,6 @@ private slots:
         QTRY_COMPARE(dialog.DBGrid1->columnWidths(), expected);
         QVERIFY(dialog.DBGrid1->outerWidth() > 1100);
     }
-
-private:
-    QStringList m_errors;
 };
 
 QTEST_MAIN(TestDetailsDialog)

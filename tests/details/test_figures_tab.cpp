@@ -1,9 +1,9 @@
 // The tab "Auswertung": the figures of a small log as the user reads them, long lists, an empty log, and a message leading to its row.
 #include "details/figures_view.h"
 #include "details/temperature_chart_view.h"
+#include "tests/common/gui_test_base.h"
 #include "tests/details/shown_dialog.h"
 #include "widgets/db_grid.h"
-#include "widgets/error_handler.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -36,16 +36,10 @@ QStringList tableRow(const QTableWidget *table, int row)
 
 } // namespace
 
-class TestFiguresTab : public QObject {
+class TestFiguresTab : public testsupport::GuiTestBase {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        testsupport::useGermanSettings();
-        widgets::setErrorBoxHook([this](const QString &text) { m_errors.append(text); });
-    }
-    void init() { m_errors.clear(); }
-    void cleanup() { QVERIFY(m_errors.isEmpty()); }
+    void initTestCase() { testsupport::useGermanSettings(); }
 
     void showsTheFiguresOfTheLog()
     {
@@ -181,9 +175,6 @@ private slots:
         QCOMPARE(figures->stepsTable->rowCount(), 0);
         QCOMPARE(figures->messagesTable->rowCount(), 0);
     }
-
-private:
-    QStringList m_errors;
 };
 
 QTEST_MAIN(TestFiguresTab)

@@ -5,6 +5,7 @@
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
 #include "tests/common/fault_vfs.h"
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 #include "tests/import/log_summary.h"
 
@@ -297,26 +298,30 @@ private slots:
     {
         testsupport::useGermanSettings();
         faultvfs::install();
-        m_fixture = testsupport::makeDatabase(m_dir, "fixture.db");
-        testsupport::execSql(m_fixture,
-            "INSERT INTO LogHeader (site_id, site_name, log_status, start_date) VALUES "
-            "('h1','Alpha',0,'2018-05-24'),('h2','Beta',1,NULL),('h3','Gamma',0,NULL);"
-            "INSERT INTO LogData (record_id, site_id, message) VALUES ('d1','h1','a'),('d2','h1','b'),('d3','h2','c'),('d4','h3','d');"
-            "INSERT INTO Programs (program_id, program_name, days) VALUES ('p1','Eins',1),('p2','Zwei',2);");
-        {
-            TDM made;   // makes the screed details table
-            made.openDatabase(m_fixture);
-        }
-        testsupport::execSql(m_fixture, "INSERT INTO ScreedDetails (site_id, screed_type) VALUES ('h1','Anhydrit'),('h3','Zement');");
+        m_fixture = testsupport::LogDatabaseBuilder(m_dir, "fixture.db")
+                        .log("h1", "Alpha", 0, {{"start_date", QDate(2018, 5, 24)}})
+                        .log("h2", "Beta", 1)
+                        .log("h3", "Gamma", 0)
+                        .line("d1", "h1", {{"message", "a"}})
+                        .line("d2", "h1", {{"message", "b"}})
+                        .line("d3", "h2", {{"message", "c"}})
+                        .line("d4", "h3", {{"message", "d"}})
+                        .row(core::schema::programs(), {{"program_id", "p1"}, {"program_name", "Eins"}, {"days", 1}})
+                        .row(core::schema::programs(), {{"program_id", "p2"}, {"program_name", "Zwei"}, {"days", 2}})
+                        .row(core::schema::screedDetails(), {{"site_id", "h1"}, {"screed_type", "Anhydrit"}})
+                        .row(core::schema::screedDetails(), {{"site_id", "h3"}, {"screed_type", "Zement"}})
+                        .path();
         QDir().mkpath(m_dir.filePath("logs"));
         m_logs = m_dir.filePath("logs");
         QFile good(m_logs + "/a-good.csv");
         good.open(QIODevice::WriteOnly);
         restoreSource() = m_dir.filePath("restore-source.db");
         QFile::copy(m_fixture, restoreSource());
-        testsupport::execSql(restoreSource(), "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('h4','Delta',0);"
-                                              "INSERT INTO LogData (record_id, site_id, message) VALUES ('d5','h4','e'),('d6','h4','f');"
-                                              "INSERT INTO ScreedDetails (site_id, screed_type) VALUES ('h4','Anhydrit');");
+        testsupport::LogDatabaseBuilder(restoreSource())
+            .log("h4", "Delta", 0)
+            .line("d5", "h4", {{"message", "e"}})
+            .line("d6", "h4", {{"message", "f"}})
+            .row(core::schema::screedDetails(), {{"site_id", "h4"}, {"screed_type", "Anhydrit"}});
         good.write("SN1;24.05.2018;14:30;Estrich;Start\r\n24.05.2018;14:31;20C;18C\r\n24.05.2018;14:32;21C;19C\r\n"
                    "24.05.2018;14:33;22C;20C\r\n25.05.2018;08:00;Ende\r\n");
         good.close();

@@ -1,6 +1,7 @@
 // A killed import (power cut, kill -9) and a damaged file: the database stays whole, every file reported done is complete, a damaged file is refused.
 #include "core/common/error.h"
 #include "core/data/data_module.h"
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 #include "tests/import/log_summary.h"
 
@@ -85,12 +86,10 @@ private slots:
     void damagedFileIsRefused()
     {
         QTemporaryDir dir;
-        const QString db = testsupport::makeDatabase(dir);
-        QString rows;
-        for (int i = 0; i < 3000; ++i)
-            rows += QStringLiteral("%1('r%2','h1','Meldung Nummer %2 mit etwas Text'),").arg(i ? "" : "INSERT INTO LogData (record_id, site_id, message) VALUES ").arg(i);
-        rows.chop(1);
-        testsupport::execSql(db, "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('h1','Alpha',0);" + rows + ";");
+        const QString db = testsupport::LogDatabaseBuilder(dir)
+                               .log("h1", "Alpha", 0)
+                               .messages("h1", 3000, "Meldung Nummer %1 mit etwas Text")
+                               .path();
         {
             // 200 bytes in the middle of a page of LogData's lines.
             QFile f(db);

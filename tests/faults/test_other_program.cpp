@@ -2,6 +2,7 @@
 #include "core/common/error.h"
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 
 #include <QElapsedTimer>
@@ -73,9 +74,7 @@ private slots:
     {
         m_dm.reset();
         QFile::remove(m_dir.filePath("TarvLogs.db"));
-        m_path = testsupport::makeDatabase(m_dir);
-        testsupport::execSql(m_path, "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('h1','Alt',0);"
-                                     "INSERT INTO LogData (record_id, site_id) VALUES ('d1','h1');");
+        m_path = testsupport::LogDatabaseBuilder(m_dir).log("h1", "Alt", 0).line("d1", "h1").path();
         m_dm = std::make_unique<core::TDM>();
         m_dm->con.setBusyTimeout(200);
         m_dm->openDatabase(m_path);

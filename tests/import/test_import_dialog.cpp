@@ -1,8 +1,8 @@
 // The import dialog driven with a real folder: the folder question after one second, the messages, closing.
 #include "core/data/data_module.h"
 #include "import/log_import_dialog.h"
+#include "tests/common/gui_test_base.h"
 #include "tests/common/test_support.h"
-#include "widgets/error_handler.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,24 +34,19 @@ QString copyFixture(const QTemporaryDir &dir)
 
 } // namespace
 
-class TestImportDialog : public QObject {
+class TestImportDialog : public testsupport::GuiTestBase {
     Q_OBJECT
-private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
-    void init()
+protected:
+    void setUp() override
     {
         m_db.reset(new QTemporaryDir);
         m_dm.reset(new core::TDM);
         m_dm->openDatabase(testsupport::makeDatabase(*m_db));
-        m_errors.clear();
-        widgets::setErrorBoxHook([this](const QString &text) { m_errors << text; });
     }
-    void cleanup()
-    {
-        widgets::setErrorBoxHook({});
-        m_dm.reset();
-    }
+    void tearDown() override { m_dm.reset(); }
+
+private slots:
+    void initTestCase() { testsupport::useGermanSettings(); }
 
     void windowLayout()
     {
@@ -104,7 +99,7 @@ private slots:
 
         QTest::qWait(1200);
         QCOMPARE(asked, 1);
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(errors().isEmpty());
         QCOMPARE(testsupport::querySingle(m_dm->con.database(), "select count(*) from LogHeader where log_status = 0"),
                  QStringLiteral("2"));
 
@@ -151,9 +146,9 @@ private slots:
         auto *dialog = new Tfrm_logImport(*m_dm);
         dialog->pickFolder = [&](QWidget *) -> std::optional<QString> { return QDir::toNativeSeparators(logs.path()); };
         dialog->show();
-        QTRY_COMPARE_WITH_TIMEOUT(m_errors.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(errors().size(), 1, 5000);
         // The default error handler appends "." after a letter.
-        QCOMPARE(m_errors.first(), QStringLiteral("'2018-05-25' is not a valid date."));
+        QCOMPARE(takeErrors(), QStringList{QStringLiteral("'2018-05-25' is not a valid date.")});
         QCOMPARE(messagesOf(dialog->ListBox1), (QStringList{"Importpfad: " + QDir::toNativeSeparators(logs.path() + "/"), "Aufzeichnungen werden gesucht...",
                                                             "Aufzeichnungen einlesen: bad.csv"}));
         QVERIFY(dialog->isVisible());
@@ -207,7 +202,6 @@ private slots:
 private:
     std::unique_ptr<QTemporaryDir> m_db;
     std::unique_ptr<core::TDM> m_dm;
-    QStringList m_errors;
 };
 
 QTEST_MAIN(TestImportDialog)

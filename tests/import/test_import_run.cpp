@@ -5,6 +5,7 @@
 #include "platform/file_search.h"
 #include "platform/system_message.h"
 #include "tests/common/fault_vfs.h"
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 #include "tests/import/log_summary.h"
 
@@ -339,8 +340,7 @@ private slots:
     void pendingChangeIsSavedFirst()
     {
         QTemporaryDir dir;
-        const QString db = testsupport::makeDatabase(dir);
-        testsupport::execSql(db, "insert into LogHeader (site_id, site_name, log_status) values ('s1', 'alt', 0)");
+        const QString db = testsupport::LogDatabaseBuilder(dir).log("s1", "alt", 0).path();
         QTemporaryDir logs;
         writeFile(logs.filePath("a.csv"), kLog);
         core::TDM dm;

@@ -4,6 +4,7 @@
 #include "core/programs/program_file_export.h"
 #include "platform/replacement_file.h"
 #include "platform/system_message.h"
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QStorageInfo>
 #include <QTest>
+#include <functional>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -19,7 +21,6 @@
 #include <sys/stat.h>
 #endif
 
-using testsupport::execSql;
 
 namespace {
 
@@ -46,13 +47,15 @@ QByteArray utf16le(const QString &text)
     return bytes;
 }
 
+using Fill = std::function<void(testsupport::LogDatabaseBuilder &)>;
+
 // n programs named P1..Pn with days n, sequence "20,25" and end temperature 20.
-QString programsSql(int count)
+Fill programs(int count)
 {
-    QString sql;
-    for (int n = 1; n <= count; ++n)
-        sql += QStringLiteral("INSERT INTO Programs VALUES ('id%1','P%1',%1,'20,25',NULL,20);").arg(n);
-    return sql;
+    return [count](testsupport::LogDatabaseBuilder &db) {
+        for (int n = 1; n <= count; ++n)
+            db.program(QStringLiteral("id%1").arg(n), QStringLiteral("P%1").arg(n), n, "20,25", QVariant(), 20);
+    };
 }
 
 // A device program file of about 720 KB whose last section belongs to someone
@@ -101,9 +104,12 @@ private:
     QString m_file;
     std::unique_ptr<core::TDM> m_dm;
 
-    void openWith(const QString &sql)
+    void openWith(const Fill &fill)
     {
-        execSql(m_db, sql);
+        if (fill) {
+            testsupport::LogDatabaseBuilder db(m_db);
+            fill(db);
+        }
         m_dm = std::make_unique<core::TDM>();
         m_dm->openDatabase(m_db);
     }
@@ -122,9 +128,10 @@ private slots:
 
     void newFileAsTheUnitExpectsIt()
     {
-        openWith(QStringLiteral(
-            "INSERT INTO Programs VALUES ('a','Neues Aufheizprogramm',NULL,NULL,NULL,25);"
-            "INSERT INTO Programs VALUES ('b','Estrich A',5,'20,25,30',1,20);"));
+        openWith([](testsupport::LogDatabaseBuilder &db) {
+            db.program("a", "Neues Aufheizprogramm", QVariant(), QVariant(), QVariant(), 25)
+                .program("b", "Estrich A", 5, "20,25,30", 1, 20);
+        });
         core::exportPrograms(*m_dm, m_file);
         QCOMPARE(readFile(m_file), QByteArray("[ProgramMode]\r\n"
                                               "Entries=2\r\n"
@@ -141,8 +148,10 @@ private slots:
 
     void valuesAsStoredAndInTheFileCodePage()
     {
-        openWith(QStringLiteral("INSERT INTO Programs VALUES ('a','Süd=Nord; Halle 3',-5,'20,,30',NULL,-12);"
-                                "INSERT INTO Programs VALUES ('b','Zwei' || char(13,10) || 'Zeilen',1,'20,' || char(10) || '25',NULL,0);"));
+        openWith([](testsupport::LogDatabaseBuilder &db) {
+            db.program("a", "Süd=Nord; Halle 3", -5, "20,,30", QVariant(), -12)
+                .program("b", "Zwei\r\nZeilen", 1, "20,\n25", QVariant(), 0);
+        });
         core::exportPrograms(*m_dm, m_file);
         QCOMPARE(readFile(m_file), QByteArray("[ProgramMode]\r\nEntries=2\r\n"
                                               "Line1=S\xFC" "d=Nord; Halle 3\r\nDuration1=-5\r\nTemperatures1=20,,30\r\nEndTemp1=-12\r\n"
@@ -156,7 +165,7 @@ private slots:
             old += QStringLiteral("Line%1=Alt%1\r\nDuration%1=9\r\nTemperatures%1=30\r\nEndTemp%1=30\r\n").arg(n).toLatin1();
         old += "\r\n[Service]\r\nCode=4711\r\n";
         writeFile(m_file, old);
-        openWith(programsSql(5));
+        openWith(programs(5));
 
         core::exportPrograms(*m_dm, m_file);
 
@@ -171,7 +180,7 @@ private slots:
 
     void emptyTableWritesOnlyEntries()
     {
-        openWith(QString());
+        openWith({});
         core::exportPrograms(*m_dm, m_file);
         QCOMPARE(readFile(m_file), QByteArray("[ProgramMode]\r\nEntries=0\r\n"));
         QCOMPARE(m_dm->dbPrograms.currentIndex(), -1);
@@ -179,7 +188,7 @@ private slots:
 
     void twoExportsGiveTheSameBytes()
     {
-        openWith(programsSql(3));
+        openWith(programs(3));
         core::exportPrograms(*m_dm, m_file);
         const QByteArray first = readFile(m_file);
         core::exportPrograms(*m_dm, m_file);
@@ -190,7 +199,7 @@ private slots:
     void utf16FileStaysUtf16()
     {
         writeFile(m_file, utf16le(QStringLiteral("; Gerät Ω\r\n[ProgramMode]\r\nEntries=1\r\nLine1=Alt\r\n")));
-        openWith(QStringLiteral("INSERT INTO Programs VALUES ('a','Süd Ω',3,'20,25',NULL,25);"));
+        openWith([](testsupport::LogDatabaseBuilder &db) { db.program("a", "Süd Ω", 3, "20,25", QVariant(), 25); });
         core::exportPrograms(*m_dm, m_file);
         QCOMPARE(readFile(m_file), utf16le(QStringLiteral("; Gerät Ω\r\n[ProgramMode]\r\nEntries=1\r\nLine1=Süd Ω\r\n"
                                                           "Duration1=3\r\nTemperatures1=20,25\r\nEndTemp1=25\r\n")));
@@ -208,7 +217,7 @@ private slots:
     {
         QFETCH(bool, setName);
         QFETCH(int, entries);
-        openWith(programsSql(1));
+        openWith(programs(1));
         m_dm->dbPrograms.append();
         if (setName)
             m_dm->dbPrograms.setValue(QStringLiteral("program_name"), QStringLiteral("Neu"));
@@ -221,7 +230,7 @@ private slots:
 
     void refusedWriteStopsTheExport()
     {
-        openWith(programsSql(2));
+        openWith(programs(2));
         const QString target = m_dir.filePath(QStringLiteral("no-drive/TARVENIK.PRG"));
         try {
             core::exportPrograms(*m_dm, target);
@@ -249,7 +258,7 @@ private slots:
         QSKIP("the full drive is simulated through the file size limit of POSIX");
 #else
         QFETCH(int, room);
-        openWith(programsSql(5));
+        openWith(programs(5));
         const QByteArray old = largeDeviceFile();
         QTemporaryDir spare;
         const QString spareFile = spare.filePath(QStringLiteral("TARVENIK.PRG"));
@@ -286,7 +295,7 @@ private slots:
 #ifndef Q_OS_UNIX
         QSKIP("named pipes in the file system are a POSIX thing");
 #else
-        openWith(programsSql(2));
+        openWith(programs(2));
         m_dm.reset();
         QVERIFY(mkfifo(QFile::encodeName(m_file).constData(), 0644) == 0);
         QProcess tarvlog;
@@ -310,7 +319,7 @@ private slots:
     // only them: not another program's files, not those of a writer at work.
     void leftoversOfInterruptedExportsAreRemoved()
     {
-        openWith(programsSql(2));
+        openWith(programs(2));
         const QStringList orphans{QStringLiteral("TARVENIK.PRG.~tarv-7DFg34"), QStringLiteral("TARVENIK.PRG.~tarv-a1b2c3")};
         for (const QString &orphan : orphans)
             writeFile(m_dir.filePath(orphan), QByteArray(64 * 1024, 'x'));

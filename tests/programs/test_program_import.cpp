@@ -2,6 +2,7 @@
 #include "core/data/data_module.h"
 #include "core/programs/program_import.h"
 #include "tests/common/fault_vfs.h"
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 
 #include <QFile>
@@ -42,9 +43,10 @@ private slots:
     void init()
     {
         QFile::remove(m_dir.filePath(QStringLiteral("TarvLogs.db")));
-        m_db = testsupport::makeDatabase(m_dir);
-        testsupport::execSql(m_db, QStringLiteral("INSERT INTO Programs VALUES ('p1','Estrich A',5,'20,25,30',1,20),"
-                                                  "('p2','Leer',NULL,NULL,NULL,NULL);"));
+        m_db = testsupport::LogDatabaseBuilder(m_dir)
+                   .program("p1", "Estrich A", 5, "20,25,30", 1, 20)
+                   .program("p2", "Leer", QVariant(), QVariant(), QVariant(), QVariant())
+                   .path();
     }
 
     void match_data()

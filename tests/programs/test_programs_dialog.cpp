@@ -5,10 +5,11 @@
 #include "programs/program_table.h"
 #include "programs/programs_dialog.h"
 #include "programs/programs_overview.h"
+#include "tests/common/gui_test_base.h"
+#include "tests/common/modal_watcher.h"
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
-#include "tests/programs/message_boxes.h"
 #include "widgets/db_edit.h"
-#include "widgets/error_handler.h"
 
 #include <QFile>
 #include <QLabel>
@@ -22,7 +23,7 @@
 using testsupport::execSql;
 using State = core::TableObject::State;
 
-class TestProgramsDialog : public QObject {
+class TestProgramsDialog : public testsupport::GuiTestBase {
     Q_OBJECT
 
 private:
@@ -31,15 +32,13 @@ private:
     QString m_target;
     std::unique_ptr<core::TDM> m_dm;
     QPointer<Tfrm_programs> m_dialog;
-    QStringList m_errors;   // what the default error handler showed
 
     core::TableObject &programs() { return m_dm->dbPrograms; }
     QString query(const QString &sql) { return testsupport::querySingle(m_db, sql); }
     QString currentName() { return programs().text(QStringLiteral("program_name")); }
 
-    void openDatabase(const QString &sql)
+    void openDatabase()
     {
-        execSql(m_db, sql);
         m_dm = std::make_unique<core::TDM>();
         m_dm->openDatabase(m_db);
     }
@@ -47,8 +46,12 @@ private:
     // Eins (status null), Zwei (locked), Drei (status 0), Vier (locked).
     void fourPrograms()
     {
-        openDatabase(QStringLiteral("INSERT INTO Programs VALUES ('p1','Eins',3,'20,25',NULL,20),"
-                                    "('p2','Zwei',4,'20,30',1,25),('p3','Drei',5,'20',0,20),('p4','Vier',6,'25',1,22);"));
+        testsupport::LogDatabaseBuilder(m_db)
+            .program("p1", "Eins", 3, "20,25", QVariant(), 20)
+            .program("p2", "Zwei", 4, "20,30", 1, 25)
+            .program("p3", "Drei", 5, "20", 0, 20)
+            .program("p4", "Vier", 6, "25", 1, 22);
+        openDatabase();
     }
 
     // The editor as the main window opens it, on the row that is current.
@@ -94,23 +97,6 @@ private:
             QTest::mouseClick(button(which), Qt::LeftButton);
     }
 
-    // Runs step on the next modal dialog of that kind once it is shown (a step that opens it follows).
-    template <typename Dialog>
-    void onDialog(std::function<void(Dialog *)> step)
-    {
-        auto *timer = new QTimer(this);
-        timer->setInterval(5);
-        connect(timer, &QTimer::timeout, this, [timer, step] {
-            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            step(dialog);
-        });
-        timer->start();
-    }
-
     // Sequences as the picture draws them: "-" for an item that is no number.
     static QString drawn(const programs::ProgramChart *chart)
     {
@@ -131,27 +117,23 @@ private:
         return locked;
     }
 
-private slots:
-    void initTestCase()
+protected:
+    void setUp() override
     {
-        testsupport::useGermanSettings();
-        widgets::setErrorBoxHook([this](const QString &text) { m_errors << text; });
-    }
-
-    void init()
-    {
-        m_errors.clear();
         QFile::remove(m_dir.filePath(QStringLiteral("TarvLogs.db")));
         m_db = testsupport::makeDatabase(m_dir);
         m_target = m_dir.filePath(QStringLiteral("TARVENIK.PRG"));
         QFile::remove(m_target);
     }
 
-    void cleanup()
+    void tearDown() override
     {
         delete m_dialog;
         m_dm.reset();
     }
+
+private slots:
+    void initTestCase() { testsupport::useGermanSettings(); }
 
     void controls()
     {
@@ -203,14 +185,13 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, locked);
         fourPrograms();
-        MessageBoxes boxes;
         openDialog(startRow);
         if (!action.isEmpty())
             click(action);
         QCOMPARE(currentName(), name);
         QCOMPARE(m_dialog->DBEdit1->text(), name);
         QCOMPARE(shownLocked(), locked);
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(errors().isEmpty());
     }
 
     void deleteRemovesTheRowAndItsPendingChanges()
@@ -221,13 +202,12 @@ private slots:
         click(QStringLiteral("delete"));
         QCOMPARE(query(QStringLiteral("SELECT group_concat(program_id) FROM Programs")), QStringLiteral("p1,p2,p4"));
         QCOMPARE(programs().state(), State::Browse);
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(errors().isEmpty());
     }
 
     void newProgramWithItsDefaults()
     {
         fourPrograms();
-        MessageBoxes boxes;
         openDialog(1);
         QVERIFY(shownLocked());
         click(QStringLiteral("new"));
@@ -241,10 +221,10 @@ private slots:
 
         click(QStringLiteral("next"));
         // Without days and temperatures the new program is named before it is saved.
-        QCOMPARE(boxes.seen.size(), 1);
-        QVERIFY2(boxes.seen.first().startsWith(QStringLiteral("question: Das Programm „Neues Aufheizprogramm“"))
-                     && boxes.seen.first().endsWith(QStringLiteral("Speichern trotzdem?")),
-                 qPrintable(boxes.seen.first()));
+        QCOMPARE(boxes().size(), 1);
+        QVERIFY2(boxes().first().startsWith(QStringLiteral("question: Das Programm „Neues Aufheizprogramm“"))
+                     && boxes().first().endsWith(QStringLiteral("Speichern trotzdem?")),
+                 qPrintable(boxes().first()));
         QCOMPARE(programs().state(), State::Browse);
         QCOMPARE(programs().currentIndex(), 4);
         QCOMPARE(query(QStringLiteral("SELECT program_name || '|' || ifnull(days,'null') || '|' || ifnull(sequence,'null') || '|' "
@@ -259,7 +239,6 @@ private slots:
     void newProgramTwiceStoresTheFirst()
     {
         fourPrograms();
-        MessageBoxes boxes;
         openDialog();
         click(QStringLiteral("new"));
         click(QStringLiteral("new"));
@@ -309,13 +288,12 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(int, rowAfter);
         fourPrograms();
-        MessageBoxes boxes;
         openDialog(startRow);
         auto *control = m_dialog->findChild<widgets::DBEdit *>(edit);
         type(control, typed);
         QCOMPARE(programs().state(), State::Edit);
         click(action);
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(errors().isEmpty());
         QCOMPARE(programs().state(), State::Browse);
         QCOMPARE(programs().currentIndex(), rowAfter);
         QCOMPARE(query(QStringLiteral("SELECT ifnull(%1,'null') FROM Programs WHERE program_id='p%2'")
@@ -324,7 +302,7 @@ private slots:
         if (action == QLatin1String("back") || action == QLatin1String("close box"))
             QTRY_VERIFY(m_dialog.isNull());
         if (action == QLatin1String("export"))
-            QCOMPARE(boxes.seen, QStringList{QStringLiteral("information: Aktualisierung erfolgreich.")});
+            QCOMPARE(boxes(), QStringList{QStringLiteral("information: Aktualisierung erfolgreich.")});
     }
 
     void refusedSaveKeepsTheDialogOnTheRow_data()
@@ -355,7 +333,7 @@ private slots:
         auto *control = m_dialog->findChild<widgets::DBEdit *>(edit);
         type(control, typed);
         click(action);
-        QCOMPARE(m_errors, QStringList{message});
+        QCOMPARE(takeErrors(), QStringList{message});
         QVERIFY(!m_dialog.isNull() && m_dialog->isVisible());
         QCOMPARE(programs().currentIndex(), 2);
         QCOMPARE(programs().state(), State::Edit);
@@ -369,12 +347,11 @@ private slots:
         fourPrograms();
         execSql(m_db, QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Programs "
                                      "BEGIN SELECT RAISE(ABORT, 'Programme sind gesperrt'); END;"));
-        MessageBoxes shown;
         openDialog(2);
         type(m_dialog->DBEdit1, QStringLiteral("Drei neu"));
         click(QStringLiteral("export"));
-        QCOMPARE(shown.seen, QStringList{QStringLiteral("error: Programme sind gesperrt")});
-        QVERIFY(m_errors.isEmpty());
+        QCOMPARE(takeBoxes(), QStringList{QStringLiteral("error: Programme sind gesperrt")});
+        QVERIFY(errors().isEmpty());
         QVERIFY(!QFile::exists(m_target));
         QCOMPARE(programs().currentIndex(), 2);
         QCOMPARE(programs().state(), State::Edit);
@@ -397,21 +374,19 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(bool, written);
         fourPrograms();
-        MessageBoxes shown;
         openDialog();
         m_target = target.isEmpty() ? QString() : m_dir.filePath(target);
         click(QStringLiteral("export"));
-        QCOMPARE(shown.seen.join('\n'), boxes.join('\n').replace(QStringLiteral("%1"), QDir::toNativeSeparators(m_target)));
+        QCOMPARE(takeBoxes().join('\n'), boxes.join('\n').replace(QStringLiteral("%1"), QDir::toNativeSeparators(m_target)));
         QCOMPARE(QFile::exists(m_target), written);
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(errors().isEmpty());
         if (written)
             QVERIFY(QFile(m_target).size() > 0);
     }
 
     void emptyTableWaitsForNewProgram()
     {
-        openDatabase(QString());
-        MessageBoxes shown;
+        openDatabase();
         openDialog();
         QVERIFY(m_dialog->DBEdit1->isReadOnly());
         QTest::keyClicks(m_dialog->DBEdit1, QStringLiteral("abc"));
@@ -419,7 +394,7 @@ private slots:
         QCOMPARE(programs().recordCount(), 0);
 
         click(QStringLiteral("delete"));
-        QCOMPARE(m_errors, QStringList{QStringLiteral("Cannot perform this operation on an empty dataset.")});
+        QCOMPARE(takeErrors(), QStringList{QStringLiteral("Cannot perform this operation on an empty dataset.")});
 
         click(QStringLiteral("new"));
         QVERIFY(!m_dialog->DBEdit1->isReadOnly() && !m_dialog->DBEdit2->isReadOnly());
@@ -430,7 +405,7 @@ private slots:
         QCOMPARE(query(QStringLiteral("SELECT count(*) FROM Programs")), QStringLiteral("0"));
 
         click(QStringLiteral("export"));
-        QCOMPARE(shown.seen, QStringList{QStringLiteral("information: Aktualisierung erfolgreich.")});
+        QCOMPARE(boxes(), QStringList{QStringLiteral("information: Aktualisierung erfolgreich.")});
     }
 
     void questionBeforeSaving_data()
@@ -463,21 +438,21 @@ private slots:
         QFETCH(bool, yes);
         QFETCH(QString, named);
         fourPrograms();
-        MessageBoxes boxes(yes ? QMessageBox::Yes : QMessageBox::No);
+        answerQuestions(yes);
         openDialog(2);
         auto *control = m_dialog->findChild<widgets::DBEdit *>(edit);
         type(control, typed);
         const QString before = query(QStringLiteral("SELECT program_name||days||sequence||end_temperature FROM Programs WHERE program_id='p3'"));
         const QString name = m_dialog->DBEdit1->text();
         click(action);
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(errors().isEmpty());
         if (named.isEmpty()) {
-            QVERIFY(boxes.seen.isEmpty());
+            QVERIFY(boxes().isEmpty());
             QCOMPARE(programs().state(), State::Browse);
             return;
         }
-        QCOMPARE(boxes.seen.size(), 1);
-        QCOMPARE(boxes.seen.first(), QStringLiteral("question: Das Programm „%1“ hat auffällige Werte:\n\n• %2\n\nSpeichern trotzdem?")
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes().first(), QStringLiteral("question: Das Programm „%1“ hat auffällige Werte:\n\n• %2\n\nSpeichern trotzdem?")
                                          .arg(name, named));
         if (yes) {
             QCOMPARE(programs().state(), State::Browse);
@@ -517,16 +492,16 @@ private slots:
         fourPrograms();
         execSql(m_db, QStringLiteral("UPDATE Programs SET sequence='20,3 0' WHERE program_id='p2'"));
         m_dm->dbPrograms.refresh();
-        MessageBoxes boxes(yes ? QMessageBox::Yes : QMessageBox::No);
+        answerQuestions(yes);
         openDialog(0);
         if (!typed.isEmpty())
             type(m_dialog->DBEdit3, typed);
         click(QStringLiteral("export"));
-        QVERIFY(m_errors.isEmpty());
-        QCOMPARE(boxes.seen.value(0),
+        QVERIFY(errors().isEmpty());
+        QCOMPARE(boxes().value(0),
                  QStringLiteral("question: Diese Programme haben auffällige Werte:\n\n%1\n\nTrotzdem exportieren?").arg(named));
         if (yes) {
-            QCOMPARE(boxes.seen.value(1), QStringLiteral("information: Aktualisierung erfolgreich."));
+            QCOMPARE(boxes().value(1), QStringLiteral("information: Aktualisierung erfolgreich."));
             QFile file(m_target);
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QByteArray written = file.readAll();
@@ -535,7 +510,7 @@ private slots:
             QCOMPARE(programs().state(), State::Browse);
             return;
         }
-        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes().size(), 1);
         QVERIFY(!QFile::exists(m_target));
         QCOMPARE(programs().currentIndex(), 0);
         QCOMPARE(programs().state(), typed.isEmpty() ? State::Browse : State::Edit);
@@ -547,7 +522,6 @@ private slots:
     void pictureFollowsTheTyping()
     {
         fourPrograms();
-        MessageBoxes boxes;
         openDialog(0);
         QCOMPARE(drawn(m_dialog->Chart), QStringLiteral("20,25 / 20"));
         QCOMPARE(m_dialog->Label5->text().section(QStringLiteral(" ("), 0, 0), QStringLiteral("3 Tage, 2 Werte"));
@@ -579,10 +553,9 @@ private slots:
         fourPrograms();
         execSql(m_db, QStringLiteral("UPDATE Programs SET days=0 WHERE program_id='p4'"));
         m_dm->dbPrograms.refresh();
-        MessageBoxes boxes;
         openDialog(0);
         QStringList listed;
-        onDialog<programs::ProgramsOverview>([&](programs::ProgramsOverview *overview) {
+        testsupport::whenModal<programs::ProgramsOverview>([&](programs::ProgramsOverview *overview) {
             programs::ProgramTable *table = overview->table;
             for (int row = 0; row < table->rowCount(); ++row) {
                 QStringList cells;
@@ -599,7 +572,7 @@ private slots:
         QCOMPARE(programs().currentIndex(), 3);
         QCOMPARE(m_dialog->DBEdit1->text(), QStringLiteral("Vier"));
         QVERIFY(shownLocked());
-        QVERIFY(boxes.seen.isEmpty());
+        QVERIFY(boxes().isEmpty());
     }
 
     void readingTheStickTakesInOnlyThePicked()
@@ -611,11 +584,10 @@ private slots:
                    "Line2=Zwei\r\nDuration2=4\r\nTemperatures2=20,35\r\nEndTemp2=25\r\n"
                    "Line3=Anhydrit\r\nDuration3=7\r\nTemperatures3=20,25,30\r\nEndTemp3=20\r\n");
         file.close();
-        MessageBoxes boxes;
         openDialog(0);
         QStringList listed;
         bool sameCheckable = true;
-        onDialog<programs::DevicePrograms>([&](programs::DevicePrograms *dialog) {
+        testsupport::whenModal<programs::DevicePrograms>([&](programs::DevicePrograms *dialog) {
             programs::ProgramTable *table = dialog->table;
             for (int row = 0; row < table->rowCount(); ++row)
                 listed << table->item(row, 0)->text() + '|' + table->item(row, 3)->text();
@@ -626,7 +598,7 @@ private slots:
         click(QStringLiteral("read"));
         QCOMPARE(listed, (QStringList{"Eins|gleich", "Zwei|abweichend", "Anhydrit|neu"}));
         QVERIFY2(!sameCheckable, "a program equal to a stored one cannot be picked");
-        QCOMPARE(boxes.seen, QStringList{"information: 1 von 1 Programmen übernommen."});
+        QCOMPARE(boxes(), QStringList{"information: 1 von 1 Programmen übernommen."});
         QCOMPARE(query(QStringLiteral("SELECT group_concat(program_name, ',') FROM Programs")),
                  QStringLiteral("Eins,Zwei,Drei,Vier,Anhydrit"));
         QCOMPARE(query(QStringLiteral("SELECT days||'|'||sequence||'|'||ifnull(program_status,'-')||'|'||end_temperature "
@@ -656,12 +628,12 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
-        MessageBoxes boxes;
         openDialog(0);
         click(QStringLiteral("read"));
-        QCOMPARE(boxes.seen.size(), 1);
-        QVERIFY2(boxes.seen.first().startsWith("error: " + QDir::toNativeSeparators(m_target)) && boxes.seen.first().endsWith(message),
-                 qPrintable(boxes.seen.first()));
+        const QStringList shown = takeBoxes();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith("error: " + QDir::toNativeSeparators(m_target)) && shown.first().endsWith(message),
+                 qPrintable(shown.first()));
         QCOMPARE(query(QStringLiteral("SELECT count(*) FROM Programs")), QStringLiteral("4"));
         QCOMPARE(programs().currentIndex(), 0);
     }

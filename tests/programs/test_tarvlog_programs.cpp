@@ -1,4 +1,5 @@
 // tarvlog programs and import-programs, run as a script runs them: findings, exit codes, the stick's programs taken in.
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 
 #include <QFile>
@@ -24,15 +25,14 @@ private slots:
 
     void programsWithTheirFindings_data()
     {
-        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("stored");   // "name|days|sequence|status|end temperature", empty: no value
         QTest::addColumn<int>("code");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("no programs") << "" << 0 << QStringList();
-        QTest::newRow("plausible") << "INSERT INTO Programs VALUES ('p1','Estrich A',5,'20, 25,30',1,20)" << 0
+        QTest::newRow("no programs") << QStringList() << 0 << QStringList();
+        QTest::newRow("plausible") << QStringList{"Estrich A|5|20, 25,30|1|20"} << 0
                                    << QStringList{"1\tEstrich A\t5\t3\tgesperrt\tok"};
         QTest::newRow("the two slips")
-            << "INSERT INTO Programs VALUES ('p1','Estrich A',5,'20,25,30',NULL,20),('p2','B',4,'25,30,50,4035,25',0,25),"
-               "('p3','C',3,'25,25,35 25',NULL,NULL)"
+            << QStringList{"Estrich A|5|20,25,30||20", "B|4|25,30,50,4035,25|0|25", "C|3|25,25,35 25||"}
             << 1
             << QStringList{"1\tEstrich A\t5\t3\tfrei\tok",
                            "2\tB\t4\t5\tfrei\tTemperatur 4 „4035“ liegt nicht zwischen 5 und 90 °C.",
@@ -41,11 +41,16 @@ private slots:
 
     void programsWithTheirFindings()
     {
-        QFETCH(QString, sql);
+        QFETCH(QStringList, stored);
         QFETCH(int, code);
         QFETCH(QStringList, lines);
-        if (!sql.isEmpty())
-            testsupport::execSql(m_db, sql);
+        testsupport::LogDatabaseBuilder db(m_db);
+        const auto number = [](const QString &part) { return part.isEmpty() ? QVariant() : QVariant(part.toInt()); };
+        for (qsizetype i = 0; i < stored.size(); ++i) {
+            const QStringList parts = stored.at(i).split(QLatin1Char('|'));
+            db.program(QStringLiteral("p%1").arg(i + 1), parts.at(0), number(parts.at(1)), parts.at(2), number(parts.at(3)),
+                       number(parts.at(4)));
+        }
         const testsupport::ToolRun run = runTarvlog({QStringLiteral("programs"), QStringLiteral("--db"), m_db});
         QCOMPARE(run.code, code);
         QCOMPARE(run.lines, lines);
@@ -54,7 +59,7 @@ private slots:
 
     void exportWarnsButWrites()
     {
-        testsupport::execSql(m_db, QStringLiteral("INSERT INTO Programs VALUES ('p1','B',4,'25,4035',0,25)"));
+        testsupport::LogDatabaseBuilder(m_db).program("p1", "B", 4, "25,4035", 0, 25);
         const QString target = m_dir.filePath(QStringLiteral("TARVENIK.PRG"));
         const testsupport::ToolRun run =
             runTarvlog({QStringLiteral("export-programs"), QStringLiteral("--to"), target, QStringLiteral("--db"), m_db});
@@ -65,7 +70,7 @@ private slots:
 
     void importProgramsFromAFile()
     {
-        testsupport::execSql(m_db, QStringLiteral("INSERT INTO Programs VALUES ('p1','Eins',3,'20,25',1,20)"));
+        testsupport::LogDatabaseBuilder(m_db).program("p1", "Eins", 3, "20,25", 1, 20);
         const QString file = m_dir.filePath(QStringLiteral("TARVENIK.PRG"));
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -31,6 +32,37 @@ inline QString pageText(const QString &path, int page, bool layout = false)
     if (layout)
         args.prepend(QStringLiteral("-layout"));
     return run(QStringLiteral("pdftotext"), args << path << QStringLiteral("-"));
+}
+
+// The text of one page, laid out, each line's runs of blanks made one.
+inline QStringList pageLines(const QString &path, int page)
+{
+    QStringList lines;
+    for (const QString &line : pageText(path, page, true).split(QLatin1Char('\n')))
+        lines << line.simplified();
+    return lines;
+}
+
+// A line that begins with a date, as a table row does.
+inline const QRegularExpression datePrefix(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} "));
+
+// The short protocol's daily row of a date as one line: pdftotext puts the
+// lines of a two-line message cell above and below the row's other cells, so
+// those join the line that starts with the date, upper first.
+inline QString dayRow(const QStringList &page, const QString &date)
+{
+    for (qsizetype i = 0; i < page.size(); ++i) {
+        if (!page.at(i).startsWith(date + QLatin1Char(' ')) && page.at(i) != date)
+            continue;
+        QStringList parts{page.at(i)};
+        for (const qsizetype j : {i - 1, i + 1}) {
+            const QString &next = page.value(j);
+            if (!next.isEmpty() && !next.contains(datePrefix) && !next.startsWith(QLatin1String("(°C)")))
+                parts << next;
+        }
+        return parts.join(QLatin1Char(' '));
+    }
+    return {};
 }
 
 } // namespace poppler

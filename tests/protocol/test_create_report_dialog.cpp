@@ -2,10 +2,12 @@
 #include "core/data/data_module.h"
 #include "platform/documents_folder.h"
 #include "protocol/create_report_dialog.h"
+#include "tests/common/gui_test_base.h"
+#include "tests/common/log_database_builder.h"
+#include "tests/common/modal_watcher.h"
 #include "tests/common/test_support.h"
 #include "tests/protocol/poppler.h"
 #include "widgets/db_edit.h"
-#include "widgets/error_handler.h"
 
 #include <algorithm>
 #include <QApplication>
@@ -38,13 +40,15 @@ QByteArray readBytes(const QString &path)
 
 } // namespace
 
-class TestCreateReportDialog : public QObject {
+class TestCreateReportDialog : public testsupport::GuiTestBase {
     Q_OBJECT
+
+protected:
+    void setUp() override;
+    void tearDown() override;
 
 private slots:
     void initTestCase() { testsupport::useGermanSettings(); }
-    void init();
-    void cleanup();
 
     void windowAndTabOrder();
     void showReadsCompanyTextsAndLeavesAllSettingsRows();
@@ -89,10 +93,9 @@ private:
     QString m_path;
     std::unique_ptr<core::TDM> m_dm;
     QPointer<Tfrm_createreport> m_dialog;
-    QStringList m_errors;
 };
 
-void TestCreateReportDialog::init()
+void TestCreateReportDialog::setUp()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_path = testsupport::makeDatabase(*m_dir);
@@ -102,18 +105,19 @@ void TestCreateReportDialog::init()
         "update Settings set settings_value='+49 123 4567' where setting_id='company.phone';"
         "delete from Settings where setting_id='company.email';"
         "insert into Settings values ('other.key', 'Weitere', 5, 'x');"));
-    m_errors.clear();
-    widgets::setErrorBoxHook([this](const QString &text) { m_errors << text; });
 }
 
 void TestCreateReportDialog::open(int status)
 {
-    testsupport::execSql(m_path, QStringLiteral(
-        "insert into LogHeader (site_id, site_name, site_address, reference, created_by, report_date, log_status, "
-        "program_name, start_date, end_date) values ('%1', 'Baustelle Alt', 'Weg 1', 'R-1', 'Alt', '2018-01-02', %2, "
-        "'Estrich', '2018-05-24', '2018-06-14');"
-        "insert into LogData values ('r1', '%1', 20, 18, 'Programmstart', '2018-05-24', '08:00:00');"
-        "insert into LogData values ('r2', '%1', 21, 20, '', '2018-05-24', '09:00:00');").arg(siteId).arg(status));
+    const QDate day(2018, 5, 24);
+    testsupport::LogDatabaseBuilder(m_path)
+        .log(siteId, "Baustelle Alt", status,
+             {{"site_address", "Weg 1"}, {"reference", "R-1"}, {"created_by", "Alt"}, {"report_date", QDate(2018, 1, 2)},
+              {"program_name", "Estrich"}, {"start_date", day}, {"end_date", QDate(2018, 6, 14)}})
+        .line("r1", siteId,
+              {{"set_temp", 20}, {"boiler_temp", 18}, {"message", "Programmstart"}, {"log_date", day}, {"log_time", QTime(8, 0)}})
+        .line("r2", siteId,
+              {{"set_temp", 21}, {"boiler_temp", 20}, {"message", QString("")}, {"log_date", day}, {"log_time", QTime(9, 0)}});
     m_dm = std::make_unique<core::TDM>();
     m_dm->openDatabase(m_path);
     // As the main window does it: create, put the row into edit state, show.
@@ -124,11 +128,10 @@ void TestCreateReportDialog::open(int status)
     QVERIFY(QTest::qWaitForWindowActive(m_dialog));
 }
 
-void TestCreateReportDialog::cleanup()
+void TestCreateReportDialog::tearDown()
 {
     delete m_dialog;
     m_dm.reset();
-    widgets::setErrorBoxHook({});
 }
 
 void TestCreateReportDialog::windowAndTabOrder()
@@ -197,7 +200,7 @@ void TestCreateReportDialog::saveMakesAProtocol()
     QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Browse);
     QVERIFY(m_dm->dbHeader.readCount() > reads);   // refreshed for the main window's lists
     QTRY_VERIFY(!m_dialog);
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(errors().isEmpty());
 }
 
 void TestCreateReportDialog::backDropsChanges()
@@ -235,7 +238,7 @@ void TestCreateReportDialog::screedDetails()
     m_dialog->DBEdit6->setFocus();
     QTest::mouseClick(save ? m_dialog->Button2 : m_dialog->Button1, Qt::LeftButton);
     QTRY_VERIFY(!m_dialog);
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(errors().isEmpty());
     QCOMPARE(testsupport::querySingle(m_path, QStringLiteral("select count(*) from ScreedDetails")), save ? "1" : "0");
     if (save) {
         QCOMPARE(testsupport::querySingle(m_path, QStringLiteral("select site_id || '|' || screed_type || '|' || "
@@ -315,7 +318,7 @@ void TestCreateReportDialog::pdfCarriesUnsavedValues()
     // Still typing in the field when the button is pressed.
     QTest::mouseClick(m_dialog->Button3, Qt::LeftButton);
 
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(errors().isEmpty());
     QCOMPARE(askedFolder, platform::documentsFolder());
     QCOMPARE(askedName, QStringLiteral("Report - Baustelle Ungespeichert.pdf"));
     const QString cover = poppler::pageText(target, 1);
@@ -368,7 +371,7 @@ void TestCreateReportDialog::shortProtocolButton()
     replaceText(m_dialog->DBEdit6, QStringLiteral("Anhydritestrich"));
     QTest::mouseClick(m_dialog->Button4, Qt::LeftButton);
 
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(errors().isEmpty());
     QCOMPARE(askedFolder, platform::documentsFolder());
     QCOMPARE(askedName, QStringLiteral("Kurzprotokoll - Baustelle Ungespeichert.pdf"));
     const QString cover = poppler::pageText(target, 1);
@@ -409,7 +412,7 @@ void TestCreateReportDialog::cancelledSaveDialogWritesNothing()
     QTest::mouseClick(shortProtocol ? m_dialog->Button4 : m_dialog->Button3, Qt::LeftButton);
     QCOMPARE(askedName, proposal);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("TarvLogs.db")});
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(errors().isEmpty());
 }
 
 void TestCreateReportDialog::exportFailureShowsItsCause_data()
@@ -474,11 +477,11 @@ void TestCreateReportDialog::dateField()
     replaceText(m_dialog->DBEdit5, typed);
     QTest::keyClick(m_dialog->DBEdit5, Qt::Key_Tab);
     if (!error.isEmpty()) {
-        QCOMPARE(m_errors, QStringList{error});
+        QCOMPARE(takeErrors(), QStringList{error});
         QCOMPARE(QApplication::focusWidget(), m_dialog->DBEdit5);
         return;
     }
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(errors().isEmpty());
     // On to the screed details below it.
     QCOMPARE(QApplication::focusWidget(), m_dialog->DBEdit6);
     QTest::mouseClick(m_dialog->Button2, Qt::LeftButton);
@@ -497,23 +500,22 @@ void TestCreateReportDialog::validDateAfterARefusedOneShowsFormatted()
     QFETCH(int, confirm);
     open();
     // The real error box, answered as the user does.
-    widgets::setErrorBoxHook({});
-    QTimer::singleShot(100, [this] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            m_errors << box->text();
-            QTest::keyClick(box, Qt::Key_Return);
-        }
+    showRealBoxes();
+    QStringList shown;
+    testsupport::whenModal<QMessageBox>([&shown](QMessageBox *box) {
+        shown << box->text();
+        QTest::keyClick(box, Qt::Key_Return);
     });
     replaceText(m_dialog->DBEdit5, QStringLiteral("31.02.2020"));
     QTest::keyClick(m_dialog->DBEdit5, Qt::Key_Tab);
-    QCOMPARE(m_errors, QStringList{QStringLiteral("'31.02.2020' is not a valid date.")});
+    QCOMPARE(shown, QStringList{QStringLiteral("'31.02.2020' is not a valid date.")});
     // The window system gives the dialog back its activation when the box closes.
     QApplication::setActiveWindow(m_dialog);
     QTRY_COMPARE(QApplication::focusWidget(), m_dialog->DBEdit5);
 
     replaceText(m_dialog->DBEdit5, QStringLiteral("2.3.19"));
     QTest::keyClick(m_dialog->DBEdit5, Qt::Key(confirm));
-    QCOMPARE(m_errors.size(), 1);
+    QCOMPARE(shown.size(), 1);
     QCOMPARE(m_dialog->DBEdit5->text(), QStringLiteral("02.03.2019"));
     QCOMPARE(QApplication::focusWidget(), confirm == Qt::Key_Tab ? static_cast<QWidget *>(m_dialog->DBEdit6)
                                                                   : static_cast<QWidget *>(m_dialog->DBEdit5));

@@ -1,4 +1,5 @@
 // The written protocol's pages as the customer sees them, read back with poppler: the chart's lines and the table heading.
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 #include "tests/protocol/poppler.h"
 
@@ -73,22 +74,19 @@ private slots:
         // A log as the unit writes it: a start row and an end row without
         // temperatures, and messages (a burner fault, a power cut) between the
         // samples. The set temperature holds at 50 °C, the boiler between 45 and 48.
-        const QString db = testsupport::makeDatabase(m_dir);
-        QString sql = QStringLiteral(
-            "insert into LogHeader (site_id, site_name, log_status, program_name) values "
-            "('a1', 'Neubau Lindenstraße', 1, 'Estrich 21 Tage');"
-            "insert into LogData values ('s', 'a1', NULL, NULL, 'Programm gestartet', '2018-05-24', '08:00:00');");
+        testsupport::LogDatabaseBuilder log(m_dir);
+        log.log("a1", "Neubau Lindenstraße", 1, {{"program_name", "Estrich 21 Tage"}});
+        QStringList lines{"||Programm gestartet|2018-05-24|08:00:00"};
         for (int i = 0; i < 24; ++i) {
             const QString date = i < 12 ? QStringLiteral("2018-05-24") : QStringLiteral("2018-05-25");
-            sql += QStringLiteral("insert into LogData values ('r%1', 'a1', 50, %2, '', '%3', '%4:00:00');")
-                       .arg(i).arg(45 + i % 4).arg(date).arg(i % 12 + 9, 2, 10, QLatin1Char('0'));
+            lines << QStringLiteral("50|%1||%2|%3:00:00").arg(45 + i % 4).arg(date).arg(i % 12 + 9, 2, 10, QLatin1Char('0'));
             if (i == 6)
-                sql += QStringLiteral("insert into LogData values ('m1', 'a1', NULL, NULL, 'Brenner Störung', '2018-05-24', '15:30:00');");
+                lines << QStringLiteral("||Brenner Störung|2018-05-24|15:30:00");
             if (i == 17)
-                sql += QStringLiteral("insert into LogData values ('m2', 'a1', NULL, NULL, 'Stromausfall', '2018-05-25', '14:30:00');");
+                lines << QStringLiteral("||Stromausfall|2018-05-25|14:30:00");
         }
-        sql += QStringLiteral("insert into LogData values ('e', 'a1', NULL, NULL, 'Programm beendet', '2018-05-26', '08:00:00');");
-        testsupport::execSql(db, sql);
+        lines << QStringLiteral("||Programm beendet|2018-05-26|08:00:00");
+        const QString db = log.lines("a1", lines).path();
         m_pdf = m_dir.filePath(QStringLiteral("a1.pdf"));
         const testsupport::ToolRun written = testsupport::runTarvlog({QStringLiteral("pdf"), QStringLiteral("a1"), m_pdf,
                                                                       QStringLiteral("--db"), db});

@@ -1,7 +1,7 @@
 // The protocol's layout as laid out: sheets, positions and texts after expansion.
 #include "tests/protocol/protocol_fixture.h"
 
-#include "core/protocol/report_layout.h"
+#include "core/report/report_layout.h"
 #include "tests/common/test_support.h"
 
 #include <QFontDatabase>

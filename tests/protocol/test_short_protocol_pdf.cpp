@@ -23,35 +23,9 @@ int pageCount(const QString &path)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-// The text of one page, laid out, each line's runs of blanks made one.
-QStringList pageLines(const QString &path, int page)
-{
-    QStringList lines;
-    for (const QString &line : poppler::pageText(path, page, true).split(QLatin1Char('\n')))
-        lines << line.simplified();
-    return lines;
-}
-
-const QRegularExpression datePrefix(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} "));
-
-// The daily row of a date as one line: pdftotext puts the lines of a
-// two-line message cell above and below the row's other cells, so those
-// join the line that starts with the date, upper first.
-QString dayRow(const QStringList &page, const QString &date)
-{
-    for (qsizetype i = 0; i < page.size(); ++i) {
-        if (!page.at(i).startsWith(date + QLatin1Char(' ')) && page.at(i) != date)
-            continue;
-        QStringList parts{page.at(i)};
-        for (const qsizetype j : {i - 1, i + 1}) {
-            const QString &next = page.value(j);
-            if (!next.isEmpty() && !next.contains(datePrefix) && !next.startsWith(QLatin1String("(°C)")))
-                parts << next;
-        }
-        return parts.join(QLatin1Char(' '));
-    }
-    return {};
-}
+using poppler::datePrefix;
+using poppler::dayRow;
+using poppler::pageLines;
 
 // A row written "dd.MM.yyyy HH:mm|set|boiler|message"; an empty part is a field without a value.
 LogRow row(const QString &text)
@@ -266,7 +240,7 @@ private slots:
                            "Beginn: 05.03.2024 22:00:00", "Ende: 06.03.2024 01:30:00",
                            "Programm und Lauf: Lauf: 3 Std. 30 Min.", "Letzte Meldung: Programm beendet",
                            "Meldungen während des Laufs: 1 (ohne Start- und Endmeldung)", "Solltemperatur: 20–30 °C",
-                           "Kesseltemperatur: min 18 °C, max 29 °C",
+                           "Kesseltemperatur: min 18 °C, Mittel 22,0 °C, max 29 °C",
                            "Kessel im Band ±3 °C: 85,7 % der erfassten Zeit (3 Std. 0 Min. von 3 Std. 30 Min.)",
                            "Längste Zeit außerhalb: 30 Min. ab 06.03.2024 00:00:00", "Unterbrechungen: keine",
                            "Abweichungen: 1", "06.03.2024 00:00:00 – 00:30:00, 30 Min., tiefster Kesselwert 20 °C",

@@ -1,4 +1,5 @@
 // tarvlog pdf, run as the user runs it: the protocol of a stored log with the company texts from the database.
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 #include "tests/protocol/poppler.h"
 
@@ -7,9 +8,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
+using poppler::dayRow;
+using poppler::pageLines;
 using poppler::pageText;
 using testsupport::runTarvlog;
 
@@ -20,6 +24,7 @@ class TestTarvlogPdf : public QObject {
 private slots:
     void protocolOfAStoredLog();
     void shortProtocolOfAStoredLog();
+    void shortProtocolAgreesWithTheSummary();
     void refusesWhatItMustNotTouch_data();
     void refusesWhatItMustNotTouch();
 };
@@ -29,15 +34,15 @@ void TestTarvlogPdf::protocolOfAStoredLog()
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
     QTemporaryDir dir;
-    const QString db = testsupport::makeDatabase(dir);
-    QString sql = QStringLiteral(
-        "update Settings set settings_value='Heizdienst Muster GmbH' where setting_id='company.name';"
-        "insert into LogHeader (site_id, site_name, log_status, program_name, start_date) values "
-        "('a1', 'Baustelle Eins', 1, 'Estrich', '2018-05-24');"
-        "insert into LogHeader (site_id, site_name, log_status) values ('b2', 'Baustelle Zwei', 0);");
+    QStringList lines;
     for (int i = 0; i < 36; ++i)
-        sql += QStringLiteral("insert into LogData values ('r%1', 'a1', %1, %1, '', '2018-05-24', '08:00:00');").arg(i);
-    testsupport::execSql(db, sql);
+        lines << QStringLiteral("%1|%1||2018-05-24|08:00:00").arg(i);
+    const QString db = testsupport::LogDatabaseBuilder(dir)
+                           .log("a1", "Baustelle Eins", 1, {{"program_name", "Estrich"}, {"start_date", QDate(2018, 5, 24)}})
+                           .log("b2", "Baustelle Zwei", 0)
+                           .lines("a1", lines)
+                           .path();
+    testsupport::execSql(db, "update Settings set settings_value='Heizdienst Muster GmbH' where setting_id='company.name';");
 
     const QString target = dir.filePath(QStringLiteral("a1.pdf"));
     const testsupport::ToolRun written = runTarvlog({QStringLiteral("pdf"), QStringLiteral("a1"), target, QStringLiteral("--db"), db});
@@ -68,15 +73,13 @@ void TestTarvlogPdf::shortProtocolOfAStoredLog()
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
     QTemporaryDir dir;
-    const QString db = testsupport::makeDatabase(dir);
-    testsupport::execSql(db, QStringLiteral(
-        "insert into LogHeader (site_id, site_name, log_status, program_name) values ('a1', 'Baustelle Eins', 1, 'Estrich');"
-        "insert into LogHeader (site_id, site_name, log_status) values ('b2', 'Baustelle Zwei', 0);"
-        "insert into LogData values ('r1', 'a1', NULL, NULL, 'Start', '2018-05-24', '08:00:00');"
-        "insert into LogData values ('r2', 'a1', 20, 19, NULL, '2018-05-24', '08:00:00');"
-        "insert into LogData values ('r3', 'a1', 20, 21, NULL, '2018-05-24', '08:30:00');"
-        "insert into LogData values ('r4', 'a1', NULL, NULL, 'Ende', '2018-05-24', '09:00:00');"
-        "insert into LogData values ('x1', 'b2', 40, 40, 'fremd', '2018-05-25', '08:00:00');"));
+    const QString db = testsupport::LogDatabaseBuilder(dir)
+                           .log("a1", "Baustelle Eins", 1, {{"program_name", "Estrich"}})
+                           .log("b2", "Baustelle Zwei", 0)
+                           .lines("a1", {"||Start|2018-05-24|08:00:00", "20|19||2018-05-24|08:00:00",
+                                         "20|21||2018-05-24|08:30:00", "||Ende|2018-05-24|09:00:00"})
+                           .lines("b2", {"40|40|fremd|2018-05-25|08:00:00"}, "x")
+                           .path();
 
     const QString target = dir.filePath(QStringLiteral("Kurzprotokoll - Baustelle Eins.pdf"));
     const testsupport::ToolRun written = runTarvlog({QStringLiteral("pdf"), QStringLiteral("a1"), target,
@@ -91,6 +94,90 @@ void TestTarvlogPdf::shortProtocolOfAStoredLog()
     QVERIFY2(days.contains(QStringLiteral("24.05.2018")), qPrintable(days));
     QVERIFY2(days.contains(QStringLiteral("20,0")), qPrintable(days));
     QVERIFY2(!days.contains(QStringLiteral("25.05.2018")) && !days.contains(QStringLiteral("fremd")), qPrintable(days));
+}
+
+// The technician reads the summary, the floor layer the short protocol: the
+// temperatures and each day's notes read the same in both, also for a day
+// with more messages than it lists.
+void TestTarvlogPdf::shortProtocolAgreesWithTheSummary()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    // A sample every ten minutes, the set temperature rising each day, the
+    // boiler one below it but for an hour of a burner fault; a day with more
+    // messages than its row can list.
+    QList<std::pair<QDateTime, QString>> rows;
+    const QDateTime start(QDate(2024, 3, 5), QTime(22, 0));
+    const QDateTime end(QDate(2024, 3, 7), QTime(8, 0));
+    const QDateTime fault(QDate(2024, 3, 6), QTime(10, 0));
+    const auto at = [](const QDateTime &time) { return time.toString(QStringLiteral("yyyy-MM-dd|HH:mm:ss")); };
+    rows << std::pair{start, QStringLiteral("||Programm gestartet|") + at(start)};
+    for (QDateTime time = start; time < end; time = time.addSecs(600)) {
+        const int set = 20 + 5 * int(start.date().daysTo(time.date()));
+        const bool cold = time >= fault && time < fault.addSecs(3600);
+        rows << std::pair{time, QStringLiteral("%1|%2||").arg(set).arg(cold ? 15 : set - 1) + at(time)};
+    }
+    rows << std::pair{fault, QStringLiteral("||Störung: Brenner|") + at(fault)};
+    for (int i = 0; i < 60; ++i) {
+        const QDateTime time(QDate(2024, 3, 7), QTime(6, i));
+        rows << std::pair{time, QStringLiteral("||Fühler|") + at(time)};
+    }
+    rows << std::pair{end, QStringLiteral("||Programm beendet|") + at(end)};
+    std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList lines;
+    for (const auto &row : rows)
+        lines << row.second;
+    QTemporaryDir dir;
+    const QString db = testsupport::LogDatabaseBuilder(dir).log("a1", "Baustelle Eins", 1).lines("a1", lines).path();
+
+    const testsupport::ToolRun summary = runTarvlog({"show", "a1", "--summary", "--db", db});
+    QCOMPARE(summary.code, 0);
+    const QString target = dir.filePath(QStringLiteral("kurz.pdf"));
+    const testsupport::ToolRun written = runTarvlog({"pdf", "a1", target, "--short", "--db", db});
+    if (written.err.contains(QStringLiteral("needs a QGuiApplication")))
+        QSKIP("this tarvlog is built without the GUI side of Qt");
+    QVERIFY2(written.code == 0, qPrintable(written.err));
+
+    const QStringList cover = pageLines(target, 1);
+    for (const char *label :
+         {"Solltemperatur: ", "Kesseltemperatur: ", "Kessel im Band ±3 °C: ", "Längste Zeit außerhalb: "}) {
+        const QStringList printed
+            = summary.lines.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(label)));
+        QCOMPARE(printed.size(), 1);
+        QVERIFY2(printed.first().size() > QString::fromUtf8(label).size(), qPrintable(summary.out));
+        QVERIFY2(cover.contains(printed.first()),
+                 qPrintable(printed.first() + QStringLiteral(" not on the cover:\n") + cover.join('\n')));
+    }
+
+    // A day of the summary: date, set, boiler "min / mean / max", hours in the
+    // band, notes. The protocol's row has the same cells, the boiler's three
+    // apart; its notes cell ends in "… und N weitere" where they do not fit.
+    const QStringList days = pageLines(target, 2);
+    const QRegularExpression more(QStringLiteral("(?:^|; )… und (\\d+) weitere$"));
+    const auto notesIn = [&](const QString &text) {
+        const QRegularExpressionMatch m = more.match(text);
+        const QString listed = m.hasMatch() ? text.left(m.capturedStart()) : text;
+        const QStringList notes = listed.isEmpty() ? QStringList() : listed.split(QStringLiteral("; "));
+        return std::pair{notes, int(notes.size()) + (m.hasMatch() ? m.captured(1).toInt() : 0)};
+    };
+    int compared = 0;
+    for (const QString &line : summary.lines) {
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        if (cells.size() != 5 || !QDate::fromString(cells.first(), QStringLiteral("dd.MM.yyyy")).isValid())
+            continue;
+        QStringList numbers{cells.at(0), cells.at(1)};
+        numbers << cells.at(2).split(QStringLiteral(" / "), Qt::SkipEmptyParts) << cells.at(3);
+        const QString prefix = numbers.join(QLatin1Char(' ')).simplified();
+        const QString row = dayRow(days, cells.first());
+        QVERIFY2(row.startsWith(prefix), qPrintable(row + QStringLiteral(" | ") + prefix));
+        const auto [pdfNotes, pdfCount] = notesIn(row.mid(prefix.size()).trimmed());
+        const auto [summaryNotes, summaryCount] = notesIn(cells.at(4));
+        QCOMPARE(pdfCount, summaryCount);
+        QVERIFY2(!pdfNotes.isEmpty() && summaryNotes.mid(0, pdfNotes.size()) == pdfNotes,
+                 qPrintable(row + QStringLiteral(" | ") + cells.at(4)));
+        ++compared;
+    }
+    QCOMPARE(compared, 3);
 }
 
 void TestTarvlogPdf::refusesWhatItMustNotTouch_data()
@@ -112,10 +199,10 @@ void TestTarvlogPdf::refusesWhatItMustNotTouch()
     QFETCH(QString, target);
     QFETCH(QString, cause);
     QTemporaryDir dir;
-    const QString db = testsupport::makeDatabase(dir);
-    testsupport::execSql(db, QStringLiteral(
-        "insert into LogHeader (site_id, site_name, log_status) values ('a1', 'Baustelle Eins', 1);"
-        "insert into LogData values ('r1', 'a1', 20, 19, 'Start', '2018-05-24', '08:00:00');"));
+    const QString db = testsupport::LogDatabaseBuilder(dir)
+                           .log("a1", "Baustelle Eins", 1)
+                           .lines("a1", {"20|19|Start|2018-05-24|08:00:00"})
+                           .path();
     target.replace(QStringLiteral("<db>"), dir.path())
         .replace(QStringLiteral("<program>"), QFileInfo(QStringLiteral(TARVLOG_PATH)).absolutePath());
     const bool existed = QFileInfo::exists(target);

@@ -2,9 +2,9 @@
 #include "core/data/data_module.h"
 #include "core/protocol/protocol_report.h"
 #include "settings/settings_dialog.h"
+#include "tests/common/gui_test_base.h"
 #include "tests/common/test_support.h"
 #include "widgets/db_ctrl_grid.h"
-#include "widgets/error_handler.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,18 +19,11 @@ const QString valueOf = QStringLiteral("SELECT settings_value FROM Settings WHER
 
 } // namespace
 
-class TestSettingsDialog : public QObject {
+class TestSettingsDialog : public testsupport::GuiTestBase {
     Q_OBJECT
-private slots:
-    void initTestCase()
+protected:
+    void setUp() override
     {
-        testsupport::useGermanSettings();
-        widgets::setErrorBoxHook([this](const QString &text) { m_errors.append(text); });
-    }
-
-    void init()
-    {
-        m_errors.clear();
         m_dir = std::make_unique<QTemporaryDir>();
         m_db = testsupport::makeDatabase(*m_dir);
         testsupport::execSql(m_db, QStringLiteral(
@@ -39,6 +32,20 @@ private slots:
             "UPDATE Settings SET settings_value='0123 456' WHERE setting_id='company.phone';"
             "UPDATE Settings SET settings_value='alt@example.com' WHERE setting_id='company.email';"));
     }
+
+    void tearDown() override
+    {
+        // Dialogs go before the data module they are bound to.
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *w : windows) {
+            if (qobject_cast<Tfrm_setting *>(w))
+                delete w;
+        }
+        m_dm.reset();
+    }
+
+private slots:
+    void initTestCase() { testsupport::useGermanSettings(); }
 
     void showsEverySettingInOrder()
     {
@@ -78,7 +85,7 @@ private slots:
 
         QTest::mouseClick(dialog->Button1, Qt::LeftButton);
         QTRY_VERIFY(dialog.isNull());
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(errors().isEmpty());
         QCOMPARE(testsupport::querySingle(m_db, valueOf.arg("company.email")), QStringLiteral("buero@example.com"));
         QCOMPARE(core::protocol::readCompanyTexts(dm.dbPostavke).email, QStringLiteral("buero@example.com"));
     }
@@ -116,7 +123,7 @@ private slots:
         QVERIFY(dialog->isVisible());
         QCOMPARE(grid->panelEdit(0)->text(), QStringLiteral("Neue Firma"));
         QCOMPARE(testsupport::querySingle(m_db, valueOf.arg("company.name")), QStringLiteral("Neue Firma"));
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(errors().isEmpty());
     }
 
     void escRestoresTheStoredValue_data()
@@ -216,15 +223,15 @@ private slots:
 
         // Moving away fails: the current panel stays, the change stays pending.
         QTest::mouseClick(grid->panelEdit(2), Qt::LeftButton);
-        QCOMPARE(m_errors.size(), 1);
-        QVERIFY(m_errors.first().contains(QStringLiteral("Datenbank schreibgeschützt")));
+        QCOMPARE(errors().size(), 1);
+        QVERIFY(errors().first().contains(QStringLiteral("Datenbank schreibgeschützt")));
         QCOMPARE(dm.dbPostavke.currentIndex(), 0);
         QVERIFY(dm.dbPostavke.isEditing());
         QCOMPARE(grid->panelEdit(0)->text(), QStringLiteral("gesperrt"));
 
         // "Zurück" fails as well and the dialog stays open.
         QTest::mouseClick(dialog->Button1, Qt::LeftButton);
-        QCOMPARE(m_errors.size(), 2);
+        QCOMPARE(errors().size(), 2);
         QTest::qWait(50);
         QVERIFY(!dialog.isNull());
         QVERIFY(dialog->isVisible());
@@ -234,7 +241,7 @@ private slots:
         QTest::keyClick(grid->panelEdit(0), Qt::Key_Escape);
         QTest::mouseClick(dialog->Button1, Qt::LeftButton);
         QTRY_VERIFY(dialog.isNull());
-        QCOMPARE(m_errors.size(), 2);
+        QCOMPARE(takeErrors().size(), 2);
     }
 
     void moreRowsThanPanelsScroll()
@@ -264,18 +271,7 @@ private slots:
         QCOMPARE(grid->topRow(), 0);
         QCOMPARE(dm.dbPostavke.currentIndex(), 3);
         QCOMPARE(testsupport::querySingle(m_db, valueOf.arg("extra.a")), QStringLiteral("aa"));
-        QVERIFY(m_errors.isEmpty());
-    }
-
-    void cleanup()
-    {
-        // Dialogs go before the data module they are bound to.
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        for (QWidget *w : windows) {
-            if (qobject_cast<Tfrm_setting *>(w))
-                delete w;
-        }
-        m_dm.reset();
+        QVERIFY(errors().isEmpty());
     }
 
 private:
@@ -296,7 +292,6 @@ private:
         return dialog;
     }
 
-    QStringList m_errors;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_db;
     std::unique_ptr<core::TDM> m_dm;

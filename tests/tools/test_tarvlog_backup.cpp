@@ -1,5 +1,6 @@
 // tarvlog backup and restore, a read-only file read by the commands that only read, an import run twice, a journal set aside: as the user sees them.
 #include "core/data/backups.h"
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 
 #include <QDir>
@@ -40,9 +41,12 @@ private slots:
     {
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
-        m_db = testsupport::makeDatabase(m_dir);
-        testsupport::execSql(m_db, "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('h1','Alpha',0),('h2','Beta',1);"
-                                   "INSERT INTO LogData (record_id, site_id, message) VALUES ('d1','h1','Start'),('d2','h2','Start');");
+        m_db = testsupport::LogDatabaseBuilder(m_dir)
+                   .log("h1", "Alpha", 0)
+                   .log("h2", "Beta", 1)
+                   .line("d1", "h1", {{"message", "Start"}})
+                   .line("d2", "h2", {{"message", "Start"}})
+                   .path();
     }
 
     // A backup, a change, then the backup put back: the change is gone and

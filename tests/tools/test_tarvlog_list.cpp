@@ -1,4 +1,5 @@
 // tarvlog list and --version, run as a separate process.
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 
 #include <QDir>
@@ -17,10 +18,13 @@ private slots:
     void initTestCase()
     {
         testsupport::useGermanSettings();
-        m_db = testsupport::makeDatabase(m_dir);
-        testsupport::execSql(m_db, QStringLiteral(
-            "INSERT INTO LogHeader (site_id, site_name, boiler_serial, program_name, start_date, end_date, log_status) VALUES "
-            "('a','Neu','S1','P1','2018-05-24','2018-05-30',0),('b','Protokoll','S2','P2','2019-01-02',NULL,1),('c','Ohne','S3','P3',NULL,NULL,NULL);"));
+        m_db = testsupport::LogDatabaseBuilder(m_dir)
+                   .log("a", "Neu", 0,
+                        {{"boiler_serial", "S1"}, {"program_name", "P1"}, {"start_date", QDate(2018, 5, 24)},
+                         {"end_date", QDate(2018, 5, 30)}})
+                   .log("b", "Protokoll", 1, {{"boiler_serial", "S2"}, {"program_name", "P2"}, {"start_date", QDate(2019, 1, 2)}})
+                   .log("c", "Ohne", QVariant(), {{"boiler_serial", "S3"}, {"program_name", "P3"}})
+                   .path();
     }
 
     void listsTheLogsOfATab_data()

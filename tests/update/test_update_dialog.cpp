@@ -1,6 +1,8 @@
 // The update dialog driven as a user would: offer, cancel, download and its failures.
 #include "loopback_http_server.h"
 #include "recording_package.h"
+#include "tests/common/gui_test_base.h"
+#include "tests/common/modal_watcher.h"
 #include "tests/common/test_support.h"
 #include "update/update_dialog.h"
 
@@ -27,39 +29,7 @@ namespace {
 
 const QByteArray description = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Tahoma;}}\\f0 {\\b Neu:} Gr\\'f6\\'dfere Protokolle\\par}";
 
-const QString watcherName = QStringLiteral("modal watcher");
-
-// Calls act with the first modal widget of type T once it is up; the modal
-// loop that shows it keeps serving this timer. Watchers left waiting end with the test.
-template <typename T>
-void whenModal(std::function<void(T *)> act)
-{
-    auto *timer = new QTimer(qApp);
-    timer->setObjectName(watcherName);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (T *widget = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->deleteLater();
-            timer->stop();
-            act(widget);
-        }
-    });
-    timer->start(20);
-}
-
-struct BoxSeen {
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    bool shown = false;
-};
-
-// Answers the next message box with OK, remembering what it said.
-void answerMessageBox(BoxSeen &seen)
-{
-    whenModal<QMessageBox>([&seen](QMessageBox *box) {
-        seen = BoxSeen{box->text(), box->icon(), true};
-        box->button(QMessageBox::Ok)->click();
-    });
-}
+using testsupport::whenModal;
 
 // The three ways a user leaves the dialog: its cancel button, Esc and the close box.
 void addWaysToLeave()
@@ -88,12 +58,14 @@ QByteArray readFile(const QString &path)
 
 } // namespace
 
-class TestUpdateDialog : public QObject {
+class TestUpdateDialog : public testsupport::GuiTestBase {
     Q_OBJECT
+protected:
+    void setUp() override;
+    void tearDown() override;
+
 private slots:
     void initTestCase() { testsupport::useGermanSettings(); }
-    void init();
-    void cleanup();
 
     void languageTexts_data();
     void languageTexts();
@@ -117,7 +89,7 @@ private:
     QString folder;
 };
 
-void TestUpdateDialog::init()
+void TestUpdateDialog::setUp()
 {
     server = std::make_unique<LoopbackHttpServer>();
     root = std::make_unique<QTemporaryDir>();
@@ -128,9 +100,8 @@ void TestUpdateDialog::init()
     program.write("program");
 }
 
-void TestUpdateDialog::cleanup()
+void TestUpdateDialog::tearDown()
 {
-    qDeleteAll(qApp->findChildren<QTimer *>(watcherName, Qt::FindDirectChildrenOnly));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     server.reset();
 }
@@ -257,23 +228,19 @@ void TestUpdateDialog::downloadFailures_data()
     QTest::addColumn<QByteArray>("packagePath");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("box");   // "error: " an error box, "message: " a plain one
 
-    const QString german = QStringLiteral("Update konnte nicht geladen werden!");
-    QTest::newRow("empty body, German") << 103 << QByteArray("/tarvenik/setup.sh") << 200 << QByteArray() << german
-                                        << int(QMessageBox::Critical);
+    const QString german = QStringLiteral("error: Update konnte nicht geladen werden!");
+    QTest::newRow("empty body, German") << 103 << QByteArray("/tarvenik/setup.sh") << 200 << QByteArray() << german;
     QTest::newRow("empty body, Croatian")
         << 104 << QByteArray("/tarvenik/setup.sh") << 200 << QByteArray()
-        << QStringLiteral("Došlo je do greške prilikom preuzimanja nadogradnje, program neće biti nadograđen.")
-        << int(QMessageBox::Critical);
+        << QStringLiteral("error: Došlo je do greške prilikom preuzimanja nadogradnje, program neće biti nadograđen.");
     QTest::newRow("unsafe file name: the reason in a plain box")
         << 103 << QByteArray("/tarvenik/..") << 200 << recordingPackage
-        << QStringLiteral("Die Adresse des Update-Pakets „%1tarvenik/..“ nennt keine Datei, die im Programmordner gespeichert werden kann.")
-        << int(QMessageBox::NoIcon);
+        << QStringLiteral("message: Die Adresse des Update-Pakets „%1tarvenik/..“ nennt keine Datei, die im Programmordner "
+                          "gespeichert werden kann.");
     QTest::newRow("status 404: the client's message in a plain box")
-        << 103 << QByteArray("/tarvenik/setup.sh") << 404 << QByteArray() << QStringLiteral("HTTP 404 Not Found")
-        << int(QMessageBox::NoIcon);
+        << 103 << QByteArray("/tarvenik/setup.sh") << 404 << QByteArray() << QStringLiteral("message: HTTP 404 Not Found");
 }
 
 void TestUpdateDialog::downloadFailures()
@@ -282,22 +249,15 @@ void TestUpdateDialog::downloadFailures()
     QFETCH(QByteArray, packagePath);
     QFETCH(int, status);
     QFETCH(QByteArray, body);
-    QFETCH(QString, text);
-    QFETCH(int, icon);
+    QFETCH(QString, box);
 
     serveOffer(packagePath);
     server->answer(packagePath, status, body);
     QPointer<TFrm_nadogradnje> dialog = makeDialog(char16_t(lng));
-    BoxSeen box;
-    whenModal<TFrm_nadogradnje>([&box](TFrm_nadogradnje *modal) {
-        answerMessageBox(box);
-        QTest::mouseClick(modal->BitBtn1, Qt::LeftButton);
-    });
+    whenModal<TFrm_nadogradnje>([](TFrm_nadogradnje *modal) { QTest::mouseClick(modal->BitBtn1, Qt::LeftButton); });
     dialog->provjeraverzije(QStringLiteral("tarvenik"), false);
 
-    QVERIFY(box.shown);
-    QCOMPARE(box.text, QString(text).replace(QStringLiteral("%1"), server->baseUrl()));
-    QCOMPARE(int(box.icon), icon);
+    QCOMPARE(takeBoxes(), QStringList{QString(box).replace(QStringLiteral("%1"), server->baseUrl())});
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("AufzeichnungHeizung")});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!dialog); // the dialog closes after the handler in every case
@@ -321,7 +281,6 @@ void TestUpdateDialog::downloadCanBeCancelled()
 
     bool downloadLocked = false;
     bool cancelOffered = false;
-    BoxSeen box;
     QElapsedTimer clock;
     whenModal<TFrm_nadogradnje>([&](TFrm_nadogradnje *modal) {
         auto *probe = new QTimer(modal);
@@ -332,7 +291,6 @@ void TestUpdateDialog::downloadCanBeCancelled()
             probe->stop();
             downloadLocked = !modal->BitBtn1->isEnabled();
             cancelOffered = modal->BitBtn2->isEnabled();
-            answerMessageBox(box);
             leave(modal, how);
         });
         probe->start(20);
@@ -344,7 +302,7 @@ void TestUpdateDialog::downloadCanBeCancelled()
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(downloadLocked);
     QVERIFY(cancelOffered);
-    QVERIFY2(!box.shown, qPrintable(box.text));
+    QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join('\n')));
     QVERIFY(!endRequested);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("AufzeichnungHeizung")});
     QCOMPARE(readFile(folder + QStringLiteral("AufzeichnungHeizung")), QByteArray("program"));

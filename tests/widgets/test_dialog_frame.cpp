@@ -1,5 +1,7 @@
 // The shared dialog frame: closing a dialog through its frame keeps the text typed into each data-aware control.
 #include "core/data/data_module.h"
+#include "tests/common/gui_test_base.h"
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 #include "widgets/db_ctrl_grid.h"
 #include "widgets/db_edit.h"
@@ -65,19 +67,12 @@ struct Form {
 
 Q_DECLARE_METATYPE(Control)
 
-class TestDialogFrame : public QObject {
+class TestDialogFrame : public testsupport::GuiTestBase {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        testsupport::useGermanSettings();
-        widgets::setErrorBoxHook([this](const QString &text) { m_errors.append(text); });
-    }
+    void initTestCase() { testsupport::useGermanSettings(); }
     void closingThroughTheFrameKeepsTypedText_data();
     void closingThroughTheFrameKeepsTypedText();
-
-private:
-    QStringList m_errors;
 };
 
 void TestDialogFrame::closingThroughTheFrameKeepsTypedText_data()
@@ -103,12 +98,8 @@ void TestDialogFrame::closingThroughTheFrameKeepsTypedText()
     QFETCH(QString, table);
     QFETCH(QString, column);
     QFETCH(QString, stored);
-    m_errors.clear();
     QTemporaryDir dir;
-    const QString db = testsupport::makeDatabase(dir);
-    testsupport::execSql(db, QStringLiteral(
-        "insert into LogHeader (site_id, site_name, log_status) values ('a1', 'Baustelle Eins', 0);"
-        "insert into LogHeader (site_id, site_name, log_status) values ('b2', 'Baustelle Zwei', 0);"));
+    const QString db = testsupport::LogDatabaseBuilder(dir).log("a1", "Baustelle Eins", 0).log("b2", "Baustelle Zwei", 0).path();
     const QString firstKey = table == QLatin1String("Settings")
         ? testsupport::querySingle(db, QStringLiteral("select setting_id from Settings order by settings_order"))
         : QStringLiteral("a1");
@@ -133,12 +124,12 @@ void TestDialogFrame::closingThroughTheFrameKeepsTypedText()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     if (stored.isEmpty()) {
-        QCOMPARE(m_errors, QStringList{QStringLiteral("'%1' is not a valid date.").arg(typed)});
+        QCOMPARE(takeErrors(), QStringList{QStringLiteral("'%1' is not a valid date.").arg(typed)});
         QVERIFY(form.dialog && form.dialog->isVisible());
         QCOMPARE(QApplication::focusWidget(), edit);
         return;
     }
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(errors().isEmpty());
     QVERIFY(!form.dialog);
     // Pending in the row, in edit state, until the next move stores it.
     QVERIFY(rows.isEditing());

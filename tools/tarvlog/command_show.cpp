@@ -26,22 +26,12 @@ void printLines(const core::TableObject &lines, QTextStream &out)
     }
 }
 
-// "min / mean / max", or empty without boiler temperatures.
+// "min / mean / max" in a table cell under such a heading, or empty without boiler temperatures.
 QString boilerText(const std::optional<BoilerStats> &boiler, const platform::RegionalSettings &rs)
 {
     if (!boiler)
         return {};
     return QStringLiteral("%1 / %2 / %3").arg(boiler->min).arg(meanText(boiler->mean, rs)).arg(boiler->max);
-}
-
-// The day's notes in one cell, the messages not listed counted at the end.
-QString dayText(const DayFigures &day, const platform::RegionalSettings &rs)
-{
-    QStringList notes = dayNotes(day, rs);
-    const int more = dayNoteCount(day) - int(notes.size());
-    if (more > 0)
-        notes << moreText(more);
-    return notes.join(QStringLiteral("; "));
 }
 
 // A list's rows, then "… und N weitere" when it was cut.
@@ -73,14 +63,8 @@ void printSummary(const LogFigures &f, const std::optional<int> &programDays, co
     line(QStringLiteral("Unterbrechungen"), interruptionsSumText(f));
     line(QStringLiteral("Meldungen mit Start und Ende"), QString::number(f.messageCount));
     line(QStringLiteral("Meldungen während des Laufs"), QString::number(f.runMessageCount));
-    line(QStringLiteral("Solltemperatur (°C)"), setRangeText(f.setMin, f.setMax));
-    line(QStringLiteral("Kesseltemperatur min / Mittel / max (°C)"), boilerText(f.boiler, rs));
-    const auto share = f.bandShare();
-    line(QStringLiteral("Kessel im Band ±%1 °C um Soll").arg(bandDegrees),
-         share ? QStringLiteral("%1 (%2 von %3)").arg(percentText(*share, rs), durationText(f.secondsInBand),
-                                                      durationText(f.sampledSeconds))
-               : QString());
-    line(QStringLiteral("Längste Zeit außerhalb"), longestOutsideText(f, rs));
+    for (const FigureLine &figure : temperatureLines(f, rs))
+        line(figure.label, figure.value);
 
     out << "\nUnterbrechungen\n";
     printListed(f.interruptions, out, [&](const Interruption &pause) { out << periodText(pause.start, pause.end, rs) << '\n'; });
@@ -106,7 +90,7 @@ void printSummary(const LogFigures &f, const std::optional<int> &programDays, co
     row({"Datum", "Soll (°C)", "Kessel min / Mittel / max (°C)", "Stunden im Band", "Meldungen und Unterbrechungen"});
     for (const DayFigures &day : f.days)
         row({core::dateToText(day.date, rs), setRangeText(day.setMin, day.setMax), boilerText(day.boiler, rs),
-             hoursText(day.secondsInBand, rs), dayText(day, rs)});
+             dayHoursInBandText(day, rs), dayNotesText(day, rs)});
 }
 
 int showLog(const QStringList &arguments, QTextStream &out, QTextStream &err)

@@ -1,10 +1,10 @@
 // The laid-out report: sheets with positioned texts and charts, ready to paint.
 #pragma once
 
-#include "core/protocol/report_source.h"
-#include "core/protocol/report_template.h"
-#include "core/protocol/text_expansion.h"
-#include "core/protocol/text_fitter.h"
+#include "core/report/report_source.h"
+#include "core/report/report_template.h"
+#include "core/report/text_expansion.h"
+#include "core/report/text_fitter.h"
 
 #include <QPointF>
 #include <QStringList>

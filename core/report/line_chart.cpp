@@ -1,12 +1,12 @@
 // Drawing of the PDF's line charts with QPainter.
-#include "core/protocol/line_chart.h"
+#include "core/report/line_chart.h"
 
-#include "core/protocol/text_fitter.h"
+#include "core/report/text_fitter.h"
 
 #include <QFontMetricsF>
 #include <algorithm>
 
-namespace core::protocol {
+namespace core::report {
 
 namespace {
 
@@ -14,7 +14,7 @@ const QColor gridColour(192, 192, 192);
 
 QFont chartFont(double points)
 {
-    QFont font(report::resolvedFamily(QStringLiteral("Arial")));
+    QFont font(resolvedFamily(QStringLiteral("Arial")));
     font.setPointSizeF(points);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
@@ -120,4 +120,4 @@ void paintLineChart(QPainter &painter, const QRectF &box, const LineChart &chart
     painter.restore();
 }
 
-} // namespace core::protocol
+} // namespace core::report

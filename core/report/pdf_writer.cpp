@@ -1,5 +1,5 @@
 // PDF output of the report through QPdfWriter into a QSaveFile.
-#include "core/protocol/pdf_writer.h"
+#include "core/report/pdf_writer.h"
 
 #include "core/common/error.h"
 #include "core/common/output_target.h"

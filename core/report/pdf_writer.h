@@ -1,7 +1,7 @@
 // Writes a laid-out report as a PDF/A file, complete or not at all.
 #pragma once
 
-#include "core/protocol/report_painter.h"
+#include "core/report/report_painter.h"
 
 #include <QString>
 #include <functional>

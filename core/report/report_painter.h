@@ -1,7 +1,7 @@
 // Paints laid-out sheets with a QPainter whose coordinates are px at 96 per inch.
 #pragma once
 
-#include "core/protocol/report_layout.h"
+#include "core/report/report_layout.h"
 
 #include <QPainter>
 #include <functional>

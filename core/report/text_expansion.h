@@ -1,7 +1,7 @@
 // Text expansion: a text object's template compiled once, expanded per sheet and record.
 #pragma once
 
-#include "core/protocol/report_source.h"
+#include "core/report/report_source.h"
 
 #include <QString>
 #include <QVector>

@@ -1,5 +1,5 @@
 // Pagination and placement of the report's sheets.
-#include "core/protocol/report_layout.h"
+#include "core/report/report_layout.h"
 
 #include <algorithm>
 #include <cmath>

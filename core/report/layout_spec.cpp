@@ -1,9 +1,7 @@
 // Converts the millimetre specs of the layouts into the engine's text objects and bands.
-#include "core/protocol/layout_spec.h"
+#include "core/report/layout_spec.h"
 
-namespace core::protocol {
-
-using namespace core::report;
+namespace core::report {
 
 TextObject textObject(const Spec &s)
 {
@@ -31,4 +29,4 @@ Band band(const char *name, double heightMm, std::initializer_list<Spec> specs)
     return b;
 }
 
-} // namespace core::protocol
+} // namespace core::report

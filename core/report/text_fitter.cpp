@@ -1,5 +1,5 @@
 // Font resolution, measurement and word wrap for the report layout.
-#include "core/protocol/text_fitter.h"
+#include "core/report/text_fitter.h"
 
 #include <QFontDatabase>
 #include <QRawFont>

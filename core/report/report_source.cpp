@@ -1,5 +1,5 @@
 // Report sources over memory and over the data module's table objects.
-#include "core/protocol/report_source.h"
+#include "core/report/report_source.h"
 
 #include "core/data/field_values.h"
 #include "core/data/table_object.h"

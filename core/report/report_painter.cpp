@@ -1,5 +1,5 @@
 // Painting of the report's sheets: frames, texts and charts.
-#include "core/protocol/report_painter.h"
+#include "core/report/report_painter.h"
 
 #include <QPainterPath>
 #include <algorithm>

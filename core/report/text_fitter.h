@@ -1,7 +1,7 @@
 // Fonts and text measurement of the report: wrapping and cutting text to a box.
 #pragma once
 
-#include "core/protocol/report_template.h"
+#include "core/report/report_template.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,5 +1,5 @@
 // Text expansion of the report's text objects.
-#include "core/protocol/text_expansion.h"
+#include "core/report/text_expansion.h"
 
 namespace core::report {
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <utility>
 
-namespace core::protocol {
+namespace core::report {
 
 struct ChartSeries {
     QString title;
@@ -36,4 +36,4 @@ struct LineChart {
 // no title. Painter coordinates are px at 96 per inch.
 void paintLineChart(QPainter &painter, const QRectF &box, const LineChart &chart);
 
-} // namespace core::protocol
+} // namespace core::report
