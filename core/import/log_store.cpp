@@ -40,26 +40,21 @@ public:
     }
 
     // A new LogData row takes the current log's site_id through the master link.
-    void line(const ParsedLog::Line &values)
+    void line(const LogLine &values)
     {
         m_dm.dbData.appendRecord(lineRow(values));
     }
 
     // A line's row, its values as given (the table object converts them to the fields).
-    const QList<QVariant> &lineRow(const ParsedLog::Line &values)
+    const QList<QVariant> &lineRow(const LogLine &values)
     {
         m_line[m_recordId] = newRecordId();
         m_line[m_logDate] = values.date;
         m_line[m_logTime] = values.time;
-        if (values.sample) {
-            m_line[m_setTemp] = values.setTemp;
-            m_line[m_boilerTemp] = values.hasBoilerTemp ? QVariant(values.boilerTemp) : QVariant();
-            m_line[m_message] = QVariant();
-        } else {
-            m_line[m_setTemp] = QVariant();
-            m_line[m_boilerTemp] = QVariant();
-            m_line[m_message] = values.message;
-        }
+        m_line[m_setTemp] = temperature(values.setTemp);
+        m_line[m_boilerTemp] = temperature(values.boilerTemp);
+        // A sample's message stays empty, whatever the line held.
+        m_line[m_message] = values.setTemp ? QVariant() : QVariant(values.message);
         return m_line;
     }
 
@@ -103,6 +98,11 @@ public:
     }
 
 private:
+    static QVariant temperature(const std::optional<int> &value)
+    {
+        return value ? QVariant(*value) : QVariant();
+    }
+
     TDM &m_dm;
     QList<QVariant> m_line;
     const int m_recordId;
@@ -123,12 +123,12 @@ bool isStored(TDM &dm, const ParsedLog &log)
     return logIsStored(dm.con, RowWriter(dm).identity(log));
 }
 
-void storeRows(TDM &dm, const ParsedLog &log)
+void storeLog(TDM &dm, const ParsedLog &log)
 {
     RowWriter writer(dm);
     if (log.header)
         writer.header(*log.header);
-    for (const ParsedLog::Line &line : log.lines)
+    for (const LogLine &line : log.lines)
         writer.line(line);
     if (log.endDate)
         writer.endDate(*log.endDate);

@@ -42,9 +42,10 @@ void parse(const QString &text, qsizetype lines, const RegionalSettings &rs)
     const core::ParsedLog log = core::parseLogText(text, rs, today);
     check(log.header || log.lines.isEmpty());
     check(log.lines.size() <= lines);
-    for (const core::ParsedLog::Line &line : log.lines) {
+    for (const core::LogLine &line : log.lines) {
         check(line.date.isValid() && line.time.isValid());
-        check(!line.sample || line.message.isEmpty());
+        check(!line.setTemp || line.message.isEmpty());
+        check(line.setTemp || !line.boilerTemp);
         check(line.message.size() <= 128);
     }
     if (log.header)
