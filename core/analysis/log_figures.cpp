@@ -98,7 +98,7 @@ struct Sample {
 
 } // namespace
 
-LogFigures logFigures(const QList<LogRow> &rows)
+LogFigures logFigures(const LogLines &rows)
 {
     LogFigures figures;
     const int n = int(rows.size());
@@ -106,7 +106,7 @@ LogFigures logFigures(const QList<LogRow> &rows)
 
     std::map<QDate, DaySum> days;
     for (int i = 0; i < n; ++i) {
-        const LogRow &row = rows.at(i);
+        const LogLine row = rows.at(i);
         if (!isMessageText(row.message))
             continue;
         const MessageRow message{i, row.date, row.time, row.message};
@@ -121,8 +121,10 @@ LogFigures logFigures(const QList<LogRow> &rows)
         }
     }
     figures.messageCount = figures.messages.count;
-    if (n > 0 && isMessageText(rows.last().message))
-        figures.lastMessage = rows.last().message.trimmed();
+    if (n > 0) {
+        if (const QString last = rows.at(n - 1).message; isMessageText(last))
+            figures.lastMessage = last.trimmed();
+    }
 
     const Timeline timeline = logTimeline(rows);
     if (timeline.rows.isEmpty())
@@ -167,7 +169,7 @@ LogFigures logFigures(const QList<LogRow> &rows)
     DaySum *lastDay = nullptr;
 
     for (const TimedRow &timed : timeline.rows) {
-        const LogRow &row = rows.at(timed.row);
+        const LogLine row = rows.at(timed.row);
         if (!lastDay || row.date != lastDate) {
             lastDate = row.date;
             lastDay = &days[row.date];

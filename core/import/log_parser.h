@@ -30,8 +30,6 @@ struct ParsedLog {
     std::optional<QString> failure;
 };
 
-namespace core {
-
 // Reads the lines of text: the first is the header line, the last (of two or
 // more) the end line, the others entry lines. Dates and times convert by rs,
 // two-digit years around today. Touches no database; running out of memory

@@ -1,7 +1,9 @@
-// Report sources over memory and over the data module's table objects.
+// Report sources over memory, over the data module's table objects and over a log's lines.
 #include "core/protocol/report_source.h"
 
 #include "core/data/field_values.h"
+#include "core/data/field_names.h"
+#include "core/data/schema.h"
 #include "core/data/table_object.h"
 
 namespace core::report {
@@ -36,19 +38,33 @@ QVariant CurrentRowSource::value(int, int field) const
     return m_table.value(m_table.fields().at(field).name);
 }
 
-int TableRowsSource::recordCount() const
+LogLinesSource::LogLinesSource(std::unique_ptr<const LogLines> lines) : m_lines(std::move(lines))
 {
-    return m_table.isActive() ? m_table.recordCount() : 0;
+    // In the order of the LogLine's members, which value() follows.
+    for (const QString &name : {fields::log_date, fields::log_time, fields::message, fields::set_temp, fields::boiler_temp})
+        m_fields.append(schema::logData().field(name));
 }
 
-const QList<FieldDef> &TableRowsSource::fields() const
+QVariant LogLinesSource::value(int record, int field) const
 {
-    return m_table.fields();
-}
-
-QVariant TableRowsSource::value(int record, int field) const
-{
-    return m_table.valueAt(record, field);
+    if (record != m_index) {
+        m_line = m_lines->at(record);
+        m_index = record;
+    }
+    const auto temperature = [](const std::optional<int> &value) { return value ? QVariant(*value) : QVariant(); };
+    switch (field) {
+    case 0:
+        return m_line.date.isValid() ? QVariant(m_line.date) : QVariant();
+    case 1:
+        return m_line.time.isValid() ? QVariant(m_line.time) : QVariant();
+    case 2:
+        return m_line.message.isNull() ? QVariant() : QVariant(m_line.message);
+    case 3:
+        return temperature(m_line.setTemp);
+    case 4:
+        return temperature(m_line.boilerTemp);
+    }
+    return {};
 }
 
 QString displayText(const FieldDef &field, const QVariant &value, const RegionalSettings &rs)

@@ -2,11 +2,12 @@
 #include "core/protocol/short_protocol_report.h"
 
 #include "core/analysis/figure_text.h"
-#include "core/analysis/log_rows.h"
+#include "core/analysis/program_days.h"
 #include "core/chart/chart_points.h"
 #include "core/common/conversions.h"
 #include "core/data/data_module.h"
 #include "core/data/field_names.h"
+#include "core/data/stored_log_lines.h"
 #include "core/protocol/line_chart.h"
 #include "core/protocol/short_protocol_layout.h"
 
@@ -149,7 +150,7 @@ std::unique_ptr<RecordsSource> dayRecords(const LogFigures &f, const RegionalSet
 
 // The details chart's colours; the set line drawn over the boiler line, so
 // that the boiler's swings around it never hide the program.
-LineChart timeChart(const TimePoints &points, const RegionalSettings &rs)
+LineChart timeChart(const analysis::TimePoints &points, const RegionalSettings &rs)
 {
     LineChart chart;
     chart.series = {ChartSeries{setTempTitle(), Qt::blue, points.setTemp, 1},
@@ -173,9 +174,9 @@ LineChart timeChart(const TimePoints &points, const RegionalSettings &rs)
 
 } // namespace
 
-ShortProtocolReport::ShortProtocolReport(ShortProtocolSources sources, const QList<analysis::LogRow> &rows,
+ShortProtocolReport::ShortProtocolReport(ShortProtocolSources sources, const LogLines &rows,
                                          const CompanyTexts &company, const RegionalSettings &rs)
-    : ChartedReport(shortProtocolLayout(company), rs), m_figures(logFigures(rows)), m_chart(timePoints(rows)),
+    : ChartedReport(shortProtocolLayout(company), rs), m_figures(logFigures(rows)), m_chart(analysis::timePoints(rows)),
       m_settings(rs)
 {
     addSource(findingsSource, findings(sources, m_figures, rs));
@@ -189,7 +190,7 @@ ShortProtocolReport::ShortProtocolReport(const TDM &dm, const CompanyTexts &comp
           ShortProtocolSources{std::make_unique<report::CurrentRowSource>(dm.dbHeader),
                                std::make_unique<report::CurrentRowSource>(dm.dbScreed),
                                programDays(dm.dbPrograms, dm.dbHeader.isEmpty() ? QString() : dm.dbHeader.text(fields::program_name))},
-          logRows(dm.dbData), company, dm.regionalSettings())
+          StoredLogLines(dm.dbData), company, dm.regionalSettings())
 {
 }
 
