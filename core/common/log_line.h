@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QTime>
+#include <limits>
 #include <optional>
 
 namespace core {
@@ -39,24 +40,32 @@ public:
     virtual LogLine at(int index) const = 0;
 };
 
-// Lines held in memory, as a log file gives them.
+// Lines held in memory, as a log file gives them: each in 24 bytes (a
+// LogLine takes 56), the messages, which few lines have, on their own.
 class LogLineList final : public LogLines {
 public:
     LogLineList() = default;
-    explicit LogLineList(QList<LogLine> lines) : m_lines(std::move(lines)) {}
+    explicit LogLineList(const QList<LogLine> &lines);
 
     int size() const override { return int(m_lines.size()); }
-    LogLine at(int index) const override { return m_lines.at(index); }
+    LogLine at(int index) const override;
 
-    const QList<LogLine> &lines() const { return m_lines; }
-    QList<LogLine> &lines() { return m_lines; }
+    void append(const LogLine &line);
+    void reserve(int lines) { m_lines.reserve(lines); }
 
 private:
-    QList<LogLine> m_lines;
+    struct Packed {
+        qint32 day = 0;      // the date's Julian day, noDay without a date
+        qint32 msecs = -1;   // since midnight, -1 without a time
+        qint32 setTemp = 0;
+        qint32 boilerTemp = 0;
+        qint32 message = -1;   // index into m_messages, -1 for a null message
+        quint8 present = 0;    // which temperatures have a value
+    };
+    static constexpr qint32 noDay = std::numeric_limits<qint32>::min();
+
+    QList<Packed> m_lines;
+    QList<QString> m_messages;
 };
 
 } // namespace core
-
-// A line moves as plain bytes: a long log's list grows in place instead of
-// being copied, and touches no more memory than it holds.
-Q_DECLARE_TYPEINFO(core::LogLine, Q_RELOCATABLE_TYPE);

@@ -7,6 +7,9 @@
 #include "core/data/schema.h"
 #include "core/import/log_text.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace core {
 
 namespace {
@@ -59,14 +62,15 @@ public:
         } else {
             entry.message = text(m_message, 2);
         }
-        log.lines.append(std::move(entry));
+        log.lines.append(entry);
     }
 
     void endLine(QStringView line, ParsedLog &log)
     {
         split(line);
-        log.lines.append(messageLine(0, 2));
-        log.endDate = log.lines.constLast().date;
+        const LogLine end = messageLine(0, 2);
+        log.lines.append(end);
+        log.endDate = end.date;
     }
 
 private:
@@ -153,7 +157,7 @@ ParsedLog parseLogText(const QString &text, const RegionalSettings &rs, const QD
     LineCursor lines(text);
     QStringView line, next;
     // A line of the file is a row: the list takes its size at once.
-    log.lines.reserve(text.count(QLatin1Char('\n')) + 1);
+    log.lines.reserve(int(std::min<qsizetype>(text.count(QLatin1Char('\n')) + 1, std::numeric_limits<int>::max())));
     try {
         // A file of one line has only its header line: the log has no end
         // date, like a recording cut short.

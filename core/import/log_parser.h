@@ -23,7 +23,7 @@ struct ParsedLog {
     std::optional<Header> header;
     // The LogData rows: the header line's and the end line's messages, and
     // each entry line's sample or message.
-    QList<LogLine> lines;
+    LogLineList lines;
     // The end line's date, when there is an end line and it was read.
     std::optional<QDate> endDate;
     // The first failure's text, as the import reports it.

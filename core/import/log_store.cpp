@@ -70,10 +70,11 @@ public:
         LogIdentity id;
         id.boilerSerial = stored(header, fields::boiler_serial, log.header->boilerSerial);
         id.startDate = stored(header, fields::start_date, log.header->startDate);
-        id.firstDate = stored(data, fields::log_date, log.lines.first().date);
-        id.firstTime = stored(data, fields::log_time, log.lines.first().time);
-        id.lineCount = int(log.lines.size());
-        const QList<QVariant> &last = lineRow(log.lines.last());
+        const LogLine first = log.lines.at(0);
+        id.firstDate = stored(data, fields::log_date, first.date);
+        id.firstTime = stored(data, fields::log_time, first.time);
+        id.lineCount = log.lines.size();
+        const QList<QVariant> &last = lineRow(log.lines.at(log.lines.size() - 1));
         id.lastDate = stored(data, fields::log_date, last.at(m_logDate));
         id.lastTime = stored(data, fields::log_time, last.at(m_logTime));
         id.lastSetTemp = stored(data, fields::set_temp, last.at(m_setTemp));
@@ -118,7 +119,7 @@ private:
 bool isStored(TDM &dm, const ParsedLog &log)
 {
     // A log that failed is stored up to its failure and reported, never passed over.
-    if (!log.header || log.lines.isEmpty() || log.failure)
+    if (!log.header || log.lines.size() == 0 || log.failure)
         return false;
     return logIsStored(dm.con, RowWriter(dm).identity(log));
 }
@@ -128,8 +129,8 @@ void storeLog(TDM &dm, const ParsedLog &log)
     RowWriter writer(dm);
     if (log.header)
         writer.header(*log.header);
-    for (const LogLine &line : log.lines)
-        writer.line(line);
+    for (int i = 0; i < log.lines.size(); ++i)
+        writer.line(log.lines.at(i));
     if (log.endDate)
         writer.endDate(*log.endDate);
 }

@@ -14,7 +14,7 @@ core::LogLineList logOf(const QStringList &texts)
         const QStringList parts = text.split(QLatin1Char('|'));
         const auto number = [](const QString &part) { return part.isEmpty() ? std::nullopt : std::optional<int>(part.toInt()); };
         const QString date = parts.value(3);
-        log.lines().append(core::LogLine{date.isEmpty() ? QDate(2024, 3, 4) : QDate::fromString(date, Qt::ISODate),
+        log.append(core::LogLine{date.isEmpty() ? QDate(2024, 3, 4) : QDate::fromString(date, Qt::ISODate),
                                          QTime(10, 0).addSecs(60 * log.size()), parts.value(2), number(parts.value(0)),
                                          number(parts.value(1))});
     }

@@ -22,7 +22,8 @@ QStringList rowsOf(const core::ParsedLog &log)
         rows << QStringLiteral("H %1|%2|%3")
                     .arg(log.header->boilerSerial, log.header->startDate.toString(Qt::ISODate), log.header->programName);
     }
-    for (const core::LogLine &line : log.lines) {
+    for (int i = 0; i < log.lines.size(); ++i) {
+        const core::LogLine line = log.lines.at(i);
         const QString values = line.setTemp
             ? QStringLiteral("%1|%2").arg(*line.setTemp).arg(line.boilerTemp ? QString::number(*line.boilerTemp) : QString())
             : QStringLiteral("'%1'").arg(line.message);

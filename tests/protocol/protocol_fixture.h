@@ -88,7 +88,7 @@ inline std::unique_ptr<core::protocol::ProtocolReport> report(const QVector<QVec
     using core::report::RecordsSource;
     auto logLines = std::make_unique<core::LogLineList>();
     for (const QVector<QVariant> &line : lines)
-        logLines->lines().append(lineOf(line));
+        logLines->append(lineOf(line));
     auto chart = core::chartPoints(*logLines, core::protocolChartRule);
     return std::make_unique<core::protocol::ProtocolReport>(
         std::make_unique<RecordsSource>(core::schema::logHeader().fields, QVector<QVector<QVariant>>{header}),
