@@ -105,8 +105,17 @@ LogFigures logFigures(const LogLines &rows)
     figures.lineCount = n;
 
     std::map<QDate, DaySum> days;
+    // One pass reads every line for its message and its place in time; the
+    // second reads only the lines placed in time.
+    QList<TimedRow> placed;
+    placed.reserve(n);
+    QString lastMessage;
     for (int i = 0; i < n; ++i) {
         const LogLine row = rows.at(i);
+        if (const auto at = secondsOf(row))
+            placed.append(TimedRow{.row = i, .at = *at});
+        if (i == n - 1)
+            lastMessage = row.message;
         if (!isMessageText(row.message))
             continue;
         const MessageRow message{i, row.date, row.time, row.message};
@@ -121,12 +130,10 @@ LogFigures logFigures(const LogLines &rows)
         }
     }
     figures.messageCount = figures.messages.count;
-    if (n > 0) {
-        if (const QString last = rows.at(n - 1).message; isMessageText(last))
-            figures.lastMessage = last.trimmed();
-    }
+    if (isMessageText(lastMessage))
+        figures.lastMessage = lastMessage.trimmed();
 
-    const Timeline timeline = logTimeline(rows);
+    const Timeline timeline = logTimeline(std::move(placed));
     if (timeline.rows.isEmpty())
         return figures;
     figures.usualInterval = timeline.usualInterval;

@@ -47,12 +47,19 @@ bool isInterruption(qint64 pause, qint64 usualInterval)
 
 Timeline logTimeline(const LogLines &rows)
 {
-    Timeline timeline;
-    timeline.rows.reserve(rows.size());
+    QList<TimedRow> placed;
+    placed.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         if (const auto at = secondsOf(rows.at(i)))
-            timeline.rows.append(TimedRow{.row = i, .at = *at});
+            placed.append(TimedRow{.row = i, .at = *at});
     }
+    return logTimeline(std::move(placed));
+}
+
+Timeline logTimeline(QList<TimedRow> placed)
+{
+    Timeline timeline;
+    timeline.rows = std::move(placed);
 
     std::vector<qint64> intervals;
     intervals.reserve(size_t(timeline.rows.size()));

@@ -55,5 +55,8 @@ bool isInterruption(qint64 pause, qint64 usualInterval);
 //   counts for no row; every other row counts until the next row. A row
 //   earlier than the one before, and the last row, count nothing.
 Timeline logTimeline(const LogLines &rows);
+// The same for rows placed already: each row with a date and a time, in the
+// log's order, with its row and its seconds (secondsOf) set.
+Timeline logTimeline(QList<TimedRow> placed);
 
 } // namespace core::analysis
