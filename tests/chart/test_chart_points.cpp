@@ -1,5 +1,6 @@
-// The chart's points under the details rule and the protocol rule, from plain lines.
+// The chart's points under the details rule and the protocol rule, and the read-out's texts, from plain lines.
 #include "core/chart/chart_points.h"
+#include "core/chart/chart_read_out.h"
 
 #include <QtTest>
 
@@ -115,6 +116,46 @@ private slots:
         const core::ChartPoints protocol = core::chartPoints(log, core::protocolChartRule);
         QVERIFY(protocol.rows.isEmpty());
         QVERIFY(protocol.marks.isEmpty());
+    }
+
+    // The read-out names the line behind a point and the messages near it, all
+    // taken from the lines once: lines of 2024-03-04 from 10:00, a minute apart.
+    void readOut_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("point");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("reach");
+        QTest::addColumn<QStringList>("expected");
+
+        const QStringList log{"||Start", "20|18", "21|", "||Tür offen", "22|19"};
+        QTest::newRow("a point and the message after it")
+            << log << 1 << 1.0 << 0.6
+            << QStringList{"04.03.2024 10:02:00", "Soll: 21 °C", "Kessel: –", "04.03.2024 10:03:00  Tür offen"};
+        QTest::newRow("a point alone") << log << 0 << 0.0 << 0.2
+                                       << QStringList{"04.03.2024 10:01:00", "Soll: 20 °C", "Kessel: 18 °C"};
+        QTest::newRow("no point, the message before the first")
+            << log << -1 << -0.5 << 0.1 << QStringList{"04.03.2024 10:00:00  Start"};
+        QStringList many{"20|18"};
+        for (int i = 1; i <= 7; ++i)
+            many << QStringLiteral("||Störung %1").arg(i);
+        many << "21|19";
+        QTest::newRow("five messages named, the rest counted")
+            << many << -1 << 0.5 << 0.5
+            << QStringList{"04.03.2024 10:01:00  Störung 1", "04.03.2024 10:02:00  Störung 2", "04.03.2024 10:03:00  Störung 3",
+                           "04.03.2024 10:04:00  Störung 4", "04.03.2024 10:05:00  Störung 5", "… und 2 weitere"};
+    }
+
+    void readOut()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, point);
+        QFETCH(double, x);
+        QFETCH(double, reach);
+        const core::LogLineList log = logOf(lines);
+        const core::ChartPoints points = core::chartPoints(log, core::detailsChartRule);
+        const core::ChartReadOut readOut = core::chartReadOut(log, points);
+        QTEST(core::readOutLines(points, readOut, platform::RegionalSettings::german(), point, x, reach), "expected");
     }
 };
 
