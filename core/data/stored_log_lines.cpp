@@ -13,7 +13,30 @@ std::optional<int> temperature(const QVariant &value)
     return value.isNull() ? std::nullopt : std::optional<int>(value.toInt());
 }
 
+QVariant temperature(const std::optional<int> &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
 } // namespace
+
+QVariant lineValue(const LogLine &line, int column)
+{
+    // The order of logs::lineColumns().
+    switch (column) {
+    case 0:
+        return line.date.isValid() ? QVariant(line.date) : QVariant();
+    case 1:
+        return line.time.isValid() ? QVariant(line.time) : QVariant();
+    case 2:
+        return line.message.isNull() ? QVariant() : QVariant(line.message);
+    case 3:
+        return temperature(line.setTemp);
+    case 4:
+        return temperature(line.boilerTemp);
+    }
+    return {};
+}
 
 StoredLogLines::StoredLogLines(const TableObject &logData)
     : m_table(logData)

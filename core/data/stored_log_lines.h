@@ -3,9 +3,15 @@
 
 #include "core/common/log_line.h"
 
+#include <QVariant>
+
 namespace core {
 
 class TableObject;
+
+// The value of a line's field, column being an index into logs::lineColumns(),
+// as the table object holds it: null where the line has no value.
+QVariant lineValue(const LogLine &line, int column);
 
 // The rows the LogData table object holds, in its order, each read when it
 // is asked for: the table object's columns stay the one copy of the log.

@@ -5,6 +5,7 @@
 #include "core/data/data_module.h"
 #include "core/data/field_values.h"
 #include "core/data/log_rules.h"
+#include "core/data/stored_log_lines.h"
 #include "core/data/stored_logs.h"
 
 namespace core {
@@ -25,6 +26,8 @@ public:
         , m_boilerTemp(dm.dbData.requiredFieldIndex(fields::boiler_temp))
         , m_message(dm.dbData.requiredFieldIndex(fields::message))
     {
+        for (const QString &name : logs::lineColumns())
+            m_lineColumns.append(dm.dbData.requiredFieldIndex(name));
     }
 
     void header(const ParsedLog::Header &values)
@@ -49,12 +52,8 @@ public:
     const QList<QVariant> &lineRow(const LogLine &values)
     {
         m_line[m_recordId] = newRecordId();
-        m_line[m_logDate] = values.date;
-        m_line[m_logTime] = values.time;
-        m_line[m_setTemp] = temperature(values.setTemp);
-        m_line[m_boilerTemp] = temperature(values.boilerTemp);
-        // A sample's message stays empty, whatever the line held.
-        m_line[m_message] = values.setTemp ? QVariant() : QVariant(values.message);
+        for (int column = 0; column < m_lineColumns.size(); ++column)
+            m_line[m_lineColumns.at(column)] = lineValue(values, column);
         return m_line;
     }
 
@@ -99,11 +98,6 @@ public:
     }
 
 private:
-    static QVariant temperature(const std::optional<int> &value)
-    {
-        return value ? QVariant(*value) : QVariant();
-    }
-
     TDM &m_dm;
     QList<QVariant> m_line;
     const int m_recordId;
@@ -112,6 +106,8 @@ private:
     const int m_setTemp;
     const int m_boilerTemp;
     const int m_message;
+    // Where each of logs::lineColumns() stands in the row.
+    QList<int> m_lineColumns;
 };
 
 } // namespace

@@ -2,8 +2,9 @@
 #include "core/protocol/report_source.h"
 
 #include "core/data/field_values.h"
-#include "core/data/field_names.h"
+#include "core/data/log_rules.h"
 #include "core/data/schema.h"
+#include "core/data/stored_log_lines.h"
 #include "core/data/table_object.h"
 
 namespace core::report {
@@ -40,8 +41,7 @@ QVariant CurrentRowSource::value(int, int field) const
 
 LogLinesSource::LogLinesSource(std::unique_ptr<const LogLines> lines) : m_lines(std::move(lines))
 {
-    // In the order of the LogLine's members, which value() follows.
-    for (const QString &name : {fields::log_date, fields::log_time, fields::message, fields::set_temp, fields::boiler_temp})
+    for (const QString &name : logs::lineColumns())
         m_fields.append(schema::logData().field(name));
 }
 
@@ -51,20 +51,7 @@ QVariant LogLinesSource::value(int record, int field) const
         m_line = m_lines->at(record);
         m_index = record;
     }
-    const auto temperature = [](const std::optional<int> &value) { return value ? QVariant(*value) : QVariant(); };
-    switch (field) {
-    case 0:
-        return m_line.date.isValid() ? QVariant(m_line.date) : QVariant();
-    case 1:
-        return m_line.time.isValid() ? QVariant(m_line.time) : QVariant();
-    case 2:
-        return m_line.message.isNull() ? QVariant() : QVariant(m_line.message);
-    case 3:
-        return temperature(m_line.setTemp);
-    case 4:
-        return temperature(m_line.boilerTemp);
-    }
-    return {};
+    return lineValue(m_line, field);
 }
 
 QString displayText(const FieldDef &field, const QVariant &value, const RegionalSettings &rs)

@@ -61,7 +61,7 @@ private:
 };
 
 // A log's lines, one record each, under the LogData fields of a line
-// (date, time, message, set and boiler temperature).
+// (logs::lineColumns()).
 class LogLinesSource : public ReportSource {
 public:
     explicit LogLinesSource(std::unique_ptr<const LogLines> lines);
