@@ -2,12 +2,13 @@
 #include "details/details_dialog.h"
 
 #include "core/analysis/log_figures.h"
-#include "core/analysis/log_rows.h"
+#include "core/analysis/program_days.h"
 #include "core/chart/chart_points.h"
 #include "core/chart/chart_read_out.h"
 #include "core/data/data_module.h"
 #include "core/data/field_names.h"
 #include "core/data/log_rules.h"
+#include "core/data/stored_log_lines.h"
 #include "details/column_widths.h"
 #include "details/figures_view.h"
 #include "details/temperature_chart_view.h"
@@ -115,8 +116,9 @@ void Tfrm_displayLog::fillChart()
 {
     core::TableObject &logData = m_dm.dbData;
     logData.first();
-    const core::ChartPoints points = core::chartPoints(logData, core::detailsChartRule);
-    Chart1->setPoints(points, core::chartReadOut(logData, points), m_dm.regionalSettings());
+    const core::StoredLogLines lines(logData);
+    const core::ChartPoints points = core::chartPoints(lines, core::detailsChartRule);
+    Chart1->setPoints(points, core::chartReadOut(lines, points), m_dm.regionalSettings());
     logData.first();
 }
 
@@ -126,7 +128,7 @@ void Tfrm_displayLog::fillFigures()
 {
     using namespace core::analysis;
     const QString program = m_dm.dbHeader.isEmpty() ? QString() : m_dm.dbHeader.text(core::fields::program_name);
-    Figures1->setFigures(logFigures(logRows(m_dm.dbData)), programDays(m_dm.dbPrograms, program), m_dm.regionalSettings());
+    Figures1->setFigures(logFigures(core::StoredLogLines(m_dm.dbData)), programDays(m_dm.dbPrograms, program), m_dm.regionalSettings());
 }
 
 // A message chosen under "Auswertung": its row becomes the current row, which

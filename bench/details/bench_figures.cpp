@@ -1,7 +1,7 @@
 // Prints how long the tab "Auswertung" takes to show the figures of a log of 1,000,000 lines, and the memory it takes on top of the loaded log.
 #include "bench/details/big_log.h"
 #include "core/analysis/log_figures.h"
-#include "core/analysis/log_rows.h"
+#include "core/data/stored_log_lines.h"
 #include "core/data/data_module.h"
 #include "details/details_dialog.h"
 #include "details/figures_view.h"
@@ -98,19 +98,16 @@ int main(int argc, char **argv)
     const double after = statusMegabytes("VmRSS:");
     const double peak = peakReset ? statusMegabytes("VmHWM:") : -1;
 
-    // The two steps on their own: reading the rows, working the figures out.
+    // The figures on their own, each line read where the table object holds it.
     timer.restart();
-    const QList<core::analysis::LogRow> rows = core::analysis::logRows(dm.dbData);
-    const qint64 read = timer.elapsed();
-    timer.restart();
-    const core::analysis::LogFigures worked = core::analysis::logFigures(rows);
+    const core::analysis::LogFigures worked = core::analysis::logFigures(core::StoredLogLines(dm.dbData));
     const qint64 computed = timer.elapsed();
 
     const details::FiguresView *figures = dialog->Figures1;
     out << "log of " << dm.dbData.recordCount() << " lines, the dialog open on it: " << qRound(before) << " MB resident\n"
         << "\"Auswertung\" selected, figures worked out and shown: " << shown << " ms wall, " << shownCpu
         << " ms CPU (goal: under 1000 ms; on a shared machine the CPU time varies less)\n"
-        << "of which reading the rows: " << read << " ms, working the figures out: " << computed << " ms ("
+        << "of which working the figures out: " << computed << " ms ("
         << worked.steps.count << " set steps)\n"
         << "memory after it: " << qRound(after) << " MB, " << qRound(after - before) << " MB more; peak while working: "
         << (peak < 0 ? QStringLiteral("not measured") : QStringLiteral("%1 MB more").arg(qRound(peak - before)))

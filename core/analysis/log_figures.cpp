@@ -98,15 +98,24 @@ struct Sample {
 
 } // namespace
 
-LogFigures logFigures(const QList<LogRow> &rows)
+LogFigures logFigures(const LogLines &rows)
 {
     LogFigures figures;
     const int n = int(rows.size());
     figures.lineCount = n;
 
     std::map<QDate, DaySum> days;
+    // One pass reads every line for its message and its place in time; the
+    // second reads only the lines placed in time.
+    QList<TimedRow> placed;
+    placed.reserve(n);
+    QString lastMessage;
     for (int i = 0; i < n; ++i) {
-        const LogRow &row = rows.at(i);
+        const LogLine row = rows.at(i);
+        if (const auto at = secondsOf(row))
+            placed.append(TimedRow{.row = i, .at = *at});
+        if (i == n - 1)
+            lastMessage = row.message;
         if (!isMessageText(row.message))
             continue;
         const MessageRow message{i, row.date, row.time, row.message};
@@ -121,10 +130,10 @@ LogFigures logFigures(const QList<LogRow> &rows)
         }
     }
     figures.messageCount = figures.messages.count;
-    if (n > 0 && isMessageText(rows.last().message))
-        figures.lastMessage = rows.last().message.trimmed();
+    if (isMessageText(lastMessage))
+        figures.lastMessage = lastMessage.trimmed();
 
-    const Timeline timeline = logTimeline(rows);
+    const Timeline timeline = logTimeline(std::move(placed));
     if (timeline.rows.isEmpty())
         return figures;
     figures.usualInterval = timeline.usualInterval;
@@ -167,7 +176,7 @@ LogFigures logFigures(const QList<LogRow> &rows)
     DaySum *lastDay = nullptr;
 
     for (const TimedRow &timed : timeline.rows) {
-        const LogRow &row = rows.at(timed.row);
+        const LogLine row = rows.at(timed.row);
         if (!lastDay || row.date != lastDate) {
             lastDate = row.date;
             lastDay = &days[row.date];

@@ -1,7 +1,7 @@
 // The figures a technician checks on a log: run, boiler against set, interruptions, deviations, set steps, messages and days.
 #pragma once
 
-#include "core/analysis/log_row.h"
+#include "core/common/log_line.h"
 #include "core/analysis/log_timeline.h"
 
 #include <QDate>
@@ -132,6 +132,6 @@ struct LogFigures {
 // - Time that crosses midnight is split between the days. An interruption is
 //   noted on the day it begins and on the day it ends.
 // - A log without rows gives empty figures.
-LogFigures logFigures(const QList<LogRow> &rows);
+LogFigures logFigures(const LogLines &rows);
 
 } // namespace core::analysis

@@ -21,7 +21,7 @@ qint64 dayOf(qint64 seconds)
 
 // Plain arithmetic on the day number and the second of the day: a log of a
 // million lines places its rows without building a date-time for each.
-std::optional<qint64> secondsOf(const LogRow &row)
+std::optional<qint64> secondsOf(const LogLine &row)
 {
     if (!row.date.isValid() || !row.time.isValid())
         return std::nullopt;
@@ -45,14 +45,21 @@ bool isInterruption(qint64 pause, qint64 usualInterval)
     return pause >= minInterruptionSeconds && pause > interruptionIntervals * usualInterval;
 }
 
-Timeline logTimeline(const QList<LogRow> &rows)
+Timeline logTimeline(const LogLines &rows)
 {
-    Timeline timeline;
-    timeline.rows.reserve(rows.size());
+    QList<TimedRow> placed;
+    placed.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         if (const auto at = secondsOf(rows.at(i)))
-            timeline.rows.append(TimedRow{.row = i, .at = *at});
+            placed.append(TimedRow{.row = i, .at = *at});
     }
+    return logTimeline(std::move(placed));
+}
+
+Timeline logTimeline(QList<TimedRow> placed)
+{
+    Timeline timeline;
+    timeline.rows = std::move(placed);
 
     std::vector<qint64> intervals;
     intervals.reserve(size_t(timeline.rows.size()));

@@ -1,28 +1,18 @@
-// Reads the chart's points straight from the loaded rows, so that a log of 100,000 lines stays quick.
+// Reads the chart's points line by line, so that a log of a million lines leaves no copy of itself behind.
 #include "core/chart/chart_points.h"
 
-#include "core/analysis/log_figures.h"
-#include "core/data/field_names.h"
-#include "core/data/table_object.h"
 
 namespace core {
 
-ChartPoints chartPoints(const TableObject &logData, const ChartRule &rule)
+ChartPoints chartPoints(const LogLines &lines, const ChartRule &rule)
 {
     ChartPoints points;
-    const int rows = logData.recordCount();
+    const int rows = lines.size();
     if (rows == 0)
         return points;
 
-    const int setColumn = logData.requiredFieldIndex(fields::set_temp);
-    const int boilerColumn = logData.requiredFieldIndex(fields::boiler_temp);
-    const int dateColumn = logData.requiredFieldIndex(fields::log_date);
-    const int messageColumn = logData.requiredFieldIndex(fields::message);
-
     points.setTemp.reserve(rows);
     points.boilerTemp.reserve(rows);
-    if (rule.dateLabels)
-        points.labels.reserve(rows);
     if (rule.rowsAndMarks)
         points.rows.reserve(rows);
 
@@ -37,10 +27,9 @@ ChartPoints chartPoints(const TableObject &logData, const ChartRule &rule)
     };
 
     for (int row = 0; row < rows; ++row) {
-        const bool message = rule.rowsAndMarks && core::analysis::isMessageText(logData.valueAt(row, messageColumn).toString());
-        const QVariant setValue = logData.valueAt(row, setColumn);
-        // toInt() reads an empty (null) field as 0.
-        const int setTemp = setValue.toInt();
+        const LogLine line = lines.at(row);
+        const bool message = rule.rowsAndMarks && isMessageText(line.message);
+        const int setTemp = line.setTemp.value_or(0);
         if (rule.positiveSetTempOnly && setTemp <= 0) {
             if (message)
                 gap.append(row);
@@ -48,13 +37,12 @@ ChartPoints chartPoints(const TableObject &logData, const ChartRule &rule)
         }
         closeGap();
         const qreal x = qreal(points.positions++);
-        if (!(rule.emptyGivesNoPoint && setValue.isNull()))
+        if (!(rule.emptyGivesNoPoint && !line.setTemp))
             points.setTemp.append(QPointF(x, setTemp));
-        const QVariant boilerValue = logData.valueAt(row, boilerColumn);
-        if (!(rule.emptyGivesNoPoint && boilerValue.isNull()))
-            points.boilerTemp.append(QPointF(x, boilerValue.toInt()));
-        if (rule.dateLabels)
-            points.labels.append(logData.textAt(row, dateColumn));
+        if (!(rule.emptyGivesNoPoint && !line.boilerTemp))
+            points.boilerTemp.append(QPointF(x, line.boilerTemp.value_or(0)));
+        if (rule.dateLabels && (points.dayStarts.isEmpty() || points.dayStarts.constLast().second != line.date))
+            points.dayStarts.append({int(x), line.date});
         if (rule.rowsAndMarks)
             points.rows.append(row);
         if (message)

@@ -1,31 +1,32 @@
-// The points of the temperature chart (set and boiler temperature) read from the LogData rows, and the series' titles.
+// The points of the temperature chart (set and boiler temperature) read from a log's lines, and the series' titles.
 #pragma once
 
+#include "core/common/log_line.h"
+
+#include <QDate>
 #include <QList>
 #include <QPointF>
 #include <QString>
-#include <QStringList>
+#include <utility>
 
 namespace core {
-
-class TableObject;
 
 // The legend titles of the two series, in both charts.
 inline QString setTempTitle() { return QStringLiteral("Solltemperatur (°C)"); }
 inline QString boilerTempTitle() { return QStringLiteral("Kesseltemperatur (°C)"); }
 
-// Which LogData rows become points and what the points carry. The details
+// Which lines become points and what the points carry. The details
 // dialog and the PDF protocol draw the same two series under different rules.
 struct ChartRule {
     // Only rows whose set temperature is above 0 give a point (message rows
     // and samples of 0 or below take no x value); otherwise every row does.
     bool positiveSetTempOnly = false;
-    // Each chosen row carries its log date as text, for the x axis labels.
+    // The chosen rows' dates are kept where they change, for the x axis labels.
     bool dateLabels = false;
     // A row without a value gives that series no point, so that its line runs
     // on to the next value; otherwise an empty temperature counts as 0.
     bool emptyGivesNoPoint = false;
-    // Each point keeps the number of its LogData row, and every row with a
+    // Each point keeps the number of its line, and every row with a
     // message becomes a mark, so that a chart can name a point's time and
     // show where the messages stand among the points.
     bool rowsAndMarks = false;
@@ -52,13 +53,15 @@ struct ChartMark {
 struct ChartPoints {
     QList<QPointF> setTemp;
     QList<QPointF> boilerTemp;
-    QStringList labels;   // one per x position under a rule with date labels, else empty
+    // Under a rule with date labels: the first x position of each run of
+    // rows with the same date, with that date (invalid for rows without one).
+    QList<std::pair<int, QDate>> dayStarts;
     int positions = 0;    // the number of x positions the chosen rows take
     QList<int> rows;      // one per x position under a rule with rows and marks, ascending, else empty
     QList<ChartMark> marks;   // none without points: an empty chart shows nothing
 };
 
-// Reads the loaded rows of a LogData table object without moving its cursor.
-ChartPoints chartPoints(const TableObject &logData, const ChartRule &rule);
+// The points of a log's lines, each line read once.
+ChartPoints chartPoints(const LogLines &lines, const ChartRule &rule);
 
 } // namespace core

@@ -2,8 +2,6 @@
 #include "core/chart/chart_read_out.h"
 
 #include "core/chart/chart_points.h"
-#include "core/data/field_names.h"
-#include "core/data/table_object.h"
 
 #include <QPointF>
 
@@ -29,25 +27,18 @@ QString stamp(const QDate &date, const QTime &time, const RegionalSettings &rs)
 
 } // namespace
 
-ChartReadOut chartReadOut(const TableObject &logData, const ChartPoints &points)
+ChartReadOut chartReadOut(const LogLines &lines, const ChartPoints &points)
 {
-    const int set = logData.requiredFieldIndex(fields::set_temp);
-    const int boiler = logData.requiredFieldIndex(fields::boiler_temp);
-    const int date = logData.requiredFieldIndex(fields::log_date);
-    const int time = logData.requiredFieldIndex(fields::log_time);
-    const int message = logData.requiredFieldIndex(fields::message);
     ChartReadOut readOut;
     readOut.points.reserve(points.rows.size());
     for (const int row : points.rows) {
-        readOut.points.append(ChartReadOut::Point{logData.valueAt(row, date).toDate(), logData.valueAt(row, time).toTime(),
-                                                  logData.valueAt(row, set).isNull(),
-                                                  logData.valueAt(row, boiler).isNull()});
+        const LogLine line = lines.at(row);
+        readOut.points.append(ChartReadOut::Point{line.date, line.time, !line.setTemp, !line.boilerTemp});
     }
     readOut.marks.reserve(points.marks.size());
     for (const ChartMark &mark : points.marks) {
-        readOut.marks.append(ChartReadOut::Mark{logData.valueAt(mark.row, date).toDate(),
-                                                logData.valueAt(mark.row, time).toTime(),
-                                                logData.valueAt(mark.row, message).toString()});
+        LogLine line = lines.at(mark.row);
+        readOut.marks.append(ChartReadOut::Mark{line.date, line.time, std::move(line.message)});
     }
     return readOut;
 }

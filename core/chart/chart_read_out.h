@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/common/conversions.h"
+#include "core/common/log_line.h"
 
 #include <QDate>
 #include <QList>
@@ -11,7 +12,6 @@
 
 namespace core {
 
-class TableObject;
 struct ChartPoints;
 
 // What the read-out names, taken from the log's lines once, so that the
@@ -34,8 +34,8 @@ struct ChartReadOut {
     QList<Mark> marks;     // one per mark of the points
 };
 
-// For points read from logData's rows under a rule with rows and marks.
-ChartReadOut chartReadOut(const TableObject &logData, const ChartPoints &points);
+// For points read from the lines under a rule with rows and marks.
+ChartReadOut chartReadOut(const LogLines &lines, const ChartPoints &points);
 
 // The read-out's lines for the point (an x position, -1 for none) and the
 // marks between x - reach and x + reach: the point's date and time, "Soll: "

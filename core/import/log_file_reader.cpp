@@ -36,7 +36,7 @@ ImportOutcome storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileNam
     const QString notStored = QStringLiteral("Die Aufzeichnung „%1“ wurde nicht vollständig gespeichert: ").arg(fileName);
     dm.storeInTransaction(notStored, TDM::OnFailure::KeepStored, [&] {
         try {
-            storeRows(dm, log);
+            storeLog(dm, log);
         } catch (const Error &e) {
             throw Error(notStored + e.text());
         }

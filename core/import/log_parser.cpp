@@ -7,6 +7,9 @@
 #include "core/data/schema.h"
 #include "core/import/log_text.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace core {
 
 namespace {
@@ -39,36 +42,35 @@ public:
     void entryLine(QStringView line, ParsedLog &log)
     {
         split(line);
-        ParsedLog::Line entry;
+        LogLine entry;
         entry.date = date(0);
         entry.time = time(1);
         const QStringView reading = field(2);
         // Without its capital Cs the reading is either the set temperature or a message.
         if (const auto temperature = tryTextToInt(withoutC(reading))) {
-            entry.sample = true;
             entry.setTemp = *temperature;
             const QStringView boiler = withoutC(field(3));
             if (const auto number = tryTextToInt(boiler)) {
-                entry.hasBoilerTemp = true;
                 entry.boilerTemp = *number;
             } else {
                 // Empty text is an empty temperature; the field rejects any
                 // other text with its own message.
                 const QVariant value = convertFieldValue(m_boilerTemp, boiler.toString(), m_rs);
-                entry.hasBoilerTemp = !value.isNull();
-                entry.boilerTemp = value.toInt();
+                if (!value.isNull())
+                    entry.boilerTemp = value.toInt();
             }
         } else {
             entry.message = text(m_message, 2);
         }
-        log.lines.append(std::move(entry));
+        log.lines.append(entry);
     }
 
     void endLine(QStringView line, ParsedLog &log)
     {
         split(line);
-        log.lines.append(messageLine(0, 2));
-        log.endDate = log.lines.constLast().date;
+        const LogLine end = messageLine(0, 2);
+        log.lines.append(end);
+        log.endDate = end.date;
     }
 
 private:
@@ -92,9 +94,9 @@ private:
 
     // The row of the header line and of the end line: the date, the time in
     // the field after it, and a message.
-    ParsedLog::Line messageLine(qsizetype dateField, qsizetype messageField) const
+    LogLine messageLine(qsizetype dateField, qsizetype messageField) const
     {
-        ParsedLog::Line row;
+        LogLine row;
         row.date = date(dateField);
         row.time = time(dateField + 1);
         row.message = text(m_message, messageField);
@@ -154,6 +156,8 @@ ParsedLog parseLogText(const QString &text, const RegionalSettings &rs, const QD
     LineReader reader(rs, today);
     LineCursor lines(text);
     QStringView line, next;
+    // A line of the file is a row: the list takes its size at once.
+    log.lines.reserve(int(std::min<qsizetype>(text.count(QLatin1Char('\n')) + 1, std::numeric_limits<int>::max())));
     try {
         // A file of one line has only its header line: the log has no end
         // date, like a recording cut short.

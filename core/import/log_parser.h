@@ -2,11 +2,10 @@
 #pragma once
 
 #include "core/common/conversions.h"
+#include "core/common/log_line.h"
 
 #include <QDate>
-#include <QList>
 #include <QString>
-#include <QTime>
 #include <optional>
 
 namespace core {
@@ -21,35 +20,15 @@ struct ParsedLog {
         QDate startDate;
         QString programName;
     };
-    // One LogData row: the header line's and the end line's messages, and an
-    // entry line's sample or message.
-    struct Line {
-        QDate date;
-        QTime time;
-        // A sample sets the set temperature and, unless its text is empty, the
-        // boiler temperature; any other line sets the message.
-        qint32 setTemp = 0;
-        qint32 boilerTemp = 0;
-        bool sample = false;
-        bool hasBoilerTemp = false;
-        QString message;
-    };
-
     std::optional<Header> header;
-    QList<Line> lines;
+    // The LogData rows: the header line's and the end line's messages, and
+    // each entry line's sample or message.
+    LogLineList lines;
     // The end line's date, when there is an end line and it was read.
     std::optional<QDate> endDate;
     // The first failure's text, as the import reports it.
     std::optional<QString> failure;
 };
-
-} // namespace core
-
-// A line moves as plain bytes: the list of a long log grows in place
-// instead of being copied, and touches no more memory than it holds.
-Q_DECLARE_TYPEINFO(core::ParsedLog::Line, Q_RELOCATABLE_TYPE);
-
-namespace core {
 
 // Reads the lines of text: the first is the header line, the last (of two or
 // more) the end line, the others entry lines. Dates and times convert by rs,

@@ -5,6 +5,7 @@
 #include "core/data/data_module.h"
 #include "core/data/field_values.h"
 #include "core/data/log_rules.h"
+#include "core/data/stored_log_lines.h"
 #include "core/data/stored_logs.h"
 
 namespace core {
@@ -25,6 +26,8 @@ public:
         , m_boilerTemp(dm.dbData.requiredFieldIndex(fields::boiler_temp))
         , m_message(dm.dbData.requiredFieldIndex(fields::message))
     {
+        for (const QString &name : logs::lineColumns())
+            m_lineColumns.append(dm.dbData.requiredFieldIndex(name));
     }
 
     void header(const ParsedLog::Header &values)
@@ -40,26 +43,17 @@ public:
     }
 
     // A new LogData row takes the current log's site_id through the master link.
-    void line(const ParsedLog::Line &values)
+    void line(const LogLine &values)
     {
         m_dm.dbData.appendRecord(lineRow(values));
     }
 
     // A line's row, its values as given (the table object converts them to the fields).
-    const QList<QVariant> &lineRow(const ParsedLog::Line &values)
+    const QList<QVariant> &lineRow(const LogLine &values)
     {
         m_line[m_recordId] = newRecordId();
-        m_line[m_logDate] = values.date;
-        m_line[m_logTime] = values.time;
-        if (values.sample) {
-            m_line[m_setTemp] = values.setTemp;
-            m_line[m_boilerTemp] = values.hasBoilerTemp ? QVariant(values.boilerTemp) : QVariant();
-            m_line[m_message] = QVariant();
-        } else {
-            m_line[m_setTemp] = QVariant();
-            m_line[m_boilerTemp] = QVariant();
-            m_line[m_message] = values.message;
-        }
+        for (int column = 0; column < m_lineColumns.size(); ++column)
+            m_line[m_lineColumns.at(column)] = lineValue(values, column);
         return m_line;
     }
 
@@ -75,10 +69,11 @@ public:
         LogIdentity id;
         id.boilerSerial = stored(header, fields::boiler_serial, log.header->boilerSerial);
         id.startDate = stored(header, fields::start_date, log.header->startDate);
-        id.firstDate = stored(data, fields::log_date, log.lines.first().date);
-        id.firstTime = stored(data, fields::log_time, log.lines.first().time);
-        id.lineCount = int(log.lines.size());
-        const QList<QVariant> &last = lineRow(log.lines.last());
+        const LogLine first = log.lines.at(0);
+        id.firstDate = stored(data, fields::log_date, first.date);
+        id.firstTime = stored(data, fields::log_time, first.time);
+        id.lineCount = log.lines.size();
+        const QList<QVariant> &last = lineRow(log.lines.at(log.lines.size() - 1));
         id.lastDate = stored(data, fields::log_date, last.at(m_logDate));
         id.lastTime = stored(data, fields::log_time, last.at(m_logTime));
         id.lastSetTemp = stored(data, fields::set_temp, last.at(m_setTemp));
@@ -111,6 +106,8 @@ private:
     const int m_setTemp;
     const int m_boilerTemp;
     const int m_message;
+    // Where each of logs::lineColumns() stands in the row.
+    QList<int> m_lineColumns;
 };
 
 } // namespace
@@ -118,18 +115,18 @@ private:
 bool isStored(TDM &dm, const ParsedLog &log)
 {
     // A log that failed is stored up to its failure and reported, never passed over.
-    if (!log.header || log.lines.isEmpty() || log.failure)
+    if (!log.header || log.lines.size() == 0 || log.failure)
         return false;
     return logIsStored(dm.con, RowWriter(dm).identity(log));
 }
 
-void storeRows(TDM &dm, const ParsedLog &log)
+void storeLog(TDM &dm, const ParsedLog &log)
 {
     RowWriter writer(dm);
     if (log.header)
         writer.header(*log.header);
-    for (const ParsedLog::Line &line : log.lines)
-        writer.line(line);
+    for (int i = 0; i < log.lines.size(); ++i)
+        writer.line(log.lines.at(i));
     if (log.endDate)
         writer.endDate(*log.endDate);
 }

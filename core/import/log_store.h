@@ -13,7 +13,7 @@ class TDM;
 // log's own failure is the caller's to throw. A row that fails to be stored
 // leaves nothing pending, and its failure passes on. Meant to run inside a
 // transaction: each row is written as it is appended.
-void storeRows(TDM &dm, const ParsedLog &log);
+void storeLog(TDM &dm, const ParsedLog &log);
 
 // Whether the log is stored already: a log of the same unit (serial number)
 // started at the same date and time, with as many lines and the same last

@@ -13,17 +13,15 @@ const QColor boilerColour(0, 0, 128);
 
 } // namespace
 
-void paintProtocolChart(QPainter &painter, const QRectF &box, const ChartPoints &points)
+void paintProtocolChart(QPainter &painter, const QRectF &box, const ChartPoints &points, const RegionalSettings &rs)
 {
     report::LineChart chart;
     chart.series = {report::ChartSeries{setTempTitle(), setColour, {points.setTemp}},
                     report::ChartSeries{boilerTempTitle(), boilerColour, {points.boilerTemp}}};
     chart.xHigh = points.positions > 1 ? points.positions - 1 : 0;
     // A label where the date changes.
-    for (int i = 0; i < points.labels.size(); ++i) {
-        if (i == 0 || points.labels.at(i) != points.labels.at(i - 1))
-            chart.xLabels.append({double(i), points.labels.at(i)});
-    }
+    for (const auto &[at, date] : points.dayStarts)
+        chart.xLabels.append({double(at), date.isValid() ? dateToText(date, rs) : QString()});
     chart.values = valueSpan(points);
     report::paintLineChart(painter, box, chart);
 }

@@ -3,6 +3,7 @@
 
 #include "core/data/data_module.h"
 #include "core/data/field_names.h"
+#include "core/data/stored_log_lines.h"
 #include "core/protocol/protocol_chart.h"
 
 namespace core::protocol {
@@ -58,14 +59,14 @@ ProtocolReport::ProtocolReport(std::unique_ptr<report::ReportSource> header,
 
 ProtocolReport::ProtocolReport(const TDM &dm, const CompanyTexts &company)
     : ProtocolReport(std::make_unique<report::CurrentRowSource>(dm.dbHeader),
-                     std::make_unique<report::TableRowsSource>(dm.dbData),
-                     chartPoints(dm.dbData, protocolChartRule), company, dm.regionalSettings())
+                     std::make_unique<report::LogLinesSource>(std::make_unique<StoredLogLines>(dm.dbData)),
+                     chartPoints(StoredLogLines(dm.dbData), protocolChartRule), company, dm.regionalSettings())
 {
 }
 
 void ProtocolReport::paintChart(QPainter &painter, const QRectF &box) const
 {
-    paintProtocolChart(painter, box, m_chart);
+    paintProtocolChart(painter, box, m_chart, settings());
 }
 
 } // namespace core::protocol

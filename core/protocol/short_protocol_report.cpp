@@ -2,11 +2,12 @@
 #include "core/protocol/short_protocol_report.h"
 
 #include "core/analysis/figure_text.h"
-#include "core/analysis/log_rows.h"
+#include "core/analysis/program_days.h"
 #include "core/chart/chart_points.h"
 #include "core/common/conversions.h"
 #include "core/data/data_module.h"
 #include "core/data/field_names.h"
+#include "core/data/stored_log_lines.h"
 #include "core/report/line_chart.h"
 #include "core/protocol/short_protocol_layout.h"
 
@@ -140,7 +141,7 @@ std::unique_ptr<RecordsSource> dayRecords(const LogFigures &f, const RegionalSet
 
 // The details chart's colours; the set line drawn over the boiler line, so
 // that the boiler's swings around it never hide the program.
-report::LineChart timeChart(const TimePoints &points, const RegionalSettings &rs)
+report::LineChart timeChart(const analysis::TimePoints &points, const RegionalSettings &rs)
 {
     report::LineChart chart;
     chart.series = {report::ChartSeries{setTempTitle(), Qt::blue, points.setTemp, 1},
@@ -164,9 +165,9 @@ report::LineChart timeChart(const TimePoints &points, const RegionalSettings &rs
 
 } // namespace
 
-ShortProtocolReport::ShortProtocolReport(ShortProtocolSources sources, const QList<analysis::LogRow> &rows,
+ShortProtocolReport::ShortProtocolReport(ShortProtocolSources sources, const LogLines &rows,
                                          const CompanyTexts &company, const RegionalSettings &rs)
-    : ChartedReport(shortProtocolLayout(company), rs), m_figures(logFigures(rows)), m_chart(timePoints(rows)),
+    : ChartedReport(shortProtocolLayout(company), rs), m_figures(logFigures(rows)), m_chart(analysis::timePoints(rows)),
       m_settings(rs)
 {
     addSource(findingsSource, findings(sources, m_figures, rs));
@@ -180,7 +181,7 @@ ShortProtocolReport::ShortProtocolReport(const TDM &dm, const CompanyTexts &comp
           ShortProtocolSources{std::make_unique<report::CurrentRowSource>(dm.dbHeader),
                                std::make_unique<report::CurrentRowSource>(dm.dbScreed),
                                programDays(dm.dbPrograms, dm.dbHeader.isEmpty() ? QString() : dm.dbHeader.text(fields::program_name))},
-          logRows(dm.dbData), company, dm.regionalSettings())
+          StoredLogLines(dm.dbData), company, dm.regionalSettings())
 {
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/analysis/log_figures.h"
-#include "core/chart/time_points.h"
+#include "core/analysis/time_points.h"
 #include "core/report/charted_report.h"
 #include "core/protocol/protocol_layout.h"
 
@@ -22,7 +22,7 @@ struct ShortProtocolSources {
 class ShortProtocolReport : public report::ChartedReport {
 public:
     // rows: the log's lines in table order, from which the figures, days and chart are worked out.
-    ShortProtocolReport(ShortProtocolSources sources, const QList<analysis::LogRow> &rows, const CompanyTexts &company,
+    ShortProtocolReport(ShortProtocolSources sources, const LogLines &rows, const CompanyTexts &company,
                         const RegionalSettings &rs);
     // The data module's current LogHeader row and its screed details, with the
     // values pending in an edit, the LogData rows it holds and the Programs
@@ -30,13 +30,13 @@ public:
     ShortProtocolReport(const TDM &dm, const CompanyTexts &company);
 
     const analysis::LogFigures &figures() const { return m_figures; }
-    const TimePoints &chart() const { return m_chart; }
+    const analysis::TimePoints &chart() const { return m_chart; }
 
 private:
     void paintChart(QPainter &painter, const QRectF &box) const override;
 
     analysis::LogFigures m_figures;
-    TimePoints m_chart;
+    analysis::TimePoints m_chart;
     RegionalSettings m_settings;
 };
 

@@ -30,6 +30,7 @@ protected:
     void addSource(const QString &name, std::unique_ptr<ReportSource> source);
     // Lays the report out once every source is added.
     void layOut();
+    const RegionalSettings &settings() const { return m_settings; }
     // Draws the report's chart into box (px at 96 per inch).
     virtual void paintChart(QPainter &painter, const QRectF &box) const = 0;
 

@@ -1,16 +1,21 @@
 // Drawing of the PDF's line charts with QPainter.
 #include "core/report/line_chart.h"
 
+#include "core/chart/drawn_points.h"
 #include "core/report/text_fitter.h"
 
 #include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
 
 namespace core::report {
 
 namespace {
 
 const QColor gridColour(192, 192, 192);
+// A line keeps per column of this fraction of a px (at 96 per inch) its first,
+// lowest, highest and last point: at any zoom a reader uses, the same line.
+constexpr double drawnColumnsPerPixel = 8;
 
 QFont chartFont(double points)
 {
@@ -110,9 +115,14 @@ void paintLineChart(QPainter &painter, const QRectF &box, const LineChart &chart
         for (const QList<QPointF> &points : series.lines) {
             if (points.isEmpty())
                 continue;
+            // A line of a million points would make a page of many megabytes
+            // that no printer shows finer than a few columns per pixel.
+            const double width = std::abs(xOf(points.constLast().x()) - xOf(points.constFirst().x()));
+            const int columns = int(std::ceil(width * drawnColumnsPerPixel)) + 1;
+            const QList<QPointF> drawn = drawnPoints(points, 0, int(points.size()) - 1, columns);
             QPolygonF line;
-            line.reserve(points.size());
-            for (const QPointF &p : points)
+            line.reserve(drawn.size());
+            for (const QPointF &p : drawn)
                 line.append(QPointF(xOf(p.x()), yOf(p.y())));
             painter.drawPolyline(line);
         }

@@ -1,7 +1,10 @@
-// Report sources over memory and over the data module's table objects.
+// Report sources over memory, over the data module's table objects and over a log's lines.
 #include "core/report/report_source.h"
 
 #include "core/data/field_values.h"
+#include "core/data/log_rules.h"
+#include "core/data/schema.h"
+#include "core/data/stored_log_lines.h"
 #include "core/data/table_object.h"
 
 namespace core::report {
@@ -36,19 +39,19 @@ QVariant CurrentRowSource::value(int, int field) const
     return m_table.value(m_table.fields().at(field).name);
 }
 
-int TableRowsSource::recordCount() const
+LogLinesSource::LogLinesSource(std::unique_ptr<const LogLines> lines) : m_lines(std::move(lines))
 {
-    return m_table.isActive() ? m_table.recordCount() : 0;
+    for (const QString &name : logs::lineColumns())
+        m_fields.append(schema::logData().field(name));
 }
 
-const QList<FieldDef> &TableRowsSource::fields() const
+QVariant LogLinesSource::value(int record, int field) const
 {
-    return m_table.fields();
-}
-
-QVariant TableRowsSource::value(int record, int field) const
-{
-    return m_table.valueAt(record, field);
+    if (record != m_index) {
+        m_line = m_lines->at(record);
+        m_index = record;
+    }
+    return lineValue(m_line, field);
 }
 
 QString displayText(const FieldDef &field, const QVariant &value, const RegionalSettings &rs)

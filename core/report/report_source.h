@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/common/conversions.h"
+#include "core/common/log_line.h"
 #include "core/data/field_def.h"
 
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 
 namespace core {
 class TableObject;
@@ -58,17 +60,22 @@ private:
     const TableObject &m_table;
 };
 
-// All rows a table object holds, in its order; never moves the table object.
-class TableRowsSource : public ReportSource {
+// A log's lines, one record each, under the LogData fields of a line
+// (logs::lineColumns()).
+class LogLinesSource : public ReportSource {
 public:
-    explicit TableRowsSource(const TableObject &table) : m_table(table) {}
+    explicit LogLinesSource(std::unique_ptr<const LogLines> lines);
 
-    int recordCount() const override;
-    const QList<FieldDef> &fields() const override;
+    int recordCount() const override { return m_lines->size(); }
+    const QList<FieldDef> &fields() const override { return m_fields; }
     QVariant value(int record, int field) const override;
 
 private:
-    const TableObject &m_table;
+    std::unique_ptr<const LogLines> m_lines;
+    QList<FieldDef> m_fields;
+    // A table row asks for each of its line's fields in turn: the line is read once.
+    mutable int m_index = -1;
+    mutable LogLine m_line;
 };
 
 // The text of a value, in an expression or in a cell bound to the field: as

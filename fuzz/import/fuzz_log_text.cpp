@@ -40,17 +40,19 @@ void parse(const QString &text, qsizetype lines, const RegionalSettings &rs)
 {
     static const QDate today(2026, 12, 12);
     const core::ParsedLog log = core::parseLogText(text, rs, today);
-    check(log.header || log.lines.isEmpty());
+    check(log.header || log.lines.size() == 0);
     check(log.lines.size() <= lines);
-    for (const core::ParsedLog::Line &line : log.lines) {
+    for (int i = 0; i < log.lines.size(); ++i) {
+        const core::LogLine line = log.lines.at(i);
         check(line.date.isValid() && line.time.isValid());
-        check(!line.sample || line.message.isEmpty());
+        check(!line.setTemp || line.message.isEmpty());
+        check(line.setTemp || !line.boilerTemp);
         check(line.message.size() <= 128);
     }
     if (log.header)
         check(log.header->startDate.isValid() && log.header->boilerSerial.size() <= 20 && log.header->programName.size() <= 128);
     if (log.endDate)
-        check(!log.failure && lines >= 2 && *log.endDate == log.lines.constLast().date);
+        check(!log.failure && lines >= 2 && *log.endDate == log.lines.at(log.lines.size() - 1).date);
     if (!log.failure)
         check(log.lines.size() == lines && log.endDate.has_value() == (lines >= 2));
     else

@@ -7,15 +7,17 @@
 #include <limits>
 
 using namespace core::analysis;
+using core::LogLine;
+using core::LogLineList;
 
 namespace {
 
 // A row written "yyyy-MM-dd HH:mm[:ss]|set|boiler|message"; an empty part is
 // a field without a value, "-" as the date and time part a row without either.
-LogRow row(const QString &text)
+LogLine row(const QString &text)
 {
     const QStringList parts = text.split(QLatin1Char('|'));
-    LogRow r;
+    LogLine r;
     const QString when = parts.value(0);
     if (when != QLatin1String("-")) {
         r.date = QDate::fromString(when.section(' ', 0, 0), Qt::ISODate);
@@ -94,12 +96,12 @@ QStringList timeFigures(const LogFigures &f)
 
 // A log sampled every `minutes` from `from` to `until` (both included), the
 // boiler one degree below a set temperature of 40, between a start and an end row.
-QList<LogRow> sampled(const QDateTime &from, const QDateTime &until, int minutes, const QString &endMessage = "Programm beendet")
+QList<LogLine> sampled(const QDateTime &from, const QDateTime &until, int minutes, const QString &endMessage = "Programm beendet")
 {
-    QList<LogRow> rows{LogRow{from.date(), from.time(), QStringLiteral("Programm gestartet"), {}, {}}};
+    QList<LogLine> rows{LogLine{from.date(), from.time(), QStringLiteral("Programm gestartet"), {}, {}}};
     for (QDateTime at = from; at <= until; at = at.addSecs(60 * minutes))
-        rows << LogRow{at.date(), at.time(), {}, 40, 39};
-    rows << LogRow{until.date(), until.time(), endMessage, {}, {}};
+        rows << LogLine{at.date(), at.time(), {}, 40, 39};
+    rows << LogLine{until.date(), until.time(), endMessage, {}, {}};
     return rows;
 }
 
@@ -199,16 +201,16 @@ private slots:
     {
         QFETCH(QStringList, log);
         QFETCH(QStringList, expected);
-        QList<LogRow> rows;
+        QList<LogLine> rows;
         for (const QString &line : log)
             rows << row(line);
-        QCOMPARE(describe(logFigures(rows)), expected);
+        QCOMPARE(describe(logFigures(LogLineList(rows))), expected);
     }
 
     // The one rule for a log's time, on logs sampled at different rates.
     void timeRule_data()
     {
-        QTest::addColumn<QList<LogRow>>("log");
+        QTest::addColumn<QList<LogLine>>("log");
         QTest::addColumn<QStringList>("expected");
 
         QTest::newRow("a minute apart, a full day in the band is 24 hours")
@@ -227,7 +229,7 @@ private slots:
                            "days: 2024-03-05 64800 s, 2024-03-06 86400 s, 2024-03-07 86400 s, 2024-03-08 86400 s, 2024-03-09 54000 s"};
         QTest::newRow("a power cut of 4 h 36 min is one interruption and counts for nothing")
             << [] {
-                   QList<LogRow> rows = sampled(at("2024-03-09T00:00:00"), at("2024-03-09T10:11:00"), 1);
+                   QList<LogLine> rows = sampled(at("2024-03-09T00:00:00"), at("2024-03-09T10:11:00"), 1);
                    rows.removeLast();
                    rows << sampled(at("2024-03-09T14:47:00"), at("2024-03-10T00:00:00"), 1).mid(1);
                    return rows;
@@ -237,7 +239,7 @@ private slots:
                            "in band 69840 of 69840 s", "deviations: ", "days: 2024-03-09 69840 s, 2024-03-10 0 s"};
         // Ten minutes is the least an interruption lasts, however often the unit writes.
         QTest::newRow("a pause of three usual intervals or under ten minutes is no interruption")
-            << QList<LogRow>{row("2024-03-05 10:00|40|40|"), row("2024-03-05 10:01|40|40|"), row("2024-03-05 10:04|40|40|"),
+            << QList<LogLine>{row("2024-03-05 10:00|40|40|"), row("2024-03-05 10:01|40|40|"), row("2024-03-05 10:04|40|40|"),
                              row("2024-03-05 10:13|40|40|"), row("2024-03-05 10:14|40|40|"), row("2024-03-05 10:15|||Ende")}
             << QStringList{"usual 60 s, run 900 s, last message 'Ende'", "interruptions 0, 0 s: ", "in band 900 of 900 s",
                            "deviations: ", "days: 2024-03-05 900 s"};
@@ -248,7 +250,7 @@ private slots:
         // A burner fault: the boiler falls below the band for 40 minutes, a
         // message in between does not end the stretch; 20 minutes above the band are no deviation.
         QTest::newRow("deviations of at least 30 minutes, with the lowest value")
-            << QList<LogRow>{row("2024-03-05 10:00|50|50|"), row("2024-03-05 10:10|50|40|"), row("2024-03-05 10:20|50|30|"),
+            << QList<LogLine>{row("2024-03-05 10:00|50|50|"), row("2024-03-05 10:10|50|40|"), row("2024-03-05 10:20|50|30|"),
                              row("2024-03-05 10:25|||Störung Brenner"), row("2024-03-05 10:30|50|35|"),
                              row("2024-03-05 10:50|50|50|"), row("2024-03-05 11:00|50|60|"), row("2024-03-05 11:20|50|50|"),
                              row("2024-03-05 11:30|||Ende")}
@@ -257,7 +259,7 @@ private slots:
                            "days: 2024-03-05 1800 s"};
         // The difference of two values at the ends of the integer range does not fit an int.
         QTest::newRow("values at the integer limits")
-            << QList<LogRow>{row(QStringLiteral("2024-03-05 10:00|%1|%2|").arg(std::numeric_limits<int>::max()).arg(std::numeric_limits<int>::min())),
+            << QList<LogLine>{row(QStringLiteral("2024-03-05 10:00|%1|%2|").arg(std::numeric_limits<int>::max()).arg(std::numeric_limits<int>::min())),
                              row(QStringLiteral("2024-03-05 10:40|%1|%2|").arg(std::numeric_limits<int>::min()).arg(std::numeric_limits<int>::max())),
                              row(QStringLiteral("2024-03-05 11:20|%1|%1|").arg(std::numeric_limits<int>::min())),
                              row("2024-03-05 12:00|||Ende")}
@@ -268,21 +270,21 @@ private slots:
 
     void timeRule()
     {
-        QFETCH(QList<LogRow>, log);
+        QFETCH(QList<LogLine>, log);
         QFETCH(QStringList, expected);
-        QCOMPARE(timeFigures(logFigures(log)), expected);
+        QCOMPARE(timeFigures(logFigures(LogLineList(log))), expected);
     }
 
     // Long lists keep their first entries and count all of them.
     void listsAreCut()
     {
-        QList<LogRow> rows;
+        QList<LogLine> rows;
         const QDateTime start = at("2024-03-05T00:00:00");
         for (int i = 0; i < 3 * listedMessages; ++i) {
             const QDateTime t = start.addSecs(60 * i);
-            rows << LogRow{t.date(), t.time(), i % 3 == 0 ? QStringLiteral("Tür offen") : QString(), 20 + i % 2, 20};
+            rows << LogLine{t.date(), t.time(), i % 3 == 0 ? QStringLiteral("Tür offen") : QString(), 20 + i % 2, 20};
         }
-        const LogFigures f = logFigures(rows);
+        const LogFigures f = logFigures(LogLineList(rows));
         QCOMPARE(f.messages.count, listedMessages);
         QCOMPARE(f.messages.items.size(), listedMessages);
         QCOMPARE(f.steps.items.size(), listedSteps);

@@ -1,22 +1,39 @@
-// The chart's points under the details rule and the protocol rule.
+// The chart's points under the details rule and the protocol rule, and the read-out's texts, from plain lines.
 #include "core/chart/chart_points.h"
-#include "core/data/data_module.h"
-#include "tests/details/log_fixture.h"
+#include "core/chart/chart_read_out.h"
 
 #include <QtTest>
+
+namespace {
+
+// Lines written "set|boiler|message|yyyy-MM-dd": an empty part is a field
+// without a value; without a date part the line is of 2024-03-04.
+core::LogLineList logOf(const QStringList &texts)
+{
+    core::LogLineList log;
+    for (const QString &text : texts) {
+        const QStringList parts = text.split(QLatin1Char('|'));
+        const auto number = [](const QString &part) { return part.isEmpty() ? std::nullopt : std::optional<int>(part.toInt()); };
+        const QString date = parts.value(3);
+        log.append(core::LogLine{date.isEmpty() ? QDate(2024, 3, 4) : QDate::fromString(date, Qt::ISODate),
+                                         QTime(10, 0).addSecs(60 * log.size()), parts.value(2), number(parts.value(0)),
+                                         number(parts.value(1))});
+    }
+    return log;
+}
+
+} // namespace
 
 class TestChartPoints : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
-    void points_data()
+        void points_data()
     {
         QTest::addColumn<bool>("protocolRule");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QList<QPointF>>("setPoints");
         QTest::addColumn<QList<QPointF>>("boilerPoints");
-        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QStringList>("dayStarts");
         QTest::addColumn<int>("positions");
 
         using Points = QList<QPointF>;
@@ -36,7 +53,7 @@ private slots:
             << true << QStringList{"||Start|2024-03-04", "20|18||2024-03-04", "||Stromausfall|2024-03-04", "-5||x|2024-03-05",
                                    "0|19||2024-03-05", "||Ende|2024-03-05"}
             << Points{{1, 20}, {3, -5}, {4, 0}} << Points{{1, 18}, {4, 19}}
-            << QStringList{"04.03.2024", "04.03.2024", "04.03.2024", "05.03.2024", "05.03.2024", "05.03.2024"} << 6;
+            << QStringList{"0@2024-03-04", "3@2024-03-05"} << 6;
         QTest::newRow("protocol: log without lines") << true << QStringList{} << Points{} << Points{} << QStringList{} << 0;
     }
 
@@ -46,24 +63,19 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QList<QPointF>, setPoints);
         QFETCH(QList<QPointF>, boilerPoints);
-        QFETCH(QStringList, labels);
+        QFETCH(QStringList, dayStarts);
         QFETCH(int, positions);
 
-        QTemporaryDir dir;
-        core::TDM dm;
-        dm.openDatabase(detailsfixture::makeLogDatabase(dir, lines));
-        QVERIFY(dm.dbHeader.locate(QStringLiteral("site_id"), QStringLiteral("h1")));
-        dm.dbData.moveTo(dm.dbData.recordCount() - 1);
-        const int cursor = dm.dbData.currentIndex();
-
         const core::ChartPoints points =
-            core::chartPoints(dm.dbData, protocolRule ? core::protocolChartRule : core::detailsChartRule);
+            core::chartPoints(logOf(lines), protocolRule ? core::protocolChartRule : core::detailsChartRule);
 
         QCOMPARE(points.setTemp, setPoints);
         QCOMPARE(points.boilerTemp, boilerPoints);
         QCOMPARE(points.positions, positions);
-        QCOMPARE(points.labels, labels);
-        QCOMPARE(dm.dbData.currentIndex(), cursor);   // reading does not move the cursor
+        QStringList starts;
+        for (const auto &[at, date] : points.dayStarts)
+            starts.append(QStringLiteral("%1@%2").arg(at).arg(date.toString(Qt::ISODate)));
+        QCOMPARE(starts, dayStarts);
     }
 
     // Marks as "x@row", with x to two places.
@@ -91,12 +103,9 @@ private slots:
     void rowsAndMarks()
     {
         QFETCH(QStringList, lines);
-        QTemporaryDir dir;
-        core::TDM dm;
-        dm.openDatabase(detailsfixture::makeLogDatabase(dir, lines));
-        QVERIFY(dm.dbHeader.locate(QStringLiteral("site_id"), QStringLiteral("h1")));
+        const core::LogLineList log = logOf(lines);
 
-        const core::ChartPoints points = core::chartPoints(dm.dbData, core::detailsChartRule);
+        const core::ChartPoints points = core::chartPoints(log, core::detailsChartRule);
         QStringList marks;
         for (const core::ChartMark &mark : points.marks)
             marks.append(QStringLiteral("%1@%2").arg(mark.x, 0, 'f', 2).arg(mark.row));
@@ -104,9 +113,49 @@ private slots:
         QTEST(marks, "marks");
 
         // The protocol's rule keeps neither.
-        const core::ChartPoints protocol = core::chartPoints(dm.dbData, core::protocolChartRule);
+        const core::ChartPoints protocol = core::chartPoints(log, core::protocolChartRule);
         QVERIFY(protocol.rows.isEmpty());
         QVERIFY(protocol.marks.isEmpty());
+    }
+
+    // The read-out names the line behind a point and the messages near it, all
+    // taken from the lines once: lines of 2024-03-04 from 10:00, a minute apart.
+    void readOut_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("point");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("reach");
+        QTest::addColumn<QStringList>("expected");
+
+        const QStringList log{"||Start", "20|18", "21|", "||Tür offen", "22|19"};
+        QTest::newRow("a point and the message after it")
+            << log << 1 << 1.0 << 0.6
+            << QStringList{"04.03.2024 10:02:00", "Soll: 21 °C", "Kessel: –", "04.03.2024 10:03:00  Tür offen"};
+        QTest::newRow("a point alone") << log << 0 << 0.0 << 0.2
+                                       << QStringList{"04.03.2024 10:01:00", "Soll: 20 °C", "Kessel: 18 °C"};
+        QTest::newRow("no point, the message before the first")
+            << log << -1 << -0.5 << 0.1 << QStringList{"04.03.2024 10:00:00  Start"};
+        QStringList many{"20|18"};
+        for (int i = 1; i <= 7; ++i)
+            many << QStringLiteral("||Störung %1").arg(i);
+        many << "21|19";
+        QTest::newRow("five messages named, the rest counted")
+            << many << -1 << 0.5 << 0.5
+            << QStringList{"04.03.2024 10:01:00  Störung 1", "04.03.2024 10:02:00  Störung 2", "04.03.2024 10:03:00  Störung 3",
+                           "04.03.2024 10:04:00  Störung 4", "04.03.2024 10:05:00  Störung 5", "… und 2 weitere"};
+    }
+
+    void readOut()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, point);
+        QFETCH(double, x);
+        QFETCH(double, reach);
+        const core::LogLineList log = logOf(lines);
+        const core::ChartPoints points = core::chartPoints(log, core::detailsChartRule);
+        const core::ChartReadOut readOut = core::chartReadOut(log, points);
+        QTEST(core::readOutLines(points, readOut, platform::RegionalSettings::german(), point, x, reach), "expected");
     }
 };
 

@@ -22,9 +22,10 @@ QStringList rowsOf(const core::ParsedLog &log)
         rows << QStringLiteral("H %1|%2|%3")
                     .arg(log.header->boilerSerial, log.header->startDate.toString(Qt::ISODate), log.header->programName);
     }
-    for (const core::ParsedLog::Line &line : log.lines) {
-        const QString values = line.sample
-            ? QStringLiteral("%1|%2").arg(line.setTemp).arg(line.hasBoilerTemp ? QString::number(line.boilerTemp) : QString())
+    for (int i = 0; i < log.lines.size(); ++i) {
+        const core::LogLine line = log.lines.at(i);
+        const QString values = line.setTemp
+            ? QStringLiteral("%1|%2").arg(*line.setTemp).arg(line.boilerTemp ? QString::number(*line.boilerTemp) : QString())
             : QStringLiteral("'%1'").arg(line.message);
         rows << QStringLiteral("L %1|%2|%3").arg(line.date.toString(Qt::ISODate), line.time.toString(Qt::ISODate), values);
     }

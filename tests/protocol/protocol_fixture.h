@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QTime>
 #include <memory>
+#include <optional>
 
 namespace protocoltest {
 
@@ -61,21 +62,17 @@ inline QVector<QVector<QVariant>> logLines(int count)
     return lines;
 }
 
-inline core::ChartPoints chartOf(const QVector<QVector<QVariant>> &lines)
+// A record of LogData's fields as the line the import would have stored.
+inline core::LogLine lineOf(const QVector<QVariant> &record)
 {
     const core::TableDef &def = core::schema::logData();
-    core::ChartPoints points;
-    for (const auto &line : lines) {
-        const qreal x = points.positions++;
-        const QVariant set = line.at(def.indexOf(QStringLiteral("set_temp")));
-        const QVariant boiler = line.at(def.indexOf(QStringLiteral("boiler_temp")));
-        if (!set.isNull())
-            points.setTemp.append(QPointF(x, set.toInt()));
-        if (!boiler.isNull())
-            points.boilerTemp.append(QPointF(x, boiler.toInt()));
-        points.labels.append(line.at(def.indexOf(QStringLiteral("log_date"))).toDate().toString(QStringLiteral("dd.MM.yyyy")));
-    }
-    return points;
+    const auto value = [&](const char *name) { return record.value(def.indexOf(QLatin1String(name))); };
+    const auto temperature = [&](const char *name) {
+        const QVariant v = value(name);
+        return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+    };
+    return {value("log_date").toDate(), value("log_time").toTime(), value("message").toString(), temperature("set_temp"),
+            temperature("boiler_temp")};
 }
 
 inline core::protocol::CompanyTexts company()
@@ -84,16 +81,19 @@ inline core::protocol::CompanyTexts company()
             QStringLiteral("+49 123 4567"), QStringLiteral("info@heizdienst-muster.example")};
 }
 
-inline std::unique_ptr<core::protocol::ProtocolReport> report(QVector<QVector<QVariant>> lines,
+inline std::unique_ptr<core::protocol::ProtocolReport> report(const QVector<QVector<QVariant>> &lines,
                                                              QVector<QVariant> header = headerRecord(),
                                                              const core::protocol::CompanyTexts &texts = company())
 {
     using core::report::RecordsSource;
-    auto chart = chartOf(lines);
+    auto logLines = std::make_unique<core::LogLineList>();
+    for (const QVector<QVariant> &line : lines)
+        logLines->append(lineOf(line));
+    auto chart = core::chartPoints(*logLines, core::protocolChartRule);
     return std::make_unique<core::protocol::ProtocolReport>(
         std::make_unique<RecordsSource>(core::schema::logHeader().fields, QVector<QVector<QVariant>>{header}),
-        std::make_unique<RecordsSource>(core::schema::logData().fields, std::move(lines)),
-        std::move(chart), texts, platform::RegionalSettings::german());
+        std::make_unique<core::report::LogLinesSource>(std::move(logLines)), std::move(chart), texts,
+        platform::RegionalSettings::german());
 }
 
 } // namespace protocoltest

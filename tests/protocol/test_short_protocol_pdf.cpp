@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using core::analysis::LogRow;
+using core::LogLine;
 
 namespace {
 
@@ -28,17 +28,17 @@ using poppler::dayRow;
 using poppler::pageLines;
 
 // A row written "dd.MM.yyyy HH:mm|set|boiler|message"; an empty part is a field without a value.
-LogRow row(const QString &text)
+LogLine row(const QString &text)
 {
     const QStringList parts = text.split(QLatin1Char('|'));
     const auto number = [](const QString &p) { return p.isEmpty() ? std::nullopt : std::optional<int>(p.toInt()); };
     const QDateTime at = QDateTime::fromString(parts.value(0), QStringLiteral("dd.MM.yyyy HH:mm"));
-    return LogRow{at.date(), at.time(), parts.value(3), number(parts.value(1)), number(parts.value(2))};
+    return LogLine{at.date(), at.time(), parts.value(3), number(parts.value(1)), number(parts.value(2))};
 }
 
-QList<LogRow> rowsOf(const QStringList &log)
+QList<LogLine> rowsOf(const QStringList &log)
 {
-    QList<LogRow> rows;
+    QList<LogLine> rows;
     for (const QString &line : log)
         rows << row(line);
     return rows;
@@ -46,20 +46,20 @@ QList<LogRow> rowsOf(const QStringList &log)
 
 // A heat-up log as the unit writes it: a start message, one sample a minute
 // for the given days (set 20 rising by 5 each day, the boiler 1 below), an end message.
-QList<LogRow> runOfDays(int days)
+QList<LogLine> runOfDays(int days)
 {
-    QList<LogRow> rows;
+    QList<LogLine> rows;
     if (days == 0)
         return rows;
     const QDateTime start(QDate(2025, 11, 3), QTime(7, 15));
-    rows.append(LogRow{start.date(), start.time(), QStringLiteral("Programm gestartet"), {}, {}});
+    rows.append(LogLine{start.date(), start.time(), QStringLiteral("Programm gestartet"), {}, {}});
     for (qint64 minute = 1; minute < days * 24 * 60; ++minute) {
         const QDateTime at = start.addSecs(60 * minute);
         const int set = 20 + 5 * int(minute / (24 * 60));
-        rows.append(LogRow{at.date(), at.time(), {}, set, set - 1});
+        rows.append(LogLine{at.date(), at.time(), {}, set, set - 1});
     }
     const QDateTime end = start.addDays(days);
-    rows.append(LogRow{end.date(), end.time(), QStringLiteral("Programm beendet"), {}, {}});
+    rows.append(LogLine{end.date(), end.time(), QStringLiteral("Programm beendet"), {}, {}});
     return rows;
 }
 
@@ -70,7 +70,7 @@ QVector<QVariant> screedRecord(const QString &type, const QString &thickness, co
     return {QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"), type, thickness, laid, cm, cmDate};
 }
 
-std::unique_ptr<core::protocol::ShortProtocolReport> shortReport(const QList<LogRow> &rows,
+std::unique_ptr<core::protocol::ShortProtocolReport> shortReport(const QList<LogLine> &rows,
                                                                  const QVector<QVector<QVariant>> &screed = {},
                                                                  std::optional<int> programDays = std::nullopt,
                                                                  const QVector<QVariant> &header = protocoltest::headerRecord())
@@ -80,35 +80,35 @@ std::unique_ptr<core::protocol::ShortProtocolReport> shortReport(const QList<Log
         core::protocol::ShortProtocolSources{
             std::make_unique<RecordsSource>(core::schema::logHeader().fields, QVector<QVector<QVariant>>{header}),
             std::make_unique<RecordsSource>(core::schema::screedDetails().fields, screed), programDays},
-        rows, protocoltest::company(), platform::RegionalSettings::german());
+        core::LogLineList(rows), protocoltest::company(), platform::RegionalSettings::german());
 }
 
 // 14 days logged once a minute: set 25 rising by 5 each day to 45, the boiler
 // one below; a power cut from 09.03.2024 10:11 to 14:47 without lines; a
 // burner fault on 12.03.2024 from 02:00, the boiler falling to 20 °C, acknowledged 9 hours later.
-QList<LogRow> fourteenDays(const QString &endMessage = QStringLiteral("Programm beendet"))
+QList<LogLine> fourteenDays(const QString &endMessage = QStringLiteral("Programm beendet"))
 {
-    QList<LogRow> rows;
+    QList<LogLine> rows;
     const QDateTime start(QDate(2024, 3, 5), QTime(8, 0));
     const QDateTime cutFrom(QDate(2024, 3, 9), QTime(10, 11));
     const QDateTime cutUntil(QDate(2024, 3, 9), QTime(14, 47));
     const QDateTime faultFrom(QDate(2024, 3, 12), QTime(2, 0));
     const QDateTime faultUntil(QDate(2024, 3, 12), QTime(11, 0));
-    rows.append(LogRow{start.date(), start.time(), QStringLiteral("Programm gestartet"), {}, {}});
+    rows.append(LogLine{start.date(), start.time(), QStringLiteral("Programm gestartet"), {}, {}});
     for (qint64 minute = 0; minute <= 14 * 24 * 60; ++minute) {
         const QDateTime at = start.addSecs(60 * minute);
         if (at > cutFrom && at < cutUntil)
             continue;
         if (at == faultFrom)
-            rows.append(LogRow{at.date(), at.time(), QStringLiteral("Störung Brenner"), {}, {}});
+            rows.append(LogLine{at.date(), at.time(), QStringLiteral("Störung Brenner"), {}, {}});
         if (at == faultUntil)
-            rows.append(LogRow{at.date(), at.time(), QStringLiteral("Störung quittiert"), {}, {}});
+            rows.append(LogLine{at.date(), at.time(), QStringLiteral("Störung quittiert"), {}, {}});
         const int set = std::min(45, 25 + 5 * int(minute / (24 * 60)));
         const bool fault = at >= faultFrom && at < faultUntil;
-        rows.append(LogRow{at.date(), at.time(), {}, set, fault ? std::max(20, set - 1 - int(faultFrom.secsTo(at) / 600)) : set - 1});
+        rows.append(LogLine{at.date(), at.time(), {}, set, fault ? std::max(20, set - 1 - int(faultFrom.secsTo(at) / 600)) : set - 1});
     }
     const QDateTime end = start.addDays(14);
-    rows.append(LogRow{end.date(), end.time(), endMessage, {}, {}});
+    rows.append(LogLine{end.date(), end.time(), endMessage, {}, {}});
     return rows;
 }
 
@@ -132,7 +132,7 @@ class TestShortProtocolPdf : public QObject {
 private:
     QTemporaryDir m_dir;
 
-    QString write(const QList<LogRow> &rows, const QString &name, const QVector<QVector<QVariant>> &screed = {},
+    QString write(const QList<LogLine> &rows, const QString &name, const QVector<QVector<QVariant>> &screed = {},
                   std::optional<int> programDays = std::nullopt)
     {
         const QString path = m_dir.filePath(name);
@@ -166,7 +166,7 @@ private slots:
     {
         QFETCH(int, days);
         QFETCH(int, pages);
-        const QList<LogRow> rows = runOfDays(days);
+        const QList<LogLine> rows = runOfDays(days);
         const QString path = write(rows, QStringLiteral("days-%1.pdf").arg(days));
         QCOMPARE(pageCount(path), pages);
         // A day more than the log's days: the end row falls on the day after the last full one.
@@ -218,9 +218,9 @@ private slots:
     void longMessagesAreCounted()
     {
         QFETCH(int, messages);
-        QList<LogRow> rows{row("05.03.2024 10:00|20|20|")};
+        QList<LogLine> rows{row("05.03.2024 10:00|20|20|")};
         for (int i = 0; i < messages; ++i)
-            rows << LogRow{QDate(2024, 3, 5), QTime(10, 0).addSecs(i % 3600), QStringLiteral("Störung %1: Fühler prüfen").arg(i), {}, {}};
+            rows << LogLine{QDate(2024, 3, 5), QTime(10, 0).addSecs(i % 3600), QStringLiteral("Störung %1: Fühler prüfen").arg(i), {}, {}};
         const QString day = dayRow(pageLines(write(rows, QStringLiteral("long.pdf")), 2), QStringLiteral("05.03.2024"));
         const auto more = QRegularExpression(QStringLiteral("… und (\\d+) weitere$")).match(day);
         QVERIFY2(more.hasMatch(), qPrintable(day));
@@ -267,7 +267,7 @@ private slots:
     // the daily table; the chart has a gap where the cut is.
     void heatUpProtocol()
     {
-        const QList<LogRow> rows = fourteenDays();
+        const QList<LogLine> rows = fourteenDays();
         const QString path = write(rows, QStringLiteral("heat-up.pdf"), {}, 14);
         QCOMPARE(pageCount(path), 3);
         const QStringList cover = pageLines(path, 1);
@@ -291,7 +291,7 @@ private slots:
 
         // Placed by time: two lines each, with the cut between them; a label at each of the 14 midnights.
         const auto report = shortReport(rows);
-        const core::TimePoints &chart = report->chart();
+        const core::analysis::TimePoints &chart = report->chart();
         QCOMPARE(chart.setTemp.size(), 2);
         QCOMPARE(chart.boilerTemp.size(), 2);
         QCOMPARE(chart.setTemp.at(1).first().x() - chart.setTemp.at(0).last().x(), 16560.0);

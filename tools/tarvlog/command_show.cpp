@@ -2,12 +2,13 @@
 #include "tools/tarvlog/commands.h"
 
 #include "core/analysis/figure_text.h"
-#include "core/analysis/log_rows.h"
+#include "core/analysis/program_days.h"
 #include "core/common/conversions.h"
 #include "core/common/error.h"
 #include "core/data/data_module.h"
 #include "core/data/field_names.h"
 #include "core/data/log_rules.h"
+#include "core/data/stored_log_lines.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ int showLog(const QStringList &arguments, QTextStream &out, QTextStream &err)
         throw core::Error(QStringLiteral("no log with site_id '%1'").arg(siteId));
     // dbData follows the current log through the master link.
     if (summary)
-        printSummary(logFigures(logRows(dm.dbData)), programDays(dm.dbPrograms, dm.dbHeader.text(core::fields::program_name)),
+        printSummary(logFigures(core::StoredLogLines(dm.dbData)), programDays(dm.dbPrograms, dm.dbHeader.text(core::fields::program_name)),
                      dm.regionalSettings(), out);
     else
         printLines(dm.dbData, out);

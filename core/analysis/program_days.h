@@ -1,16 +1,14 @@
-// The rows of a LogData table object as the figures read them, and the days of the program that ran.
+// The days of the heat-up program that ran, read from the Programs table object.
 #pragma once
 
-#include "core/analysis/log_figures.h"
+#include <QString>
+#include <optional>
 
 namespace core {
 class TableObject;
 }
 
 namespace core::analysis {
-
-// All loaded rows, in the table object's order, without moving its cursor.
-QList<LogRow> logRows(const TableObject &logData);
 
 // The number of days of the first loaded Programs row named programName
 // (blanks around either name and the case do not count); none when no row has

@@ -1,11 +1,11 @@
 // Places the samples by their time and thins long lines to what a page can show.
-#include "core/chart/time_points.h"
+#include "core/analysis/time_points.h"
 
 #include "core/analysis/log_timeline.h"
 
 #include <algorithm>
 
-namespace core {
+namespace core::analysis {
 
 namespace {
 
@@ -50,22 +50,22 @@ void closeLine(QList<QList<QPointF>> &lines, QList<QPointF> &line)
 
 } // namespace
 
-TimePoints timePoints(const QList<analysis::LogRow> &rows)
+TimePoints timePoints(const LogLines &rows)
 {
     TimePoints points;
-    const analysis::Timeline timeline = analysis::logTimeline(rows);
+    const Timeline timeline = logTimeline(rows);
     if (timeline.rows.isEmpty())
         return points;
     const auto [earliest, latest] = std::minmax_element(
         timeline.rows.cbegin(), timeline.rows.cend(),
-        [](const analysis::TimedRow &a, const analysis::TimedRow &b) { return a.at < b.at; });
+        [](const TimedRow &a, const TimedRow &b) { return a.at < b.at; });
     const qint64 start = earliest->at;
     points.span = double(latest->at - start);
 
     QList<QPointF> set;
     QList<QPointF> boiler;
-    for (const analysis::TimedRow &timed : timeline.rows) {
-        const analysis::LogRow &row = rows.at(timed.row);
+    for (const TimedRow &timed : timeline.rows) {
+        const LogLine row = rows.at(timed.row);
         const double x = double(timed.at - start);
         if (row.setTemp) {
             set.append(QPointF(x, *row.setTemp));
@@ -80,10 +80,10 @@ TimePoints timePoints(const QList<analysis::LogRow> &rows)
     closeLine(points.setTemp, set);
     closeLine(points.boilerTemp, boiler);
 
-    for (qint64 at = start + analysis::secondsToMidnight(start); at < latest->at;
-         at += analysis::secondsToMidnight(at))
-        points.midnights.append({double(at - start), analysis::timeOf(at).date()});
+    for (qint64 at = start + secondsToMidnight(start); at < latest->at;
+         at += secondsToMidnight(at))
+        points.midnights.append({double(at - start), timeOf(at).date()});
     return points;
 }
 
-} // namespace core
+} // namespace core::analysis

@@ -1,14 +1,14 @@
 // The points of a chart over time: set and boiler temperature placed by the time of their row, broken at interruptions.
 #pragma once
 
-#include "core/analysis/log_row.h"
+#include "core/common/log_line.h"
 
 #include <QDate>
 #include <QList>
 #include <QPointF>
 #include <utility>
 
-namespace core {
+namespace core::analysis {
 
 struct TimePoints {
     // x: seconds from the first row with a time; one line for each stretch
@@ -26,6 +26,6 @@ struct TimePoints {
 };
 
 // The samples (rows with a set temperature) of the rows, by the time rule of the figures.
-TimePoints timePoints(const QList<analysis::LogRow> &rows);
+TimePoints timePoints(const LogLines &rows);
 
-} // namespace core
+} // namespace core::analysis
