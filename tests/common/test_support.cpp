@@ -1,12 +1,13 @@
 // Test support: German settings and databases made from the delivered schema.
 #include "tests/common/test_support.h"
 
+#include "core/data/connection.h"
 #include "core/data/create_database.h"
 #include "platform/regional_settings.h"
+#include "tests/common/test_server.h"
 
 #include <QProcess>
 #include <QTest>
-#include <sqlite3.h>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -30,41 +31,48 @@ bool underWine()
 #endif
 }
 
-void execSql(const QString &dbPath, const QString &sql)
+namespace {
+
+// The test's own connection: a program beside the one tested.
+void openForTest(core::Connection &con, const QString &location, core::Access access)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        qFatal("cannot open %s", qPrintable(dbPath));
+    con.setDatabase(location);
     // The program's full check reads the file on a connection of its own for a
     // moment after opening; a test's write waits for it as another program would.
-    sqlite3_busy_timeout(db, 10000);
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
-        qFatal("SQL failed: %s", error);
-    sqlite3_close(db);
+    con.setBusyTimeout(10000);
+    con.open(access);
+}
+
+} // namespace
+
+void execSql(const QString &dbPath, const QString &sql)
+{
+    try {
+        core::Connection con;
+        openForTest(con, dbPath, core::Access::ReadWrite);
+        con.executeScript(sql);
+    } catch (const core::Error &e) {
+        qFatal("SQL failed: %s", qPrintable(e.text()));
+    }
 }
 
 QString querySingle(const QString &dbPath, const QString &sql)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_busy_timeout(db, 10000);
-    sqlite3_stmt *stmt = nullptr;
-    QString result;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
-        result = text ? QString::fromUtf8(text) : QString();
+    try {
+        core::Connection con;
+        openForTest(con, dbPath, core::Access::ReadOnly);
+        core::Statement stmt(con, sql);
+        return stmt.step() ? stmt.text(0) : QString();
+    } catch (const core::Error &e) {
+        qFatal("query failed: %s", qPrintable(e.text()));
     }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return result;
 }
 
 QString makeDatabase(const QTemporaryDir &dir, const QString &name)
 {
-    const QString path = dir.filePath(name);
-    core::createDatabase(path);
-    return path;
+    const QString location = onServer() ? freshServerDatabase() : dir.filePath(name);
+    core::createDatabase(location);
+    return location;
 }
 
 ToolRun runTarvlog(const QStringList &args)

@@ -13,10 +13,12 @@ namespace testsupport {
 // Pins German regional settings for the whole test program.
 void useGermanSettings();
 
-// Makes a new database file in dir, as the delivered one, and returns its path.
+// Makes a new database as the delivered one and returns where it is: a file
+// in dir, or, when the program runs against the test server, a fresh
+// database there (its address; see test_server.h).
 QString makeDatabase(const QTemporaryDir &dir, const QString &name = QStringLiteral("TarvLogs.db"));
 
-// Runs SQL on a database file directly (fixtures only).
+// Runs SQL statements on a database through a connection of their own (fixtures only).
 void execSql(const QString &dbPath, const QString &sql);
 // First column of the first row of a query, as text (null gives an empty string).
 QString querySingle(const QString &dbPath, const QString &sql);

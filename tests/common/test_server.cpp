@@ -1,0 +1,105 @@
+// Fresh databases on the test server for one test program, made through the program's own connection and dropped at its end.
+#include "tests/common/test_server.h"
+
+#include "core/data/connection.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QUrl>
+#include <QUrlQuery>
+#include <cstdio>
+#include <cstdlib>
+
+namespace testsupport {
+
+namespace {
+
+[[noreturn]] void failProgram(const QString &why)
+{
+    std::fprintf(stderr, "FAIL: %s\n", qPrintable(why));
+    std::fflush(stderr);
+    std::exit(1);
+}
+
+void runOnServer(const QString &uri, const QString &sql)
+{
+    core::Connection con;
+    con.setDatabase(uri);
+    con.open();
+    con.executeScript(sql);
+}
+
+// Drops what the program made when it ends, whatever the tests left open.
+struct MadeDatabases {
+    QStringList names;
+    ~MadeDatabases()
+    {
+        for (const QString &name : names) {
+            try {
+                runOnServer(serverAdminUri(), QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
+            } catch (const std::exception &) {
+                // The test server and its folder go at the end of the run all the same.
+            }
+        }
+    }
+};
+
+MadeDatabases &madeDatabases()
+{
+    static MadeDatabases made;
+    return made;
+}
+
+} // namespace
+
+bool onServer()
+{
+    return qEnvironmentVariable("TARV_TEST_ENGINE").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
+}
+
+QMap<QString, QString> serverSettings()
+{
+    static const QMap<QString, QString> settings = [] {
+        const QString path = qEnvironmentVariable("TARV_TEST_PG_ENV");
+        if (path.isEmpty())
+            failProgram(QStringLiteral("TARV_TEST_PG_ENV names no connection file of the test server"));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            failProgram(QStringLiteral("the test server's connection file %1 cannot be read (is the server running?)").arg(path));
+        QMap<QString, QString> read;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const qsizetype eq = line.indexOf('=');
+            if (eq > 0)
+                read.insert(QString::fromUtf8(line.first(eq)).trimmed(), QString::fromUtf8(line.mid(eq + 1)).trimmed());
+        }
+        return read;
+    }();
+    return settings;
+}
+
+QString serverAdminUri()
+{
+    const QString uri = serverSettings().value(QStringLiteral("TARV_TEST_PG_URI"));
+    if (uri.isEmpty())
+        failProgram(QStringLiteral("the test server's connection file gives no TARV_TEST_PG_URI"));
+    return uri;
+}
+
+QString withDatabaseName(const QString &uri, const QString &name)
+{
+    QUrl url(uri);
+    url.setPath(QLatin1Char('/') + name);
+    return url.toString();
+}
+
+QString freshServerDatabase()
+{
+    static int made = 0;
+    const QString name = QStringLiteral("tarvtest_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+    madeDatabases();   // made before the first database, so that it is destroyed after every use
+    runOnServer(serverAdminUri(), QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
+    madeDatabases().names << name;
+    return withDatabaseName(serverAdminUri(), name);
+}
+
+} // namespace testsupport
