@@ -14,6 +14,11 @@ QString whereAddressed(const TableDef &table, RowAddress address)
 
 } // namespace
 
+QString sameAs(Dialect dialect)
+{
+    return dialect == Dialect::PostgreSQL ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("IS");
+}
+
 QString createTableSql(const TableDef &table, Dialect dialect)
 {
     QStringList columns;

@@ -25,6 +25,9 @@ QString selectSql(const TableDef &table, const QString &condition, const QString
 // The fields as parameters 1..n; the statement's last insert gives the new row's rowid.
 QString insertSql(const TableDef &table, Dialect dialect = Dialect::SQLite);
 
+// The comparison that takes two NULLs for equal: "IS" in the file, "IS NOT DISTINCT FROM" on a server.
+QString sameAs(Dialect dialect);
+
 // How an update or delete finds its row: by the key in parameter n+1, or, for
 // a row stored without a key, by its rowid in parameter n+1 (n: the number of fields).
 enum class RowAddress { ByKey, ByRowid };
