@@ -6,6 +6,7 @@
 #include "core/data/database_location.h"
 
 #include <QHash>
+#include <QSet>
 #include <charconv>
 #include <libpq-fe.h>
 #include <vector>
@@ -29,6 +30,9 @@ QString serverText(const char *text)
 struct TranslatedSql {
     QByteArray text;
     int parameters = 0;
+    // The server infers a parameter's type from where it stands; one that
+    // stands nowhere (a delete binds its key after the fields' places) is text.
+    std::vector<Oid> types;
     QHash<QString, int> names;   // ":name" -> position
     bool writes = false;
 };
@@ -36,6 +40,7 @@ struct TranslatedSql {
 TranslatedSql translate(const QString &sql)
 {
     TranslatedSql out;
+    QSet<int> used;
     const QByteArray in = sql.toUtf8();
     out.text.reserve(in.size() + 16);
     const auto isWordChar = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; };
@@ -52,6 +57,7 @@ TranslatedSql translate(const QString &sql)
                 ++j;
             const int position = in.mid(i + 1, j - i - 1).toInt();
             out.parameters = qMax(out.parameters, position);
+            used.insert(position);
             out.text.append('$').append(QByteArray::number(position));
             i = j - 1;
         } else if (c == ':' && i + 1 < in.size() && isWordChar(in.at(i + 1)) && !(in.at(i + 1) >= '0' && in.at(i + 1) <= '9')
@@ -64,6 +70,7 @@ TranslatedSql translate(const QString &sql)
             if (!position) {
                 position = ++out.parameters;
                 out.names.insert(name, position);
+                used.insert(position);
             }
             out.text.append('$').append(QByteArray::number(position));
             i = j - 1;
@@ -71,6 +78,9 @@ TranslatedSql translate(const QString &sql)
             out.text.append(c);
         }
     }
+    constexpr Oid kText = 25;
+    for (int position = 1; position <= out.parameters; ++position)
+        out.types.push_back(used.contains(position) ? 0 : kText);
     const QByteArray verb = in.trimmed().left(8).toUpper();
     for (const char *write : {"INSERT", "UPDATE", "DELETE", "CREATE", "DROP", "ALTER", "TRUNCATE"})
         out.writes = out.writes || verb.startsWith(write);
@@ -174,12 +184,12 @@ private:
         const int n = m_sql.parameters;
         PGresult *result;
         if (m_runs == 0) {
-            result = PQexecParams(conn, m_sql.text.constData(), n, nullptr, values.data(), nullptr, nullptr, 0);
+            result = PQexecParams(conn, m_sql.text.constData(), n, m_sql.types.data(), values.data(), nullptr, nullptr, 0);
         } else {
             if (m_preparedIn != m_engine.generation()) {
                 if (m_name.isEmpty())
                     m_name = m_engine.newStatementName();
-                PQclear(m_engine.checked(PQprepare(conn, m_name.constData(), m_sql.text.constData(), n, nullptr)));
+                PQclear(m_engine.checked(PQprepare(conn, m_name.constData(), m_sql.text.constData(), n, m_sql.types.data())));
                 m_preparedIn = m_engine.generation();
             }
             result = PQexecPrepared(conn, m_name.constData(), n, values.data(), nullptr, nullptr, 0);

@@ -30,13 +30,15 @@ void runOnServer(const QString &uri, const QString &sql)
 }
 
 // Drops what the program made when it ends, whatever the tests left open.
+// It keeps the server's address itself: statics made after it are gone by then.
 struct MadeDatabases {
+    QString adminUri;
     QStringList names;
     ~MadeDatabases()
     {
         for (const QString &name : names) {
             try {
-                runOnServer(serverAdminUri(), QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
+                runOnServer(adminUri, QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
             } catch (const std::exception &) {
                 // The test server and its folder go at the end of the run all the same.
             }
@@ -94,11 +96,12 @@ QString withDatabaseName(const QString &uri, const QString &name)
 
 QString freshServerDatabase()
 {
-    static int made = 0;
-    const QString name = QStringLiteral("tarvtest_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-    madeDatabases();   // made before the first database, so that it is destroyed after every use
-    runOnServer(serverAdminUri(), QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
-    madeDatabases().names << name;
+    static int count = 0;
+    const QString name = QStringLiteral("tarvtest_%1_%2").arg(QCoreApplication::applicationPid()).arg(++count);
+    MadeDatabases &made = madeDatabases();
+    made.adminUri = serverAdminUri();
+    runOnServer(made.adminUri, QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
+    made.names << name;
     return withDatabaseName(serverAdminUri(), name);
 }
 

@@ -68,6 +68,18 @@ QString querySingle(const QString &dbPath, const QString &sql)
     }
 }
 
+void refuseWrites(const QString &dbPath, const QString &table, const QString &event, const QString &message)
+{
+    const QString name = QStringLiteral("refuse_%1_%2").arg(table, event).toLower();
+    if (onServer()) {
+        execSql(dbPath, QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION '%2'; END$$;"
+                                       "CREATE TRIGGER %1 BEFORE %3 ON %4 FOR EACH ROW EXECUTE FUNCTION %1();")
+                            .arg(name, message, event, table));
+    } else {
+        execSql(dbPath, QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, '%4'); END;").arg(name, event, table, message));
+    }
+}
+
 QString makeDatabase(const QTemporaryDir &dir, const QString &name)
 {
     const QString location = onServer() ? freshServerDatabase() : dir.filePath(name);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/common/error.h"
+#include "tests/common/test_server.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,6 +23,10 @@ QString makeDatabase(const QTemporaryDir &dir, const QString &name = QStringLite
 void execSql(const QString &dbPath, const QString &sql);
 // First column of the first row of a query, as text (null gives an empty string).
 QString querySingle(const QString &dbPath, const QString &sql);
+
+// Makes the database refuse every event ("INSERT", "UPDATE" or "DELETE") on
+// table with message, as a full disk or another program's rule would.
+void refuseWrites(const QString &dbPath, const QString &table, const QString &event, const QString &message);
 
 // The text of the core::Error that operation throws; "(no error)" when it throws none.
 template <typename F>
