@@ -111,6 +111,8 @@ void TestTarvlogPdf::refusesWhatItMustNotTouch()
 {
     QFETCH(QString, target);
     QFETCH(QString, cause);
+    if (testsupport::onServer())
+        QSKIP("The database's own files, compared before and after, are a local file's.");
     QTemporaryDir dir;
     const QString db = testsupport::makeDatabase(dir);
     testsupport::execSql(db, QStringLiteral(
