@@ -3,11 +3,14 @@
 
 #include "core/data/connection.h"
 #include "core/data/create_database.h"
+#include "core/data/database_location.h"
 #include "platform/regional_settings.h"
 #include "tests/common/test_server.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#include <sqlite3.h>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -43,10 +46,26 @@ void openForTest(core::Connection &con, const QString &location, core::Access ac
     con.open(access);
 }
 
+// A file that is not there yet (another program's database, say) is made by
+// SQLite itself: the program's connection never creates one.
+void makeFileWith(const QString &path, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    char *error = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK
+        || sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
+        qFatal("cannot make %s: %s", qPrintable(path), error ? error : sqlite3_errmsg(db));
+    sqlite3_close(db);
+}
+
 } // namespace
 
 void execSql(const QString &dbPath, const QString &sql)
 {
+    if (!core::isServerLocation(dbPath) && !QFileInfo::exists(dbPath)) {
+        makeFileWith(dbPath, sql);
+        return;
+    }
     try {
         core::Connection con;
         openForTest(con, dbPath, core::Access::ReadWrite);
