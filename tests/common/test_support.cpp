@@ -99,6 +99,21 @@ void refuseWrites(const QString &dbPath, const QString &table, const QString &ev
     }
 }
 
+QStringList queryColumn(const QString &dbPath, const QString &sql)
+{
+    try {
+        core::Connection con;
+        openForTest(con, dbPath, core::Access::ReadOnly);
+        core::Statement stmt(con, sql);
+        QStringList column;
+        while (stmt.step())
+            column << stmt.text(0);
+        return column;
+    } catch (const core::Error &e) {
+        qFatal("query failed: %s", qPrintable(e.text()));
+    }
+}
+
 QString makeDatabase(const QTemporaryDir &dir, const QString &name)
 {
     const QString location = onServer() ? freshServerDatabase() : dir.filePath(name);

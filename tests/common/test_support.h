@@ -23,6 +23,8 @@ QString makeDatabase(const QTemporaryDir &dir, const QString &name = QStringLite
 void execSql(const QString &dbPath, const QString &sql);
 // First column of the first row of a query, as text (null gives an empty string).
 QString querySingle(const QString &dbPath, const QString &sql);
+// The first column of every row of a query, as text: what both engines can join.
+QStringList queryColumn(const QString &dbPath, const QString &sql);
 
 // Makes the database refuse every event ("INSERT", "UPDATE" or "DELETE") on
 // table with message, as a full disk or another program's rule would.
