@@ -6,6 +6,7 @@
 #include "core/common/program_folder_files.h"
 #include "core/common/proportional_widths.h"
 #include "core/data/data_module.h"
+#include "core/data/database_location.h"
 #include "core/data/field_names.h"
 #include "core/data/log_rules.h"
 #include "details/details_dialog.h"
@@ -23,6 +24,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -117,6 +119,10 @@ TForm1::TForm1(QWidget *parent)
     StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(false);
     setStatusBar(StatusBar1);
+    // Which database the lists show: the local file or a server's, for every office PC alike.
+    m_databaseLabel = new QLabel(StatusBar1);
+    m_databaseLabel->setObjectName(QStringLiteral("databaseLabel"));
+    StatusBar1->addPermanentWidget(m_databaseLabel);
 
     // The client area holds the tool bar and the status bar; the window is
     // centred for when it is not maximised.
@@ -188,8 +194,9 @@ void TForm1::FormShow()
 {
     if (m_updateCheck)
         m_updateCheck();
-    const QString path = m_databasePath.isEmpty() ? platform::programFolder() + core::databaseFileName() : m_databasePath;
     try {
+        const QString path = m_databasePath.isEmpty() ? core::defaultDatabase(platform::programFolder()) : m_databasePath;
+        m_databaseLabel->setText(QStringLiteral("Datenbank: %1").arg(core::locationForDisplay(path)));
         m_dm->openDatabase(path);
     } catch (const std::exception &e) {
         widgets::showErrorBox(QStringLiteral("Can't open database.\r") + core::errorText(e));

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
@@ -29,7 +30,8 @@ public:
 
     // What FormShow runs before the database is opened (the update check).
     void setUpdateCheck(std::function<void()> check) { m_updateCheck = std::move(check); }
-    // The database file FormShow opens; the program folder's TarvLogs.db unless a test says otherwise.
+    // The database FormShow opens (a file's path or a server's address); unless
+    // a test says otherwise, the server Datenbank.ini names or the program folder's TarvLogs.db.
     void setDatabasePath(const QString &path) { m_databasePath = path; }
 
     QToolBar *ActionToolBar1;
@@ -74,5 +76,6 @@ private:
     core::TDM *m_dm = nullptr;
     std::function<void()> m_updateCheck;
     QString m_databasePath;
+    QLabel *m_databaseLabel = nullptr;
     bool m_shown = false;
 };

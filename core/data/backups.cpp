@@ -4,7 +4,9 @@
 #include "core/common/error.h"
 #include "core/common/output_target.h"
 #include "core/data/connection.h"
+#include "core/data/database_location.h"
 #include "core/data/schema.h"
+#include "core/data/sqlite_engine.h"
 #include "platform/replacement_file.h"
 
 #include <QDir>
@@ -198,6 +200,9 @@ QString damagedFileMessage(const QString &databasePath, const QString &problems)
 
 QString restoreDatabase(const QString &backupPath, const QString &databasePath, const QDateTime &when)
 {
+    if (isServerLocation(databasePath))
+        throw Error(QStringLiteral("Eine Datenbank auf einem Datenbankserver wird nicht aus einer Sicherungsdatei ersetzt, "
+                                   "sondern auf dem Server mit pg_restore."));
     Connection backup;
     backup.setDatabase(backupPath);
     backup.open(Access::ReadOnly);

@@ -1,17 +1,16 @@
-// The database connection: one SQLite file, opened only when it exists, checked against the schema.
+// The database connection: the local SQLite file or a PostgreSQL server's database, checked against the schema.
 #pragma once
+
+#include "core/data/engine.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
-#include <QStringView>
 #include <QVariant>
 #include <functional>
 #include <memory>
-#include <vector>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace core {
 
@@ -29,17 +28,23 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // The path of the database file; used by open().
-    void setDatabase(const QString &path) { m_path = path; }
+    // The path of the database file, or a server's address
+    // ("postgresql://..."); used by open().
+    void setDatabase(const QString &location) { m_path = location; }
     const QString &database() const { return m_path; }
 
-    // Opens an existing, undamaged SQLite file, writable unless access says
-    // ReadOnly (a missing file is never created; a damaged one is never
-    // written into). Throws core::Error naming the cause.
+    // Opens an existing, undamaged SQLite file, or connects to the server's
+    // database, writable unless access says ReadOnly (a missing file is
+    // never created; a damaged one is never written into). Throws
+    // core::Error naming the cause.
     void open(Access access = Access::ReadWrite);
     void close();
-    bool isOpen() const { return m_db != nullptr; }
+    bool isOpen() const { return m_engine != nullptr; }
     bool isReadOnly() const { return m_access == Access::ReadOnly; }
+    // The SQL the open database understands; the file's when none is open.
+    Dialect dialect() const { return m_engine ? m_engine->dialect() : Dialect::SQLite; }
+    // A server's database, which has no file: no backups, no check of a file.
+    bool isServer() const { return dialect() == Dialect::PostgreSQL; }
 
     // Runs before a write that is not inside a transaction, and before a
     // transaction begins: where writes wait for the check of the file, are
@@ -53,7 +58,8 @@ public:
     void checkTable(const TableDef &table);
 
     // The problems SQLite's integrity_check (full) or quick_check finds, at
-    // most five; empty when the file is whole.
+    // most five; empty when the file is whole. A server keeps its own data
+    // whole: there is nothing to check, and nothing is found.
     enum class Depth { Quick, Full };
     QStringList integrityProblems(Depth depth);
 
@@ -62,24 +68,27 @@ public:
     void setBusyTimeout(int milliseconds);
     int busyTimeout() const { return m_busyTimeout; }
 
-    // Groups the writes that follow into one transaction until commit(). It
-    // takes the write lock at once, so that it never has to wait for it in
-    // the middle (where SQLite may refuse to wait).
+    // Runs statements separated by ';' that take no values (fixed SQL of the
+    // program's own); a write among them is announced as any write.
+    void executeScript(const QString &sql);
+
+    // Groups the writes that follow into one transaction until commit().
     void beginTransaction();
     // A commit that fails leaves the transaction open: the caller rolls back.
     void commit();
     // Ends an open transaction, dropping its writes; does nothing without one.
     void rollback();
+    // A transaction is open and what it wrote can still be committed.
     bool inTransaction() const;
 
-    sqlite3 *handle() const { return m_db; }
+    // The open file's SQLite handle (its backup copies it); null for a server.
+    sqlite3 *handle() const;
+    Engine &engine() const;
 
 private:
-    void checkIntegrity();
-
     QString m_path;
-    QString m_openPath;   // the file the handle belongs to, whatever setDatabase() did since
-    sqlite3 *m_db = nullptr;
+    QString m_openPath;   // the file the engine belongs to, whatever setDatabase() did since
+    std::unique_ptr<Engine> m_engine;
     int m_busyTimeout = 5000;
     Access m_access = Access::ReadWrite;
     std::function<void()> m_beforeWrite;
@@ -121,14 +130,7 @@ public:
 
 private:
     const Connection &m_con;
-    sqlite3_stmt *m_stmt = nullptr;
-    // Text is bound without a copy by SQLite, so it lives here until the next bind or reset.
-    std::vector<QByteArray> m_text;
-    int bindText(int position, QStringView text);
+    std::unique_ptr<EngineStatement> m_stmt;
 };
-
-// The text of the connection's last error, naming the cause where SQLite's
-// own text does not (a lock held by another program).
-QString errorText(sqlite3 *db);
 
 } // namespace core

@@ -1,8 +1,9 @@
-// The one way a database file comes into being: for the delivered TarvLogs.db, the tests and the benchmarks.
+// The one way a database comes into being: the delivered TarvLogs.db, a server's database, the tests' and benchmarks' ones.
 #include "core/data/create_database.h"
 
 #include "core/common/error.h"
 #include "core/data/connection.h"
+#include "core/data/database_location.h"
 #include "core/data/schema.h"
 #include "core/data/table_sql.h"
 
@@ -60,10 +61,62 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
+// Every table of the schema with its indexes, then the delivered rows. A new
+// file has the screed details' table from the start, so that opening it
+// writes nothing; older files get it when they are opened.
+template <typename Exec, typename Insert>
+void makeTables(Dialect dialect, Exec exec, Insert insertSetting)
+{
+    QList<const TableDef *> tables = schema::allTables();
+    tables.append(&schema::screedDetails());
+    for (const TableDef *table : tables) {
+        exec(createTableSql(*table, dialect));
+        for (const QString &index : createIndexSql(*table))
+            exec(index);
+    }
+    for (const schema::DeliveredSetting &row : schema::deliveredSettings())
+        insertSetting(row);
+}
+
+// A server's database is made by its administrator, empty; the tables are
+// made in it in one transaction, so that a failure leaves it empty.
+void createServerTables(const QString &uri)
+{
+    Connection con;
+    con.setDatabase(uri);
+    con.open();
+    Statement tables(con, QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()"));
+    tables.step();
+    if (tables.integer(0) > 0)
+        throw Error(QStringLiteral("Die Datenbank „%1“ ist nicht leer: die Tabellen werden nur in einer leeren Datenbank angelegt.")
+                        .arg(locationForDisplay(uri)));
+    con.beginTransaction();
+    try {
+        Statement insert(con, insertSql(schema::settings(), Dialect::PostgreSQL));
+        makeTables(Dialect::PostgreSQL, [&](const QString &sql) { Statement(con, sql).execute(); },
+                   [&](const schema::DeliveredSetting &row) {
+                       insert.reset();
+                       insert.bind(1, row.id);
+                       insert.bind(2, row.name);
+                       insert.bind(3, row.order);
+                       insert.bind(4, QString(QLatin1String("")));   // an empty value, not a null one
+                       insert.execute();
+                   });
+        con.commit();
+    } catch (...) {
+        con.rollback();
+        throw;
+    }
+}
+
 } // namespace
 
 void createDatabase(const QString &path)
 {
+    if (isServerLocation(path)) {
+        createServerTables(path);
+        return;
+    }
     if (QFileInfo::exists(path))
         throw Error(QStringLiteral("Database file '%1' already exists").arg(path));
     const QString temp = path + QStringLiteral(".tmp");
@@ -71,17 +124,8 @@ void createDatabase(const QString &path)
     try {
         Database db(temp);
         db.exec(QStringLiteral("BEGIN"));
-        // A new file has the screed details' table from the start, so that
-        // opening it writes nothing; older files get it when they are opened.
-        QList<const TableDef *> tables = schema::allTables();
-        tables.append(&schema::screedDetails());
-        for (const TableDef *table : tables) {
-            db.exec(createTableSql(*table));
-            for (const QString &index : createIndexSql(*table))
-                db.exec(index);
-        }
-        for (const schema::DeliveredSetting &row : schema::deliveredSettings())
-            db.insertSetting(row);
+        makeTables(Dialect::SQLite, [&](const QString &sql) { db.exec(sql); },
+                   [&](const schema::DeliveredSetting &row) { db.insertSetting(row); });
         db.exec(QStringLiteral("COMMIT"));
     } catch (const Error &e) {
         QFile::remove(temp);
@@ -95,9 +139,7 @@ void createDatabase(const QString &path)
 
 bool hasTable(const Connection &con, const TableDef &table)
 {
-    Statement exists(con, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
-    exists.bind(1, table.name);
-    return exists.step();
+    return !con.engine().columnsOf(table.name).isEmpty();
 }
 
 void createTableWhenMissing(Connection &con, const TableDef &table)
@@ -106,7 +148,7 @@ void createTableWhenMissing(Connection &con, const TableDef &table)
         return;
     con.beginTransaction();
     try {
-        Statement(con, createTableSql(table)).execute();
+        Statement(con, createTableSql(table, con.dialect())).execute();
         for (const QString &index : createIndexSql(table))
             Statement(con, index).execute();
         con.commit();

@@ -7,8 +7,9 @@ namespace core {
 
 // Writes a new database file at path with every table of the schema, their
 // indexes and the four company settings rows (empty values). The file appears
-// whole or not at all; an existing file is never touched. Throws core::Error
-// naming the cause.
+// whole or not at all; an existing file is never touched. A server's address
+// ("postgresql://...") names an empty database that gets the same, all or
+// nothing; one that holds tables is refused. Throws core::Error naming the cause.
 void createDatabase(const QString &path);
 
 class Connection;

@@ -5,6 +5,7 @@
 #include "core/data/background_check.h"
 #include "core/data/backups.h"
 #include "core/data/create_database.h"
+#include "core/data/database_location.h"
 #include "core/data/field_names.h"
 
 #include <exception>
@@ -60,20 +61,12 @@ void TDM::openDatabase(const QString &path, Access access)
     m_damageTold = false;
     m_backupDay = QDate();
     con.setDatabase(path);
-    const std::optional<QString> journalNotice = setAsideJournal(path, m_clock());
-    if (journalNotice)
-        notify(*journalNotice);
-    // Only a connection that may write can play a journal back; without that
-    // no connection could read the file.
-    con.open(journalNotice ? Access::ReadWrite : access);
-    if (access == Access::ReadWrite) {
-        // The answer comes on the check's thread; the user is told on this one.
-        m_fullCheck = std::make_unique<BackgroundCheck>(path, [this](const QStringList &problems) {
-            if (!problems.isEmpty())
-                QMetaObject::invokeMethod(this, [this] { tellDamage(); }, Qt::QueuedConnection);
-        });
-    }
+    if (isServerLocation(path))
+        con.open(access);
+    else
+        openFile(path, access);
     dbPostavke.open();
+
     dbHeader.open();
     dbData.open();
     dbPrograms.open();
@@ -87,6 +80,23 @@ void TDM::openDatabase(const QString &path, Access access)
     } catch (const Error &e) {
         dbScreed.close();
         m_screedUnavailable = e.text();
+    }
+}
+
+void TDM::openFile(const QString &path, Access access)
+{
+    const std::optional<QString> journalNotice = setAsideJournal(path, m_clock());
+    if (journalNotice)
+        notify(*journalNotice);
+    // Only a connection that may write can play a journal back; without that
+    // no connection could read the file.
+    con.open(journalNotice ? Access::ReadWrite : access);
+    if (access == Access::ReadWrite) {
+        // The answer comes on the check's thread; the user is told on this one.
+        m_fullCheck = std::make_unique<BackgroundCheck>(path, [this](const QStringList &problems) {
+            if (!problems.isEmpty())
+                QMetaObject::invokeMethod(this, [this] { tellDamage(); }, Qt::QueuedConnection);
+        });
     }
 }
 
@@ -125,6 +135,8 @@ QString TDM::backUp()
 {
     if (!con.isOpen())
         throw Error(QStringLiteral("Die Datenbank ist nicht geöffnet."));
+    if (con.isServer())
+        throw Error(serverBackupNote());
     // A damaged file is no backup: the newest backup is the one to put back.
     awaitFullCheck();
     const QDateTime now = m_clock();
@@ -135,6 +147,9 @@ QString TDM::backUp()
 
 std::optional<QString> TDM::backUpBeforeChange()
 {
+    // The server keeps its data itself; its administrator backs it up.
+    if (con.isServer())
+        return std::nullopt;
     // Damage is the change's own failure, not the backup's.
     awaitFullCheck();
     // Made or failed, it is the day's backup: the change's writes try no other.
@@ -153,6 +168,8 @@ void TDM::beforeWrite()
 {
     if (con.isReadOnly())
         throw Error(QStringLiteral("Die Datenbank ist nur zum Lesen geöffnet."));
+    if (con.isServer())
+        return;
     awaitFullCheck();
     const QDate today = m_clock().date();
     if (m_backupDay == today)
@@ -162,6 +179,12 @@ void TDM::beforeWrite()
         return;
     if (const std::optional<QString> failure = backUpBeforeChange())
         notify(*failure);
+}
+
+QString TDM::serverBackupNote()
+{
+    return QStringLiteral("Die Datenbank liegt auf einem Datenbankserver: sie wird nicht hier gesichert, sondern auf dem Server "
+                          "mit pg_dump.");
 }
 
 void TDM::rereadTables()

@@ -38,6 +38,8 @@ public:
     // creating its table in a file that lacks it; when that fails dbScreed
     // stays closed, the cause is kept in screedUnavailable(), and nothing else
     // changes.
+    // A server's address ("postgresql://...") for path connects to its
+    // database instead: no journal, no full check and no backups there.
     void openDatabase(const QString &path, Access access = Access::ReadWrite);
     // Why the screed details cannot be kept in this file; empty when they can.
     const QString &screedUnavailable() const { return m_screedUnavailable; }
@@ -53,11 +55,14 @@ public:
 
     // A consistent copy of the open database in the backup folder beside it
     // (SQLite's online backup), the oldest beyond the newest ten removed.
-    // Returns its path; throws core::Error naming the cause.
+    // Returns its path; throws core::Error naming the cause (a server's
+    // database is backed up on the server, never here).
     QString backUp();
+    // Why a server's database has no backups here.
+    static QString serverBackupNote();
     // The backup before an import or a deletion: its failure is returned as
     // the message to show, and the work goes on. Damage found by the full
-    // check is thrown, as by a write.
+    // check is thrown, as by a write. Nothing on a server.
     std::optional<QString> backUpBeforeChange();
 
     // The clock that names backups and tells the first write of a day.
@@ -87,6 +92,7 @@ public:
     void deleteCurrentLog();
 
 private:
+    void openFile(const QString &path, Access access);
     void beforeWrite();
     void notify(const QString &text) const;
     // Tells the damage that the full check found, once.

@@ -2,6 +2,7 @@
 #include "core/data/stored_logs.h"
 
 #include "core/data/connection.h"
+#include "core/data/table_sql.h"
 
 namespace core {
 
@@ -9,16 +10,16 @@ bool logIsStored(const Connection &con, const LogIdentity &log)
 {
     Statement find(con, QStringLiteral(
         "SELECT 1 FROM LogHeader h"
-        " WHERE h.boiler_serial IS ?1 AND h.start_date IS ?2"
+        " WHERE h.boiler_serial %1 ?1 AND h.start_date %1 ?2"
         " AND (SELECT count(*) FROM LogData d WHERE d.site_id = h.site_id) = ?3"
         " AND EXISTS (SELECT 1 FROM (SELECT log_date, log_time FROM LogData d WHERE d.site_id = h.site_id"
         "                            ORDER BY rowid LIMIT 1) f"
-        "             WHERE f.log_date IS ?4 AND f.log_time IS ?5)"
+        "             WHERE f.log_date %1 ?4 AND f.log_time %1 ?5)"
         " AND EXISTS (SELECT 1 FROM (SELECT log_date, log_time, set_temp, boiler_temp, message FROM LogData d"
         "                            WHERE d.site_id = h.site_id ORDER BY rowid DESC LIMIT 1) l"
-        "             WHERE l.log_date IS ?6 AND l.log_time IS ?7 AND l.set_temp IS ?8 AND l.boiler_temp IS ?9"
-        "             AND l.message IS ?10)"
-        " LIMIT 1"));
+        "             WHERE l.log_date %1 ?6 AND l.log_time %1 ?7 AND l.set_temp %1 ?8 AND l.boiler_temp %1 ?9"
+        "             AND l.message %1 ?10)"
+        " LIMIT 1").arg(sameAs(con.dialect())));
     find.bind(1, log.boilerSerial);
     find.bind(2, log.startDate);
     find.bind(3, log.lineCount);

@@ -1,4 +1,4 @@
-// Table objects over the sqlite3 C API: rows in memory, current row, edit states; the details follow through a link.
+// Table objects over the data layer's connection: rows in memory, current row, edit states; the details follow through a link.
 #include "core/data/table_object.h"
 
 #include "core/common/error.h"
@@ -47,7 +47,7 @@ RowStore TableObject::fetchRows(const QString &filter, const QVariant &key)
     if (m_following && key.isNull())
         return rows;
     // The filter is a condition the program itself sets; values never go into it.
-    Statement stmt(m_con, selectSql(m_def, filter, m_following ? m_following->detailField(*this) : QString(), m_orderBy));
+    Statement stmt(m_con, selectSql(m_def, filter, m_following ? m_following->detailField(*this) : QString(), m_orderBy, m_con.dialect()));
     if (m_following)
         stmt.bind(1, key);
     while (stmt.step())
@@ -390,11 +390,11 @@ QString TableObject::textAt(int row, int fieldIndex) const
 // protocol editor on an empty list makes one) by its rowid, so that it can
 // be changed and deleted like any other.
 Statement &TableObject::addressedStatement(std::unique_ptr<Statement> &byKey, std::unique_ptr<Statement> &byRowid,
-                                           QString (*sql)(const TableDef &, RowAddress), const QVariant &key)
+                                           QString (*sql)(const TableDef &, RowAddress, Dialect), const QVariant &key)
 {
     std::unique_ptr<Statement> &stmt = key.isNull() ? byRowid : byKey;
     if (!stmt)
-        stmt = std::make_unique<Statement>(m_con, sql(m_def, key.isNull() ? RowAddress::ByRowid : RowAddress::ByKey));
+        stmt = std::make_unique<Statement>(m_con, sql(m_def, key.isNull() ? RowAddress::ByRowid : RowAddress::ByKey, m_con.dialect()));
     stmt->reset();
     return *stmt;
 }
@@ -497,7 +497,7 @@ void TableObject::insertRow(Row &row)
 {
     const int n = int(m_def.fields.size());
     if (!m_insert)
-        m_insert = std::make_unique<Statement>(m_con, insertSql(m_def));
+        m_insert = std::make_unique<Statement>(m_con, insertSql(m_def, m_con.dialect()));
     m_insert->reset();
     for (int i = 0; i < n; ++i)
         m_insert->bind(i + 1, row.at(i));

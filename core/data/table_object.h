@@ -172,7 +172,7 @@ private:
     enum class Write { Update, Delete };
     void writeUnlessChangedElsewhere(Statement &write, const Row &read, Write kind);
     Statement &addressedStatement(std::unique_ptr<Statement> &byKey, std::unique_ptr<Statement> &byRowid,
-                                  QString (*sql)(const TableDef &, RowAddress), const QVariant &key);
+                                  QString (*sql)(const TableDef &, RowAddress, Dialect), const QVariant &key);
 
     Connection &m_con;
     TableDef m_def;

@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -208,6 +209,10 @@ private slots:
         QCOMPARE(form.size(), QSize(1243, 598));
         QCOMPARE(form.ActionToolBar1->geometry().top(), 0);
         QCOMPARE(form.StatusBar1->geometry().bottom(), 598 - 1);
+        // The status line names the database in use.
+        const auto *database = form.StatusBar1->findChild<QLabel *>(QStringLiteral("databaseLabel"));
+        QVERIFY(database && database->isVisible());
+        QCOMPARE(database->text(), QStringLiteral("Datenbank: ") + QDir::toNativeSeparators(m_path));
         QVERIFY(form.PageControl1->geometry().top() >= form.ActionToolBar1->geometry().bottom());
     }
 

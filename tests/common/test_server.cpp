@@ -1,28 +1,130 @@
-// Reads the test server's connection file: KEY=value lines, written whole by the fixture's start.
+// The test server's connection file read, and fresh databases on the server for one test program, made through the program's own connection and dropped at its end.
 #include "tests/common/test_server.h"
 
+#include "core/data/connection.h"
+
+#include <QCoreApplication>
 #include <QFile>
-#include <QHash>
+#include <QUrl>
+#include <QUrlQuery>
+#include <cstdio>
+#include <cstdlib>
 
 namespace testsupport {
 
 namespace {
 
-const char *const environmentName = "TARV_TEST_PG_ENV";
+[[noreturn]] void failProgram(const QString &why)
+{
+    std::fprintf(stderr, "FAIL: %s\n", qPrintable(why));
+    std::fflush(stderr);
+    std::exit(1);
+}
+
+// The KEY=value lines of a connection file; empty with problem set when it cannot be read.
+QMap<QString, QString> readConnectionFile(const QString &path, QString *problem)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = QStringLiteral("the test server's connection file %1 cannot be read (is the server running?): %2")
+                       .arg(path, file.errorString());
+        return {};
+    }
+    QMap<QString, QString> read;
+    // A few short lines; anything longer is not this file.
+    for (const QByteArray &line : file.read(64 * 1024).split('\n')) {
+        const qsizetype eq = line.indexOf('=');
+        if (eq > 0)
+            read.insert(QString::fromUtf8(line.first(eq)).trimmed(), QString::fromUtf8(line.mid(eq + 1)).trimmed());
+    }
+    return read;
+}
+
+void runOnServer(const QString &uri, const QString &sql)
+{
+    core::Connection con;
+    con.setDatabase(uri);
+    con.open();
+    con.executeScript(sql);
+}
+
+// Drops what the program made when it ends, whatever the tests left open.
+// It keeps the server's address itself: statics made after it are gone by then.
+struct MadeDatabases {
+    QString adminUri;
+    QStringList names;
+    ~MadeDatabases()
+    {
+        for (const QString &name : names) {
+            try {
+                runOnServer(adminUri, QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
+            } catch (const std::exception &) {
+                // The test server and its folder go at the end of the run all the same.
+            }
+        }
+    }
+};
+
+MadeDatabases &madeDatabases()
+{
+    static MadeDatabases made;
+    return made;
+}
 
 } // namespace
 
-bool serverTestRun()
+bool onServer()
 {
-    return !qEnvironmentVariableIsEmpty(environmentName);
+    return qEnvironmentVariable("TARV_TEST_ENGINE").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
+}
+
+QMap<QString, QString> serverSettings()
+{
+    static const QMap<QString, QString> settings = [] {
+        const QString path = qEnvironmentVariable("TARV_TEST_PG_ENV");
+        if (path.isEmpty())
+            failProgram(QStringLiteral("TARV_TEST_PG_ENV names no connection file of the test server"));
+        QString problem;
+        const QMap<QString, QString> read = readConnectionFile(path, &problem);
+        if (!problem.isEmpty())
+            failProgram(problem);
+        return read;
+    }();
+    return settings;
+}
+
+QString serverAdminUri()
+{
+    const QString uri = serverSettings().value(QStringLiteral("TARV_TEST_PG_URI"));
+    if (uri.isEmpty())
+        failProgram(QStringLiteral("the test server's connection file gives no TARV_TEST_PG_URI"));
+    return uri;
+}
+
+QString withDatabaseName(const QString &uri, const QString &name)
+{
+    QUrl url(uri);
+    url.setPath(QLatin1Char('/') + name);
+    return url.toString();
+}
+
+QString freshServerDatabase()
+{
+    static int count = 0;
+    const QString name = QStringLiteral("tarvtest_%1_%2").arg(QCoreApplication::applicationPid()).arg(++count);
+    MadeDatabases &made = madeDatabases();
+    made.adminUri = serverAdminUri();
+    runOnServer(made.adminUri, QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
+    made.names << name;
+    return withDatabaseName(serverAdminUri(), name);
 }
 
 TestServer testServer()
 {
-    const QString path = qEnvironmentVariable(environmentName);
+    const QString path = qEnvironmentVariable("TARV_TEST_PG_ENV");
     if (path.isEmpty()) {
         TestServer none;
-        none.problem = QStringLiteral("%1 is not set: the test is not registered with tarv_server_test").arg(QLatin1String(environmentName));
+        none.problem = QStringLiteral("TARV_TEST_PG_ENV names no connection file of the test server");
         return none;
     }
     return testServerFile(path);
@@ -31,19 +133,9 @@ TestServer testServer()
 TestServer testServerFile(const QString &path)
 {
     TestServer server;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        server.problem = QStringLiteral("No test server: %1 (%2)").arg(path, file.errorString());
+    const QMap<QString, QString> values = readConnectionFile(path, &server.problem);
+    if (!server.problem.isEmpty())
         return server;
-    }
-    QHash<QString, QString> values;
-    // A few short lines; anything longer is not this file.
-    const QByteArray content = file.read(64 * 1024);
-    for (const QByteArray &line : content.split('\n')) {
-        const int equals = line.indexOf('=');
-        if (equals > 0)
-            values.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)).trimmed());
-    }
     server.uri = values.value(QStringLiteral("TARV_TEST_PG_URI"));
     server.socketUri = values.value(QStringLiteral("TARV_TEST_PG_SOCKET_URI"));
     server.sslUri = values.value(QStringLiteral("TARV_TEST_PG_SSL_URI"));

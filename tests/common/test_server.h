@@ -1,11 +1,30 @@
-// The PostgreSQL test server that ctest's postgres_server fixture runs: whether this run uses it, and how to reach it.
+// The test server: which engine a test program runs against, how to reach the server, and fresh databases on it.
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 namespace testsupport {
 
-// How to reach the running test server (scripts/pg-test-server.sh writes it).
+// Whether the program runs against the test server (TARV_TEST_ENGINE=postgresql)
+// rather than a local file.
+bool onServer();
+
+// The lines KEY=value of the test server's connection file (its path in
+// TARV_TEST_PG_ENV). A missing or incomplete file fails the test program:
+// a server test never passes without its server.
+QMap<QString, QString> serverSettings();
+// The superuser's address of the test server (TARV_TEST_PG_URI).
+QString serverAdminUri();
+
+// The address of a new, empty database on the test server; the database is
+// dropped when the test program ends.
+QString freshServerDatabase();
+
+// uri with its database name replaced by name.
+QString withDatabaseName(const QString &uri, const QString &name);
+
+// How to reach a running test server (scripts/pg-test-server.sh writes it).
 struct TestServer {
     QString uri;            // superuser over TCP, 127.0.0.1 (also from Windows)
     QString socketUri;      // superuser over the Unix socket
@@ -16,13 +35,8 @@ struct TestServer {
     QString problem;        // why there is none; empty when the fields above hold
 };
 
-// Whether this run of the test program is one against the server (ctest gives
-// it TARV_TEST_PG_ENV, tests/CMakeLists.txt's tarv_server_test).
-bool serverTestRun();
-
 // The server of this run, read from the file TARV_TEST_PG_ENV names.
 TestServer testServer();
-
 // The server that the connection file at path describes.
 TestServer testServerFile(const QString &path);
 

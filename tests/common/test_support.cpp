@@ -1,9 +1,13 @@
 // Test support: German settings and databases made from the delivered schema.
 #include "tests/common/test_support.h"
 
+#include "core/data/connection.h"
 #include "core/data/create_database.h"
+#include "core/data/database_location.h"
 #include "platform/regional_settings.h"
+#include "tests/common/test_server.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <sqlite3.h>
@@ -30,41 +34,91 @@ bool underWine()
 #endif
 }
 
-void execSql(const QString &dbPath, const QString &sql)
+namespace {
+
+// The test's own connection: a program beside the one tested.
+void openForTest(core::Connection &con, const QString &location, core::Access access)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        qFatal("cannot open %s", qPrintable(dbPath));
+    con.setDatabase(location);
     // The program's full check reads the file on a connection of its own for a
     // moment after opening; a test's write waits for it as another program would.
-    sqlite3_busy_timeout(db, 10000);
+    con.setBusyTimeout(10000);
+    con.open(access);
+}
+
+// A file that is not there yet (another program's database, say) is made by
+// SQLite itself: the program's connection never creates one.
+void makeFileWith(const QString &path, const QString &sql)
+{
+    sqlite3 *db = nullptr;
     char *error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
-        qFatal("SQL failed: %s", error);
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK
+        || sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
+        qFatal("cannot make %s: %s", qPrintable(path), error ? error : sqlite3_errmsg(db));
     sqlite3_close(db);
+}
+
+} // namespace
+
+void execSql(const QString &dbPath, const QString &sql)
+{
+    if (!core::isServerLocation(dbPath) && !QFileInfo::exists(dbPath)) {
+        makeFileWith(dbPath, sql);
+        return;
+    }
+    try {
+        core::Connection con;
+        openForTest(con, dbPath, core::Access::ReadWrite);
+        con.executeScript(sql);
+    } catch (const core::Error &e) {
+        qFatal("SQL failed: %s", qPrintable(e.text()));
+    }
 }
 
 QString querySingle(const QString &dbPath, const QString &sql)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_busy_timeout(db, 10000);
-    sqlite3_stmt *stmt = nullptr;
-    QString result;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
-        result = text ? QString::fromUtf8(text) : QString();
+    try {
+        core::Connection con;
+        openForTest(con, dbPath, core::Access::ReadOnly);
+        core::Statement stmt(con, sql);
+        return stmt.step() ? stmt.text(0) : QString();
+    } catch (const core::Error &e) {
+        qFatal("query failed: %s", qPrintable(e.text()));
     }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return result;
+}
+
+void refuseWrites(const QString &dbPath, const QString &table, const QString &event, const QString &message)
+{
+    const QString name = QStringLiteral("refuse_%1_%2").arg(table, event).toLower();
+    if (onServer()) {
+        execSql(dbPath, QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION '%2'; END$$;"
+                                       "CREATE TRIGGER %1 BEFORE %3 ON %4 FOR EACH ROW EXECUTE FUNCTION %1();")
+                            .arg(name, message, event, table));
+    } else {
+        execSql(dbPath, QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, '%4'); END;").arg(name, event, table, message));
+    }
+}
+
+QStringList queryColumn(const QString &dbPath, const QString &sql)
+{
+    try {
+        core::Connection con;
+        openForTest(con, dbPath, core::Access::ReadOnly);
+        core::Statement stmt(con, sql);
+        QStringList column;
+        while (stmt.step())
+            column << stmt.text(0);
+        return column;
+    } catch (const core::Error &e) {
+        qFatal("query failed: %s", qPrintable(e.text()));
+    }
 }
 
 QString makeDatabase(const QTemporaryDir &dir, const QString &name)
 {
-    const QString path = dir.filePath(name);
-    core::createDatabase(path);
-    return path;
+    const QString location = onServer() ? freshServerDatabase() : dir.filePath(name);
+    core::createDatabase(location);
+    return location;
 }
 
 ToolRun runTarvlog(const QStringList &args)

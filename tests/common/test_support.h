@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/common/error.h"
+#include "tests/common/test_server.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,13 +14,21 @@ namespace testsupport {
 // Pins German regional settings for the whole test program.
 void useGermanSettings();
 
-// Makes a new database file in dir, as the delivered one, and returns its path.
+// Makes a new database as the delivered one and returns where it is: a file
+// in dir, or, when the program runs against the test server, a fresh
+// database there (its address; see test_server.h).
 QString makeDatabase(const QTemporaryDir &dir, const QString &name = QStringLiteral("TarvLogs.db"));
 
-// Runs SQL on a database file directly (fixtures only).
+// Runs SQL statements on a database through a connection of their own (fixtures only).
 void execSql(const QString &dbPath, const QString &sql);
 // First column of the first row of a query, as text (null gives an empty string).
 QString querySingle(const QString &dbPath, const QString &sql);
+// The first column of every row of a query, as text: what both engines can join.
+QStringList queryColumn(const QString &dbPath, const QString &sql);
+
+// Makes the database refuse every event ("INSERT", "UPDATE" or "DELETE") on
+// table with message, as a full disk or another program's rule would.
+void refuseWrites(const QString &dbPath, const QString &table, const QString &event, const QString &message);
 
 // The text of the core::Error that operation throws; "(no error)" when it throws none.
 template <typename F>

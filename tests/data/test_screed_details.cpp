@@ -32,8 +32,8 @@ QString twoLogs(const QTemporaryDir &dir)
 
 QString screedRows(const QString &path)
 {
-    return testsupport::querySingle(path, "SELECT group_concat(site_id || ':' || ifnull(screed_type, ''), ',') "
-                                          "FROM (SELECT * FROM ScreedDetails ORDER BY site_id)");
+    return testsupport::queryColumn(path, "SELECT site_id || ':' || coalesce(screed_type, '') FROM ScreedDetails ORDER BY site_id")
+        .join(QLatin1Char(','));
 }
 
 } // namespace
@@ -98,6 +98,8 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(int, writeFault);
         QFETCH(QString, reason);
+        if (testsupport::onServer())
+            QSKIP("A file that cannot take the table (the disk's faults, a read-only file) is a local file's.");
         QTemporaryDir dir;
         const QString path = twoLogs(dir);
         if (!sql.isEmpty())

@@ -221,20 +221,19 @@ private slots:
     void appendRecordThatFailsChangesNothing_data()
     {
         QTest::addColumn<QString>("boilerTemp");
-        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<bool>("refused");
         QTest::addColumn<QString>("error");
         QTest::newRow("value that does not convert")
-            << "18.5" << "" << "'18.5' is not a valid integer value for field ' Kesseltemperatur (°C)'";
-        QTest::newRow("file refuses the row")
-            << "18" << "CREATE TRIGGER no_rows BEFORE INSERT ON LogData BEGIN SELECT RAISE(ABORT, 'voll'); END;" << "voll";
+            << "18.5" << false << "'18.5' is not a valid integer value for field ' Kesseltemperatur (°C)'";
+        QTest::newRow("database refuses the row") << "18" << true << "voll";
     }
     void appendRecordThatFailsChangesNothing()
     {
         QFETCH(QString, boilerTemp);
-        QFETCH(QString, trigger);
+        QFETCH(bool, refused);
         QFETCH(QString, error);
-        if (!trigger.isEmpty())
-            execSql(m_path, trigger);
+        if (refused)
+            testsupport::refuseWrites(m_path, QStringLiteral("LogData"), QStringLiteral("INSERT"), QStringLiteral("voll"));
         auto &d = m_dm->dbData;
         d.next();
         int heard = 0;
@@ -259,7 +258,7 @@ private slots:
         QCOMPARE(query("SELECT count(*) FROM Programs WHERE days=7"), QStringLiteral("1"));
         QCOMPARE(query("SELECT program_id FROM Programs WHERE days=7"), QStringLiteral("p2neu"));
         p.remove();
-        QCOMPARE(query("SELECT group_concat(program_id) FROM Programs"), QStringLiteral("p1"));
+        QCOMPARE(query("SELECT count(*) || ':' || min(program_id) FROM Programs"), QStringLiteral("1:p1"));
         QCOMPARE(p.currentIndex(), 0);
     }
 
@@ -355,7 +354,7 @@ private slots:
         QCOMPARE(query("SELECT count(*) FROM LogData"), QStringLiteral("3"));
         m_dm->del_report.setParam(QStringLiteral("sid"), QStringLiteral("h1"));
         m_dm->del_report.execute();
-        QCOMPARE(query("SELECT group_concat(record_id) FROM LogData"), QStringLiteral("d3"));
+        QCOMPARE(query("SELECT count(*) || ':' || min(record_id) FROM LogData"), QStringLiteral("1:d3"));
     }
 
     void textConvertsByFieldKind_data()
@@ -423,6 +422,8 @@ private slots:
         QFETCH(QString, storedTime);
         QFETCH(QDate, date);
         QFETCH(QTime, time);
+        if (testsupport::onServer() && !date.isValid())
+            QSKIP("A server's date and time columns take nothing else: only a file can hold such text.");
         m_dm.reset();
         execSql(m_path, QStringLiteral("UPDATE LogData SET log_date='%1', log_time='%2' WHERE record_id='d1';").arg(storedDate, storedTime));
         m_dm = std::make_unique<core::TDM>();
@@ -535,7 +536,7 @@ private slots:
     void failedPostKeepsTheRowPending()
     {
         auto &p = m_dm->dbPrograms;
-        execSql(m_path, QStringLiteral("CREATE TRIGGER no_writes BEFORE UPDATE ON Programs BEGIN SELECT RAISE(ABORT, 'schreibgeschützt'); END;"));
+        testsupport::refuseWrites(m_path, QStringLiteral("Programs"), QStringLiteral("UPDATE"), QStringLiteral("schreibgeschützt"));
         p.edit();
         p.setValue("program_name", QStringLiteral("neu"));
         QCOMPARE(errorOf([&] { p.next(); }), QStringLiteral("schreibgeschützt"));

@@ -72,12 +72,13 @@ private slots:
         const int reportedDone = int(out.count(" beendet."));
         QVERIFY(reportedDone >= 4);
 
-        QCOMPARE(querySingle(db, "PRAGMA integrity_check"), QStringLiteral("ok"));
+        if (!testsupport::onServer())
+            QCOMPARE(querySingle(db, "PRAGMA integrity_check"), QStringLiteral("ok"));
         const int stored = querySingle(db, "SELECT count(*) FROM LogHeader").toInt();
         QVERIFY2(stored >= reportedDone && stored <= reportedDone + 1, qPrintable(QString::number(stored)));
         QCOMPARE(querySingle(db, "SELECT count(*) FROM LogHeader WHERE end_date IS NULL"), QStringLiteral("0"));
         QCOMPARE(querySingle(db, "SELECT count(*) FROM LogData"), QString::number(stored * kLines));
-        QCOMPARE(querySingle(db, QStringLiteral("SELECT count(*) FROM (SELECT site_id FROM LogData GROUP BY site_id HAVING count(*) = %1)").arg(kLines)),
+        QCOMPARE(querySingle(db, QStringLiteral("SELECT count(*) FROM (SELECT site_id FROM LogData GROUP BY site_id HAVING count(*) = %1) AS whole_logs").arg(kLines)),
                  QString::number(stored));
     }
 
@@ -85,6 +86,8 @@ private slots:
     // written into; the tool's commands fail with exit code 1.
     void damagedFileIsRefused()
     {
+        if (testsupport::onServer())
+            QSKIP("A server keeps its data files itself: only a local file can be damaged under the program.");
         QTemporaryDir dir;
         const QString db = testsupport::LogDatabaseBuilder(dir)
                                .log("h1", "Alpha", 0)

@@ -71,6 +71,8 @@ private slots:
 
     void aFailingDiskNamesTheFileAndTheCause()
     {
+        if (testsupport::onServer())
+            QSKIP("The disk's faults are a local file's; the server's own faults are tested in test_server_faults.");
         QFETCH(int, code);
         QFETCH(QString, cause);
         faultvfs::install();

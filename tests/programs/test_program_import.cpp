@@ -19,9 +19,10 @@ const ProgramValues kEstrich{QStringLiteral("Estrich A"), 5, QStringLiteral("20,
 // The Programs rows of the file without their generated identifiers, in stored order.
 QString storedPrograms(const QString &db)
 {
-    return testsupport::querySingle(db, QStringLiteral(
-        "SELECT group_concat(program_name || '|' || ifnull(days,'-') || '|' || ifnull(sequence,'-') || '|' "
-        "|| ifnull(program_status,'-') || '|' || ifnull(end_temperature,'-'), ' ; ') FROM (SELECT * FROM Programs ORDER BY rowid)"));
+    return testsupport::queryColumn(db, QStringLiteral(
+        "SELECT program_name || '|' || coalesce(CAST(days AS TEXT),'-') || '|' || coalesce(sequence,'-') || '|' "
+        "|| coalesce(CAST(program_status AS TEXT),'-') || '|' || coalesce(CAST(end_temperature AS TEXT),'-') FROM Programs ORDER BY rowid"))
+        .join(QStringLiteral(" ; "));
 }
 
 } // namespace
@@ -112,6 +113,8 @@ private slots:
 
     void allOrNoneWithAFailingDisk()
     {
+        if (testsupport::onServer())
+            QSKIP("The disk's faults are a local file's; the server's own faults are tested in test_server_faults.");
         QFETCH(int, kind);
         QFETCH(int, code);
         const QString before = storedPrograms(m_db);

@@ -198,6 +198,8 @@ void TestTarvlogPdf::refusesWhatItMustNotTouch()
 {
     QFETCH(QString, target);
     QFETCH(QString, cause);
+    if (testsupport::onServer())
+        QSKIP("The database's own files, compared before and after, are a local file's.");
     QTemporaryDir dir;
     const QString db = testsupport::LogDatabaseBuilder(dir)
                            .log("a1", "Baustelle Eins", 1)

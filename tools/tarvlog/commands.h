@@ -22,7 +22,8 @@ struct CommandRegistration {
 
 // The value after option (e.g. "--db"), or fallback; removes both from args.
 QString takeOption(QStringList &args, const QString &option, const QString &fallback = {});
-// The database path: --db FILE, or TarvLogs.db in the tool's program folder.
+// The database: --db FILE or --db postgresql://..., else the server that
+// Datenbank.ini in the tool's program folder names, else TarvLogs.db there.
 QString takeDatabasePath(QStringList &args);
 // Opens the database with the system's regional settings, as the window
 // program does; for commands that only read, access is ReadOnly. What the

@@ -3,6 +3,7 @@
 
 #include "core/common/error.h"
 #include "core/common/program_folder_files.h"
+#include "core/data/database_location.h"
 #include "core/data/data_module.h"
 #include "platform/module_version.h"
 #include "platform/program_folder.h"
@@ -48,7 +49,8 @@ QString takeOption(QStringList &args, const QString &option, const QString &fall
 
 QString takeDatabasePath(QStringList &args)
 {
-    return takeOption(args, QStringLiteral("--db"), platform::programFolder() + core::databaseFileName());
+    const QString given = takeOption(args, QStringLiteral("--db"));
+    return given.isEmpty() ? core::defaultDatabase(platform::programFolder()) : given;
 }
 
 void openDatabase(core::TDM &dm, const QString &path, QTextStream &err, core::Access access)

@@ -1,0 +1,75 @@
+// What a database engine gives the connection and its statements: the local SQLite file or a PostgreSQL server.
+#pragma once
+
+#include <QByteArrayView>
+#include <QMap>
+#include <QString>
+#include <QStringView>
+#include <memory>
+
+namespace core {
+
+// The SQL each engine understands where the two differ: placeholders, the
+// stable address of a row, types and transactions.
+enum class Dialect { SQLite, PostgreSQL };
+
+// One prepared statement of an engine. Positions are 1-based, columns 0-based.
+class EngineStatement {
+public:
+    virtual ~EngineStatement() = default;
+
+    virtual void bindNull(int position) = 0;
+    virtual void bindInteger(int position, qint64 value) = 0;
+    virtual void bindReal(int position, double value) = 0;
+    // The text is the caller's until the next bind of the position or reset().
+    virtual void bindText(int position, QStringView text) = 0;
+    // The position of a ":name" parameter; 0 when the statement has none of that name.
+    virtual int parameterIndex(const QString &name) const = 0;
+    // Back to before the first step, with no value bound.
+    virtual void reset() = 0;
+
+    // Whether the next step is a write outside any transaction, which is
+    // announced to the connection before it runs.
+    virtual bool writesOnItsOwn() const = 0;
+    // Steps once; true while a row is available. Throws core::Error naming the cause.
+    virtual bool step() = 0;
+
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int column) const = 0;
+    virtual bool isNull(int column) const = 0;
+    virtual bool holdsInteger(int column) const = 0;
+    virtual qint64 integer(int column) const = 0;
+    virtual bool holdsReal(int column) const = 0;   // stored as a floating-point number
+    virtual double real(int column) const = 0;
+    // Valid until the next step; empty for NULL.
+    virtual QByteArrayView utf8(int column) const = 0;
+    virtual int changes() const = 0;
+    virtual qint64 lastInsertRowid() const = 0;
+};
+
+// An open database of one engine.
+class Engine {
+public:
+    virtual ~Engine() = default;
+
+    virtual Dialect dialect() const = 0;
+    virtual std::unique_ptr<EngineStatement> prepare(const QString &sql) = 0;
+    // Runs statements separated by ';' that take no values.
+    virtual void executeScript(const QString &sql) = 0;
+
+    virtual void begin() = 0;
+    // A commit that fails leaves the transaction open: the caller rolls back.
+    virtual void commit() = 0;
+    // Ends an open transaction, dropping its writes; does nothing without one.
+    virtual void rollback() = 0;
+    // A transaction is open and its writes can still be committed.
+    virtual bool inTransaction() const = 0;
+
+    // The declared types of a table's columns by their lower-case names;
+    // empty when the database has no such table.
+    virtual QMap<QString, QString> columnsOf(const QString &table) = 0;
+    // How long a statement waits for another program's lock before it fails.
+    virtual void setLockTimeout(int milliseconds) = 0;
+};
+
+} // namespace core

@@ -1,0 +1,431 @@
+// The PostgreSQL engine over libpq: SQL placeholders in the server's form, results read as text, failures in the user's words.
+#include "core/data/postgres_engine.h"
+
+#include "core/common/error.h"
+#include "core/data/connection.h"
+#include "core/data/database_location.h"
+
+#include <QHash>
+#include <QSet>
+#include <charconv>
+#include <libpq-fe.h>
+#include <vector>
+
+namespace core {
+
+namespace {
+
+// The type numbers of the server's integer types (pg_type.oid).
+constexpr Oid kInt8 = 20;
+constexpr Oid kInt2 = 21;
+constexpr Oid kInt4 = 23;
+constexpr Oid kFloat4 = 700;
+constexpr Oid kFloat8 = 701;
+
+QString serverText(const char *text)
+{
+    return QString::fromUtf8(text ? text : "").trimmed();
+}
+
+// The SQL as the server takes it: "?N" and ":name" become "$N"; quoted
+// text and names, and casts ("::"), are left as they are.
+struct TranslatedSql {
+    QByteArray text;
+    int parameters = 0;
+    // The server infers a parameter's type from where it stands; one that
+    // stands nowhere (a delete binds its key after the fields' places) is text.
+    std::vector<Oid> types;
+    QHash<QString, int> names;   // ":name" -> position
+    bool writes = false;
+};
+
+TranslatedSql translate(const QString &sql)
+{
+    TranslatedSql out;
+    QSet<int> used;
+    const QByteArray in = sql.toUtf8();
+    out.text.reserve(in.size() + 16);
+    const auto isWordChar = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; };
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const char c = in.at(i);
+        if (c == '\'' || c == '"') {
+            const qsizetype end = in.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? in.size() : end + 1;
+            out.text.append(in.mid(i, stop - i));
+            i = stop - 1;
+        } else if (c == '?' && i + 1 < in.size() && in.at(i + 1) >= '0' && in.at(i + 1) <= '9') {
+            qsizetype j = i + 1;
+            while (j < in.size() && in.at(j) >= '0' && in.at(j) <= '9')
+                ++j;
+            const int position = in.mid(i + 1, j - i - 1).toInt();
+            out.parameters = qMax(out.parameters, position);
+            used.insert(position);
+            out.text.append('$').append(QByteArray::number(position));
+            i = j - 1;
+        } else if (c == ':' && i + 1 < in.size() && isWordChar(in.at(i + 1)) && !(in.at(i + 1) >= '0' && in.at(i + 1) <= '9')
+                   && (i == 0 || in.at(i - 1) != ':')) {
+            qsizetype j = i + 1;
+            while (j < in.size() && isWordChar(in.at(j)))
+                ++j;
+            const QString name = QString::fromUtf8(in.mid(i, j - i));
+            int position = out.names.value(name);
+            if (!position) {
+                position = ++out.parameters;
+                out.names.insert(name, position);
+                used.insert(position);
+            }
+            out.text.append('$').append(QByteArray::number(position));
+            i = j - 1;
+        } else {
+            out.text.append(c);
+        }
+    }
+    constexpr Oid kText = 25;
+    for (int position = 1; position <= out.parameters; ++position)
+        out.types.push_back(used.contains(position) ? 0 : kText);
+    const QByteArray verb = in.trimmed().left(8).toUpper();
+    for (const char *write : {"INSERT", "UPDATE", "DELETE", "CREATE", "DROP", "ALTER", "TRUNCATE"})
+        out.writes = out.writes || verb.startsWith(write);
+    return out;
+}
+
+class PostgresStatement final : public EngineStatement {
+public:
+    PostgresStatement(PostgresEngine &engine, const QString &sql)
+        : m_engine(engine)
+        , m_sql(translate(sql))
+        , m_values(std::size_t(m_sql.parameters))
+        , m_null(std::size_t(m_sql.parameters), true)
+    {
+    }
+    ~PostgresStatement() override
+    {
+        PQclear(m_result);
+        if (m_preparedIn)
+            m_engine.release(m_name, m_preparedIn);
+    }
+    PostgresStatement(const PostgresStatement &) = delete;
+    PostgresStatement &operator=(const PostgresStatement &) = delete;
+
+    void bindNull(int position) override { m_null[index(position)] = true; }
+    void bindInteger(int position, qint64 value) override
+    {
+        const std::size_t i = index(position);
+        m_values[i].setNum(value);
+        m_null[i] = false;
+    }
+    // The shortest text that reads back as the same double.
+    void bindReal(int position, double value) override
+    {
+        const std::size_t i = index(position);
+        m_values[i].setNum(value, 'g', 17);
+        m_null[i] = false;
+    }
+    void bindText(int position, QStringView text) override
+    {
+        const std::size_t i = index(position);
+        m_values[i] = text.toUtf8();
+        m_null[i] = false;
+    }
+    int parameterIndex(const QString &name) const override { return m_sql.names.value(name); }
+    void reset() override
+    {
+        PQclear(m_result);
+        m_result = nullptr;
+        m_row = -1;
+        m_executed = false;
+        std::fill(m_null.begin(), m_null.end(), true);
+    }
+
+    bool writesOnItsOwn() const override { return m_sql.writes && !m_executed && !m_engine.inBlock(); }
+    bool step() override
+    {
+        if (!m_executed)
+            run();
+        if (m_row + 1 >= PQntuples(m_result))
+            return false;
+        ++m_row;
+        return true;
+    }
+
+    int columnCount() const override { return m_result ? PQnfields(m_result) : 0; }
+    QString columnName(int column) const override { return m_result ? QString::fromUtf8(PQfname(m_result, column)) : QString(); }
+    bool isNull(int column) const override { return PQgetisnull(m_result, m_row, column); }
+    bool holdsInteger(int column) const override
+    {
+        const Oid type = PQftype(m_result, column);
+        return !isNull(column) && (type == kInt8 || type == kInt4 || type == kInt2);
+    }
+    qint64 integer(int column) const override
+    {
+        const QByteArrayView text = utf8(column);
+        qint64 value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    }
+    bool holdsReal(int column) const override
+    {
+        const Oid type = PQftype(m_result, column);
+        return !isNull(column) && (type == kFloat8 || type == kFloat4);
+    }
+    double real(int column) const override { return utf8(column).toByteArray().toDouble(); }
+    QByteArrayView utf8(int column) const override
+    {
+        if (!m_result || m_row < 0 || PQgetisnull(m_result, m_row, column))
+            return {};
+        return QByteArrayView(PQgetvalue(m_result, m_row, column), PQgetlength(m_result, m_row, column));
+    }
+    int changes() const override { return m_changes; }
+    qint64 lastInsertRowid() const override { return m_lastRowid; }
+
+private:
+    std::size_t index(int position) const
+    {
+        if (position < 1 || position > m_sql.parameters)
+            throw Error(QStringLiteral("Den Parameter ?%1 gibt es nicht.").arg(position));
+        return std::size_t(position - 1);
+    }
+
+    // A statement run once goes to the server in one exchange; one run again
+    // (an insert for every line of an import) is prepared on the server.
+    void run()
+    {
+        PGconn *conn = m_engine.connection();
+        std::vector<const char *> values(m_values.size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = m_null[i] ? nullptr : m_values[i].constData();
+        PQclear(m_result);
+        m_result = nullptr;
+        const int n = m_sql.parameters;
+        PGresult *result;
+        if (m_runs == 0) {
+            result = PQexecParams(conn, m_sql.text.constData(), n, m_sql.types.data(), values.data(), nullptr, nullptr, 0);
+        } else {
+            if (m_preparedIn != m_engine.generation()) {
+                if (m_name.isEmpty())
+                    m_name = m_engine.newStatementName();
+                PQclear(m_engine.checked(PQprepare(conn, m_name.constData(), m_sql.text.constData(), n, m_sql.types.data())));
+                m_preparedIn = m_engine.generation();
+            }
+            result = PQexecPrepared(conn, m_name.constData(), n, values.data(), nullptr, nullptr, 0);
+        }
+        m_result = m_engine.checked(result);
+        ++m_runs;
+        m_executed = true;
+        m_row = -1;
+        m_changes = QByteArrayView(PQcmdTuples(m_result)).toInt();
+        if (m_sql.writes && PQntuples(m_result) > 0 && PQnfields(m_result) > 0)
+            m_lastRowid = QByteArrayView(PQgetvalue(m_result, 0, 0)).toLongLong();
+    }
+
+    PostgresEngine &m_engine;
+    const TranslatedSql m_sql;
+    std::vector<QByteArray> m_values;
+    std::vector<bool> m_null;
+    QByteArray m_name;
+    quint64 m_preparedIn = 0;   // the connection it is prepared on; 0: none
+    quint64 m_runs = 0;
+    PGresult *m_result = nullptr;
+    int m_row = -1;
+    bool m_executed = false;
+    int m_changes = 0;
+    qint64 m_lastRowid = 0;
+};
+
+QString lostMessage(const QString &cause)
+{
+    return QStringLiteral("Die Verbindung zum Datenbankserver ist abgebrochen (%1). Nichts davon ist halb gespeichert; "
+                          "die nächste Aktion verbindet neu.").arg(cause);
+}
+
+// The type as a declaration would write it, so that the file's check reads it.
+QString declaredType(const QString &dataType, const QByteArrayView &length)
+{
+    if (dataType == QLatin1String("character varying"))
+        return QStringLiteral("VARCHAR(%1)").arg(QString::fromUtf8(length));
+    if (dataType == QLatin1String("character"))
+        return QStringLiteral("CHAR(%1)").arg(QString::fromUtf8(length));
+    if (dataType.startsWith(QLatin1String("time without")))
+        return QStringLiteral("TIME");
+    return dataType.toUpper();
+}
+
+} // namespace
+
+PostgresEngine::PostgresEngine(const QString &uri, Access access, int lockTimeout)
+    : m_uri(uri)
+    , m_readOnly(access == Access::ReadOnly)
+    , m_lockTimeout(lockTimeout)
+{
+    connect();
+}
+
+PostgresEngine::~PostgresEngine()
+{
+    PQfinish(m_conn);
+}
+
+void PostgresEngine::connect()
+{
+    const QByteArray uri = m_uri.toUtf8();
+    // Values before the address are defaults it may change; the encoding after it is the program's own.
+    const char *keys[] = {"connect_timeout", "application_name", "dbname", "client_encoding", nullptr};
+    const char *values[] = {"10", "Aufzeichnung Heizung", uri.constData(), "UTF8", nullptr};
+    PQfinish(m_conn);
+    m_conn = PQconnectdbParams(keys, values, 1);
+    if (!m_conn)
+        throw Error(QStringLiteral("Nicht genug Arbeitsspeicher."));
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        throw Error(QStringLiteral("Der Datenbankserver „%1“ ist nicht erreichbar: %2")
+                        .arg(locationForDisplay(m_uri), serverText(PQerrorMessage(m_conn))));
+    ++m_generation;
+    m_inBlock = false;
+    m_lost = false;
+    setUpSession();
+}
+
+// Dates and times are read back in the form the file stores them.
+void PostgresEngine::setUpSession()
+{
+    execute("SET DateStyle TO ISO, YMD");
+    execute(QByteArray("SET lock_timeout TO " + QByteArray::number(m_lockTimeout)).constData());
+    if (m_readOnly)
+        execute("SET default_transaction_read_only TO on");
+}
+
+void PostgresEngine::execute(const char *sql)
+{
+    PQclear(checked(PQexec(connection(), sql)));
+}
+
+PGconn *PostgresEngine::connection()
+{
+    if (PQstatus(m_conn) == CONNECTION_OK)
+        return m_conn;
+    if (m_lost)
+        throw Error(lostMessage(QStringLiteral("die angefangene Änderung ist verworfen")));
+    connect();
+    return m_conn;
+}
+
+QByteArray PostgresEngine::newStatementName()
+{
+    return "tarv_" + QByteArray::number(++m_statements);
+}
+
+void PostgresEngine::release(const QByteArray &name, quint64 generation)
+{
+    // A statement of an earlier connection went with it; in a failed
+    // transaction the server refuses everything but its end.
+    if (generation != m_generation || PQstatus(m_conn) != CONNECTION_OK || PQtransactionStatus(m_conn) == PQTRANS_INERROR)
+        return;
+    PQclear(PQexec(m_conn, QByteArray("DEALLOCATE " + name).constData()));
+}
+
+PGresult *PostgresEngine::checked(PGresult *result)
+{
+    const ExecStatusType status = PQresultStatus(result);
+    if (result && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK))
+        return result;
+    fail(result);
+}
+
+void PostgresEngine::fail(PGresult *result)
+{
+    const QString state = QString::fromLatin1(result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr);
+    const QString primary = serverText(result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr);
+    const QString message = primary.isEmpty() ? serverText(PQerrorMessage(m_conn)) : primary;
+    PQclear(result);
+    if (PQstatus(m_conn) != CONNECTION_OK || state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"))) {
+        if (m_inBlock)
+            m_lost = true;
+        throw Error(lostMessage(message));
+    }
+    if (state == QLatin1String("57014"))
+        throw Error(QStringLiteral("Der Datenbankserver hat die Anweisung abgebrochen, weil sie länger dauerte als erlaubt; "
+                                   "nichts davon ist gespeichert."));
+    if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
+        throw Error(QStringLiteral("Die Daten werden gerade von einem anderen Programm geändert; bitte erneut versuchen, "
+                                   "wenn es fertig ist."));
+    if (state == QLatin1String("25006"))
+        throw Error(QStringLiteral("Die Datenbank ist nur zum Lesen geöffnet."));
+    if (state == QLatin1String("53100"))
+        throw Error(QStringLiteral("Der Datenträger des Datenbankservers ist voll."));
+    if (state == QLatin1String("42501"))
+        throw Error(QStringLiteral("Der Datenbankbenutzer darf das nicht: %1").arg(message));
+    if (state == QLatin1String("22001"))
+        throw Error(QStringLiteral("Ein Wert ist länger, als sein Feld erlaubt: %1").arg(message));
+    throw Error(message);
+}
+
+std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QString &sql)
+{
+    return std::make_unique<PostgresStatement>(*this, sql);
+}
+
+void PostgresEngine::executeScript(const QString &sql)
+{
+    PQclear(checked(PQexec(connection(), sql.toUtf8().constData())));
+}
+
+void PostgresEngine::begin()
+{
+    execute("BEGIN");
+    m_inBlock = true;
+}
+
+void PostgresEngine::commit()
+{
+    // A transaction in which a statement failed is rolled back by the
+    // server at COMMIT, with no error: that is no commit.
+    if (!inTransaction())
+        throw Error(m_lost ? lostMessage(QStringLiteral("die Änderung ist verworfen"))
+                           : QStringLiteral("Die Änderung ist nach einem Fehler verworfen worden."));
+    PGresult *result = checked(PQexec(m_conn, "COMMIT"));
+    const bool committed = QByteArrayView(PQcmdStatus(result)) == QByteArrayView("COMMIT");
+    PQclear(result);
+    if (!committed)
+        throw Error(QStringLiteral("Der Datenbankserver hat die Änderung verworfen."));
+    m_inBlock = false;
+}
+
+void PostgresEngine::rollback()
+{
+    const bool open = m_inBlock;
+    m_inBlock = false;
+    m_lost = false;
+    if (!open || PQstatus(m_conn) != CONNECTION_OK || PQtransactionStatus(m_conn) == PQTRANS_IDLE)
+        return;
+    // A rollback that fails has lost the connection, and the server drops the transaction with it.
+    PQclear(PQexec(m_conn, "ROLLBACK"));
+}
+
+bool PostgresEngine::inTransaction() const
+{
+    return m_inBlock && PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_INTRANS;
+}
+
+QMap<QString, QString> PostgresEngine::columnsOf(const QString &table)
+{
+    // Names without quotes are folded to lower case by the server: the tables are made so.
+    const QByteArray name = table.toLower().toUtf8();
+    const char *values[] = {name.constData()};
+    PGresult *result = checked(PQexecParams(connection(),
+        "SELECT column_name, data_type, character_maximum_length FROM information_schema.columns"
+        " WHERE table_schema = current_schema() AND table_name = $1",
+        1, nullptr, values, nullptr, nullptr, 0));
+    QMap<QString, QString> declared;
+    for (int row = 0; row < PQntuples(result); ++row)
+        declared.insert(QString::fromUtf8(PQgetvalue(result, row, 0)).toLower(),
+                        declaredType(QString::fromUtf8(PQgetvalue(result, row, 1)), QByteArrayView(PQgetvalue(result, row, 2))));
+    PQclear(result);
+    return declared;
+}
+
+void PostgresEngine::setLockTimeout(int milliseconds)
+{
+    m_lockTimeout = milliseconds;
+    execute(QByteArray("SET lock_timeout TO " + QByteArray::number(milliseconds)).constData());
+}
+
+} // namespace core

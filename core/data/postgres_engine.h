@@ -1,0 +1,66 @@
+// A PostgreSQL server's database behind the engine interface (libpq): statements, transactions, a lost connection.
+#pragma once
+
+#include "core/data/engine.h"
+
+#include <QByteArray>
+#include <QString>
+
+struct pg_conn;
+struct pg_result;
+
+namespace core {
+
+enum class Access;
+
+class PostgresEngine final : public Engine {
+public:
+    // Connects to the database at uri ("postgresql://user@host/db"; the
+    // password comes from PostgreSQL's password file or its environment).
+    // ReadOnly makes the session refuse writes. Throws core::Error naming the cause.
+    PostgresEngine(const QString &uri, Access access, int lockTimeout);
+    ~PostgresEngine() override;
+    PostgresEngine(const PostgresEngine &) = delete;
+    PostgresEngine &operator=(const PostgresEngine &) = delete;
+
+    Dialect dialect() const override { return Dialect::PostgreSQL; }
+    std::unique_ptr<EngineStatement> prepare(const QString &sql) override;
+    void executeScript(const QString &sql) override;
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
+    QMap<QString, QString> columnsOf(const QString &table) override;
+    void setLockTimeout(int milliseconds) override;
+
+    // For the statements: the live connection, made anew when the previous
+    // one was lost outside a transaction (a transaction lost with it must be
+    // rolled back first, so that nothing of it is taken for stored).
+    pg_conn *connection();
+    // Counts the connections made: a statement prepared on an earlier one is prepared again.
+    quint64 generation() const { return m_generation; }
+    bool inBlock() const { return m_inBlock; }
+    QByteArray newStatementName();
+    // Drops a prepared statement on the server when that can be done now.
+    void release(const QByteArray &name, quint64 generation);
+    // The result when it is one of success; otherwise clears it and throws
+    // core::Error with the cause in the user's words.
+    pg_result *checked(pg_result *result);
+
+private:
+    void connect();
+    void setUpSession();
+    void execute(const char *sql);
+    [[noreturn]] void fail(pg_result *result);
+
+    QString m_uri;
+    bool m_readOnly;
+    int m_lockTimeout;
+    pg_conn *m_conn = nullptr;
+    quint64 m_generation = 0;
+    quint64 m_statements = 0;
+    bool m_inBlock = false;   // begin() ran and neither commit() nor rollback() has ended it
+    bool m_lost = false;      // the connection broke inside that transaction
+};
+
+} // namespace core

@@ -1,0 +1,50 @@
+// The local database file: SQLite behind the engine interface, opened only when the file exists and is whole.
+#pragma once
+
+#include "core/data/engine.h"
+
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+namespace core {
+
+enum class Access;
+
+class SqliteEngine final : public Engine {
+public:
+    // Opens an existing, undamaged SQLite file (a missing file is never
+    // created; a damaged one is never written into). Throws core::Error naming the cause.
+    SqliteEngine(const QString &path, Access access, int busyTimeout);
+    ~SqliteEngine() override;
+    SqliteEngine(const SqliteEngine &) = delete;
+    SqliteEngine &operator=(const SqliteEngine &) = delete;
+
+    Dialect dialect() const override { return Dialect::SQLite; }
+    std::unique_ptr<EngineStatement> prepare(const QString &sql) override;
+    void executeScript(const QString &sql) override;
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
+    QMap<QString, QString> columnsOf(const QString &table) override;
+    void setLockTimeout(int milliseconds) override;
+
+    // The problems integrity_check (full) or quick_check finds, at most five.
+    QStringList integrityProblems(bool full);
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    void execute(const QString &sql);
+    void checkIntegrity();
+
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+};
+
+// The text of the connection's last error, naming the cause where SQLite's
+// own text does not (a lock held by another program).
+QString errorText(sqlite3 *db);
+
+} // namespace core

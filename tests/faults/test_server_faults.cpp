@@ -1,0 +1,105 @@
+// Faults of the server in the middle of an import: the session ended by the server, a statement over its time limit.
+#include "core/common/error.h"
+#include "core/data/data_module.h"
+#include "core/import/log_file_reader.h"
+#include "tests/common/test_support.h"
+
+#include <QTest>
+
+using testsupport::execSql;
+using testsupport::querySingle;
+
+namespace {
+
+constexpr int kLines = 2000;
+
+QString logText(int serial)
+{
+    QString text = QStringLiteral("SN%1;24.05.2018;14:30;Estrich;Start\r\n").arg(serial);
+    for (int i = 0; i < kLines - 2; ++i)
+        text += QStringLiteral("24.05.2018;%1:%2;20C;%3C\r\n").arg(15 + i / 60 % 8).arg(i % 60, 2, 10, QLatin1Char('0')).arg(i % 90);
+    text += QStringLiteral("25.05.2018;08:00;Ende\r\n");
+    return text;
+}
+
+} // namespace
+
+class TestServerFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { testsupport::useGermanSettings(); }
+
+    // The fault strikes when the import has stored half of the file's lines,
+    // from inside the server, as an administrator or the server's limit would.
+    void faultMidImportStoresNothingAndTheNextImportWorks_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("session ended by the server")
+            << "PERFORM pg_terminate_backend(pg_backend_pid());" << "" << "Verbindung zum Datenbankserver ist abgebrochen";
+        QTest::newRow("statement timeout")
+            << "PERFORM pg_sleep(3);" << "statement_timeout = '500ms'" << "länger dauerte als erlaubt";
+    }
+    void faultMidImportStoresNothingAndTheNextImportWorks()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, setting);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString db = testsupport::makeDatabase(dir);
+        const QString name = db.section(QLatin1Char('/'), -1).section(QLatin1Char('?'), 0, 0);
+        if (!setting.isEmpty())
+            execSql(testsupport::serverAdminUri(), QStringLiteral("ALTER DATABASE \"%1\" SET %2").arg(name, setting));
+        execSql(db, QStringLiteral(
+            "CREATE FUNCTION strike() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN"
+            " IF (SELECT count(*) FROM LogData) = %1 THEN %2 END IF; RETURN NEW; END$$;"
+            "CREATE TRIGGER strike BEFORE INSERT ON LogData FOR EACH ROW EXECUTE FUNCTION strike();").arg(kLines / 2).arg(fault));
+
+        core::TDM dm;
+        dm.openDatabase(db);
+        const QString error = testsupport::errorOf([&] { core::importLogText(dm, logText(1), QStringLiteral("a.csv")); });
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("a.csv")), qPrintable(error));
+        QVERIFY(!dm.con.inTransaction());
+        QCOMPARE(querySingle(db, "SELECT count(*) FROM LogHeader"), QStringLiteral("0"));
+        QCOMPARE(querySingle(db, "SELECT count(*) FROM LogData"), QStringLiteral("0"));
+        QCOMPARE(dm.dbHeader.recordCount(), 0);
+
+        // The next action connects anew where the connection was lost, and stores whole.
+        execSql(db, QStringLiteral("DROP TRIGGER strike ON LogData"));
+        QCOMPARE(core::importLogText(dm, logText(1), QStringLiteral("a.csv")), core::ImportOutcome::Stored);
+        QCOMPARE(querySingle(db, "SELECT count(*) FROM LogData"), QString::number(kLines));
+        QCOMPARE(dm.dbHeader.recordCount(), 1);
+        QCOMPARE(dm.dbData.recordCount(), kLines);
+    }
+
+    // A delete that the server ends half-way keeps the log whole: its lines and its header.
+    void deleteEndedByTheServerKeepsTheLog()
+    {
+        QTemporaryDir dir;
+        const QString db = testsupport::makeDatabase(dir);
+        core::TDM dm;
+        dm.openDatabase(db);
+        QCOMPARE(core::importLogText(dm, logText(2), QStringLiteral("b.csv")), core::ImportOutcome::Stored);
+        execSql(db, QStringLiteral(
+            "CREATE FUNCTION strike() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN"
+            " PERFORM pg_terminate_backend(pg_backend_pid()); RETURN OLD; END$$;"
+            "CREATE TRIGGER strike BEFORE DELETE ON LogHeader FOR EACH ROW EXECUTE FUNCTION strike();"));
+        const QString error = testsupport::errorOf([&] { dm.deleteCurrentLog(); });
+        QVERIFY2(error.contains(QStringLiteral("Verbindung zum Datenbankserver ist abgebrochen")), qPrintable(error));
+        QVERIFY(!dm.con.inTransaction());
+        QCOMPARE(querySingle(db, "SELECT count(*) FROM LogData"), QString::number(kLines));
+        QCOMPARE(querySingle(db, "SELECT count(*) FROM LogHeader"), QStringLiteral("1"));
+
+        execSql(db, QStringLiteral("DROP TRIGGER strike ON LogHeader"));
+        dm.dbHeader.refresh();
+        dm.deleteCurrentLog();
+        QCOMPARE(querySingle(db, "SELECT count(*) FROM LogData"), QStringLiteral("0"));
+        QCOMPARE(dm.dbHeader.recordCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerFaults)
+#include "test_server_faults.moc"

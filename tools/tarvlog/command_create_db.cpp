@@ -1,0 +1,21 @@
+// tarvlog create-db: a new database with every table, its indexes and the delivered rows, as a file or in a server's empty database.
+#include "tools/tarvlog/commands.h"
+
+#include "core/common/error.h"
+#include "core/data/create_database.h"
+#include "core/data/database_location.h"
+
+namespace {
+
+int createDbCommand(const QStringList &args, QTextStream &out, QTextStream &)
+{
+    if (args.size() != 1)
+        throw core::Error(QStringLiteral("create-db needs one FILE or postgresql:// address"));
+    core::createDatabase(args.first());
+    out << QStringLiteral("Die Datenbank „%1“ ist angelegt.").arg(core::locationForDisplay(args.first())) << '\n';
+    return 0;
+}
+
+} // namespace
+
+TARVLOG_COMMAND("create-db", "create-db FILE|postgresql://USER@HOST/DATABASE", createDbCommand);
