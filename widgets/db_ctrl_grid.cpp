@@ -56,7 +56,12 @@ DBCtrlGrid::DBCtrlGrid(QWidget *parent)
     buildPanels(3);
 }
 
-DBCtrlGrid::~DBCtrlGrid() = default;
+// The application tells of focus changes while QWidget's destructor clears the
+// grid's focus, when the grid is no grid any more: it stops listening first.
+DBCtrlGrid::~DBCtrlGrid()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 core::TableObject *DBCtrlGrid::table() const
 {
