@@ -180,18 +180,12 @@ void Statement::bind(int position, const QVariant &value)
         m_stmt->bindReal(position, *static_cast<const double *>(value.constData()));
         break;
     // A date or time that is no valid one has no stored form: the column stays empty.
-    case QMetaType::QDate: {
-        const QDate date = value.toDate();
-        if (date.isValid())
-            m_stmt->bindText(position, storedDate(date).view());
-        else
-            m_stmt->bindNull(position);
-        break;
-    }
+    case QMetaType::QDate:
     case QMetaType::QTime: {
-        const QTime time = value.toTime();
-        if (time.isValid())
-            m_stmt->bindText(position, storedTime(time).view());
+        const bool isDate = value.metaType().id() == QMetaType::QDate;
+        const bool valid = isDate ? value.toDate().isValid() : value.toTime().isValid();
+        if (valid)
+            m_stmt->bindText(position, (isDate ? storedDate(value.toDate()) : storedTime(value.toTime())).view());
         else
             m_stmt->bindNull(position);
         break;
