@@ -83,7 +83,8 @@ private slots:
         dm.openDatabase(db);
         dm.dbPrograms.appendRecord({QStringLiteral("p1"), QStringLiteral("Estrich"), 5, QStringLiteral("20,25"), 0, 20});
         execSql(db, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
-                    " WHERE application_name = 'Aufzeichnung Heizung' AND pid <> pg_backend_pid()");
+                    " WHERE application_name = 'Aufzeichnung Heizung' AND datname = current_database()"
+                    " AND pid <> pg_backend_pid()");
         const QString lost = testsupport::errorOf([&] { dm.dbPrograms.refresh(); });
         QVERIFY2(lost.contains(QStringLiteral("Verbindung zum Datenbankserver ist abgebrochen")), qPrintable(lost));
         dm.dbPrograms.refresh();
