@@ -93,6 +93,7 @@ class PostgresStatement final : public EngineStatement {
 public:
     PostgresStatement(PostgresEngine &engine, const QString &sql)
         : m_engine(engine)
+        , m_engineAlive(engine.alive())
         , m_sql(translate(sql))
         , m_values(std::size_t(m_sql.parameters))
         , m_null(std::size_t(m_sql.parameters), true)
@@ -101,7 +102,7 @@ public:
     ~PostgresStatement() override
     {
         PQclear(m_result);
-        if (m_preparedIn)
+        if (m_preparedIn && !m_engineAlive.expired())
             m_engine.release(m_name, m_preparedIn);
     }
     PostgresStatement(const PostgresStatement &) = delete;
@@ -219,6 +220,7 @@ private:
     }
 
     PostgresEngine &m_engine;
+    std::weak_ptr<int> m_engineAlive;
     const TranslatedSql m_sql;
     std::vector<QByteArray> m_values;
     std::vector<bool> m_null;

@@ -1,6 +1,8 @@
 // A PostgreSQL server's database behind the engine interface (libpq): statements, transactions, a lost connection.
 #pragma once
 
+#include <memory>
+
 #include "core/data/engine.h"
 
 #include <QByteArray>
@@ -57,6 +59,12 @@ private:
     bool m_readOnly;
     int m_lockTimeout;
     pg_conn *m_conn = nullptr;
+    // Statements may outlive their engine (a data module closes its connection
+    // before its table objects go): they look here before they touch it.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+
+public:
+    std::weak_ptr<int> alive() const { return m_alive; }
     quint64 m_generation = 0;
     quint64 m_statements = 0;
     bool m_inBlock = false;   // begin() ran and neither commit() nor rollback() has ended it
