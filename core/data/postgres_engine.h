@@ -45,6 +45,8 @@ public:
     QByteArray newStatementName();
     // Drops a prepared statement on the server when that can be done now.
     void release(const QByteArray &name, quint64 generation);
+    // Expires when the engine is gone.
+    std::weak_ptr<int> alive() const { return m_alive; }
     // The result when it is one of success; otherwise clears it and throws
     // core::Error with the cause in the user's words.
     pg_result *checked(pg_result *result);
@@ -62,9 +64,6 @@ private:
     // Statements may outlive their engine (a data module closes its connection
     // before its table objects go): they look here before they touch it.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
-
-public:
-    std::weak_ptr<int> alive() const { return m_alive; }
     quint64 m_generation = 0;
     quint64 m_statements = 0;
     bool m_inBlock = false;   // begin() ran and neither commit() nor rollback() has ended it
