@@ -159,6 +159,12 @@ Statement::Statement(const Connection &con, const QString &sql)
 {
 }
 
+Statement::Statement(const Connection &con, const TableDef &table)
+    : m_con(con)
+    , m_stmt(con.engine().prepareAppend(table))
+{
+}
+
 Statement::~Statement() = default;
 
 void Statement::bind(int position, const QVariant &value)

@@ -98,6 +98,11 @@ private:
 class Statement {
 public:
     Statement(const Connection &con, const QString &sql);
+    // The insert of a row at the end of the table, its fields as parameters
+    // 1..n. Inside a transaction a server may write the row later, with the
+    // rows after it, and report its failure at the next other statement or at
+    // the commit; its rowid is known at once all the same.
+    Statement(const Connection &con, const TableDef &table);
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;

@@ -9,6 +9,8 @@
 
 namespace core {
 
+struct TableDef;
+
 // The SQL each engine understands where the two differ: placeholders, the
 // stable address of a row, types and transactions.
 enum class Dialect { SQLite, PostgreSQL };
@@ -54,6 +56,12 @@ public:
 
     virtual Dialect dialect() const = 0;
     virtual std::unique_ptr<EngineStatement> prepare(const QString &sql) = 0;
+    // The insert of a row at the end of the table (its fields as parameters
+    // 1..n, as insertSql gives them). Inside a transaction an engine may hold
+    // the rows back and write them together before its next other statement
+    // or at the commit, where a failure of theirs is then reported; each row's
+    // rowid is known at its step all the same.
+    virtual std::unique_ptr<EngineStatement> prepareAppend(const TableDef &table) = 0;
     // Runs statements separated by ';' that take no values.
     virtual void executeScript(const QString &sql) = 0;
 

@@ -4,9 +4,11 @@
 #include "core/common/error.h"
 #include "core/data/connection.h"
 #include "core/data/database_location.h"
+#include "core/data/table_sql.h"
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <charconv>
 #include <libpq-fe.h>
 #include <vector>
@@ -179,6 +181,29 @@ public:
     int changes() const override { return m_changes; }
     qint64 lastInsertRowid() const override { return m_lastRowid; }
 
+    // The bound values as a row of COPY's text form, each followed by a tab:
+    // NULL as \N, and in a text the backslash and the characters that end a
+    // value or a row escaped.
+    void appendCopyValues(QByteArray &row) const
+    {
+        for (std::size_t i = 0; i < m_values.size(); ++i) {
+            if (m_null[i]) {
+                row.append("\\N");
+            } else {
+                for (const char c : m_values[i]) {
+                    switch (c) {
+                    case '\\': row.append("\\\\"); break;
+                    case '\t': row.append("\\t"); break;
+                    case '\n': row.append("\\n"); break;
+                    case '\r': row.append("\\r"); break;
+                    default: row.append(c);
+                    }
+                }
+            }
+            row.append('\t');
+        }
+    }
+
 private:
     std::size_t index(int position) const
     {
@@ -234,6 +259,100 @@ private:
     qint64 m_lastRowid = 0;
 };
 
+// Rows appended inside a transaction go to the server by COPY, which takes
+// them without a round trip each: an import's many lines cost what the
+// server's own bulk load costs. Each row's rowid is taken beforehand from the
+// table's identity, in blocks, so that it is known at the row's step as an
+// insert's would be. Outside a transaction a row is an insert of its own.
+class PostgresAppendStatement final : public EngineStatement {
+public:
+    PostgresAppendStatement(PostgresEngine &engine, const TableDef &table)
+        : m_engine(engine)
+        , m_insert(engine, insertSql(table, Dialect::PostgreSQL))
+        , m_reserve(engine, reserveRowidsSql(table))
+        , m_copySql(copyInSql(table).toUtf8())
+    {
+    }
+
+    void bindNull(int position) override { m_insert.bindNull(position); }
+    void bindInteger(int position, qint64 value) override { m_insert.bindInteger(position, value); }
+    void bindReal(int position, double value) override { m_insert.bindReal(position, value); }
+    void bindText(int position, QStringView text) override { m_insert.bindText(position, text); }
+    int parameterIndex(const QString &name) const override { return m_insert.parameterIndex(name); }
+    void reset() override
+    {
+        m_insert.reset();
+        m_copied = false;
+    }
+
+    bool writesOnItsOwn() const override { return m_insert.writesOnItsOwn(); }
+    bool step() override
+    {
+        if (!m_engine.inBlock())
+            return m_insert.step();
+        if (m_copied)
+            return false;
+        // Numbers left from an earlier transaction would put these rows
+        // before rows that other programs stored since.
+        if (m_reservedIn != m_engine.transactionCount()) {
+            m_reservedIn = m_engine.transactionCount();
+            m_rowids.clear();
+            m_next = 0;
+            m_block = 0;
+        }
+        if (m_next == m_rowids.size())
+            reserve();
+        m_row.clear();
+        m_insert.appendCopyValues(m_row);
+        m_row.append(QByteArray::number(m_rowids[m_next])).append('\n');
+        m_engine.copyRow(m_copySql, m_row);
+        m_lastRowid = m_rowids[m_next++];
+        m_copied = true;
+        return false;
+    }
+
+    int columnCount() const override { return 0; }
+    QString columnName(int) const override { return {}; }
+    bool isNull(int) const override { return true; }
+    bool holdsInteger(int) const override { return false; }
+    qint64 integer(int) const override { return 0; }
+    bool holdsReal(int) const override { return false; }
+    double real(int) const override { return 0; }
+    QByteArrayView utf8(int) const override { return {}; }
+    int changes() const override { return m_copied ? 1 : m_insert.changes(); }
+    qint64 lastInsertRowid() const override { return m_copied ? m_lastRowid : m_insert.lastInsertRowid(); }
+
+private:
+    // The next block of rowids, one at first and then twice the last up to a
+    // limit: a log's one header row wastes no number, its many lines ask seldom.
+    void reserve()
+    {
+        m_block = m_block == 0 ? 1 : std::min<qint64>(m_block * 2, 65536);
+        m_reserve.reset();
+        m_reserve.bindInteger(1, m_block);
+        m_rowids.clear();
+        m_next = 0;
+        while (m_reserve.step())
+            m_rowids.push_back(m_reserve.integer(0));
+        // The sequence counts up; sorted, they keep the rows in their order whatever order the rows came in.
+        std::sort(m_rowids.begin(), m_rowids.end());
+        if (m_rowids.empty())
+            throw Error(QStringLiteral("Der Datenbankserver hat keine Zeilennummern vergeben."));
+    }
+
+    PostgresEngine &m_engine;
+    PostgresStatement m_insert;
+    PostgresStatement m_reserve;
+    const QByteArray m_copySql;
+    QByteArray m_row;
+    std::vector<qint64> m_rowids;
+    std::size_t m_next = 0;
+    qint64 m_block = 0;
+    quint64 m_reservedIn = 0;   // the transaction the numbers were taken in
+    qint64 m_lastRowid = 0;
+    bool m_copied = false;   // the bound row went to the COPY at the last step
+};
+
 QString lostMessage(const QString &cause)
 {
     return QStringLiteral("Die Verbindung zum Datenbankserver ist abgebrochen (%1). Nichts davon ist halb gespeichert; "
@@ -283,6 +402,7 @@ void PostgresEngine::connect()
     ++m_generation;
     m_inBlock = false;
     m_lost = false;
+    m_copying = false;
     setUpSession();
 }
 
@@ -302,6 +422,8 @@ void PostgresEngine::execute(const char *sql)
 
 PGconn *PostgresEngine::connection()
 {
+    // Rows held back go first: what follows may read them or depend on them.
+    finishCopy();
     if (PQstatus(m_conn) == CONNECTION_OK)
         return m_conn;
     if (m_lost)
@@ -319,7 +441,9 @@ void PostgresEngine::release(const QByteArray &name, quint64 generation)
 {
     // A statement of an earlier connection went with it; in a failed
     // transaction the server refuses everything but its end.
-    if (generation != m_generation || PQstatus(m_conn) != CONNECTION_OK || PQtransactionStatus(m_conn) == PQTRANS_INERROR)
+    // During a COPY the server takes nothing else; the statement goes with the session.
+    if (generation != m_generation || m_copying || PQstatus(m_conn) != CONNECTION_OK
+        || PQtransactionStatus(m_conn) == PQTRANS_INERROR)
         return;
     PQclear(PQexec(m_conn, QByteArray("DEALLOCATE " + name).constData()));
 }
@@ -365,6 +489,59 @@ std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QString &sql)
     return std::make_unique<PostgresStatement>(*this, sql);
 }
 
+std::unique_ptr<EngineStatement> PostgresEngine::prepareAppend(const TableDef &table)
+{
+    return std::make_unique<PostgresAppendStatement>(*this, table);
+}
+
+void PostgresEngine::copyRow(const QByteArray &copySql, const QByteArray &row)
+{
+    if (m_copying && m_copySql != copySql)
+        finishCopy();
+    if (!m_copying) {
+        PGresult *result = PQexec(connection(), copySql.constData());
+        if (PQresultStatus(result) != PGRES_COPY_IN)
+            fail(result);
+        PQclear(result);
+        m_copying = true;
+        m_copySql = copySql;
+    }
+    if (PQputCopyData(m_conn, row.constData(), int(row.size())) != 1) {
+        abandonCopy();
+        fail(nullptr);
+    }
+}
+
+void PostgresEngine::finishCopy()
+{
+    if (!m_copying)
+        return;
+    m_copying = false;
+    if (PQputCopyEnd(m_conn, nullptr) != 1) {
+        drainResults();
+        fail(nullptr);
+    }
+    // The COPY's own result, then the end of its results.
+    PGresult *result = PQgetResult(m_conn);
+    drainResults();
+    PQclear(checked(result));
+}
+
+void PostgresEngine::abandonCopy()
+{
+    if (!m_copying)
+        return;
+    m_copying = false;
+    if (PQputCopyEnd(m_conn, "abgebrochen") == 1)
+        drainResults();
+}
+
+void PostgresEngine::drainResults()
+{
+    while (PGresult *result = PQgetResult(m_conn))
+        PQclear(result);
+}
+
 void PostgresEngine::executeScript(const QString &sql)
 {
     PQclear(checked(PQexec(connection(), sql.toUtf8().constData())));
@@ -374,6 +551,7 @@ void PostgresEngine::begin()
 {
     execute("BEGIN");
     m_inBlock = true;
+    ++m_transactions;
 }
 
 void PostgresEngine::commit()
@@ -383,6 +561,7 @@ void PostgresEngine::commit()
     if (!inTransaction())
         throw Error(m_lost ? lostMessage(QStringLiteral("die Änderung ist verworfen"))
                            : QStringLiteral("Die Änderung ist nach einem Fehler verworfen worden."));
+    finishCopy();
     PGresult *result = checked(PQexec(m_conn, "COMMIT"));
     const bool committed = QByteArrayView(PQcmdStatus(result)) == QByteArrayView("COMMIT");
     PQclear(result);
@@ -396,6 +575,7 @@ void PostgresEngine::rollback()
     const bool open = m_inBlock;
     m_inBlock = false;
     m_lost = false;
+    abandonCopy();
     if (!open || PQstatus(m_conn) != CONNECTION_OK || PQtransactionStatus(m_conn) == PQTRANS_IDLE)
         return;
     // A rollback that fails has lost the connection, and the server drops the transaction with it.
@@ -404,7 +584,10 @@ void PostgresEngine::rollback()
 
 bool PostgresEngine::inTransaction() const
 {
-    return m_inBlock && PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_INTRANS;
+    // A COPY under way keeps the transaction busy; its rows are committed with it.
+    const PGTransactionStatusType status = PQtransactionStatus(m_conn);
+    return m_inBlock && PQstatus(m_conn) == CONNECTION_OK
+           && (status == PQTRANS_INTRANS || (m_copying && status == PQTRANS_ACTIVE));
 }
 
 QMap<QString, QString> PostgresEngine::columnsOf(const QString &table)

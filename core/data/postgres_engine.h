@@ -27,6 +27,7 @@ public:
 
     Dialect dialect() const override { return Dialect::PostgreSQL; }
     std::unique_ptr<EngineStatement> prepare(const QString &sql) override;
+    std::unique_ptr<EngineStatement> prepareAppend(const TableDef &table) override;
     void executeScript(const QString &sql) override;
     void begin() override;
     void commit() override;
@@ -42,7 +43,12 @@ public:
     // Counts the connections made: a statement prepared on an earlier one is prepared again.
     quint64 generation() const { return m_generation; }
     bool inBlock() const { return m_inBlock; }
+    // Counts the transactions begun.
+    quint64 transactionCount() const { return m_transactions; }
     QByteArray newStatementName();
+    // Sends a row to the COPY of copySql, starting it (and ending another) first;
+    // connection() ends it before anything else runs.
+    void copyRow(const QByteArray &copySql, const QByteArray &row);
     // Drops a prepared statement on the server when that can be done now.
     void release(const QByteArray &name, quint64 generation);
     // Expires when the engine is gone.
@@ -55,6 +61,11 @@ private:
     void connect();
     void setUpSession();
     void execute(const char *sql);
+    // Ends the COPY under way and reports its failure.
+    void finishCopy();
+    // Ends the COPY under way, its rows dropped; used where the transaction goes anyway.
+    void abandonCopy();
+    void drainResults();
     [[noreturn]] void fail(pg_result *result);
 
     QString m_uri;
@@ -66,8 +77,11 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     quint64 m_generation = 0;
     quint64 m_statements = 0;
+    quint64 m_transactions = 0;
     bool m_inBlock = false;   // begin() ran and neither commit() nor rollback() has ended it
     bool m_lost = false;      // the connection broke inside that transaction
+    bool m_copying = false;   // a COPY of m_copySql takes rows
+    QByteArray m_copySql;
 };
 
 } // namespace core

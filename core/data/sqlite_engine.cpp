@@ -4,6 +4,7 @@
 #include "core/common/error.h"
 #include "core/data/backups.h"
 #include "core/data/connection.h"
+#include "core/data/table_sql.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -196,6 +197,12 @@ SqliteEngine::~SqliteEngine()
 std::unique_ptr<EngineStatement> SqliteEngine::prepare(const QString &sql)
 {
     return std::make_unique<SqliteStatement>(m_db, sql);
+}
+
+// An insert into the file costs no round trip: each row is written at its step.
+std::unique_ptr<EngineStatement> SqliteEngine::prepareAppend(const TableDef &table)
+{
+    return prepare(insertSql(table, Dialect::SQLite));
 }
 
 void SqliteEngine::executeScript(const QString &sql)

@@ -23,6 +23,7 @@ public:
 
     Dialect dialect() const override { return Dialect::SQLite; }
     std::unique_ptr<EngineStatement> prepare(const QString &sql) override;
+    std::unique_ptr<EngineStatement> prepareAppend(const TableDef &table) override;
     void executeScript(const QString &sql) override;
     void begin() override;
     void commit() override;

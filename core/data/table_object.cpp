@@ -497,7 +497,7 @@ void TableObject::insertRow(Row &row)
 {
     const int n = int(m_def.fields.size());
     if (!m_insert)
-        m_insert = std::make_unique<Statement>(m_con, insertSql(m_def, m_con.dialect()));
+        m_insert = std::make_unique<Statement>(m_con, m_def);
     m_insert->reset();
     for (int i = 0; i < n; ++i)
         m_insert->bind(i + 1, row.at(i));

@@ -91,6 +91,22 @@ QString insertSql(const TableDef &table, Dialect dialect)
     return dialect == Dialect::PostgreSQL ? sql + QStringLiteral(" RETURNING rowid") : sql;
 }
 
+QString copyInSql(const TableDef &table)
+{
+    QStringList columns;
+    for (const FieldDef &field : table.fields)
+        columns << field.name;
+    columns << QStringLiteral("rowid");
+    return QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table.name, columns.join(QLatin1Char(',')));
+}
+
+QString reserveRowidsSql(const TableDef &table)
+{
+    // The identity's sequence by the name the server gives it: looked up once
+    // for the statement, where pg_get_serial_sequence would be asked for each number.
+    return QStringLiteral("SELECT nextval('%1_rowid_seq') FROM generate_series(1, CAST(?1 AS INTEGER))").arg(table.name);
+}
+
 QString updateSql(const TableDef &table, RowAddress address, Dialect dialect)
 {
     QStringList sets;

@@ -24,6 +24,11 @@ QString selectSql(const TableDef &table, const QString &condition, const QString
                   Dialect dialect = Dialect::SQLite);
 // The fields as parameters 1..n; the statement's last insert gives the new row's rowid.
 QString insertSql(const TableDef &table, Dialect dialect = Dialect::SQLite);
+// A server's bulk insert: "COPY <name> (<fields>, rowid) FROM STDIN", its rows
+// in the server's text form, each with the rowid given to it beforehand.
+QString copyInSql(const TableDef &table);
+// A server's next `?1` rowids of the table, in the order they are given.
+QString reserveRowidsSql(const TableDef &table);
 
 // The comparison that takes two NULLs for equal: "IS" in the file, "IS NOT DISTINCT FROM" on a server.
 QString sameAs(Dialect dialect);

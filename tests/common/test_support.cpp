@@ -87,15 +87,54 @@ QString querySingle(const QString &dbPath, const QString &sql)
     }
 }
 
-void refuseWrites(const QString &dbPath, const QString &table, const QString &event, const QString &message)
+void refuseWrites(const QString &dbPath, const QString &table, const QString &event, const QString &message, const QString &when)
 {
     const QString name = QStringLiteral("refuse_%1_%2").arg(table, event).toLower();
-    if (onServer()) {
-        execSql(dbPath, QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION '%2'; END$$;"
+    if (core::isServerLocation(dbPath)) {
+        const QString raise = QStringLiteral("RAISE EXCEPTION '%1';").arg(message);
+        const QString body = when.isEmpty() ? raise : QStringLiteral("IF %1 THEN %2 END IF;").arg(when, raise);
+        execSql(dbPath, QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN %2 RETURN NEW; END$$;"
                                        "CREATE TRIGGER %1 BEFORE %3 ON %4 FOR EACH ROW EXECUTE FUNCTION %1();")
-                            .arg(name, message, event, table));
+                            .arg(name, body, event, table));
     } else {
-        execSql(dbPath, QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, '%4'); END;").arg(name, event, table, message));
+        const QString condition = when.isEmpty() ? QString() : QStringLiteral(" FOR EACH ROW WHEN %1").arg(when);
+        execSql(dbPath, QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3%4 BEGIN SELECT RAISE(ABORT, '%5'); END;")
+                            .arg(name, event, table, condition, message));
+    }
+}
+
+void allowWrites(const QString &dbPath, const QString &table, const QString &event)
+{
+    const QString name = QStringLiteral("refuse_%1_%2").arg(table, event).toLower();
+    if (core::isServerLocation(dbPath))
+        execSql(dbPath, QStringLiteral("DROP TRIGGER %1 ON %2; DROP FUNCTION %1();").arg(name, table));
+    else
+        execSql(dbPath, QStringLiteral("DROP TRIGGER %1;").arg(name));
+}
+
+QStringList queryRows(const QString &dbPath, const QString &sql)
+{
+    try {
+        core::Connection con;
+        openForTest(con, dbPath, core::Access::ReadOnly);
+        core::Statement stmt(con, sql);
+        QStringList rows;
+        while (stmt.step()) {
+            QStringList values;
+            for (int column = 0; column < stmt.columnCount(); ++column) {
+                const QVariant value = stmt.stored(column);
+                if (value.isNull())
+                    values << QStringLiteral("NULL");
+                else if (value.metaType().id() == QMetaType::QString)
+                    values << QLatin1Char('\'') + value.toString() + QLatin1Char('\'');
+                else
+                    values << value.toString();
+            }
+            rows << values.join(QLatin1Char(','));
+        }
+        return rows;
+    } catch (const core::Error &e) {
+        qFatal("query failed: %s", qPrintable(e.text()));
     }
 }
 

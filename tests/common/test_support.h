@@ -26,9 +26,18 @@ QString querySingle(const QString &dbPath, const QString &sql);
 // The first column of every row of a query, as text: what both engines can join.
 QStringList queryColumn(const QString &dbPath, const QString &sql);
 
+// Every row of a query, its columns as stored (NULL, a number, or text in
+// quotes) joined by commas: what both engines give alike for the same rows.
+QStringList queryRows(const QString &dbPath, const QString &sql);
+
 // Makes the database refuse every event ("INSERT", "UPDATE" or "DELETE") on
-// table with message, as a full disk or another program's rule would.
-void refuseWrites(const QString &dbPath, const QString &table, const QString &event, const QString &message);
+// table with message, as a full disk or another program's rule would; with
+// when (a condition on NEW or OLD in SQL both engines read), only the rows
+// that meet it.
+void refuseWrites(const QString &dbPath, const QString &table, const QString &event, const QString &message,
+                  const QString &when = QString());
+// Takes refuseWrites' rule for the table and event away again.
+void allowWrites(const QString &dbPath, const QString &table, const QString &event);
 
 // The text of the core::Error that operation throws; "(no error)" when it throws none.
 template <typename F>

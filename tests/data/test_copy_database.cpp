@@ -1,6 +1,7 @@
 // Copying between databases: what the target lacks is copied whole, what it holds is kept, a second run copies nothing, a failed log leaves nothing.
 #include "core/common/error.h"
 #include "core/data/copy_database.h"
+#include "core/data/create_database.h"
 #include "core/data/data_module.h"
 #include "tests/common/test_support.h"
 
@@ -13,14 +14,15 @@ using testsupport::querySingle;
 
 namespace {
 
-// Every row of a table that meets where, each column quoted, in stored order.
-QString rowsOf(const QString &path, const core::TableDef &table, const QString &where = QStringLiteral("1"))
+// Every row of a table that meets where, each column as stored, in stored order.
+QString rowsOf(const QString &path, const core::TableDef &table, const QString &where = QStringLiteral("1=1"))
 {
     QStringList columns;
     for (const core::FieldDef &field : table.fields)
-        columns << QStringLiteral("quote(%1)").arg(field.name);
-    return querySingle(path, QStringLiteral("SELECT group_concat(r, char(10)) FROM (SELECT %1 AS r FROM %2 WHERE %3 ORDER BY rowid)")
-                                 .arg(columns.join(QStringLiteral("||','||")), table.name, where));
+        columns << field.name;
+    return testsupport::queryRows(path, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid")
+                                            .arg(columns.join(QLatin1Char(',')), table.name, where))
+        .join(QLatin1Char('\n'));
 }
 
 // The whole content of a database, table by table.
@@ -64,6 +66,25 @@ private:
         return path;
     }
 
+    static void fill(const QString &path)
+    {
+        execSql(path, QStringLiteral(
+            "INSERT INTO LogHeader (site_id, site_name, site_address, report_date, log_status, boiler_serial, program_name, start_date)"
+            "  VALUES ('s1','Alpha','Weg 1\nOrt','2024-03-05',1,'SN1','Estrich','2024-03-01'),"
+            "         ('s2','Beta',NULL,NULL,0,'SN2',NULL,'2024-04-01'),(NULL,'ohne Schlüssel',NULL,NULL,1,NULL,NULL,NULL);"
+            "INSERT INTO LogData (record_id, site_id, set_temp, boiler_temp, message, log_date, log_time) VALUES"
+            "  ('d1','s1',NULL,NULL,'Start','2024-03-01','14:30:00'),('d2','s1',20,18,NULL,'2024-03-01','14:31:00'),"
+            "  ('d3','s1',-5,NULL,NULL,'2024-03-02','00:00:00'),('d4','s2',30,31,NULL,'2024-04-01','08:00:00'),"
+            "  ('d5','s2',NULL,NULL,'Ende','2024-04-02','09:15:30');"
+            "INSERT INTO ScreedDetails (site_id, screed_type, laying_date) VALUES ('s1','Zement','2024-02-01');"
+            "INSERT INTO Programs (program_id, program_name, days, sequence, program_status, end_temperature) VALUES"
+            "  ('p1','Eins',3,'20,30,40',1,25),('p2','Zwei',1,'25',NULL,NULL),(NULL,'ohne Schlüssel',2,'20,20',NULL,25);"
+            "UPDATE Settings SET settings_value='Heizung GmbH' WHERE setting_id='company.name';"
+            "UPDATE Settings SET settings_value='0123 456' WHERE setting_id='company.phone';"
+            "UPDATE Settings SET settings_value='' WHERE setting_id='company.email';"
+            "INSERT INTO Settings (setting_id, settings_name, settings_order, settings_value) VALUES ('company.fax','Fax',5,'0123 457');"));
+    }
+
     CopyReport copy()
     {
         TDM from;
@@ -81,21 +102,7 @@ private slots:
     void init()
     {
         m_from = madeDatabase(QStringLiteral("from.db"));
-        execSql(m_from, QStringLiteral(
-            "INSERT INTO LogHeader (site_id, site_name, site_address, report_date, log_status, boiler_serial, program_name, start_date)"
-            "  VALUES ('s1','Alpha','Weg 1\nOrt','2024-03-05',1,'SN1','Estrich','2024-03-01'),"
-            "         ('s2','Beta',NULL,NULL,0,'SN2',NULL,'2024-04-01'),(NULL,'ohne Schlüssel',NULL,NULL,1,NULL,NULL,NULL);"
-            "INSERT INTO LogData (record_id, site_id, set_temp, boiler_temp, message, log_date, log_time) VALUES"
-            "  ('d1','s1',NULL,NULL,'Start','2024-03-01','14:30:00'),('d2','s1',20,18,NULL,'2024-03-01','14:31:00'),"
-            "  ('d3','s1',-5,NULL,NULL,'2024-03-02','00:00:00'),('d4','s2',30,31,NULL,'2024-04-01','08:00:00'),"
-            "  ('d5','s2',NULL,NULL,'Ende','2024-04-02','09:15:30');"
-            "INSERT INTO ScreedDetails (site_id, screed_type, laying_date) VALUES ('s1','Zement','2024-02-01');"
-            "INSERT INTO Programs (program_id, program_name, days, sequence, program_status, end_temperature) VALUES"
-            "  ('p1','Eins',3,'20,30,40',1,25),('p2','Zwei',1,'25',NULL,NULL),(NULL,'ohne Schlüssel',2,'20,20',NULL,25);"
-            "UPDATE Settings SET settings_value='Heizung GmbH' WHERE setting_id='company.name';"
-            "UPDATE Settings SET settings_value='0123 456' WHERE setting_id='company.phone';"
-            "UPDATE Settings SET settings_value='' WHERE setting_id='company.email';"
-            "INSERT INTO Settings (setting_id, settings_name, settings_order, settings_value) VALUES ('company.fax','Fax',5,'0123 457');"));
+        fill(m_from);
         m_to = madeDatabase(QStringLiteral("to.db"));
     }
 
@@ -148,8 +155,8 @@ private slots:
         }
         QCOMPARE(rowsOf(m_to, core::schema::programs(), QStringLiteral("program_id='p1'")),
                  rowsOf(m_from, core::schema::programs(), QStringLiteral("program_id='p1'")));
-        QCOMPARE(querySingle(m_to, QStringLiteral("SELECT group_concat(setting_id||'='||ifnull(settings_value,''), ';') FROM "
-                                                  "(SELECT * FROM Settings ORDER BY settings_order)")),
+        QCOMPARE(testsupport::queryColumn(m_to, QStringLiteral("SELECT setting_id||'='||COALESCE(settings_value,'') FROM Settings "
+                                                               "ORDER BY settings_order")).join(QLatin1Char(';')),
                  QStringLiteral("company.name=%1;company.address=;company.phone=0123 456;company.email=;company.fax=0123 457")
                      .arg(target.isEmpty() ? "Heizung GmbH" : "Ziel GmbH"));
         QCOMPARE(contentOf(m_from), source);
@@ -165,8 +172,8 @@ private slots:
     // gone copies the rest.
     void failedLogLeavesNothing()
     {
-        execSql(m_to, QStringLiteral("CREATE TRIGGER refuse AFTER INSERT ON LogData WHEN NEW.record_id='d5' "
-                                     "BEGIN SELECT RAISE(ABORT, 'Platte voll'); END;"));
+        testsupport::refuseWrites(m_to, QStringLiteral("LogData"), QStringLiteral("INSERT"), QStringLiteral("Platte voll"),
+                                  QStringLiteral("NEW.record_id='d5'"));
         const QStringList before = contentOf(m_to);
         TDM from;
         from.openDatabase(m_from, core::Access::ReadOnly);
@@ -184,12 +191,47 @@ private slots:
         // The target's table objects show what it holds.
         QCOMPARE(to.dbHeader.recordCount(), 1);
 
-        execSql(m_to, QStringLiteral("DROP TRIGGER refuse;"));
+        testsupport::allowWrites(m_to, QStringLiteral("LogData"), QStringLiteral("INSERT"));
         CopyReport rest;
         core::copyDatabase(from, to, rest);
         QCOMPARE(reportText(rest), QStringLiteral("logs 1/1/1, programs 2/0/1, settings 3/2/0"));
         QCOMPARE(rowsOf(m_to, core::schema::logData(), QStringLiteral("site_id='s2'")),
                  rowsOf(m_from, core::schema::logData(), QStringLiteral("site_id='s2'")));
+    }
+
+    // A laptop's file goes up to the server and comes down into another
+    // file: every value arrives as it was stored.
+    void fileToServerAndBack()
+    {
+        if (!testsupport::onServer())
+            QSKIP("needs the test server");
+        const QString file = m_dir.filePath(QStringLiteral("laptop.db"));
+        const QString back = m_dir.filePath(QStringLiteral("back.db"));
+        for (const QString &path : {file, back}) {
+            QFile::remove(path);
+            core::createDatabase(path);
+            TDM dm;
+            dm.openDatabase(path);
+        }
+        fill(file);
+        const auto copyBetween = [](const QString &from, const QString &to) {
+            TDM source;
+            source.openDatabase(from, core::Access::ReadOnly);
+            TDM target;
+            target.openDatabase(to);
+            CopyReport report;
+            core::copyDatabase(source, target, report);
+            return reportText(report);
+        };
+        QCOMPARE(copyBetween(file, m_to), QStringLiteral("logs 2/0/1, programs 2/0/1, settings 3/2/0"));
+        QCOMPARE(copyBetween(m_to, back), QStringLiteral("logs 2/0/0, programs 2/0/0, settings 3/2/0"));
+        const QString keyed[] = {QStringLiteral("site_id IS NOT NULL"), QStringLiteral("site_id IS NOT NULL"),
+                                 QStringLiteral("program_id IS NOT NULL"), QStringLiteral("1=1")};
+        const core::TableDef *tables[] = {&core::schema::logHeader(), &core::schema::logData(), &core::schema::programs(),
+                                          &core::schema::settings()};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(rowsOf(back, *tables[i], keyed[i]), rowsOf(file, *tables[i], keyed[i]));
+        QCOMPARE(rowsOf(back, core::schema::screedDetails()), rowsOf(file, core::schema::screedDetails()));
     }
 };
 

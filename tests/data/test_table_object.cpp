@@ -247,6 +247,59 @@ private slots:
         QCOMPARE(query("SELECT count(*) FROM LogData"), QStringLiteral("3"));
     }
 
+    // Rows appended in a transaction (which a server may hold back and write
+    // together) read back whole and in their order, whatever their text holds,
+    // to a read between them as after the commit; the rowid each got addresses it.
+    void appendsInATransactionReadBackInOrder()
+    {
+        auto &d = m_dm->dbData;
+        const QStringList messages = {QStringLiteral("Tab\tZeile\nEnde\r"), QStringLiteral("C:\\Logs\\N"), QStringLiteral("\\N"),
+                                      QStringLiteral("Fühler äußen"), QString()};
+        QString seenBetween;
+        m_dm->storeInTransaction(QString(), core::TDM::OnFailure::RollBack, [&] {
+            for (int i = 0; i < messages.size(); ++i) {
+                d.appendRecord({QStringLiteral("n%1").arg(i), QVariant(), i, 18, messages.at(i), QDate(2018, 5, 24), QTime(14, i)});
+                if (i == 1)
+                    seenBetween = query("SELECT count(*) FROM LogData");   // another connection: nothing before the commit
+            }
+            core::Statement count(m_dm->con, QStringLiteral("SELECT count(*) FROM LogData WHERE site_id = 'h1'"));
+            QVERIFY(count.step());
+            QCOMPARE(count.integer(0), qint64(2 + messages.size()));
+        });
+        QCOMPARE(seenBetween, QStringLiteral("3"));
+        QStringList stored;
+        for (const QString &message : testsupport::queryColumn(m_path, QStringLiteral(
+                 "SELECT COALESCE(message, '<null>') FROM LogData WHERE record_id LIKE 'n%' ORDER BY rowid")))
+            stored << message;
+        QCOMPARE(stored, messages);
+
+        d.edit();
+        d.setValue("message", QStringLiteral("geändert"));
+        d.post();
+        QCOMPARE(query("SELECT message FROM LogData WHERE record_id = 'n4'"), QStringLiteral("geändert"));
+        QCOMPARE(query("SELECT count(*) FROM LogData"), QStringLiteral("8"));
+    }
+
+    // A row the database refuses in the middle of a transaction fails it
+    // whole, where the refusal shows (at once in the file, at the commit
+    // or the next statement on a server): nothing stays stored, no
+    // transaction stays open, and the table object shows what is stored.
+    void refusedAppendInATransactionStoresNothing()
+    {
+        testsupport::refuseWrites(m_path, QStringLiteral("LogData"), QStringLiteral("INSERT"), QStringLiteral("voll"));
+        auto &d = m_dm->dbData;
+        const QString error = errorOf([&] {
+            m_dm->storeInTransaction(QStringLiteral("Nicht gespeichert: "), core::TDM::OnFailure::RollBack, [&] {
+                for (int i = 0; i < 3; ++i)
+                    d.appendRecord({QStringLiteral("n%1").arg(i), QVariant(), i, 18});
+            });
+        });
+        QVERIFY2(error.contains(QStringLiteral("voll")), qPrintable(error));
+        QVERIFY(!m_dm->con.inTransaction());
+        QCOMPARE(query("SELECT count(*) FROM LogData"), QStringLiteral("3"));
+        QCOMPARE(d.recordCount(), 2);
+    }
+
     void changesAddressTheKeyOfTheCurrentRow()
     {
         auto &p = m_dm->dbPrograms;

@@ -321,6 +321,8 @@ private slots:
     {
         QFETCH(QString, column);
         QFETCH(QString, stored);
+        if (testsupport::onServer())
+            QSKIP("a server's column holds its own type only, in the one form the server gives it");
         m_one.reset();
         m_other.reset();
         execSql(m_path, QStringLiteral("UPDATE LogHeader SET %1=%2 WHERE site_id='h1'").arg(column, stored));

@@ -30,23 +30,29 @@ class TestServerFaults : public QObject {
 private slots:
     void initTestCase() { testsupport::useGermanSettings(); }
 
-    // The fault strikes when the import has stored half of the file's lines,
-    // from inside the server, as an administrator or the server's limit would.
+    // The fault strikes when the import has stored so many of the file's
+    // lines, from inside the server, as an administrator or the server's limit
+    // would: at the first line, where the import asks for its next block of
+    // row numbers, half-way and at the last line.
     void faultMidImportStoresNothingAndTheNextImportWorks_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("message");
-        QTest::newRow("session ended by the server")
-            << "PERFORM pg_terminate_backend(pg_backend_pid());" << "" << "Verbindung zum Datenbankserver ist abgebrochen";
-        QTest::newRow("statement timeout")
-            << "PERFORM pg_sleep(3);" << "statement_timeout = '500ms'" << "länger dauerte als erlaubt";
+        QTest::addColumn<int>("atLine");
+        for (const int at : {0, 63, kLines / 2, kLines - 1}) {
+            QTest::addRow("session ended by the server at line %d", at)
+                << "PERFORM pg_terminate_backend(pg_backend_pid());" << "" << "Verbindung zum Datenbankserver ist abgebrochen" << at;
+            QTest::addRow("statement timeout at line %d", at)
+                << "PERFORM pg_sleep(3);" << "statement_timeout = '500ms'" << "länger dauerte als erlaubt" << at;
+        }
     }
     void faultMidImportStoresNothingAndTheNextImportWorks()
     {
         QFETCH(QString, fault);
         QFETCH(QString, setting);
         QFETCH(QString, message);
+        QFETCH(int, atLine);
         QTemporaryDir dir;
         const QString db = testsupport::makeDatabase(dir);
         const QString name = db.section(QLatin1Char('/'), -1).section(QLatin1Char('?'), 0, 0);
@@ -55,7 +61,7 @@ private slots:
         execSql(db, QStringLiteral(
             "CREATE FUNCTION strike() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN"
             " IF (SELECT count(*) FROM LogData) = %1 THEN %2 END IF; RETURN NEW; END$$;"
-            "CREATE TRIGGER strike BEFORE INSERT ON LogData FOR EACH ROW EXECUTE FUNCTION strike();").arg(kLines / 2).arg(fault));
+            "CREATE TRIGGER strike BEFORE INSERT ON LogData FOR EACH ROW EXECUTE FUNCTION strike();").arg(atLine).arg(fault));
 
         core::TDM dm;
         dm.openDatabase(db);

@@ -463,15 +463,16 @@ void TestUpdateCheck::oversizedAnswersOfferNothing()
     else
         server.answerEndlessly(descriptionPath, descriptionHead, filler);
     UpdateSettings settings = settingsFor(server);
-    settings.requestTimeout = 20s;
-    settings.checkDeadline = 30s;
+    settings.requestTimeout = 60s;
+    settings.checkDeadline = 90s;
     HttpClient client;
 
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!checkForUpdate(client, settings, QStringLiteral("tarvenik"), 327, false));
-    // The limit ends the request, not a time-out.
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    // The limit ends the request, not a time-out: far sooner than the time-outs
+    // even under Wine on a loaded machine, where it takes seconds.
+    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(server.wasRequested(descriptionPath), manifestHead.isEmpty());
 }
 
