@@ -8,6 +8,7 @@
 #include "tests/common/test_server.h"
 
 #include <QFileInfo>
+#include <functional>
 #include <QProcess>
 #include <QTest>
 #include <sqlite3.h>
@@ -112,45 +113,48 @@ void allowWrites(const QString &dbPath, const QString &table, const QString &eve
         execSql(dbPath, QStringLiteral("DROP TRIGGER %1;").arg(name));
 }
 
-QStringList queryRows(const QString &dbPath, const QString &sql)
+namespace {
+
+// Runs a query on a connection of its own and hands each row to take.
+void forEachRow(const QString &dbPath, const QString &sql, const std::function<void(const core::Statement &)> &take)
 {
     try {
         core::Connection con;
         openForTest(con, dbPath, core::Access::ReadOnly);
         core::Statement stmt(con, sql);
-        QStringList rows;
-        while (stmt.step()) {
-            QStringList values;
-            for (int column = 0; column < stmt.columnCount(); ++column) {
-                const QVariant value = stmt.stored(column);
-                if (value.isNull())
-                    values << QStringLiteral("NULL");
-                else if (value.metaType().id() == QMetaType::QString)
-                    values << QLatin1Char('\'') + value.toString() + QLatin1Char('\'');
-                else
-                    values << value.toString();
-            }
-            rows << values.join(QLatin1Char(','));
-        }
-        return rows;
+        while (stmt.step())
+            take(stmt);
     } catch (const core::Error &e) {
         qFatal("query failed: %s", qPrintable(e.text()));
     }
 }
 
+} // namespace
+
+QStringList queryRows(const QString &dbPath, const QString &sql)
+{
+    QStringList rows;
+    forEachRow(dbPath, sql, [&](const core::Statement &stmt) {
+        QStringList values;
+        for (int column = 0; column < stmt.columnCount(); ++column) {
+            const QVariant value = stmt.stored(column);
+            if (value.isNull())
+                values << QStringLiteral("NULL");
+            else if (value.metaType().id() == QMetaType::QString)
+                values << QLatin1Char('\'') + value.toString() + QLatin1Char('\'');
+            else
+                values << value.toString();
+        }
+        rows << values.join(QLatin1Char(','));
+    });
+    return rows;
+}
+
 QStringList queryColumn(const QString &dbPath, const QString &sql)
 {
-    try {
-        core::Connection con;
-        openForTest(con, dbPath, core::Access::ReadOnly);
-        core::Statement stmt(con, sql);
-        QStringList column;
-        while (stmt.step())
-            column << stmt.text(0);
-        return column;
-    } catch (const core::Error &e) {
-        qFatal("query failed: %s", qPrintable(e.text()));
-    }
+    QStringList column;
+    forEachRow(dbPath, sql, [&](const core::Statement &stmt) { column << stmt.text(0); });
+    return column;
 }
 
 QString makeDatabase(const QTemporaryDir &dir, const QString &name)

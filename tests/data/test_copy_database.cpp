@@ -85,16 +85,18 @@ private:
             "INSERT INTO Settings (setting_id, settings_name, settings_order, settings_value) VALUES ('company.fax','Fax',5,'0123 457');"));
     }
 
-    CopyReport copy()
+    static CopyReport copyBetween(const QString &from, const QString &to)
     {
-        TDM from;
-        from.openDatabase(m_from, core::Access::ReadOnly);
-        TDM to;
-        to.openDatabase(m_to);
+        TDM source;
+        source.openDatabase(from, core::Access::ReadOnly);
+        TDM target;
+        target.openDatabase(to);
         CopyReport report;
-        core::copyDatabase(from, to, report);
+        core::copyDatabase(source, target, report);
         return report;
     }
+
+    CopyReport copy() { return copyBetween(m_from, m_to); }
 
 private slots:
     void initTestCase() { testsupport::useGermanSettings(); }
@@ -214,17 +216,8 @@ private slots:
             dm.openDatabase(path);
         }
         fill(file);
-        const auto copyBetween = [](const QString &from, const QString &to) {
-            TDM source;
-            source.openDatabase(from, core::Access::ReadOnly);
-            TDM target;
-            target.openDatabase(to);
-            CopyReport report;
-            core::copyDatabase(source, target, report);
-            return reportText(report);
-        };
-        QCOMPARE(copyBetween(file, m_to), QStringLiteral("logs 2/0/1, programs 2/0/1, settings 3/2/0"));
-        QCOMPARE(copyBetween(m_to, back), QStringLiteral("logs 2/0/0, programs 2/0/0, settings 3/2/0"));
+        QCOMPARE(reportText(copyBetween(file, m_to)), QStringLiteral("logs 2/0/1, programs 2/0/1, settings 3/2/0"));
+        QCOMPARE(reportText(copyBetween(m_to, back)), QStringLiteral("logs 2/0/0, programs 2/0/0, settings 3/2/0"));
         const QString keyed[] = {QStringLiteral("site_id IS NOT NULL"), QStringLiteral("site_id IS NOT NULL"),
                                  QStringLiteral("program_id IS NOT NULL"), QStringLiteral("1=1")};
         const core::TableDef *tables[] = {&core::schema::logHeader(), &core::schema::logData(), &core::schema::programs(),
