@@ -67,6 +67,12 @@ private:
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     }
 
+    // The keys of a table's rows in stored order, joined by commas.
+    QString storedIds(const char *column, const char *table)
+    {
+        return testsupport::queryColumn(m_path, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(column, table)).join(QLatin1Char(','));
+    }
+
     QStringList listedIds()
     {
         QStringList ids;
@@ -263,8 +269,8 @@ private slots:
             box->button(QMessageBox::Yes)->click();
         });
         m_form->Action8->trigger();
-        QCOMPARE(query("SELECT group_concat(site_id) FROM (SELECT site_id FROM LogHeader ORDER BY rowid)"), QStringLiteral("p1,e1,n2"));
-        QCOMPARE(query("SELECT group_concat(record_id) FROM (SELECT record_id FROM LogData ORDER BY rowid)"), QStringLiteral("c,d"));
+        QCOMPARE(storedIds("site_id", "LogHeader"), QStringLiteral("p1,e1,n2"));
+        QCOMPARE(storedIds("record_id", "LogData"), QStringLiteral("c,d"));
         QCOMPARE(listedIds(), QStringList({"p1", "e1", "n2"}));
     }
 
@@ -390,7 +396,7 @@ private slots:
         QCOMPARE(m_dm->dbHeader.value("site_id").toString(), QStringLiteral("p1"));
         m_form->Action8->trigger();
         QCOMPARE(takeBoxes(), QStringList{"question: Protokoll wird gelöscht, bitte bestätigen."});
-        QCOMPARE(query("SELECT group_concat(site_id) FROM (SELECT site_id FROM LogHeader ORDER BY rowid)"), QStringLiteral("n1,e1,n2"));
+        QCOMPARE(storedIds("site_id", "LogHeader"), QStringLiteral("n1,e1,n2"));
         QCOMPARE(marked(), QList<int>({m_dm->dbHeader.currentIndex()}));
     }
 
@@ -429,6 +435,8 @@ private slots:
     // played back; the start says so in the status line and in a box.
     void aJournalSetAsideIsTold()
     {
+        if (testsupport::onServer())
+            QSKIP("a journal is the local file's");
         const QString folder = m_dir.filePath(QStringLiteral("mit journal"));
         QDir().mkpath(folder);
         const QString path = folder + QStringLiteral("/TarvLogs.db");
@@ -451,6 +459,8 @@ private slots:
     // while the window is open; the lists stay as they were read.
     void damageFoundAfterTheStartIsTold()
     {
+        if (testsupport::onServer())
+            QSKIP("the check of a file finds damage; a server keeps its data whole");
         testsupport::execSql(m_path, QStringLiteral("PRAGMA writable_schema=ON;"
                                                     "UPDATE sqlite_schema SET sql = 'CREATE INDEX LogData_site_id ON LogData(message)'"
                                                     " WHERE name = 'LogData_site_id';"));
@@ -464,6 +474,8 @@ private slots:
 
     void missingDatabaseIsReportedAndNotCreated()
     {
+        if (testsupport::onServer())
+            QSKIP("a missing file is the local database's case");
         const QString missing = m_dir.filePath(QStringLiteral("ordner mit leerzeichen/TarvLogs.db"));
         bool checked = false;
         m_form = std::make_unique<TForm1>();

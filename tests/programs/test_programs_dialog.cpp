@@ -35,6 +35,11 @@ private:
 
     core::TableObject &programs() { return m_dm->dbPrograms; }
     QString query(const QString &sql) { return testsupport::querySingle(m_db, sql); }
+    // A column of every program in stored order, joined by commas.
+    QString programColumn(const QString &column)
+    {
+        return testsupport::queryColumn(m_db, QStringLiteral("SELECT %1 FROM Programs ORDER BY rowid").arg(column)).join(QLatin1Char(','));
+    }
     QString currentName() { return programs().text(QStringLiteral("program_name")); }
 
     void openDatabase()
@@ -200,7 +205,7 @@ private slots:
         openDialog(2);
         type(m_dialog->DBEdit1, QStringLiteral("Drei geändert"));
         click(QStringLiteral("delete"));
-        QCOMPARE(query(QStringLiteral("SELECT group_concat(program_id) FROM Programs")), QStringLiteral("p1,p2,p4"));
+        QCOMPARE(programColumn(QStringLiteral("program_id")), QStringLiteral("p1,p2,p4"));
         QCOMPARE(programs().state(), State::Browse);
         QVERIFY(errors().isEmpty());
     }
@@ -227,10 +232,10 @@ private slots:
                  qPrintable(boxes().first()));
         QCOMPARE(programs().state(), State::Browse);
         QCOMPARE(programs().currentIndex(), 4);
-        QCOMPARE(query(QStringLiteral("SELECT program_name || '|' || ifnull(days,'null') || '|' || ifnull(sequence,'null') || '|' "
-                                      "|| ifnull(program_status,'null') || '|' || end_temperature FROM Programs WHERE rowid=5")),
+        QCOMPARE(query(QStringLiteral("SELECT program_name || '|' || COALESCE(CAST(days AS TEXT),'null') || '|' || COALESCE(CAST(sequence AS TEXT),'null') || '|' "
+                                      "|| COALESCE(CAST(program_status AS TEXT),'null') || '|' || end_temperature FROM Programs WHERE rowid=(SELECT max(rowid) FROM Programs)")),
                  QStringLiteral("Neues Aufheizprogramm|null|null|null|25"));
-        const QString id = query(QStringLiteral("SELECT program_id FROM Programs WHERE rowid=5"));
+        const QString id = query(QStringLiteral("SELECT program_id FROM Programs WHERE rowid=(SELECT max(rowid) FROM Programs)"));
         QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$")).match(id).hasMatch(),
                  qPrintable(id));
         QVERIFY(!shownLocked());
@@ -244,7 +249,7 @@ private slots:
         click(QStringLiteral("new"));
         QCOMPARE(programs().state(), State::Insert);
         QCOMPARE(query(QStringLiteral("SELECT count(*) FROM Programs WHERE program_name='Neues Aufheizprogramm'")), QStringLiteral("1"));
-        const QString firstId = query(QStringLiteral("SELECT program_id FROM Programs WHERE rowid=5"));
+        const QString firstId = query(QStringLiteral("SELECT program_id FROM Programs WHERE rowid=(SELECT max(rowid) FROM Programs)"));
         QVERIFY(programs().text(QStringLiteral("program_id")) != firstId);
     }
 
@@ -296,7 +301,7 @@ private slots:
         QVERIFY(errors().isEmpty());
         QCOMPARE(programs().state(), State::Browse);
         QCOMPARE(programs().currentIndex(), rowAfter);
-        QCOMPARE(query(QStringLiteral("SELECT ifnull(%1,'null') FROM Programs WHERE program_id='p%2'")
+        QCOMPARE(query(QStringLiteral("SELECT COALESCE(CAST(%1 AS TEXT),'null') FROM Programs WHERE program_id='p%2'")
                            .arg(control->dataField()).arg(startRow + 1)),
                  stored);
         if (action == QLatin1String("back") || action == QLatin1String("close box"))
@@ -327,8 +332,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, message);
         fourPrograms();
-        execSql(m_db, QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Programs "
-                                     "BEGIN SELECT RAISE(ABORT, 'Programme sind gesperrt'); END;"));
+        testsupport::refuseWrites(m_db, QStringLiteral("Programs"), QStringLiteral("UPDATE"), QStringLiteral("Programme sind gesperrt"));
         openDialog(2);
         auto *control = m_dialog->findChild<widgets::DBEdit *>(edit);
         type(control, typed);
@@ -345,8 +349,7 @@ private slots:
     void exportStopsWhenTheSaveIsRefused()
     {
         fourPrograms();
-        execSql(m_db, QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Programs "
-                                     "BEGIN SELECT RAISE(ABORT, 'Programme sind gesperrt'); END;"));
+        testsupport::refuseWrites(m_db, QStringLiteral("Programs"), QStringLiteral("UPDATE"), QStringLiteral("Programme sind gesperrt"));
         openDialog(2);
         type(m_dialog->DBEdit1, QStringLiteral("Drei neu"));
         click(QStringLiteral("export"));
@@ -373,6 +376,8 @@ private slots:
         QFETCH(QString, target);
         QFETCH(QStringList, boxes);
         QFETCH(bool, written);
+        if (testsupport::onServer() && target.startsWith(QLatin1String("TarvLogs.db")))
+            QSKIP("the database is on the server: no file of it to guard");
         fourPrograms();
         openDialog();
         m_target = target.isEmpty() ? QString() : m_dir.filePath(target);
@@ -456,7 +461,7 @@ private slots:
                                          .arg(name, named));
         if (yes) {
             QCOMPARE(programs().state(), State::Browse);
-            QCOMPARE(query(QStringLiteral("SELECT ifnull(%1,'') FROM Programs WHERE program_id='p3'").arg(control->dataField())), typed);
+            QCOMPARE(query(QStringLiteral("SELECT COALESCE(CAST(%1 AS TEXT),'') FROM Programs WHERE program_id='p3'").arg(control->dataField())), typed);
             if (action == QLatin1String("back"))
                 QTRY_VERIFY(m_dialog.isNull());
             return;
@@ -599,9 +604,9 @@ private slots:
         QCOMPARE(listed, (QStringList{"Eins|gleich", "Zwei|abweichend", "Anhydrit|neu"}));
         QVERIFY2(!sameCheckable, "a program equal to a stored one cannot be picked");
         QCOMPARE(boxes(), QStringList{"information: 1 von 1 Programmen übernommen."});
-        QCOMPARE(query(QStringLiteral("SELECT group_concat(program_name, ',') FROM Programs")),
+        QCOMPARE(programColumn(QStringLiteral("program_name")),
                  QStringLiteral("Eins,Zwei,Drei,Vier,Anhydrit"));
-        QCOMPARE(query(QStringLiteral("SELECT days||'|'||sequence||'|'||ifnull(program_status,'-')||'|'||end_temperature "
+        QCOMPARE(query(QStringLiteral("SELECT days||'|'||sequence||'|'||COALESCE(CAST(program_status AS TEXT),'-')||'|'||end_temperature "
                                       "FROM Programs WHERE program_name='Anhydrit'")),
                  QStringLiteral("7|20,25,30|-|20"));
         QCOMPARE(m_dialog->DBEdit1->text(), QStringLiteral("Anhydrit"));

@@ -95,7 +95,7 @@ private slots:
             {QStringLiteral("import-programs"), file, QStringLiteral("--take"), QStringLiteral("all"), QStringLiteral("--db"), m_db});
         QCOMPARE(take.code, 0);
         QCOMPARE(take.lines.last(), QStringLiteral("2 of 3 picked programs stored"));
-        QCOMPARE(testsupport::querySingle(m_db, QStringLiteral("SELECT group_concat(program_name||days, ',') FROM Programs")),
+        QCOMPARE(testsupport::queryColumn(m_db, QStringLiteral("SELECT program_name||days FROM Programs ORDER BY rowid")).join(QLatin1Char(',')),
                  QStringLiteral("Eins3,Eins4,Neu2"));
 
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));

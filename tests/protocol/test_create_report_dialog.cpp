@@ -411,7 +411,8 @@ void TestCreateReportDialog::cancelledSaveDialogWritesNothing()
     };
     QTest::mouseClick(shortProtocol ? m_dialog->Button4 : m_dialog->Button3, Qt::LeftButton);
     QCOMPARE(askedName, proposal);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("TarvLogs.db")});
+    // Only the database's own file, where the database is a file.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), testsupport::onServer() ? QStringList() : QStringList{QStringLiteral("TarvLogs.db")});
     QVERIFY(errors().isEmpty());
 }
 
@@ -436,6 +437,8 @@ void TestCreateReportDialog::exportFailureShowsItsCause()
     QFETCH(bool, shortProtocol);
     QFETCH(QString, name);
     QFETCH(QString, cause);
+    if (testsupport::onServer() && name.startsWith(QLatin1String("TarvLogs.db")))
+        QSKIP("the database is on the server: no file of it to guard");
     open();
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Ordner")));
     const QString target = m_dir->filePath(name);

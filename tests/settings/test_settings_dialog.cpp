@@ -209,9 +209,8 @@ private slots:
 
     void aFailedPostKeepsTheDialogOpen()
     {
-        testsupport::execSql(m_db, QStringLiteral(
-            "CREATE TRIGGER refuse BEFORE UPDATE ON Settings WHEN NEW.settings_value = 'gesperrt' "
-            "BEGIN SELECT RAISE(ABORT, 'Datenbank schreibgeschützt'); END;"));
+        testsupport::refuseWrites(m_db, QStringLiteral("Settings"), QStringLiteral("UPDATE"), QStringLiteral("Datenbank schreibgeschützt"),
+                                  QStringLiteral("NEW.settings_value = 'gesperrt'"));
         core::TDM &dm = openDatabase();
         QPointer<Tfrm_setting> dialog = open(dm);
         widgets::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
