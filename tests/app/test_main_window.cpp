@@ -218,7 +218,8 @@ private slots:
         // The status line names the database in use.
         const auto *database = form.StatusBar1->findChild<QLabel *>(QStringLiteral("databaseLabel"));
         QVERIFY(database && database->isVisible());
-        QCOMPARE(database->text(), QStringLiteral("Datenbank: ") + QDir::toNativeSeparators(m_path));
+        // A file's path as Windows writes it; a server's address as given.
+        QCOMPARE(database->text(), QStringLiteral("Datenbank: ") + (testsupport::onServer() ? m_path : QDir::toNativeSeparators(m_path)));
         QVERIFY(form.PageControl1->geometry().top() >= form.ActionToolBar1->geometry().bottom());
     }
 
