@@ -23,6 +23,16 @@ QString whereAddressedAsStored(const TableDef &table, RowAddress address, Dialec
     return sql;
 }
 
+// "f1,...,fn,rowid": what a read gives and what a server's bulk insert takes.
+QString fieldsAndRowid(const TableDef &table)
+{
+    QStringList columns;
+    for (const FieldDef &field : table.fields)
+        columns << field.name;
+    columns << QStringLiteral("rowid");
+    return columns.join(QLatin1Char(','));
+}
+
 } // namespace
 
 QString sameAs(Dialect dialect)
@@ -60,11 +70,7 @@ QStringList createIndexSql(const TableDef &table)
 QString selectSql(const TableDef &table, const QString &condition, const QString &detailField, const QString &orderBy,
                   Dialect dialect)
 {
-    QStringList columns;
-    for (const FieldDef &field : table.fields)
-        columns << field.name;
-    columns << QStringLiteral("rowid");
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QLatin1Char(',')), table.name);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(fieldsAndRowid(table), table.name);
     QStringList conditions;
     if (!condition.trimmed().isEmpty())
         conditions << QStringLiteral("(%1)").arg(condition);
@@ -93,11 +99,7 @@ QString insertSql(const TableDef &table, Dialect dialect)
 
 QString copyInSql(const TableDef &table)
 {
-    QStringList columns;
-    for (const FieldDef &field : table.fields)
-        columns << field.name;
-    columns << QStringLiteral("rowid");
-    return QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table.name, columns.join(QLatin1Char(',')));
+    return QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table.name, fieldsAndRowid(table));
 }
 
 QString reserveRowidsSql(const TableDef &table)
