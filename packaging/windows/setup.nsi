@@ -114,6 +114,12 @@ Function ${PREFIX}WaitUntilFree
         ${Else}
             MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} läuft noch: $INSTDIR\$R8 ist in Gebrauch.$\r$\n$\r$\nBitte schließen Sie alle Fenster von ${PRODUCT} und wählen Sie Wiederholen." /SD IDCANCEL IDRETRY retry
         ${EndIf}
+        ; Given up: the program file the hand-over moved aside gets its name back, so the old
+        ; version still starts.
+        ${If} $Handover == 1
+        ${AndIfNot} ${FileExists} "$INSTDIR\${PROGRAM}"
+            Rename "$INSTDIR\AufzeichnungHeizung.old" "$INSTDIR\${PROGRAM}"
+        ${EndIf}
         Abort "${PRODUCT} läuft noch: $INSTDIR\$R8 ist in Gebrauch."
         retry:
         StrCpy $R9 0
