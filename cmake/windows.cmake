@@ -76,7 +76,13 @@ if(CMAKE_HOST_UNIX)
         /usr/share/common-licenses/LGPL-3 LGPL-3.txt
         /usr/share/common-licenses/GPL-3 GPL-3.txt
         /usr/share/doc/gcc-mingw-w64-base/copyright GCC-Laufzeit.txt
-        /usr/share/doc/mingw-w64-common/copyright MinGW-w64.txt)
+        /usr/share/doc/mingw-w64-common/copyright MinGW-w64.txt
+        /usr/share/doc/libfreetype6/copyright FreeType.txt
+        /usr/share/doc/libharfbuzz0b/copyright HarfBuzz.txt
+        /usr/share/doc/libpng16-16/copyright libpng.txt
+        /usr/share/doc/zlib1g/copyright zlib.txt
+        /usr/share/doc/libpcre2-16-0/copyright PCRE2.txt
+        /usr/share/doc/libjpeg62-turbo/copyright libjpeg.txt)
 endif()
 set(TARV_LICENSE_TEXTS "${tarv_default_license_texts}" CACHE STRING "Pairs of a licence text's file and its name in licenses/")
 set(tarv_license_texts ${TARV_LICENSE_TEXTS})

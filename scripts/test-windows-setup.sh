@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -n "${DISPLAY_OF_SETUP_TEST:-}" ] \
-    || exec xvfb-run -a -s '-screen 0 1600x900x24' env DISPLAY_OF_SETUP_TEST=1 "$0" "$@"
+    || exec xvfb-run -a -s '-screen 0 1600x900x24' env DISPLAY_OF_SETUP_TEST=1 "$PWD/scripts/test-windows-setup.sh"
 root=$PWD
 out=$root/build-windows
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
@@ -94,10 +94,8 @@ cp "$folder/TarvLogs.db" "$work/TarvLogs.db"
 # The uninstaller goes on from a copy of itself in the temporary folder: wait for every process.
 wine "$folder/Uninstall.exe" /S || fail "the silent uninstall ended with code $?"
 timeout 120 wineserver -w || fail "the uninstall has not ended after two minutes"
-for file in AufzeichnungHeizung.exe tarvlog.exe Qt6Core.dll platforms licenses Uninstall.exe \
-    "AufzeichnungHeizung-$newer-setup.exe"; do
-    [ ! -e "$folder/$file" ] || fail "the uninstall left $file"
-done
+left=$(cd "$folder" && ls -A | grep -vx -e TarvLogs.db -e Datenbank.ini -e Sicherung || true)
+[ -z "$left" ] || fail "the uninstall left more than the user's data: $(echo $left)"
 cmp -s "$folder/TarvLogs.db" "$work/TarvLogs.db" || fail "the uninstall did not keep TarvLogs.db as it was"
 [ -z "$(registry DisplayName)" ] || fail "the uninstall left its entry"
 [ ! -e "$shortcut" ] || fail "the uninstall left the Start menu entry"
