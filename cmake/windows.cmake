@@ -71,8 +71,10 @@ install(FILES ${tarv_libpq_prefix}/LICENSE.txt DESTINATION licenses RENAME OpenS
 # texts: on the Debian build machine its own copies; a build elsewhere names them in
 # TARV_LICENSE_TEXTS.
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/windows/Lizenzen.txt DESTINATION licenses)
-if(CMAKE_HOST_UNIX)
-    set(tarv_default_license_texts
+if(DEFINED TARV_LICENSE_TEXTS)
+    set(tarv_license_texts ${TARV_LICENSE_TEXTS})
+elseif(CMAKE_HOST_UNIX)
+    set(tarv_license_texts
         /usr/share/common-licenses/LGPL-3 LGPL-3.txt
         /usr/share/common-licenses/GPL-3 GPL-3.txt
         /usr/share/doc/gcc-mingw-w64-base/copyright GCC-Laufzeit.txt
@@ -84,8 +86,6 @@ if(CMAKE_HOST_UNIX)
         /usr/share/doc/libpcre2-16-0/copyright PCRE2.txt
         /usr/share/doc/libjpeg62-turbo/copyright libjpeg.txt)
 endif()
-set(TARV_LICENSE_TEXTS "${tarv_default_license_texts}" CACHE STRING "Pairs of a licence text's file and its name in licenses/")
-set(tarv_license_texts ${TARV_LICENSE_TEXTS})
 while(tarv_license_texts)
     list(POP_FRONT tarv_license_texts tarv_license_file tarv_license_name)
     if(NOT EXISTS ${tarv_license_file})
