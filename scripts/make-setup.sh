@@ -4,6 +4,7 @@
 # VERSION (four numbers) defaults to the build's; OUTFILE to build-windows/AufzeichnungHeizung-<VERSION>-setup.exe.
 # The program folder comes from build-windows/AufzeichnungHeizung-<build version>-win64.zip: another
 # VERSION gives a setup of the same programs that says it is that version.
+# SETUP_COMPRESSOR=zlib packs faster and bigger than the delivered setup's solid LZMA (for tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -33,6 +34,8 @@ windows() { sed 's|^\./||; s|/|\\|g'; }
 
 publisher=$(sed -n 's/.*\.companyName = QStringLiteral("\(.*\)").*/\1/p' about/maker_info.h)
 [ -n "$publisher" ] || { echo "No company name in about/maker_info.h" >&2; exit 1; }
-makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DPUBLISHER="$publisher" \
+compressor=()
+[ -z "${SETUP_COMPRESSOR:-}" ] || compressor=("-XSetCompressor /FINAL $SETUP_COMPRESSOR")
+makensis -V2 -INPUTCHARSET UTF8 "${compressor[@]}" -DVERSION="$version" -DPUBLISHER="$publisher" \
     -DSTAGE="$stage" -DFILES="$work/files.nsh" -DOUTFILE="$setup" packaging/windows/setup.nsi
 ls -l "$setup"

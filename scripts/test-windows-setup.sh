@@ -21,7 +21,7 @@ mkdir -p "$work"
 # The same programs as a newer version: only the setup's own version differs (the programs'
 # version is compiled in), so the uninstall entry's DisplayVersion tells which setup ran last.
 newer=${version%.*}.$((${version##*.} + 1))
-scripts/make-setup.sh "$newer" "$work/AufzeichnungHeizung-$newer-setup.exe" >/dev/null
+SETUP_COMPRESSOR=zlib scripts/make-setup.sh "$newer" "$work/AufzeichnungHeizung-$newer-setup.exe" >/dev/null
 
 trap 'wineserver -k 2>/dev/null || true' EXIT
 . scripts/wine-prefix.sh
@@ -30,7 +30,8 @@ fresh_wine_prefix "$out/wine-setup"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\AufzeichnungHeizung'
 # registry NAME: a value of the uninstall entry, empty when there is none.
 registry() { wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z]* *//p"; }
-unix_path() { winepath -u "$(wine cmd /c echo "$1" | tr -d '\r')" | sed 's|/$||'; }
+# unix_path TEXT: the folder a Windows path with variables names (Wine's echo quotes it: blanks).
+unix_path() { winepath -u "$(wine cmd /c echo "$1" | tr -d '\r"')" | sed 's|/$||'; }
 # wait_until SECONDS COMMAND...: true as soon as the command succeeds, false when the time is up.
 wait_until() {
     local seconds=$1
@@ -80,6 +81,8 @@ wait "$program" || fail "the window program ended with code $? when closed"
 timeout 120 tail --pid="$update" -f /dev/null || fail "the update has not ended two minutes after the program did"
 wait "$update" || fail "the update ended with code $?"
 wait_until 60 main_window || fail "the update did not start the new version"
+sleep 2
+import -window root "$work/window-updated.png" || fail "no screenshot of the updated window program"
 wine taskkill /im AufzeichnungHeizung.exe >/dev/null
 wait_until 60 no_main_window || fail "the new version's window did not close"
 [ "$(registry DisplayVersion)" = "$newer" ] || fail "after the update the uninstall entry says '$(registry DisplayVersion)', not $newer"
@@ -99,4 +102,4 @@ left=$(cd "$folder" && ls -A | grep -vx -e TarvLogs.db -e Datenbank.ini -e Siche
 cmp -s "$folder/TarvLogs.db" "$work/TarvLogs.db" || fail "the uninstall did not keep TarvLogs.db as it was"
 [ -z "$(registry DisplayName)" ] || fail "the uninstall left its entry"
 [ ! -e "$shortcut" ] || fail "the uninstall left the Start menu entry"
-echo "Setup test passed; the installed window program as shown: $work/window.png"
+echo "Setup test passed; the installed window program as shown: $work/window.png, after the update: $work/window-updated.png"
