@@ -73,9 +73,12 @@ import -window root "$work/window.png" || fail "no screenshot of the window prog
 # folder, its own file moved to the ".old" name, the package started with " -gm1 -y".
 cp "$work/AufzeichnungHeizung-$newer-setup.exe" "$folder/"
 mv "$folder/AufzeichnungHeizung.exe" "$folder/AufzeichnungHeizung.old"
+# tarvlog.exe is not in use: a setup that did not wait would replace it at once.
+written=$(stat -c %Z "$folder/tarvlog.exe")
 wine "$folder/AufzeichnungHeizung-$newer-setup.exe" -gm1 -y & update=$!
 sleep 3
-kill -0 "$update" 2>/dev/null || fail "the update did not wait for the running program to end"
+kill -0 "$update" 2>/dev/null && [ "$(stat -c %Z "$folder/tarvlog.exe")" = "$written" ] \
+    || fail "the update did not wait for the running program to end"
 wine taskkill /im AufzeichnungHeizung.exe >/dev/null
 wait "$program" || fail "the window program ended with code $? when closed"
 timeout 120 tail --pid="$update" -f /dev/null || fail "the update has not ended two minutes after the program did"
@@ -87,6 +90,7 @@ wine taskkill /im AufzeichnungHeizung.exe >/dev/null
 wait_until 60 no_main_window || fail "the new version's window did not close"
 [ "$(registry DisplayVersion)" = "$newer" ] || fail "after the update the uninstall entry says '$(registry DisplayVersion)', not $newer"
 [ -f "$folder/AufzeichnungHeizung.exe" ] || fail "no AufzeichnungHeizung.exe after the update"
+[ "$(stat -c %Z "$folder/tarvlog.exe")" != "$written" ] || fail "the update did not replace the program files"
 [ ! -e "$folder/AufzeichnungHeizung.old" ] || fail "the update left AufzeichnungHeizung.old"
 tarvlog list | tr -d '\r' | cmp -s - "$work/logs.txt" || fail "the update did not keep the imported log"
 
