@@ -101,8 +101,8 @@ cp "$folder/TarvLogs.db" "$work/TarvLogs.db"
 # The uninstaller goes on from a copy of itself in the temporary folder: wait for every process.
 wine "$folder/Uninstall.exe" /S || fail "the silent uninstall ended with code $?"
 timeout 120 wineserver -w || fail "the uninstall has not ended after two minutes"
-left=$(cd "$folder" && ls -A | grep -vx -e TarvLogs.db -e Datenbank.ini -e Sicherung || true)
-[ -z "$left" ] || fail "the uninstall left more than the user's data: $(echo $left)"
+left=$(find "$folder" -mindepth 1 -maxdepth 1 ! -name TarvLogs.db ! -name Datenbank.ini ! -name Sicherung -printf '%f ')
+[ -z "$left" ] || fail "the uninstall left more than the user's data: $left"
 cmp -s "$folder/TarvLogs.db" "$work/TarvLogs.db" || fail "the uninstall did not keep TarvLogs.db as it was"
 [ -z "$(registry DisplayName)" ] || fail "the uninstall left its entry"
 [ ! -e "$shortcut" ] || fail "the uninstall left the Start menu entry"
