@@ -123,6 +123,7 @@ TForm1::TForm1(QWidget *parent)
     m_databaseLabel = new QLabel(StatusBar1);
     m_databaseLabel->setObjectName(QStringLiteral("databaseLabel"));
     StatusBar1->addPermanentWidget(m_databaseLabel);
+    StatusBar1->installEventFilter(this);
 
     // The client area holds the tool bar and the status bar; the window is
     // centred for when it is not maximised.
@@ -172,10 +173,8 @@ void TForm1::setDataModule(core::TDM *dm)
     // at the start, a failed backup, damage found after the start) stands in
     // the status line and is shown in a box.
     m_dm->setNoticeHandler([this](const QString &text) {
-        // The status line paints its message across its whole width: cut to the
-        // room left of the database's name, the whole text in the box below.
-        const int room = StatusBar1->width() - m_databaseLabel->width() - 3 * StatusBar1->fontMetrics().averageCharWidth();
-        StatusBar1->showMessage(StatusBar1->fontMetrics().elidedText(text.simplified(), Qt::ElideRight, qMax(room, 0)));
+        m_notice = text.simplified();
+        showNotice();
         widgets::showWarning(text);
     });
     for (widgets::DBGrid *grid : {DBGrid1, DBGrid2, DBGrid3}) {
@@ -206,8 +205,18 @@ void TForm1::FormShow()
     }
 }
 
+// The status line paints its message across its whole width: cut to the room
+// left of the database's name (the whole text stands in the box shown with it).
+void TForm1::showNotice()
+{
+    const int room = StatusBar1->width() - m_databaseLabel->sizeHint().width() - 3 * StatusBar1->fontMetrics().averageCharWidth();
+    StatusBar1->showMessage(StatusBar1->fontMetrics().elidedText(m_notice, Qt::ElideRight, qMax(room, 0)));
+}
+
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Resize && watched == StatusBar1 && !m_notice.isEmpty() && !StatusBar1->currentMessage().isEmpty())
+        showNotice();
     // The lists take their new size after the window's own resize event, so
     // the rule runs when the visible list has been laid out anew.
     if (event->type() == QEvent::Resize && watched == PageControl1->currentWidget())

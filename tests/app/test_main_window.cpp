@@ -50,6 +50,21 @@ private:
 
     QString query(const char *sql) { return querySingle(m_path, QString::fromUtf8(sql)); }
 
+    // The status line shows the notice, cut with "…" where it would run
+    // into the database's name, which stays whole beside it.
+    bool statusShows(const QString &notice) const
+    {
+        const QString shown = m_form->StatusBar1->currentMessage();
+        const QLabel *label = m_form->StatusBar1->findChild<QLabel *>(QStringLiteral("databaseLabel"));
+        const int room = m_form->StatusBar1->width() - label->sizeHint().width();
+        const bool fits = m_form->StatusBar1->fontMetrics().horizontalAdvance(shown) < room;
+        const bool whole = shown == notice.simplified();
+        const bool cut = shown.endsWith(QChar(0x2026)) && notice.simplified().startsWith(shown.chopped(1));
+        if (!fits || !(whole || cut))
+            qWarning("status line: %s", qPrintable(shown));
+        return fits && (whole || cut);
+    }
+
     void startWith(const QString &databasePath)
     {
         m_form = std::make_unique<TForm1>();
@@ -451,7 +466,7 @@ private slots:
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().contains(QStringLiteral("Journal")) && told.first().contains(QStringLiteral("-vorgefunden.db")),
                  qPrintable(told.first()));
-        QCOMPARE(m_form->StatusBar1->currentMessage(), told.first());
+        QVERIFY(statusShows(told.first()));
         QCOMPARE(m_form->DBGrid1->model()->rowCount(), m_dm->dbHeader.recordCount());
         QVERIFY(m_dm->dbHeader.recordCount() > 0);
     }
@@ -469,7 +484,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(errors().size(), 1, 10000);
         const QStringList told = takeErrors();
         QVERIFY2(told.first().contains(QStringLiteral("beschädigt")), qPrintable(told.first()));
-        QCOMPARE(m_form->StatusBar1->currentMessage(), told.first());
+        QVERIFY(statusShows(told.first()));
         QCOMPARE(m_form->DBGrid1->model()->rowCount(), 4);
     }
 

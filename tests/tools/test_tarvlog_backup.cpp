@@ -78,7 +78,7 @@ private slots:
         QFile::copy(m_db, bad);
         QFile f(bad);
         QVERIFY(f.resize(f.size() - 100));
-        const testsupport::ToolRun restore = runTarvlog({"restore", bad, "--db", m_db});
+        const testsupport::ToolRun restore = runTarvlog({"restore", bad, "--force", "--db", m_db});
         QCOMPARE(restore.code, 1);
         QVERIFY2(restore.err.contains("beschädigt"), qPrintable(restore.err));
         QCOMPARE(logNames(m_db), QStringLiteral("Alpha,Beta"));
