@@ -194,11 +194,16 @@ void TForm1::FormShow()
 {
     if (m_updateCheck)
         m_updateCheck();
+    QString location;
     try {
         const QString path = m_databasePath.isEmpty() ? core::defaultDatabase(platform::programFolder()) : m_databasePath;
-        m_databaseLabel->setText(QStringLiteral("Datenbank: %1").arg(core::locationForDisplay(path)));
+        location = core::locationForDisplay(path);
+        m_databaseLabel->setText(QStringLiteral("Datenbank: %1").arg(location));
         m_dm->openDatabase(path);
     } catch (const std::exception &e) {
+        // The status line must not name as in use a database the program could not reach.
+        m_databaseLabel->setText(location.isEmpty() ? QStringLiteral("Nicht verbunden")
+                                                    : QStringLiteral("Nicht verbunden – versucht: %1").arg(location));
         widgets::showErrorBox(QStringLiteral("Can't open database.\r") + core::errorText(e));
     }
 }

@@ -15,7 +15,7 @@ int backupCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
     QStringList args = arguments;
     const QString path = tarvlog::takeDatabasePath(args);
     if (!args.isEmpty())
-        throw core::Error(QStringLiteral("unexpected argument '%1'").arg(args.first()));
+        throw core::Error(tarvlog::unexpectedArgument(args.first()));
     core::TDM dm;
     tarvlog::openDatabase(dm, path, err);
     out << QDir::toNativeSeparators(dm.backUp()) << '\n';
@@ -27,7 +27,7 @@ int restoreCommand(const QStringList &arguments, QTextStream &out, QTextStream &
     QStringList args = arguments;
     const QString path = tarvlog::takeDatabasePath(args);
     if (args.size() != 1)
-        throw core::Error(QStringLiteral("restore needs one FILE"));
+        throw core::Error(QStringLiteral("restore braucht eine DATEI: die Sicherung, die an die Stelle der Datenbank tritt."));
     const QString replaced = core::restoreDatabase(args.first(), path, QDateTime::currentDateTime());
     out << QStringLiteral("„%1“ wiederhergestellt aus „%2“.").arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(args.first()))
         << '\n';
@@ -38,5 +38,5 @@ int restoreCommand(const QStringList &arguments, QTextStream &out, QTextStream &
 
 } // namespace
 
-TARVLOG_COMMAND("backup", "backup [--db FILE]", backupCommand);
-TARVLOG_COMMAND("restore", "restore FILE [--db FILE]", restoreCommand);
+TARVLOG_COMMAND("backup", "backup [--db DATEI]", backupCommand);
+TARVLOG_COMMAND("restore", "restore DATEI [--db DATEI]", restoreCommand);
