@@ -581,8 +581,8 @@ private slots:
         type(m_dialog->DBEdit3, QStringLiteral("20,95"));
         type(m_dialog->DBEdit4, QStringLiteral("95"));
         QCoreApplication::processEvents();
-        const QStringList findings{"Temperatur 2 „95“ liegt nicht zwischen 5 und 90 °C.",
-                                   "Die Anzahl der Tage 999 liegt nicht zwischen 1 und 365.",
+        const QStringList findings{"Die Anzahl der Tage 999 liegt nicht zwischen 1 und 365.",
+                                   "Temperatur 2 „95“ liegt nicht zwischen 5 und 90 °C.",
                                    "Die Temperatur nach Programmende 95 liegt nicht zwischen 5 und 90 °C."};
         QCOMPARE(m_dialog->Label6->text().split(QLatin1Char('\n')), findings);
         QScrollArea *notes = m_dialog->Notes;
