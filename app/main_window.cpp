@@ -30,6 +30,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
+#include <algorithm>
 #include <QToolButton>
 
 const QList<int> TForm1::columnShares{35, 10, 35, 10, 10};
@@ -116,13 +117,15 @@ TForm1::TForm1(QWidget *parent)
     connect(DBGrid3, &widgets::DBGrid::gridDoubleClicked, Action3, &QAction::trigger);
 
     StatusBar1 = new QStatusBar(this);
-    StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(false);
     setStatusBar(StatusBar1);
     // Which database the lists show: the local file or a server's, for every office PC alike.
     m_databaseLabel = new QLabel(StatusBar1);
     m_databaseLabel->setObjectName(QStringLiteral("databaseLabel"));
     StatusBar1->addPermanentWidget(m_databaseLabel);
+    // 19 pixels high, or more where the font's line needs it (Tahoma on
+    // Windows does): the bar keeps 3 pixels above its widgets and 2 below.
+    StatusBar1->setFixedHeight(std::max(19, m_databaseLabel->sizeHint().height() + 5));
 
     // The client area holds the tool bar and the status bar; the window is
     // centred for when it is not maximised.
