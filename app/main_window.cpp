@@ -30,6 +30,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
+#include <algorithm>
 #include <QToolButton>
 
 const QList<int> TForm1::columnShares{35, 10, 35, 10, 10};
@@ -116,7 +117,6 @@ TForm1::TForm1(QWidget *parent)
     connect(DBGrid3, &widgets::DBGrid::gridDoubleClicked, Action3, &QAction::trigger);
 
     StatusBar1 = new QStatusBar(this);
-    StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(false);
     setStatusBar(StatusBar1);
     // Which database the lists show: the local file or a server's, for every office PC alike.
@@ -124,6 +124,9 @@ TForm1::TForm1(QWidget *parent)
     m_databaseLabel->setObjectName(QStringLiteral("databaseLabel"));
     StatusBar1->addPermanentWidget(m_databaseLabel);
     StatusBar1->installEventFilter(this);
+    // 19 pixels high, or more where the font's line needs it (Tahoma on
+    // Windows does): the bar keeps 3 pixels above its widgets and 2 below.
+    StatusBar1->setFixedHeight(std::max(19, m_databaseLabel->sizeHint().height() + 5));
 
     // The client area holds the tool bar and the status bar; the window is
     // centred for when it is not maximised.
@@ -196,11 +199,16 @@ void TForm1::FormShow()
 {
     if (m_updateCheck)
         m_updateCheck();
+    QString location;
     try {
         const QString path = m_databasePath.isEmpty() ? core::defaultDatabase(platform::programFolder()) : m_databasePath;
-        m_databaseLabel->setText(QStringLiteral("Datenbank: %1").arg(core::locationForDisplay(path)));
+        location = core::locationForDisplay(path);
+        m_databaseLabel->setText(QStringLiteral("Datenbank: %1").arg(location));
         m_dm->openDatabase(path);
     } catch (const std::exception &e) {
+        // The status line must not name as in use a database the program could not reach.
+        m_databaseLabel->setText(location.isEmpty() ? QStringLiteral("Nicht verbunden")
+                                                    : QStringLiteral("Nicht verbunden – versucht: %1").arg(location));
         widgets::showErrorBox(QStringLiteral("Can't open database.\r") + core::errorText(e));
     }
 }

@@ -74,7 +74,17 @@ xvfb-run -a -s '-screen 0 1600x900x24' bash -c '
     wine taskkill /im AufzeichnungHeizung.exe >/dev/null
     wait $program
 ' _ "$program/AufzeichnungHeizung.exe" "$smoke/window.png" || fail "the window program did not start and end"
-echo "Windows tests and smoke test passed; the window as shown: $smoke/window.png"
+# Every window again with the windows platform plugin and Wine's Tahoma on a virtual display, looked
+# over for captions and labels that their controls cut; the pictures stay in smoke/windows.
+mkdir -p "$smoke/windows"
+# The desktop of the window program's run must be gone, not going, or no window can be made.
+wineserver -k 2>/dev/null || true
+wineserver -w
+WINEPATH="$(winepath -w "$prefix/bin");$(winepath -w "$libpq/bin")" TARV_PICTURES=$(winepath -w "$smoke/windows") \
+    xvfb-run -a -s '-screen 0 1600x900x24' wine "$out/tests/test_dialog_pictures.exe" -platform windows \
+    -o "$(winepath -w "$smoke/windows/result.txt"),txt" >/dev/null 2>&1 \
+    || fail "a window cuts a text (see $smoke/windows/result.txt)"
+echo "Windows tests and smoke test passed; the window as shown: $smoke/window.png, every window: $smoke/windows"
 
 echo "== the setup program"
 wineserver -k 2>/dev/null || true

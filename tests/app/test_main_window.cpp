@@ -488,6 +488,25 @@ private slots:
         QCOMPARE(m_form->DBGrid1->model()->rowCount(), 4);
     }
 
+    // A server that does not answer: the status line says the program is not
+    // connected and names the server it tried, without the password.
+    void anUnreachableServerIsNamedAsNotConnected()
+    {
+        m_form = std::make_unique<TForm1>();
+        m_dm = std::make_unique<core::TDM>();
+        m_form->setDataModule(m_dm.get());
+        // Port 1 on this machine: refused at once.
+        m_form->setDatabasePath(QStringLiteral("postgresql://technik:geheim@127.0.0.1:1/tarvlogs"));
+        m_form->show();
+        const QStringList told = takeErrors();
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().startsWith(QStringLiteral("Can't open database.\r")));
+        const auto *database = m_form->StatusBar1->findChild<QLabel *>(QStringLiteral("databaseLabel"));
+        QVERIFY(database->isVisible());
+        QCOMPARE(database->text(), QStringLiteral("Nicht verbunden – versucht: postgresql://technik@127.0.0.1:1/tarvlogs"));
+        QCOMPARE(m_form->DBGrid1->model()->rowCount(), 0);
+    }
+
     void missingDatabaseIsReportedAndNotCreated()
     {
         if (testsupport::onServer())
@@ -507,6 +526,8 @@ private slots:
         QVERIFY(told.first().startsWith(QStringLiteral("Can't open database.\r")));
         QVERIFY(told.first().contains(QDir::toNativeSeparators(missing)));
         QVERIFY(!QFile::exists(missing));
+        QCOMPARE(m_form->StatusBar1->findChild<QLabel *>(QStringLiteral("databaseLabel"))->text(),
+                 QStringLiteral("Nicht verbunden – versucht: ") + QDir::toNativeSeparators(missing));
         QCOMPARE(m_form->DBGrid1->model()->rowCount(), 0);
         QSignalSpy quit(qApp, &QCoreApplication::aboutToQuit);
         m_form->Action6->trigger();

@@ -46,10 +46,10 @@ void TestTarvlogPdf::protocolOfAStoredLog()
 
     const QString target = dir.filePath(QStringLiteral("a1.pdf"));
     const testsupport::ToolRun written = runTarvlog({QStringLiteral("pdf"), QStringLiteral("a1"), target, QStringLiteral("--db"), db});
-    if (written.err.contains(QStringLiteral("needs a QGuiApplication")))
+    if (written.err.contains(QStringLiteral("braucht eine QGuiApplication")))
         QSKIP("this tarvlog is built without the GUI side of Qt");
     QVERIFY2(written.code == 0, qPrintable(written.err));
-    QCOMPARE(written.out, QStringLiteral("Pages=4 Lines=36 written to ") + target);
+    QCOMPARE(written.out, QStringLiteral("4 Seiten mit 36 Zeilen in „%1“ geschrieben.").arg(target));
     const QString cover = pageText(target, 1);
     QVERIFY2(cover.contains(QStringLiteral("Heizdienst Muster GmbH")), qPrintable(cover));
     QVERIFY2(cover.contains(QStringLiteral("Baustelle Eins")), qPrintable(cover));
@@ -60,7 +60,7 @@ void TestTarvlogPdf::protocolOfAStoredLog()
     const testsupport::ToolRun injected = runTarvlog({QStringLiteral("pdf"), QStringLiteral("x' or '1'='1"), other,
                                      QStringLiteral("--db"), db});
     QCOMPARE(injected.code, 1);
-    QVERIFY2(injected.err.endsWith(QStringLiteral("No log with site_id x' or '1'='1")), qPrintable(injected.err));
+    QVERIFY2(injected.err.endsWith(QStringLiteral("Keine Aufzeichnung mit site_id „x' or '1'='1“.")), qPrintable(injected.err));
     QVERIFY(!QFile::exists(other));
 
     const testsupport::ToolRun usage = runTarvlog({QStringLiteral("pdf"), QStringLiteral("a1")});
@@ -84,10 +84,10 @@ void TestTarvlogPdf::shortProtocolOfAStoredLog()
     const QString target = dir.filePath(QStringLiteral("Kurzprotokoll - Baustelle Eins.pdf"));
     const testsupport::ToolRun written = runTarvlog({QStringLiteral("pdf"), QStringLiteral("a1"), target,
                                                      QStringLiteral("--short"), QStringLiteral("--db"), db});
-    if (written.err.contains(QStringLiteral("needs a QGuiApplication")))
+    if (written.err.contains(QStringLiteral("braucht eine QGuiApplication")))
         QSKIP("this tarvlog is built without the GUI side of Qt");
     QVERIFY2(written.code == 0, qPrintable(written.err));
-    QCOMPARE(written.out, QStringLiteral("Pages=3 Lines=4 written to ") + target);
+    QCOMPARE(written.out, QStringLiteral("3 Seiten mit 4 Zeilen in „%1“ geschrieben.").arg(target));
     QVERIFY(pageText(target, 1).contains(QStringLiteral("Lauf: 1 Std. 0 Min.")));
     const QString days = pageText(target, 2).simplified();
     QVERIFY2(days.contains(QStringLiteral("Tagesübersicht")), qPrintable(days));
@@ -134,7 +134,7 @@ void TestTarvlogPdf::shortProtocolAgreesWithTheSummary()
     QCOMPARE(summary.code, 0);
     const QString target = dir.filePath(QStringLiteral("kurz.pdf"));
     const testsupport::ToolRun written = runTarvlog({"pdf", "a1", target, "--short", "--db", db});
-    if (written.err.contains(QStringLiteral("needs a QGuiApplication")))
+    if (written.err.contains(QStringLiteral("braucht eine QGuiApplication")))
         QSKIP("this tarvlog is built without the GUI side of Qt");
     QVERIFY2(written.code == 0, qPrintable(written.err));
 
@@ -220,7 +220,7 @@ void TestTarvlogPdf::refusesWhatItMustNotTouch()
     if (!existed && QFileInfo::exists(target))
         QFile::remove(target);
 
-    if (run.err.contains(QStringLiteral("needs a QGuiApplication")))
+    if (run.err.contains(QStringLiteral("braucht eine QGuiApplication")))
         QSKIP("this tarvlog is built without the GUI side of Qt");
     QCOMPARE(run.code, 1);
     QCOMPARE(run.out, QString());

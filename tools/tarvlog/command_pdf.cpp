@@ -3,7 +3,7 @@
 
 #include "core/common/error.h"
 #include "core/data/data_module.h"
-#include "core/schema/field_names.h"
+
 #include "core/protocol/protocol_report.h"
 #include "core/protocol/short_protocol_report.h"
 
@@ -17,19 +17,18 @@ int pdfCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const QString database = tarvlog::takeDatabasePath(args);
     const bool shortProtocol = args.removeAll(QStringLiteral("--short")) > 0;
     if (args.size() != 2) {
-        err << "usage: tarvlog pdf SITE_ID OUT.pdf [--short] [--db FILE]\n";
+        err << QStringLiteral("Aufruf: tarvlog pdf SITE_ID ZIEL.pdf [--short] [--db DATEI]\n");
         return 2;
     }
     // Fonts and the PDF painter need the GUI side of Qt (no window is shown).
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        throw core::Error(QStringLiteral("tarvlog pdf needs a QGuiApplication"));
+        throw core::Error(QStringLiteral("tarvlog pdf braucht eine QGuiApplication."));
 
     const QString &siteId = args.at(0);
     const QString &target = args.at(1);
     core::TDM dm;
     tarvlog::openDatabase(dm, database, err, core::Access::ReadOnly);
-    if (!dm.dbHeader.locate(core::fields::site_id, siteId))
-        throw core::Error(QStringLiteral("No log with site_id %1").arg(siteId));
+    tarvlog::locateLog(dm, siteId);
     const core::protocol::CompanyTexts company = core::protocol::readCompanyTexts(dm.dbPostavke);
     int pages = 0;
     if (shortProtocol) {
@@ -41,10 +40,10 @@ int pdfCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
         report.writePdf(target);
         pages = report.layout().sheetCount();
     }
-    out << "Pages=" << pages << " Lines=" << dm.dbData.recordCount() << " written to " << target << '\n';
+    out << QStringLiteral("%1 Seiten mit %2 Zeilen in „%3“ geschrieben.").arg(pages).arg(dm.dbData.recordCount()).arg(target) << '\n';
     return 0;
 }
 
 } // namespace
 
-TARVLOG_COMMAND("pdf", "pdf SITE_ID OUT.pdf [--short] [--db FILE]", pdfCommand);
+TARVLOG_COMMAND("pdf", "pdf SITE_ID ZIEL.pdf [--short] [--db DATEI]", pdfCommand);
