@@ -5,7 +5,7 @@
 #include "core/common/program_folder_files.h"
 #include "core/db/database_location.h"
 #include "core/data/data_module.h"
-#include "core/data/field_names.h"
+#include "core/schema/field_names.h"
 #include "platform/console_output.h"
 #include "platform/module_version.h"
 #include "platform/program_folder.h"
