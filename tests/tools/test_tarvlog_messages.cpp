@@ -121,7 +121,11 @@ private slots:
         const testsupport::ToolRun run = runTarvlog({});
         QCOMPARE(run.code, 2);
         const QStringList lines = run.err.split(QLatin1Char('\n'));
-        QCOMPARE(lines.size(), 13);
+        for (const char *command : {"list", "import", "show", "export-programs", "programs", "import-programs", "pdf", "check-update",
+                                    "backup", "restore", "repair", "copy-db", "create-db"})
+            QVERIFY2(run.err.contains(QStringLiteral("tarvlog %1 ").arg(QLatin1String(command)))
+                         || run.err.contains(QStringLiteral("tarvlog %1\n").arg(QLatin1String(command))),
+                     command);
         for (const QString &line : lines.mid(1))
             QVERIFY2(line.startsWith(QStringLiteral("        tarvlog ")), qPrintable(line));
         for (const char *english : {"FILE", "FOLDER", "OUT.pdf", "FROM", "TO", "exit code"})
