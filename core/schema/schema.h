@@ -17,6 +17,9 @@ struct TableDef {
     // and the columns with an index of their own (named <table>_<column>).
     bool keyIsPrimary = false;
     QStringList indexed;
+    // How a message names one of its rows to the user ("Die Aufzeichnung"):
+    // never by the table's name.
+    QString rowCaption = QStringLiteral("Die Zeile");
 
     int indexOf(const QString &fieldName) const;   // -1 when absent
     const FieldDef &field(const QString &fieldName) const;   // throws core::Error when absent
