@@ -115,6 +115,18 @@ const TableDef &screedDetails()
     return def;
 }
 
+const TableDef &copyRecord()
+{
+    static const TableDef def{QStringLiteral("CopyRecord"), fields::copy_key, {
+        text(fields::copy_key, 400),
+        text(fields::peer_id, 36),
+        text(fields::table_name, 50),
+        text(fields::row_key, 250),
+        text(fields::row_hash, 64),
+    }, true, {fields::peer_id}, QStringLiteral("Der Vermerk der letzten Kopie")};
+    return def;
+}
+
 QList<const TableDef *> allTables()
 {
     return {&settings(), &logHeader(), &logData(), &programs()};

@@ -39,6 +39,13 @@ QList<const TableDef *> allTables();
 // delivered tables: the program creates it in a file that lacks it.
 const TableDef &screedDetails();
 
+// What two databases held alike when they were last copied into each other,
+// kept in both: one row per row that was alike afterwards, keyed by the other
+// database's identity, the table and the row's key, with a hash of its
+// values; and the one row without a peer that holds this database's own
+// identity. Not one of the delivered tables: copying creates it when missing.
+const TableDef &copyRecord();
+
 // The keys of the company settings that the protocol's cover prints.
 inline const QString companyName = QStringLiteral("company.name");
 inline const QString companyAddress = QStringLiteral("company.address");
