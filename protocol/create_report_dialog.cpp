@@ -289,6 +289,7 @@ bool Tfrm_createreport::offerTypedValuesAgain(const core::ChangedElsewhere &refu
         m_dm.dbHeader.setValue(core::fields::log_status, core::logs::Protocol);
         return true;
     }
+    // Declined: the dialog stays on its log, as the other program stored it.
     if (m_dm.dbHeader.isEditing())
         return false;
     if (m_dm.dbScreed.isEditing())
