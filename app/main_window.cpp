@@ -5,9 +5,12 @@
 #include "core/common/error.h"
 #include "core/common/program_folder_files.h"
 #include "core/common/proportional_widths.h"
+#include "core/data/changed_elsewhere.h"
 #include "core/data/data_module.h"
 #include "core/db/database_location.h"
+#include "core/db/server_address.h"
 #include "core/schema/field_names.h"
+#include "core/logs/log_identity.h"
 #include "core/logs/log_rules.h"
 #include "details/details_dialog.h"
 #include "import/log_import_dialog.h"
@@ -203,7 +206,10 @@ void TForm1::FormShow()
     try {
         const QString path = m_databasePath.isEmpty() ? core::defaultDatabase(platform::programFolder()) : m_databasePath;
         location = core::locationForDisplay(path);
-        m_databaseLabel->setText(QStringLiteral("Datenbank: %1").arg(location));
+        QString label = QStringLiteral("Datenbank: %1").arg(location);
+        if (const QString mode = core::uncheckedSslMode(path); !mode.isEmpty())
+            label += QStringLiteral(" (Verbindung nicht geprüft: sslmode=%1)").arg(mode);
+        m_databaseLabel->setText(label);
         m_dm->openDatabase(path);
     } catch (const std::exception &e) {
         // The status line must not name as in use a database the program could not reach.
@@ -302,7 +308,21 @@ void TForm1::Action8Execute()
     // Nothing to delete without an open database: one message, not a question before it.
     if (!m_dm->dbHeader.isActive())
         throw core::Error(QStringLiteral("Die Datenbank ist nicht geöffnet: es gibt kein Protokoll zu löschen."));
-    if (!widgets::askYesNo(this, QStringLiteral("Protokoll wird gelöscht, bitte bestätigen.")))
+    // The question names the log, so that a list that moved under the user is seen before anything is deleted.
+    QString question = QStringLiteral("Protokoll wird gelöscht, bitte bestätigen.");
+    if (m_dm->dbHeader.currentIndex() >= 0)
+        question += QStringLiteral("\n\nAufzeichnung ") + core::logs::logIdentity(m_dm->dbHeader);
+    if (!widgets::askYesNo(this, question))
         return;
-    m_dm->deleteCurrentLog();
+    const QString log = core::logs::logIdentity(m_dm->dbHeader);
+    try {
+        m_dm->deleteCurrentLog();
+    } catch (const core::ChangedElsewhere &refused) {
+        throw core::Error((refused.found() == core::ChangedElsewhere::Found::Gone
+                               ? QStringLiteral("Die Aufzeichnung %1 wurde inzwischen an anderer Stelle gelöscht.")
+                               : QStringLiteral("Die Aufzeichnung %1 wurde inzwischen an anderer Stelle geändert und deshalb nicht "
+                                                "gelöscht."))
+                              .arg(log)
+                          + QStringLiteral(" Die Liste zeigt jetzt, was die Datenbank enthält."));
+    }
 }

@@ -1,10 +1,14 @@
 // The import dialog: the timer's folder question, the run with its message list, closing after a run.
 #include "import/log_import_dialog.h"
 
+#include "core/data/changed_elsewhere.h"
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
+#include "core/logs/log_identity.h"
+#include "core/schema/field_names.h"
 #include "widgets/dialog_frame.h"
 #include "widgets/error_handler.h"
+#include "widgets/log_refused_save.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -84,6 +88,7 @@ void Tfrm_logImport::Timer1Timer()
 
 void Tfrm_logImport::StartImport()
 {
+    settlePendingLog();
     core::ImportRunHooks hooks;
     hooks.message = [this](const QString &text) { addMessage(text); };
     hooks.serveMessages = [this] {
@@ -91,6 +96,27 @@ void Tfrm_logImport::StartImport()
         QCoreApplication::processEvents();
     };
     core::runImport(m_dm, importFolder, hooks);
+}
+
+// A change another dialog left pending on a log is saved before the files,
+// whether or not any of them is stored. Refused because another program
+// changed the log meanwhile, the typed values are offered again on top of
+// what it stored; the import goes on either way.
+void Tfrm_logImport::settlePendingLog()
+{
+    core::TableObject &header = m_dm.dbHeader;
+    if (!header.isEditing())
+        return;
+    const QVariant key = header.value(core::fields::site_id);
+    for (;;) {
+        try {
+            header.settle();
+            return;
+        } catch (const core::ChangedElsewhere &refused) {
+            if (!widgets::offerTypedValuesAgain(this, header, refused, key, core::logs::logIdentity(header, refused.read()), {}))
+                return;
+        }
+    }
 }
 
 void Tfrm_logImport::addMessage(const QString &text)

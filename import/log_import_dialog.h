@@ -31,6 +31,7 @@ public:
     static QString importFolder;
 
     void StartImport();
+    void settlePendingLog();
 
 protected:
     void showEvent(QShowEvent *event) override;

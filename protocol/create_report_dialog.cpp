@@ -2,7 +2,9 @@
 #include "protocol/create_report_dialog.h"
 
 #include "core/common/error.h"
+#include "core/data/changed_elsewhere.h"
 #include "core/data/data_module.h"
+#include "core/logs/log_identity.h"
 #include "core/logs/log_rules.h"
 #include "core/protocol/pdf_file_name.h"
 #include "core/protocol/protocol_report.h"
@@ -11,6 +13,7 @@
 #include "widgets/db_edit.h"
 #include "widgets/dialog_frame.h"
 #include "widgets/error_handler.h"
+#include "widgets/log_refused_save.h"
 
 #include <QDir>
 #include <QEvent>
@@ -240,6 +243,8 @@ void Tfrm_createreport::FormShow()
     for (QWidget *edit : {DBEdit6, DBEdit7, DBEdit8, DBEdit9, DBEdit10})
         edit->setEnabled(note.isEmpty());
     ScreedNote->setText(note);
+    m_siteId = m_dm.dbHeader.value(core::fields::site_id);
+    m_logName = core::logs::logIdentity(m_dm.dbHeader);
 }
 
 void Tfrm_createreport::Button1Click()
@@ -260,9 +265,37 @@ void Tfrm_createreport::Button2Click()
     if (m_dm.dbScreed.isActive())
         m_dm.dbScreed.settle();
     header.setValue(core::fields::log_status, core::logs::Protocol);
-    header.post();
+    for (;;) {
+        try {
+            header.post();
+            break;
+        } catch (const core::ChangedElsewhere &refused) {
+            if (!offerTypedValuesAgain(refused))
+                return;
+        }
+    }
     header.refresh();
     close();
+}
+
+// The save was refused because another program changed or deleted the log
+// after this dialog read it. The dialog never goes on with another log: when
+// its own is gone, or has left the list it was opened from, it closes. True
+// when the typed values are pending again, to be saved on top of what the
+// other program stored.
+bool Tfrm_createreport::offerTypedValuesAgain(const core::ChangedElsewhere &refused)
+{
+    if (widgets::offerTypedValuesAgain(this, m_dm.dbHeader, refused, m_siteId, m_logName, {core::fields::log_status})) {
+        m_dm.dbHeader.setValue(core::fields::log_status, core::logs::Protocol);
+        return true;
+    }
+    // Declined: the dialog stays on its log, as the other program stored it.
+    if (m_dm.dbHeader.isEditing())
+        return false;
+    if (m_dm.dbScreed.isEditing())
+        m_dm.dbScreed.cancel();
+    close();
+    return false;
 }
 
 void Tfrm_createreport::Button3Click()

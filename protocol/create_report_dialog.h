@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -14,6 +15,7 @@ class QPushButton;
 class QScrollArea;
 
 namespace core {
+class ChangedElsewhere;
 class TDM;
 }
 namespace widgets {
@@ -75,10 +77,14 @@ private:
     // PDF there with a progress window; a failure is shown with its cause.
     void savePdf(const QString &prefix,
                  const std::function<void(const QString &path, const core::report::Progress &progress)> &write);
+    bool offerTypedValuesAgain(const core::ChangedElsewhere &refused);
     void buildFields(QWidget *panel);
     void buildScreedFields(QWidget *panel);
     void stretchFields(int panelWidth);
 
     core::TDM &m_dm;
     QList<QWidget *> m_stretching;
+    // The log the dialog was opened on, as the messages name it.
+    QVariant m_siteId;
+    QString m_logName;
 };

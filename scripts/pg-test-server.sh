@@ -12,7 +12,7 @@
 # (the superuser "postgres"); TCP speaks TLS with a certificate for localhost and 127.0.0.1 from a
 # test root CA made here, beside a second, unrelated root CA that must be refused.
 # While it runs, STATE_DIR/connection.env holds KEY=value lines:
-#   TARV_TEST_PG_URI              superuser over TCP, 127.0.0.1:port
+#   TARV_TEST_PG_URI              superuser over TCP, 127.0.0.1:port, TLS without a check of the certificate
 #   TARV_TEST_PG_SOCKET_URI       superuser over the Unix socket
 #   TARV_TEST_PG_SSL_URI          TCP to host name localhost (address 127.0.0.1), sslmode=verify-full;
 #                                 add "&sslrootcert=FILE" with one of the two root certificates
@@ -141,7 +141,7 @@ write_connection_file() {
     local socket
     socket=$(uri_encoded "$dir")
     cat >"$state/connection.env.tmp" <<EOF
-TARV_TEST_PG_URI=postgresql://postgres@127.0.0.1:$port/postgres
+TARV_TEST_PG_URI=postgresql://postgres@127.0.0.1:$port/postgres?sslmode=require
 TARV_TEST_PG_SOCKET_URI=postgresql://postgres@$socket:$port/postgres
 TARV_TEST_PG_SSL_URI=postgresql://postgres@localhost:$port/postgres?hostaddr=127.0.0.1&sslmode=verify-full
 TARV_TEST_PG_ROOT_CERT=$dir/root.crt

@@ -2,6 +2,7 @@
 #include "core/data/table_object.h"
 
 #include "core/common/error.h"
+#include "core/data/changed_elsewhere.h"
 #include "core/db/connection.h"
 #include "core/schema/field_values.h"
 
@@ -475,21 +476,26 @@ void TableObject::writeUnlessChangedElsewhere(Statement &write, const Row &read,
     }
     const QString message = kind == Write::Update
         ? (found == Stored::Gone
-               ? QStringLiteral("Die zu ändernde Zeile ist nicht mehr in der Tabelle „%1“: sie wurde inzwischen an anderer Stelle "
-                                "gelöscht. Die Änderung wurde nicht gespeichert.")
-               : QStringLiteral("Die Zeile der Tabelle „%1“ wurde inzwischen an anderer Stelle geändert. Die Änderung wurde nicht "
-                                "gespeichert; angezeigt wird jetzt, was die Datenbank enthält."))
+               ? QStringLiteral("%1 wurde inzwischen an anderer Stelle gelöscht. Die Änderung wurde nicht gespeichert.")
+               : QStringLiteral("%1 wurde inzwischen an anderer Stelle geändert. Die Änderung wurde nicht gespeichert; angezeigt "
+                                "wird jetzt, was die Datenbank enthält."))
         : (found == Stored::Gone
-               ? QStringLiteral("Die zu löschende Zeile ist nicht mehr in der Tabelle „%1“: sie wurde inzwischen an anderer Stelle "
-                                "gelöscht.")
-               : QStringLiteral("Die zu löschende Zeile der Tabelle „%1“ wurde inzwischen an anderer Stelle geändert und deshalb "
-                                "nicht gelöscht; angezeigt wird jetzt, was die Datenbank enthält."));
+               ? QStringLiteral("%1 wurde inzwischen an anderer Stelle gelöscht.")
+               : QStringLiteral("%1 wurde inzwischen an anderer Stelle geändert und deshalb nicht gelöscht; angezeigt wird jetzt, "
+                                "was die Datenbank enthält."));
+    const QList<QVariant> readValues(read.begin(), read.begin() + n);
+    QList<QVariant> typed;
+    if (kind == Write::Update && m_current >= 0) {
+        const Row pending = m_rows.row(m_current);
+        typed = QList<QVariant>(pending.begin(), pending.begin() + n);
+    }
     try {
         reread();
     } catch (const Error &) {
         // Such an object holds no rows until it is read again; the conflict is what the user is to know.
     }
-    throw Error(message.arg(m_def.name));
+    throw ChangedElsewhere(message.arg(m_def.rowCaption), found == Stored::Gone ? ChangedElsewhere::Found::Gone : ChangedElsewhere::Found::Changed,
+                           readValues, typed);
 }
 
 // Writes a new row to the file and keeps its rowid in the row.

@@ -52,6 +52,8 @@ public:
     int fieldIndex(const QString &name) const { return m_def.indexOf(name); }
     // The index of a field the caller cannot do without; throws core::Error when absent.
     int requiredFieldIndex(const QString &name) const { return int(&m_def.field(name) - m_def.fields.constData()); }
+    // The regional settings the object shows and converts values with.
+    const RegionalSettings &regionalSettings() const { return m_settings(); }
 
     // Detail link: this object holds exactly the rows whose detailField equals
     // masterField of the master's current row, and a new row takes that value.

@@ -146,6 +146,11 @@ void Connection::rollback()
         m_engine->rollback();
 }
 
+void Connection::lockWriters()
+{
+    engine().lockWriters();
+}
+
 bool Connection::inTransaction() const
 {
     return m_engine && m_engine->inTransaction();

@@ -74,6 +74,9 @@ public:
     void rollback();
     // A transaction is open and what it wrote can still be committed.
     bool inTransaction() const;
+    // Inside a transaction: no other program writes through its own
+    // transaction's lockWriters() until this transaction ends (Engine::lockWriters).
+    void lockWriters();
 
     // A consistent copy of the open file into target, a new file (see Engine::copyInto).
     void copyInto(const QString &target);

@@ -3,6 +3,7 @@
 
 #include "core/common/error.h"
 #include "core/common/program_folder_files.h"
+#include "core/db/server_address.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,7 @@ const QString kServerKey = QStringLiteral("Server");
 bool isServerLocation(const QString &location)
 {
     return location.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
-        || location.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+        || location.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive) || isKeyValueAddress(location);
 }
 
 QString locationForDisplay(const QString &location)
@@ -30,9 +31,16 @@ QString locationForDisplay(const QString &location)
     if (!isServerLocation(location))
         return QDir::toNativeSeparators(location);
     QString shown = location;
+    if (isKeyValueAddress(location)) {
+        // A value is a word, or text in single quotes in which a backslash escapes the next character.
+        const QRegularExpression password(QStringLiteral("\\s*\\bpassword\\s*=\\s*('(?:[^'\\\\]|\\\\.)*'|\\S*)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+        return shown.replace(password, QString()).trimmed();
+    }
     // "user:password@" keeps the user; a "password=" parameter goes whole.
-    static const QRegularExpression inAuthority(QStringLiteral("^([a-z]+://[^:/@?]*):[^@/?]*@"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression inQuery(QStringLiteral("([?&])password=[^&]*&?"), QRegularExpression::CaseInsensitiveOption);
+    // Made on each call: an address may be shown while the program ends, after function statics are gone.
+    const QRegularExpression inAuthority(QStringLiteral("^([a-z]+://[^:/@?]*):[^@/?]*@"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression inQuery(QStringLiteral("([?&])password=[^&]*&?"), QRegularExpression::CaseInsensitiveOption);
     shown.replace(inAuthority, QStringLiteral("\\1@"));
     shown.replace(inQuery, QStringLiteral("\\1"));
     if (shown.endsWith(QLatin1Char('?')) || shown.endsWith(QLatin1Char('&')))

@@ -78,6 +78,11 @@ public:
     virtual void rollback() = 0;
     // A transaction is open and its writes can still be committed.
     virtual bool inTransaction() const = 0;
+    // Inside a transaction: holds the database's one write lock until the
+    // transaction ends, so that what the transaction reads before it writes
+    // stays true for its writes. Another connection asking for it waits (up
+    // to the lock timeout).
+    virtual void lockWriters() = 0;
 
     // The declared types of a table's columns by their lower-case names;
     // empty when the database has no such table.

@@ -5,6 +5,7 @@
 #include "core/db/connection.h"
 #include "core/db/database_location.h"
 #include "core/db/postgres_sql.h"
+#include "core/db/server_address.h"
 #include "core/db/table_sql.h"
 
 #include <QHash>
@@ -152,26 +153,21 @@ private:
 
     // A statement run once goes to the server in one exchange; one run again
     // (an insert for every line of an import) is prepared on the server.
+    // A read outside a transaction that finds the connection gone (the server
+    // restarted since the last action) connects anew and is sent once more:
+    // nothing was lost with the old connection. A write is never sent twice.
     void run()
     {
-        PGconn *conn = m_engine.connection();
         std::vector<const char *> values(m_values.size());
         for (std::size_t i = 0; i < values.size(); ++i)
             values[i] = m_null[i] ? nullptr : m_values[i].constData();
         PQclear(m_result);
         m_result = nullptr;
-        const int n = m_sql.parameters;
-        PGresult *result;
-        if (m_runs == 0) {
-            result = PQexecParams(conn, m_sql.text.constData(), n, m_sql.types.data(), values.data(), nullptr, nullptr, 0);
-        } else {
-            if (m_preparedIn != m_engine.generation()) {
-                if (m_name.isEmpty())
-                    m_name = m_engine.newStatementName();
-                PQclear(m_engine.checked(PQprepare(conn, m_name.constData(), m_sql.text.constData(), n, m_sql.types.data())));
-                m_preparedIn = m_engine.generation();
-            }
-            result = PQexecPrepared(conn, m_name.constData(), n, values.data(), nullptr, nullptr, 0);
+        const bool mayRetry = !m_sql.writes && !m_engine.inBlock();
+        PGresult *result = send(m_engine.connection(), values);
+        if (mayRetry && PQstatus(m_engine.rawConnection()) != CONNECTION_OK) {
+            PQclear(result);
+            result = send(m_engine.connection(), values);
         }
         m_result = m_engine.checked(result);
         ++m_runs;
@@ -180,6 +176,27 @@ private:
         m_changes = QByteArrayView(PQcmdTuples(m_result)).toInt();
         if (m_sql.writes && PQntuples(m_result) > 0 && PQnfields(m_result) > 0)
             m_lastRowid = QByteArrayView(PQgetvalue(m_result, 0, 0)).toLongLong();
+    }
+
+    PGresult *send(PGconn *conn, const std::vector<const char *> &values)
+    {
+        const int n = m_sql.parameters;
+        PGresult *result;
+        if (m_runs == 0) {
+            result = PQexecParams(conn, m_sql.text.constData(), n, m_sql.types.data(), values.data(), nullptr, nullptr, 0);
+        } else {
+            if (m_preparedIn != m_engine.generation()) {
+                if (m_name.isEmpty())
+                    m_name = m_engine.newStatementName();
+                PGresult *prepared = PQprepare(conn, m_name.constData(), m_sql.text.constData(), n, m_sql.types.data());
+                if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
+                    return prepared;   // the caller reports it
+                PQclear(prepared);
+                m_preparedIn = m_engine.generation();
+            }
+            result = PQexecPrepared(conn, m_name.constData(), n, values.data(), nullptr, nullptr, 0);
+        }
+        return result;
     }
 
     PostgresEngine &m_engine;
@@ -291,10 +308,11 @@ private:
     bool m_copied = false;   // the bound row went to the COPY at the last step
 };
 
+// The server's or libpq's own words go into a details part of their own.
 QString lostMessage(const QString &cause)
 {
-    return QStringLiteral("Die Verbindung zum Datenbankserver ist abgebrochen (%1). Nichts davon ist halb gespeichert; "
-                          "die nächste Aktion verbindet neu.").arg(cause);
+    return QStringLiteral("Die Verbindung zum Datenbankserver ist abgebrochen. Nichts davon ist halb gespeichert; "
+                          "die nächste Aktion verbindet neu.\n\nDetails: %1").arg(cause);
 }
 
 // The type as a declaration would write it, so that the file's check reads it.
@@ -327,11 +345,20 @@ PostgresEngine::~PostgresEngine()
 void PostgresEngine::connect()
 {
     const QByteArray uri = m_uri.toUtf8();
+    // An address over the network that names no sslmode is checked in full
+    // (libpq's own default would take any certificate, or none).
+    const QByteArray sslMode = effectiveSslMode(parseServerAddress(m_uri)).toUtf8();
     // Values before the address are defaults it may change; the encoding after it is the program's own.
-    const char *keys[] = {"connect_timeout", "application_name", "dbname", "client_encoding", nullptr};
-    const char *values[] = {"10", "Aufzeichnung Heizung", uri.constData(), "UTF8", nullptr};
+    std::vector<const char *> keys{"connect_timeout", "application_name"};
+    std::vector<const char *> values{"10", "Aufzeichnung Heizung"};
+    if (!sslMode.isEmpty()) {
+        keys.push_back("sslmode");
+        values.push_back(sslMode.constData());
+    }
+    keys.insert(keys.end(), {"dbname", "client_encoding", nullptr});
+    values.insert(values.end(), {uri.constData(), "UTF8", nullptr});
     PQfinish(m_conn);
-    m_conn = PQconnectdbParams(keys, values, 1);
+    m_conn = PQconnectdbParams(keys.data(), values.data(), 1);
     if (!m_conn)
         throw Error(QStringLiteral("Nicht genug Arbeitsspeicher."));
     if (PQstatus(m_conn) != CONNECTION_OK)
@@ -490,6 +517,14 @@ void PostgresEngine::begin()
     execute("BEGIN");
     m_inBlock = true;
     ++m_transactions;
+}
+
+// The server's locks are per row; the one write lock is an advisory lock
+// that every program of ours takes by the same number, released with the
+// transaction.
+void PostgresEngine::lockWriters()
+{
+    execute("SELECT pg_advisory_xact_lock(7340921)");
 }
 
 void PostgresEngine::commit()

@@ -31,6 +31,7 @@ public:
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;
+    void lockWriters() override;
     QMap<QString, QString> columnsOf(const QString &table) override;
     void setLockTimeout(int milliseconds) override;
     void copyInto(const QString &target) override;
@@ -43,6 +44,8 @@ public:
     // Counts the connections made: a statement prepared on an earlier one is prepared again.
     quint64 generation() const { return m_generation; }
     bool inBlock() const { return m_inBlock; }
+    // The connection as it stands, live or lost, without connecting anew.
+    pg_conn *rawConnection() const { return m_conn; }
     // Counts the transactions begun.
     quint64 transactionCount() const { return m_transactions; }
     QByteArray newStatementName();

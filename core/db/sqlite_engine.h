@@ -34,6 +34,8 @@ public:
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;
+    // A transaction holds the write lock from its begin (BEGIN IMMEDIATE).
+    void lockWriters() override {}
     QMap<QString, QString> columnsOf(const QString &table) override;
     void setLockTimeout(int milliseconds) override;
 

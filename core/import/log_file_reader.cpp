@@ -21,13 +21,15 @@ ParsedLog parseForImport(const TDM &dm, const QString &text)
 
 ImportOutcome storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileName, const std::function<void()> &beforeStore = {})
 {
+    // A change that another dialog left pending is saved on its own, first,
+    // whether or not the file is stored: a failure of the file never takes
+    // it along.
+    dm.dbHeader.settle();
+    // Passed over at once when stored already: no backup, no transaction.
     if (isStored(dm, log))
         return ImportOutcome::AlreadyStored;
     if (beforeStore)
         beforeStore();
-    // A change that another dialog left pending is saved on its own, before
-    // the file's transaction: a failure of the file never takes it along.
-    dm.dbHeader.settle();
     // The rows of one file are written in one transaction: each row still
     // counts as stored the moment it is posted (a failing line leaves exactly
     // what row-by-row writes would leave), but the file costs one disk sync
@@ -36,7 +38,16 @@ ImportOutcome storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileNam
     // know which log is missing and why. The log's own failure (a line that
     // does not read) is shown as it is.
     const QString notStored = QStringLiteral("Die Aufzeichnung „%1“ wurde nicht vollständig gespeichert: ").arg(fileName);
+    bool storedMeanwhile = false;
     dm.storeInTransaction(notStored, TDM::OnFailure::KeepStored, [&] {
+        // Another program importing the same file at the same moment waits
+        // here until this transaction ends and then finds the log stored: the
+        // check and the store are one step.
+        dm.con.lockWriters();
+        if (isStored(dm, log)) {
+            storedMeanwhile = true;
+            return;
+        }
         try {
             storeLog(dm, log);
         } catch (const Error &e) {
@@ -45,7 +56,7 @@ ImportOutcome storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileNam
         if (log.failure)
             throw Error(*log.failure);
     });
-    return ImportOutcome::Stored;
+    return storedMeanwhile ? ImportOutcome::AlreadyStored : ImportOutcome::Stored;
 }
 
 } // namespace

@@ -114,8 +114,9 @@ private:
 
 bool isStored(TDM &dm, const ParsedLog &log)
 {
-    // A log that failed is stored up to its failure and reported, never passed over.
-    if (!log.header || log.lines.size() == 0 || log.failure)
+    // A log that failed part-way was stored up to its failure: read again,
+    // that part is what is compared, so that it is not stored once more.
+    if (!log.header || log.lines.size() == 0)
         return false;
     return logIsStored(dm.con, RowWriter(dm).identity(log));
 }

@@ -244,6 +244,10 @@ std::optional<QString> setAsideJournal(const QString &databasePath, const QDateT
     const QString journal = databasePath + QStringLiteral("-journal");
     if (!QFileInfo(databasePath).isFile() || !isLiveJournal(journal))
         return std::nullopt;
+    // Another program that has the file open may be writing: its journal is
+    // the one of a write under way, not of one interrupted.
+    if (platform::isClaimed(databasePath))
+        return std::nullopt;
     QString fileCopy;
     QString journalCopy;
     try {

@@ -4,6 +4,8 @@
 #include "core/common/error.h"
 #include "core/db/create_database.h"
 #include "core/data/data_module.h"
+#include "core/logs/copy_record.h"
+#include "core/logs/log_identity.h"
 #include "core/schema/field_names.h"
 
 #include <QSet>
@@ -21,19 +23,6 @@ QList<QVariant> rowAt(const TableObject &table, int row)
     return values;
 }
 
-// The keys a table object holds; rows without one are left out.
-QSet<QString> keysOf(const TableObject &table, const QString &keyField)
-{
-    const int key = table.requiredFieldIndex(keyField);
-    QSet<QString> keys;
-    for (int row = 0; row < table.recordCount(); ++row) {
-        const QVariant value = table.valueAt(row, key);
-        if (!value.isNull())
-            keys.insert(value.toString());
-    }
-    return keys;
-}
-
 // Appends every row of from as it is into to.
 void appendAll(const TableObject &from, TableObject &to)
 {
@@ -46,120 +35,281 @@ bool isEmptyValue(const QVariant &value)
     return value.isNull() || value.toString().isEmpty();
 }
 
+// How a row both hold, differently, is settled before their first copy.
+enum class FirstMeeting { Conflict, Kept, TakenOver };
+
+// One row of a table on one side: where it stands and the hash of what it holds.
+struct Unit {
+    int row = -1;
+    QString hash;
+};
+
 class Copy {
 public:
     Copy(TDM &from, TDM &to, CopyReport &report)
         : m_from(from)
         , m_to(to)
         , m_report(report)
+        , m_fromId(copyrecord::ownIdentity(from.con))
+        , m_toId(copyrecord::ownIdentity(to.con))
     {
     }
 
     void logs()
     {
-        TableObject &header = m_from.dbHeader;
-        const int key = header.requiredFieldIndex(fields::site_id);
-        QSet<QString> held = keysOf(m_to.dbHeader, fields::site_id);
-        const bool withScreed = m_from.dbScreed.isActive();
-        for (int row = 0; row < header.recordCount(); ++row) {
-            const QVariant siteId = header.valueAt(row, key);
-            if (siteId.isNull()) {
-                ++m_report.logs.withoutKey;
-                continue;
-            }
-            if (held.contains(siteId.toString())) {
-                ++m_report.logs.skipped;
-                continue;
-            }
-            // The lines and screed details follow the source's current log.
-            header.moveTo(row);
-            write(QStringLiteral("Die Aufzeichnung %1 wurde nicht kopiert: ").arg(siteId.toString()), [&] {
-                m_to.dbHeader.appendRecord(rowAt(header, row));
-                appendAll(m_from.dbData, m_to.dbData);
-                if (withScreed)
-                    appendAll(m_from.dbScreed, m_to.dbScreed);
+        TableObject &from = m_from.dbHeader;
+        TableObject &to = m_to.dbHeader;
+        const QHash<QString, QList<QVariant>> fromScreed = screedRows(m_from);
+        const QHash<QString, QList<QVariant>> toScreed = screedRows(m_to);
+        const auto hashes = [](const TableObject &header, const QHash<QString, QList<QVariant>> &screed) {
+            return units(header, fields::site_id, [&](int row, const QString &key) {
+                QList<QVariant> values = rowAt(header, row);
+                values.append(QVariant());   // the screed details, when any, after a mark of their own
+                values.append(screed.value(key));
+                return copyrecord::hashOf(values);
             });
-            held.insert(siteId.toString());
-            ++m_report.logs.copied;
-        }
+        };
+        const auto name = [](const TableObject &header, int row) {
+            return QStringLiteral("Aufzeichnung %1 (%2)").arg(core::logs::logIdentity(header, rowAt(header, row)),
+                                                                header.valueAt(row, header.requiredFieldIndex(fields::site_id)).toString());
+        };
+        const bool withScreed = m_from.dbScreed.isActive();
+        sync(schema::logHeader().name, from, to, hashes(from, fromScreed), hashes(to, toScreed), m_report.logs, name,
+             [&](int row) {
+                 // The lines and screed details follow the source's current log.
+                 from.moveTo(row);
+                 write(failure(from, row), [&] {
+                     to.appendRecord(rowAt(from, row));
+                     appendAll(m_from.dbData, m_to.dbData);
+                     if (withScreed)
+                         appendAll(m_from.dbScreed, m_to.dbScreed);
+                 });
+             },
+             [&](int row, int toRow) {
+                 write(failure(from, row), [&] {
+                     to.moveTo(toRow);
+                     takeOver(from, row, to);
+                     if (!withScreed)
+                         return;
+                     const QString key = from.valueAt(row, from.requiredFieldIndex(fields::site_id)).toString();
+                     TableObject &screed = m_to.dbScreed;
+                     if (!fromScreed.contains(key)) {
+                         if (!screed.isEmpty())
+                             screed.remove();
+                     } else if (screed.isEmpty()) {
+                         screed.appendRecord(fromScreed.value(key));
+                     } else {
+                         screed.first();
+                         screed.edit();
+                         const QList<QVariant> values = fromScreed.value(key);
+                         for (int i = 0; i < screed.fields().size(); ++i)
+                             screed.setValue(screed.fields().at(i).name, values.value(i));
+                         screed.post();
+                     }
+                 });
+             });
     }
 
     void programs()
     {
-        const TableObject &from = m_from.dbPrograms;
-        const int key = from.requiredFieldIndex(fields::program_id);
-        QSet<QString> held = keysOf(m_to.dbPrograms, fields::program_id);
-        QList<int> rows;
-        CopyCounts counts;
-        for (int row = 0; row < from.recordCount(); ++row) {
-            const QVariant id = from.valueAt(row, key);
-            if (id.isNull()) {
-                ++counts.withoutKey;
-            } else if (held.contains(id.toString())) {
-                ++counts.skipped;
-            } else {
-                held.insert(id.toString());
-                rows.append(row);
-            }
-        }
-        if (!rows.isEmpty()) {
+        TableObject &from = m_from.dbPrograms;
+        TableObject &to = m_to.dbPrograms;
+        const auto hashes = [](const TableObject &table) {
+            return units(table, fields::program_id, [&](int row, const QString &) { return copyrecord::hashOf(rowAt(table, row)); });
+        };
+        const auto name = [](const TableObject &table, int row) {
+            return QStringLiteral("Aufheizprogramm „%1“ (%2)")
+                .arg(table.valueAt(row, table.requiredFieldIndex(fields::program_name)).toString(),
+                     table.valueAt(row, table.requiredFieldIndex(fields::program_id)).toString());
+        };
+        // All programs in one transaction, written as they are found.
+        QList<std::function<void()>> writes;
+        sync(schema::programs().name, from, to, hashes(from), hashes(to), m_report.programs, name,
+             [&](int row) { writes << [&, row] { to.appendRecord(rowAt(from, row)); }; },
+             [&](int row, int toRow) {
+                 writes << [&, row, toRow] {
+                     to.moveTo(toRow);
+                     takeOver(from, row, to);
+                 };
+             });
+        if (!writes.isEmpty()) {
             write(QStringLiteral("Die Aufheizprogramme wurden nicht kopiert: "), [&] {
-                for (int row : rows)
-                    m_to.dbPrograms.appendRecord(rowAt(from, row));
+                for (const auto &work : writes)
+                    work();
             });
         }
-        counts.copied = int(rows.size());
-        m_report.programs = counts;
     }
 
     void settings()
     {
-        const TableObject &from = m_from.dbPostavke;
+        TableObject &from = m_from.dbPostavke;
         TableObject &to = m_to.dbPostavke;
-        const int key = from.requiredFieldIndex(fields::setting_id);
         const int value = from.requiredFieldIndex(fields::settings_value);
-        // What the target holds: each key's row, and whether its value is empty.
-        QHash<QString, bool> emptyIn;
-        for (int row = 0; row < to.recordCount(); ++row) {
-            const QVariant id = to.valueAt(row, key);
-            if (!id.isNull() && !emptyIn.contains(id.toString()))
-                emptyIn.insert(id.toString(), isEmptyValue(to.valueAt(row, value)));
+        const auto hashes = [](const TableObject &table) {
+            return units(table, fields::setting_id, [&](int row, const QString &) { return copyrecord::hashOf(rowAt(table, row)); });
+        };
+        const auto name = [](const TableObject &table, int row) {
+            return QStringLiteral("Firmenangabe „%1“").arg(table.valueAt(row, table.requiredFieldIndex(fields::settings_name)).toString());
+        };
+        QList<std::function<void()>> writes;
+        const auto takeValue = [&](int row, int toRow) {
+            writes << [&, row, toRow] {
+                to.moveTo(toRow);
+                to.edit();
+                to.setValue(fields::settings_value, from.valueAt(row, value));
+                to.post();
+            };
+        };
+        // Before the first copy between the two, an empty value in the target
+        // takes the source's, and an empty one in the source changes nothing.
+        const auto firstMeeting = [&](int row, int toRow) {
+            if (isEmptyValue(from.valueAt(row, value)))
+                return FirstMeeting::Kept;
+            if (!isEmptyValue(to.valueAt(toRow, value)))
+                return FirstMeeting::Conflict;
+            takeValue(row, toRow);
+            return FirstMeeting::TakenOver;
+        };
+        sync(schema::settings().name, from, to, hashes(from), hashes(to), m_report.settings, name,
+             [&](int row) { writes << [&, row] { to.appendRecord(rowAt(from, row)); }; }, takeValue, firstMeeting);
+        if (!writes.isEmpty()) {
+            write(QStringLiteral("Die Firmendaten wurden nicht kopiert: "), [&] {
+                for (const auto &work : writes)
+                    work();
+            });
         }
-        QList<int> added, filled;
-        CopyCounts counts;
+    }
+
+    // What both hold alike now goes into the record of both, so that the
+    // next copy, either way, tells who changed what since.
+    void record()
+    {
+        for (TDM *dm : {&m_to, &m_from}) {
+            const QString peer = dm == &m_to ? m_fromId : m_toId;
+            dm->storeInTransaction(QStringLiteral("Der Stand der Kopie wurde nicht vermerkt: "), TDM::OnFailure::RollBack, [&] {
+                for (auto it = m_alike.cbegin(); it != m_alike.cend(); ++it)
+                    copyrecord::storeAlike(dm->con, peer, it.key(), it.value());
+            });
+        }
+    }
+
+private:
+    using Hashes = QHash<QString, Unit>;
+
+    // The rows of a table by their keys; rows without one are left out.
+    static Hashes units(const TableObject &table, const QString &keyField, const std::function<QString(int, const QString &)> &hash)
+    {
+        const int key = table.requiredFieldIndex(keyField);
+        Hashes found;
+        for (int row = 0; row < table.recordCount(); ++row) {
+            const QVariant id = table.valueAt(row, key);
+            if (!id.isNull() && !found.contains(id.toString()))
+                found.insert(id.toString(), Unit{row, hash(row, id.toString())});
+        }
+        return found;
+    }
+
+    // Each row compared three ways: as the source holds it, as the target
+    // holds it, and as both held it after their last copy. A row only the
+    // source changed goes over; one only the target changed stays (it goes
+    // back when the copy runs the other way); one both changed is a conflict
+    // and stays as it is on both; one that one side deleted is listed and
+    // kept on the other. Before any copy between the two, a row the target
+    // lacks comes over and one that differs is a conflict, unless
+    // firstMeeting settles it.
+    void sync(const QString &table, const TableObject &from, const TableObject &to, const Hashes &fromUnits, const Hashes &toUnits,
+              CopyCounts &counts, const std::function<QString(const TableObject &, int)> &name,
+              const std::function<void(int)> &copyRow, const std::function<void(int, int)> &takeOverRow,
+              const std::function<FirstMeeting(int, int)> &firstMeeting = {})
+    {
+        const QHash<QString, QString> base = copyrecord::alike(m_to.con, m_fromId, table);
+        QHash<QString, QString> &alike = m_alike[table];
+        const int key = from.requiredFieldIndex(from.definition().keyField);
         for (int row = 0; row < from.recordCount(); ++row) {
             const QVariant id = from.valueAt(row, key);
             if (id.isNull()) {
                 ++counts.withoutKey;
                 continue;
             }
-            const auto held = emptyIn.find(id.toString());
-            if (held == emptyIn.end())
-                added.append(row);
-            else if (*held && !isEmptyValue(from.valueAt(row, value)))
-                filled.append(row);
-            else
-                ++counts.skipped;
-            emptyIn.insert(id.toString(), false);
-        }
-        if (!added.isEmpty() || !filled.isEmpty()) {
-            write(QStringLiteral("Die Firmendaten wurden nicht kopiert: "), [&] {
-                for (int row : filled) {
-                    if (!to.locate(fields::setting_id, from.valueAt(row, key)))
-                        continue;
-                    to.edit();
-                    to.setValue(fields::settings_value, from.valueAt(row, value));
-                    to.post();
+            const QString k = id.toString();
+            const Unit f = fromUnits.value(k);
+            if (f.row != row)
+                continue;   // a second row with the same key
+            const auto held = toUnits.constFind(k);
+            const auto was = base.constFind(k);
+            if (held == toUnits.cend()) {
+                if (was != base.cend()) {
+                    m_report.deletedInTarget << name(from, row);
+                    alike.insert(k, *was);
+                    continue;
                 }
-                for (int row : added)
-                    to.appendRecord(rowAt(from, row));
-            });
+                copyRow(row);
+                ++counts.copied;
+                alike.insert(k, f.hash);
+            } else if (held->hash == f.hash) {
+                ++counts.skipped;
+                alike.insert(k, f.hash);
+            } else if (was != base.cend() && *was == held->hash) {
+                takeOverRow(row, held->row);
+                ++counts.updated;
+                alike.insert(k, f.hash);
+            } else if (was != base.cend() && *was == f.hash) {
+                ++counts.changedInTarget;
+                alike.insert(k, *was);
+            } else if (const FirstMeeting met = was == base.cend() && firstMeeting ? firstMeeting(row, held->row) : FirstMeeting::Conflict;
+                       met != FirstMeeting::Conflict) {
+                if (met == FirstMeeting::Kept) {
+                    ++counts.changedInTarget;
+                } else {
+                    ++counts.updated;
+                    alike.insert(k, f.hash);
+                }
+            } else {
+                m_report.conflicts << name(from, row);
+                if (was != base.cend())
+                    alike.insert(k, *was);
+            }
         }
-        counts.copied = int(added.size() + filled.size());
-        m_report.settings = counts;
+        for (auto it = toUnits.cbegin(); it != toUnits.cend(); ++it) {
+            if (fromUnits.contains(it.key()))
+                continue;
+            if (const auto was = base.constFind(it.key()); was != base.cend()) {
+                m_report.deletedInSource << name(to, it->row);
+                alike.insert(it.key(), *was);
+            }
+        }
     }
 
-private:
+    // Every field of the source's row into the target's current row.
+    static void takeOver(const TableObject &from, int row, TableObject &to)
+    {
+        to.edit();
+        for (int i = 0; i < from.fields().size(); ++i)
+            to.setValue(from.fields().at(i).name, from.valueAt(row, i));
+        to.post();
+    }
+
+    static QString failure(const TableObject &header, int row)
+    {
+        return QStringLiteral("Die Aufzeichnung %1 wurde nicht kopiert: ")
+            .arg(header.valueAt(row, header.requiredFieldIndex(fields::site_id)).toString());
+    }
+
+    // Every screed details row of a database by its site_id.
+    static QHash<QString, QList<QVariant>> screedRows(TDM &dm)
+    {
+        QHash<QString, QList<QVariant>> rows;
+        if (!dm.dbScreed.isActive())
+            return rows;
+        const RegionalSettingsSource settings = [&dm]() -> const RegionalSettings & { return dm.regionalSettings(); };
+        TableObject all(dm.con, schema::screedDetails(), settings);
+        all.open();
+        const int key = all.requiredFieldIndex(fields::site_id);
+        for (int row = 0; row < all.recordCount(); ++row)
+            rows.insert(all.valueAt(row, key).toString(), rowAt(all, row));
+        return rows;
+    }
+
     // One transaction in the target; before the first, the target's backup.
     // Its failure names what was not copied.
     void write(const QString &failurePrefix, const std::function<void()> &work)
@@ -180,6 +330,10 @@ private:
     TDM &m_from;
     TDM &m_to;
     CopyReport &m_report;
+    const QString m_fromId;
+    const QString m_toId;
+    // By table: what both hold alike after this copy, as the record keeps it.
+    QHash<QString, QHash<QString, QString>> m_alike;
     bool m_backedUp = false;
 };
 
@@ -203,6 +357,7 @@ void copyDatabase(TDM &from, TDM &to, CopyReport &report)
     copy.logs();
     copy.programs();
     copy.settings();
+    copy.record();
 }
 
 } // namespace core

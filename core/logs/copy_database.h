@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace core {
@@ -10,28 +11,41 @@ class TDM;
 
 struct CopyCounts {
     int copied = 0;
-    int skipped = 0;      // the target holds it already
-    int withoutKey = 0;   // no key to tell whether the target holds it: not copied
+    int updated = 0;           // changed in the source since the last copy: taken over
+    int skipped = 0;           // the target holds it as the source does
+    int changedInTarget = 0;   // changed in the target only: kept, it goes back the other way
+    int withoutKey = 0;        // no key to tell whether the target holds it: not copied
 };
 
 struct CopyReport {
     CopyCounts logs;
     CopyCounts programs;
     CopyCounts settings;
+    // Rows named for the user: changed on both sides since the last copy
+    // (left as they are on both), deleted in the source (kept in the
+    // target), deleted in the target (not brought back).
+    QStringList conflicts;
+    QStringList deletedInSource;
+    QStringList deletedInTarget;
     // The backup of the target before its first change, when it failed; the copy went on.
     std::optional<QString> backupFailure;
 };
 
-// Copies into to what it lacks of from, through the table objects of both:
+// Brings into to what from changed since the last copy between the two
+// (either way), through the table objects of both; both keep a record of
+// what they held alike afterwards (CopyRecord), so the copy can run there
+// and back, again and again:
 // - each log (its LogHeader row, its LogData lines and its screed details)
-//   whose site_id to does not hold, in one transaction of its own;
-// - the heat-up programs whose program_id to does not hold, all in one transaction;
-// - the company settings: a key to lacks as its whole row, and a value into
-//   a key to holds with an empty value; a value to holds is kept. One transaction.
-// So it can run again and again: a second run copies nothing. report counts
-// as it goes, so that after a failure it tells what was copied before; the
-// failed log, programs or settings leave nothing in to, and the failure
-// passes on.
+//   that to lacks, and each log's protocol fields, status and screed
+//   details that only from changed, in one transaction per log;
+// - the heat-up programs likewise, all in one transaction;
+// - the company settings likewise; before the first copy between the two,
+//   an empty value in to takes from's. One transaction.
+// A row both changed is a conflict and one deleted on one side is kept on
+// the other: both are listed in report, never changed. report counts as it
+// goes, so that after a failure it tells what was copied before; the failed
+// log, programs or settings leave nothing in to, and the failure passes on.
+// Both databases are written (the record): from must be open for writing.
 void copyDatabase(TDM &from, TDM &to, CopyReport &report);
 
 } // namespace core

@@ -39,6 +39,13 @@ inline const QString sequence = QStringLiteral("sequence");
 inline const QString program_status = QStringLiteral("program_status");
 inline const QString end_temperature = QStringLiteral("end_temperature");
 
+// CopyRecord
+inline const QString copy_key = QStringLiteral("copy_key");
+inline const QString peer_id = QStringLiteral("peer_id");
+inline const QString table_name = QStringLiteral("table_name");
+inline const QString row_key = QStringLiteral("row_key");
+inline const QString row_hash = QStringLiteral("row_hash");
+
 // ScreedDetails (site_id also here)
 inline const QString screed_type = QStringLiteral("screed_type");
 inline const QString screed_thickness = QStringLiteral("screed_thickness");

@@ -51,7 +51,7 @@ const TableDef &settings()
         text(fields::settings_name, 150, "Name"),
         of(fields::settings_order, FieldKind::Integer),
         text(fields::settings_value, 1200, "Value"),
-    }, true, {}};
+    }, true, {}, QStringLiteral("Die Firmenangabe")};
     return def;
 }
 
@@ -69,7 +69,7 @@ const TableDef &logHeader()
         text(fields::program_name, 128, "Programm"),
         of(fields::start_date, FieldKind::Date, "Programm Start"),
         of(fields::end_date, FieldKind::Date, "Programm Ende"),
-    }, false, {fields::site_id}};
+    }, false, {fields::site_id}, QStringLiteral("Die Aufzeichnung")};
     return def;
 }
 
@@ -85,7 +85,7 @@ const TableDef &logData()
         of(fields::log_time, FieldKind::Time, "Uhrzeit"),
     // The master-detail link reads the lines of a log by site_id; record_id
     // has no index, which keeps the import's writes lean.
-    }, false, {fields::site_id}};
+    }, false, {fields::site_id}, QStringLiteral("Die Zeile der Aufzeichnung")};
     return def;
 }
 
@@ -98,7 +98,7 @@ const TableDef &programs()
         text(fields::sequence, 500, "Temperature sequence"),
         of(fields::program_status, FieldKind::Integer),
         of(fields::end_temperature, FieldKind::Integer),
-    }, false, {fields::program_id}};
+    }, false, {fields::program_id}, QStringLiteral("Das Aufheizprogramm")};
     return def;
 }
 
@@ -111,7 +111,19 @@ const TableDef &screedDetails()
         of(fields::laying_date, FieldKind::Date, "Einbaudatum"),
         text(fields::cm_value, 30, "CM-Messung"),
         of(fields::cm_date, FieldKind::Date, "CM-Messung am"),
-    }, true, {}};
+    }, true, {}, QStringLiteral("Die Estrichangabe der Aufzeichnung")};
+    return def;
+}
+
+const TableDef &copyRecord()
+{
+    static const TableDef def{QStringLiteral("CopyRecord"), fields::copy_key, {
+        text(fields::copy_key, 400),
+        text(fields::peer_id, 36),
+        text(fields::table_name, 50),
+        text(fields::row_key, 250),
+        text(fields::row_hash, 64),
+    }, true, {fields::peer_id}, QStringLiteral("Der Vermerk der letzten Kopie")};
     return def;
 }
 

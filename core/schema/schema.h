@@ -17,6 +17,9 @@ struct TableDef {
     // and the columns with an index of their own (named <table>_<column>).
     bool keyIsPrimary = false;
     QStringList indexed;
+    // How a message names one of its rows to the user ("Die Aufzeichnung"):
+    // never by the table's name.
+    QString rowCaption = QStringLiteral("Die Zeile");
 
     int indexOf(const QString &fieldName) const;   // -1 when absent
     const FieldDef &field(const QString &fieldName) const;   // throws core::Error when absent
@@ -35,6 +38,13 @@ QList<const TableDef *> allTables();
 // protocol: one row per log at most, keyed by its site_id. Not one of the
 // delivered tables: the program creates it in a file that lacks it.
 const TableDef &screedDetails();
+
+// What two databases held alike when they were last copied into each other,
+// kept in both: one row per row that was alike afterwards, keyed by the other
+// database's identity, the table and the row's key, with a hash of its
+// values; and the one row without a peer that holds this database's own
+// identity. Not one of the delivered tables: copying creates it when missing.
+const TableDef &copyRecord();
 
 // The keys of the company settings that the protocol's cover prints.
 inline const QString companyName = QStringLiteral("company.name");

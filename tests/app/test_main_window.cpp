@@ -234,7 +234,7 @@ private slots:
         const auto *database = form.StatusBar1->findChild<QLabel *>(QStringLiteral("databaseLabel"));
         QVERIFY(database && database->isVisible());
         // A file's path as Windows writes it; a server's address as given.
-        QCOMPARE(database->text(), QStringLiteral("Datenbank: ") + (testsupport::onServer() ? m_path : QDir::toNativeSeparators(m_path)));
+        QCOMPARE(database->text(), QStringLiteral("Datenbank: ") + (testsupport::onServer() ? m_path + QStringLiteral(" (Verbindung nicht geprüft: sslmode=require)") : QDir::toNativeSeparators(m_path)));
         QVERIFY(form.PageControl1->geometry().top() >= form.ActionToolBar1->geometry().bottom());
     }
 
@@ -280,7 +280,8 @@ private slots:
         startWith(m_path);
         showRealBoxes();
         testsupport::whenModal<QMessageBox>([](QMessageBox *box) {
-            QCOMPARE(box->text(), QStringLiteral("Protokoll wird gelöscht, bitte bestätigen."));
+            QCOMPARE(box->text(), QStringLiteral("Protokoll wird gelöscht, bitte bestätigen.\n\nAufzeichnung „Neu eins“, "
+                                                 "Programm Start 24.05.2018"));
             QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
             box->button(QMessageBox::Yes)->click();
         });
@@ -411,7 +412,7 @@ private slots:
         QCOMPARE(marked(), QList<int>({m_dm->dbHeader.currentIndex()}));
         QCOMPARE(m_dm->dbHeader.value("site_id").toString(), QStringLiteral("p1"));
         m_form->Action8->trigger();
-        QCOMPARE(takeBoxes(), QStringList{"question: Protokoll wird gelöscht, bitte bestätigen."});
+        QCOMPARE(takeBoxes(), QStringList{"question: Protokoll wird gelöscht, bitte bestätigen.\n\nAufzeichnung „Protokoll“"});
         QCOMPARE(storedIds("site_id", "LogHeader"), QStringLiteral("n1,e1,n2"));
         QCOMPARE(marked(), QList<int>({m_dm->dbHeader.currentIndex()}));
     }
@@ -425,7 +426,7 @@ private slots:
         m_dm->dbHeader.moveTo(2);
         QVERIFY(m_dm->dbHeader.isNull("site_id"));
         m_form->Action8->trigger();
-        QCOMPARE(takeBoxes(), QStringList{"question: Protokoll wird gelöscht, bitte bestätigen."});
+        QCOMPARE(takeBoxes(), QStringList{"question: Protokoll wird gelöscht, bitte bestätigen.\n\nAufzeichnung „Ohne Status“"});
         QCOMPARE(query("SELECT count(*) FROM LogHeader"), QStringLiteral("3"));
         QCOMPARE(query("SELECT count(*) FROM LogHeader WHERE site_id IS NULL"), QStringLiteral("0"));
         QCOMPARE(listedIds(), QStringList({"n1", "p1", "n2"}));

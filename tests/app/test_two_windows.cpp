@@ -147,20 +147,19 @@ private slots:
         QTest::addColumn<QString>("stored");   // the row's name in the database afterwards
 
         QTest::newRow("company settings: edit, edit") << "settings" << "edit" << "edit"
-            << "Die Zeile der Tabelle „Settings“ wurde inzwischen an anderer Stelle geändert. Die Änderung wurde nicht "
+            << "Die Firmenangabe wurde inzwischen an anderer Stelle geändert. Die Änderung wurde nicht "
                "gespeichert; angezeigt wird jetzt, was die Datenbank enthält."
             << "Firma vom ersten";
         QTest::newRow("programs: edit, edit") << "programs" << "edit" << "edit"
-            << "Die Zeile der Tabelle „Programs“ wurde inzwischen an anderer Stelle geändert. Die Änderung wurde nicht "
+            << "Das Aufheizprogramm wurde inzwischen an anderer Stelle geändert. Die Änderung wurde nicht "
                "gespeichert; angezeigt wird jetzt, was die Datenbank enthält."
             << "Programm vom ersten";
         QTest::newRow("programs: delete, edit") << "programs" << "delete" << "edit"
-            << "Die zu ändernde Zeile ist nicht mehr in der Tabelle „Programs“: sie wurde inzwischen an anderer Stelle "
-               "gelöscht. Die Änderung wurde nicht gespeichert."
+            << "Das Aufheizprogramm wurde inzwischen an anderer Stelle gelöscht. Die Änderung wurde nicht gespeichert."
             << "(none)";
         QTest::newRow("programs: edit, delete") << "programs" << "edit" << "delete"
-            << "Die zu löschende Zeile der Tabelle „Programs“ wurde inzwischen an anderer Stelle geändert und deshalb "
-               "nicht gelöscht; angezeigt wird jetzt, was die Datenbank enthält."
+            << "Das Aufheizprogramm wurde inzwischen an anderer Stelle geändert und deshalb nicht gelöscht; angezeigt "
+               "wird jetzt, was die Datenbank enthält."
             << "Programm vom ersten";
     }
 

@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <QProcess>
 #include <QTest>
 #include <sqlite3.h>
@@ -164,14 +166,19 @@ QString makeDatabase(const QTemporaryDir &dir, const QString &name)
     return location;
 }
 
-ToolRun runTarvlog(const QStringList &args)
+namespace {
+
+void startTarvlog(QProcess &p, const QStringList &args)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
     env.remove(QStringLiteral("LANG"));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(TARVLOG_PATH), args);
+}
+
+ToolRun finishedRun(QProcess &p)
+{
     p.waitForFinished(120000);
     ToolRun run;
     run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -181,6 +188,28 @@ ToolRun runTarvlog(const QStringList &args)
     run.lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     run.err = QString::fromUtf8(p.readAllStandardError()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
     return run;
+}
+
+} // namespace
+
+ToolRun runTarvlog(const QStringList &args)
+{
+    QProcess p;
+    startTarvlog(p, args);
+    return finishedRun(p);
+}
+
+QList<ToolRun> runTarvlogTogether(const QList<QStringList> &argsEach)
+{
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const QStringList &args : argsEach) {
+        processes.push_back(std::make_unique<QProcess>());
+        startTarvlog(*processes.back(), args);
+    }
+    QList<ToolRun> runs;
+    for (const auto &p : processes)
+        runs << finishedRun(*p);
+    return runs;
 }
 
 QByteArray utf16WithMark(const QString &text, bool littleEndian)

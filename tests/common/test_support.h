@@ -73,5 +73,8 @@ struct ToolRun {
 // as on the units' PCs (the tool reads the system's). Test programs that call
 // it depend on the tarvlog target.
 ToolRun runTarvlog(const QStringList &args);
+// Starts one tarvlog for each argument list, all before the first is waited
+// for, as several PCs acting at the same moment; their runs in that order.
+QList<ToolRun> runTarvlogTogether(const QList<QStringList> &argsEach);
 
 } // namespace testsupport

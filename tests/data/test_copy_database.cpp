@@ -1,4 +1,4 @@
-// Copying between databases: what the target lacks is copied whole, what it holds is kept, a second run copies nothing, a failed log leaves nothing.
+// Copying between databases: what the target lacks is copied whole, what one side changed travels, what both changed is a conflict, a failed log leaves nothing.
 #include "core/common/error.h"
 #include "core/logs/copy_database.h"
 #include "core/db/create_database.h"
@@ -37,13 +37,21 @@ QStringList contentOf(const QString &path)
 
 QString countsText(const core::CopyCounts &c)
 {
-    return QStringLiteral("%1/%2/%3").arg(c.copied).arg(c.skipped).arg(c.withoutKey);
+    return QStringLiteral("%1/%2/%3/%4/%5").arg(c.copied).arg(c.updated).arg(c.skipped).arg(c.changedInTarget).arg(c.withoutKey);
 }
 
-// copied/skipped/without key for logs, programs and settings.
+// copied/taken over/alike/changed in the target/without key for logs,
+// programs and settings; then the rows listed, a line each.
 QString reportText(const CopyReport &r)
 {
-    return QStringLiteral("logs %1, programs %2, settings %3").arg(countsText(r.logs), countsText(r.programs), countsText(r.settings));
+    QString text = QStringLiteral("logs %1, programs %2, settings %3").arg(countsText(r.logs), countsText(r.programs), countsText(r.settings));
+    for (const QString &row : r.conflicts)
+        text += QStringLiteral("\nKonflikt: ") + row;
+    for (const QString &row : r.deletedInSource)
+        text += QStringLiteral("\nin der Quelle gelöscht: ") + row;
+    for (const QString &row : r.deletedInTarget)
+        text += QStringLiteral("\nim Ziel gelöscht: ") + row;
+    return text;
 }
 
 } // namespace
@@ -88,7 +96,7 @@ private:
     static CopyReport copyBetween(const QString &from, const QString &to)
     {
         TDM source;
-        source.openDatabase(from, core::Access::ReadOnly);
+        source.openDatabase(from);
         TDM target;
         target.openDatabase(to);
         CopyReport report;
@@ -119,15 +127,19 @@ private slots:
         QTest::addColumn<QString>("copiedLogs");   // site_ids that come over whole
 
         QTest::newRow("fresh target") << QString()
-            << "logs 2/0/1, programs 2/0/1, settings 3/2/0"
-            << "logs 0/2/1, programs 0/2/1, settings 0/5/0" << "s1,s2";
+            << "logs 2/0/0/0/1, programs 2/0/0/0/1, settings 1/2/2/0/0"
+            << "logs 0/0/2/0/1, programs 0/0/2/0/1, settings 0/0/5/0/0" << "s1,s2";
+        // Held differently before any copy between the two: conflicts, left as they are.
+        const QString conflicts = QStringLiteral(
+            "\nKonflikt: Aufzeichnung „Alpha“, Seriennummer SN1, Programm Start 01.03.2024 (s1)"
+            "\nKonflikt: Aufheizprogramm „Zwei“ (p2)\nKonflikt: Firmenangabe „Firmenname“");
         QTest::newRow("target holding some") << QStringLiteral(
             "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('s1','Ziel-Alpha',0),('t1','Eigenes',0);"
             "INSERT INTO LogData (record_id, site_id, message) VALUES ('z1','s1','eigene Zeile'),('z2','t1','x');"
             "INSERT INTO Programs (program_id, program_name, days) VALUES ('p2','Ziel-Zwei',7);"
             "UPDATE Settings SET settings_value='Ziel GmbH' WHERE setting_id='company.name';")
-            << "logs 1/1/1, programs 1/1/1, settings 2/3/0"
-            << "logs 0/2/1, programs 0/2/1, settings 0/5/0" << "s2";
+            << "logs 1/0/0/0/1, programs 1/0/0/0/1, settings 1/1/2/0/0" + conflicts
+            << "logs 0/0/1/0/1, programs 0/0/1/0/1, settings 0/0/4/0/0" + conflicts << "s2";
     }
 
     void copiesWhatTheTargetLacks()
@@ -178,13 +190,13 @@ private slots:
                                   QStringLiteral("NEW.record_id='d5'"));
         const QStringList before = contentOf(m_to);
         TDM from;
-        from.openDatabase(m_from, core::Access::ReadOnly);
+        from.openDatabase(m_from);
         TDM to;
         to.openDatabase(m_to);
         CopyReport report;
         QCOMPARE(testsupport::errorOf([&] { core::copyDatabase(from, to, report); }),
                  QStringLiteral("Die Aufzeichnung s2 wurde nicht kopiert: Platte voll"));
-        QCOMPARE(reportText(report), QStringLiteral("logs 1/0/0, programs 0/0/0, settings 0/0/0"));
+        QCOMPARE(reportText(report), QStringLiteral("logs 1/0/0/0/0, programs 0/0/0/0/0, settings 0/0/0/0/0"));
         QCOMPARE(querySingle(m_to, QStringLiteral("SELECT count(*) FROM LogHeader WHERE site_id='s2'")), QStringLiteral("0"));
         QCOMPARE(querySingle(m_to, QStringLiteral("SELECT count(*) FROM LogData WHERE site_id='s2'")), QStringLiteral("0"));
         QCOMPARE(querySingle(m_to, QStringLiteral("SELECT count(*) FROM LogData WHERE site_id='s1'")), QStringLiteral("3"));
@@ -196,9 +208,62 @@ private slots:
         testsupport::allowWrites(m_to, QStringLiteral("LogData"), QStringLiteral("INSERT"));
         CopyReport rest;
         core::copyDatabase(from, to, rest);
-        QCOMPARE(reportText(rest), QStringLiteral("logs 1/1/1, programs 2/0/1, settings 3/2/0"));
+        QCOMPARE(reportText(rest), QStringLiteral("logs 1/0/1/0/1, programs 2/0/0/0/1, settings 1/2/2/0/0"));
         QCOMPARE(rowsOf(m_to, core::schema::logData(), QStringLiteral("site_id='s2'")),
                  rowsOf(m_from, core::schema::logData(), QStringLiteral("site_id='s2'")));
+    }
+
+    // Changed on either side after the first copy, there and back: what one
+    // side changed travels (protocol fields, status, screed details,
+    // programs, company data), what both changed is a conflict left as it is
+    // on both, a deletion is listed and never repeated on the other side.
+    void changesTravelBothWays()
+    {
+        QCOMPARE(reportText(copy()), QStringLiteral("logs 2/0/0/0/1, programs 2/0/0/0/1, settings 1/2/2/0/0"));
+        // Each side's own changes, as the other program would make them.
+        execSql(m_from, QStringLiteral(
+            "UPDATE LogHeader SET site_name='Alpha neu' WHERE site_id='s1';"
+            "UPDATE ScreedDetails SET screed_type='Anhydrit' WHERE site_id='s1';"
+            "UPDATE Programs SET program_name='Eins A' WHERE program_id='p1';"
+            "UPDATE Settings SET settings_value='Neu GmbH' WHERE setting_id='company.name';"));
+        execSql(m_to, QStringLiteral(
+            "UPDATE LogHeader SET reference='R-7', log_status=1 WHERE site_id='s2';"
+            "INSERT INTO ScreedDetails (site_id, screed_type) VALUES ('s2','Zement');"
+            "UPDATE Programs SET program_name='Eins B' WHERE program_id='p1';"
+            "DELETE FROM Programs WHERE program_id='p2';"));
+
+        QCOMPARE(reportText(copy()), QStringLiteral(
+            "logs 0/1/0/1/1, programs 0/0/0/0/1, settings 0/1/4/0/0"
+            "\nKonflikt: Aufheizprogramm „Eins A“ (p1)"
+            "\nim Ziel gelöscht: Aufheizprogramm „Zwei“ (p2)"));
+        QCOMPARE(testsupport::queryRows(m_to, QStringLiteral("SELECT h.site_name, s.screed_type FROM LogHeader h "
+                                                             "JOIN ScreedDetails s ON s.site_id = h.site_id WHERE h.site_id='s1'")),
+                 QStringList{"'Alpha neu','Anhydrit'"});
+        QCOMPARE(querySingle(m_to, QStringLiteral("SELECT settings_value FROM Settings WHERE setting_id='company.name'")),
+                 QStringLiteral("Neu GmbH"));
+        QCOMPARE(querySingle(m_to, QStringLiteral("SELECT program_name FROM Programs WHERE program_id='p1'")), QStringLiteral("Eins B"));
+        QCOMPARE(querySingle(m_to, QStringLiteral("SELECT count(*) FROM Programs WHERE program_id='p2'")), QStringLiteral("0"));
+
+        // And back: the target's changes reach the source; the conflict and the deletion stay as they are.
+        QCOMPARE(reportText(copyBetween(m_to, m_from)), QStringLiteral(
+            "logs 0/1/1/0/0, programs 0/0/0/0/0, settings 0/0/5/0/0"
+            "\nKonflikt: Aufheizprogramm „Eins B“ (p1)"
+            "\nin der Quelle gelöscht: Aufheizprogramm „Zwei“ (p2)"));
+        QCOMPARE(testsupport::queryRows(m_from, QStringLiteral("SELECT h.reference, h.log_status, s.screed_type FROM LogHeader h "
+                                                               "JOIN ScreedDetails s ON s.site_id = h.site_id WHERE h.site_id='s2'")),
+                 QStringList{"'R-7',1,'Zement'"});
+        QCOMPARE(querySingle(m_from, QStringLiteral("SELECT program_name FROM Programs WHERE program_id='p1'")), QStringLiteral("Eins A"));
+        QCOMPARE(querySingle(m_from, QStringLiteral("SELECT count(*) FROM Programs WHERE program_id='p2'")), QStringLiteral("1"));
+
+        // Nothing left to carry either way; the conflict is still told.
+        const QStringList from = contentOf(m_from);
+        const QStringList to = contentOf(m_to);
+        QCOMPARE(reportText(copy()), QStringLiteral(
+            "logs 0/0/2/0/1, programs 0/0/0/0/1, settings 0/0/5/0/0"
+            "\nKonflikt: Aufheizprogramm „Eins A“ (p1)"
+            "\nim Ziel gelöscht: Aufheizprogramm „Zwei“ (p2)"));
+        QCOMPARE(contentOf(m_from), from);
+        QCOMPARE(contentOf(m_to), to);
     }
 
     // A laptop's file goes up to the server and comes down into another
@@ -216,8 +281,8 @@ private slots:
             dm.openDatabase(path);
         }
         fill(file);
-        QCOMPARE(reportText(copyBetween(file, m_to)), QStringLiteral("logs 2/0/1, programs 2/0/1, settings 3/2/0"));
-        QCOMPARE(reportText(copyBetween(m_to, back)), QStringLiteral("logs 2/0/0, programs 2/0/0, settings 3/2/0"));
+        QCOMPARE(reportText(copyBetween(file, m_to)), QStringLiteral("logs 2/0/0/0/1, programs 2/0/0/0/1, settings 1/2/2/0/0"));
+        QCOMPARE(reportText(copyBetween(m_to, back)), QStringLiteral("logs 2/0/0/0/0, programs 2/0/0/0/0, settings 1/2/2/0/0"));
         const QString keyed[] = {QStringLiteral("site_id IS NOT NULL"), QStringLiteral("site_id IS NOT NULL"),
                                  QStringLiteral("program_id IS NOT NULL"), QStringLiteral("1=1")};
         const core::TableDef *tables[] = {&core::schema::logHeader(), &core::schema::logData(), &core::schema::programs(),

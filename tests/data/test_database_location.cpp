@@ -21,14 +21,22 @@ private slots:
                                                  << "postgres://server/tarvlogs?sslmode=verify-full";
         QTest::newRow("password as the last parameter") << "postgresql://server/tarvlogs?sslmode=require&password=x"
                                                         << "postgresql://server/tarvlogs?sslmode=require";
+        QTest::newRow("key=value") << "host=server dbname=tarvlogs user=technik"
+                                   << "host=server dbname=tarvlogs user=technik";
+        QTest::newRow("key=value, password") << "host=server password=geheim dbname=tarvlogs"
+                                             << "host=server dbname=tarvlogs";
+        QTest::newRow("key=value, quoted password") << "host=server dbname=tarvlogs password = 'ge heim\\' x'"
+                                                    << "host=server dbname=tarvlogs";
         QTest::newRow("file") << "C:/Programme/Heizung/TarvLogs.db" << QDir::toNativeSeparators("C:/Programme/Heizung/TarvLogs.db");
+        QTest::newRow("file with '=' in its name") << "C:/Daten/a=b.db" << QDir::toNativeSeparators("C:/Daten/a=b.db");
+        QTest::newRow("relative file with '='") << "x=1.db" << QStringLiteral("x=1.db");
     }
     void shownWithoutPassword()
     {
         QFETCH(QString, location);
         QFETCH(QString, shown);
         QCOMPARE(core::locationForDisplay(location), shown);
-        QCOMPARE(core::isServerLocation(location), location.startsWith(QLatin1String("postgres")));
+        QCOMPARE(core::isServerLocation(location), location.startsWith(QLatin1String("postgres")) || location.startsWith(QLatin1String("host")));
     }
 
     // The settings file beside the program: without it the local file; with

@@ -24,13 +24,13 @@ private slots:
         const QString db = testsupport::makeDatabase(m_dir);
         QCOMPARE(querySingle(db, "SELECT string_agg(table_name, ',' ORDER BY table_name) FROM information_schema.tables"
                                  " WHERE table_schema = current_schema()"),
-                 QStringLiteral("logdata,logheader,programs,screeddetails,settings"));
+                 QStringLiteral("copyrecord,logdata,logheader,programs,screeddetails,settings"));
         QCOMPARE(querySingle(db, "SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema()"
                                  " AND column_name = 'rowid' AND is_identity = 'YES'"),
-                 QStringLiteral("5"));
+                 QStringLiteral("6"));
         QCOMPARE(querySingle(db, "SELECT string_agg(indexname, ',' ORDER BY indexname) FROM pg_indexes"
                                  " WHERE schemaname = current_schema() AND indexname NOT LIKE '%pkey' AND indexname NOT LIKE '%rowid%'"),
-                 QStringLiteral("logdata_site_id,logheader_site_id,programs_program_id"));
+                 QStringLiteral("copyrecord_peer_id,logdata_site_id,logheader_site_id,programs_program_id"));
         QCOMPARE(querySingle(db, "SELECT string_agg(setting_id || '=' || settings_value, ',' ORDER BY settings_order) FROM Settings"),
                  QStringLiteral("company.name=,company.address=,company.phone=,company.email="));
 
@@ -74,8 +74,9 @@ private slots:
         QCOMPARE(dm.backUpBeforeChange(), std::nullopt);
     }
 
-    // A connection the server ended while the program waited: the next action
-    // says so, the one after it connects anew and works with the same table objects.
+    // A connection the server ended while the program waited: the next read
+    // connects anew and is tried once more, and the writes after it work with
+    // the same table objects.
     void lostConnectionBetweenActionsReconnects()
     {
         const QString db = testsupport::makeDatabase(m_dir);
@@ -85,8 +86,6 @@ private slots:
         execSql(db, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
                     " WHERE application_name = 'Aufzeichnung Heizung' AND datname = current_database()"
                     " AND pid <> pg_backend_pid()");
-        const QString lost = testsupport::errorOf([&] { dm.dbPrograms.refresh(); });
-        QVERIFY2(lost.contains(QStringLiteral("Verbindung zum Datenbankserver ist abgebrochen")), qPrintable(lost));
         dm.dbPrograms.refresh();
         QCOMPARE(dm.dbPrograms.recordCount(), 1);
         dm.dbPrograms.appendRecord({QStringLiteral("p2"), QStringLiteral("Zement"), 7, QStringLiteral("20,30"), 0, 20});

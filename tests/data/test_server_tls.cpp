@@ -1,4 +1,7 @@
 // Encrypted, checked connections to the server: verify-full trusts the server's root certificate and its names only.
+#include "core/db/connection.h"
+#include "core/db/database_location.h"
+#include "core/db/server_address.h"
 #include "tests/common/test_server.h"
 #include "tests/common/test_support.h"
 
@@ -87,9 +90,92 @@ private slots:
         }
     }
 
+    // The program's own connection by the address's sslmode and the root
+    // certificate the PC holds. Naming none over TCP is verify-full; a mode
+    // that checks less still works as libpq defines it (a root certificate
+    // present is checked even under require), and the status line says that
+    // the server is not checked.
+    void programSslModes_data()
+    {
+        QTest::addColumn<QString>("mode");        // the address's sslmode; empty: none named
+        QTest::addColumn<bool>("keyValue");       // the address in key=value form instead of a URI
+        QTest::addColumn<bool>("rightRoot");
+        QTest::addColumn<QString>("outcome");     // "encrypted", "plain" or "refused"
+        QTest::addColumn<bool>("unchecked");      // the status line's note
+
+        struct Case {
+            const char *mode;
+            const char *right;
+            const char *wrong;
+            bool unchecked;
+        };
+        const Case cases[] = {
+            {"", "encrypted", "refused", false},
+            {"verify-full", "encrypted", "refused", false},
+            {"verify-ca", "encrypted", "refused", false},
+            {"require", "encrypted", "refused", true},
+            {"prefer", "encrypted", "plain", true},
+            {"allow", "plain", "plain", true},
+            {"disable", "plain", "plain", true},
+        };
+        for (const Case &c : cases) {
+            for (const bool keyValue : {false, true}) {
+                for (const bool right : {true, false}) {
+                    QTest::addRow("%s, %s, %s root", *c.mode ? c.mode : "no sslmode", keyValue ? "key=value" : "URI",
+                                  right ? "right" : "wrong")
+                        << QString::fromLatin1(c.mode) << keyValue << right << QString::fromLatin1(right ? c.right : c.wrong)
+                        << c.unchecked;
+                }
+            }
+        }
+    }
+
+    void programSslModes()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, keyValue);
+        QFETCH(bool, rightRoot);
+        QFETCH(QString, outcome);
+        QFETCH(bool, unchecked);
+
+        const QString rootCert = rightRoot ? server.rootCert : server.wrongRootCert;
+        QString address;
+        if (keyValue) {
+            address = QStringLiteral("host=localhost hostaddr=127.0.0.1 port=%1 dbname=postgres user=postgres password='geh eim' "
+                                     "sslrootcert='%2'").arg(server.port).arg(rootCert);
+            if (!mode.isEmpty())
+                address += QStringLiteral(" sslmode=") + mode;
+        } else {
+            address = QStringLiteral("postgresql://postgres:geheim@localhost:%1/postgres?hostaddr=127.0.0.1&sslrootcert=%2")
+                          .arg(server.port)
+                          .arg(QString::fromLatin1(QUrl::toPercentEncoding(rootCert)));
+            if (!mode.isEmpty())
+                address += QStringLiteral("&sslmode=") + mode;
+        }
+        QVERIFY(core::isServerLocation(address));
+        QCOMPARE(!core::uncheckedSslMode(address).isEmpty(), unchecked);
+        QVERIFY(!core::locationForDisplay(address).contains(QStringLiteral("geh")));
+
+        core::Connection con;
+        con.setDatabase(address);
+        try {
+            con.open();
+            core::Statement ssl(con, QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()"));
+            QVERIFY(ssl.step());
+            QCOMPARE(ssl.text(0) == QLatin1String("true") || ssl.text(0) == QLatin1String("t") || ssl.text(0) == QLatin1String("1")
+                         ? QStringLiteral("encrypted")
+                         : QStringLiteral("plain"),
+                     outcome);
+        } catch (const core::Error &e) {
+            QCOMPARE(QStringLiteral("refused"), outcome);
+            QVERIFY2(e.text().contains(QStringLiteral("certificate verify failed")), qPrintable(e.text()));
+            QVERIFY2(!e.text().contains(QStringLiteral("geh")), qPrintable(e.text()));
+        }
+    }
+
     void plainConnectionStillWorks()
     {
-        // The tests' own superuser address needs no certificate (sslmode's default prefers TLS).
+        // The tests' own superuser address asks for TLS without checking the certificate (sslmode=require).
         const Connection connection = connect(server.uri);
         QVERIFY2(PQstatus(connection.get()) == CONNECTION_OK, PQerrorMessage(connection.get()));
         QCOMPARE(singleValue(connection.get(), "SELECT current_setting('server_version_num')::int / 10000"),

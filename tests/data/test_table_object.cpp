@@ -580,8 +580,8 @@ private slots:
         QVERIFY(h.locate("site_id", QStringLiteral("h4")));
         h.edit();
         h.setValue("site_name", QStringLiteral("x"));
-        QCOMPARE(errorOf([&] { h.post(); }), QStringLiteral("Die zu ändernde Zeile ist nicht mehr in der Tabelle „LogHeader“: sie "
-                                                            "wurde inzwischen an anderer Stelle gelöscht. Die Änderung wurde nicht gespeichert."));
+        QCOMPARE(errorOf([&] { h.post(); }), QStringLiteral("Die Aufzeichnung wurde inzwischen an anderer Stelle gelöscht. Die "
+                                                            "Änderung wurde nicht gespeichert."));
         QCOMPARE(h.state(), TableObject::State::Browse);
         QVERIFY(!h.locate("site_id", QStringLiteral("h4")));   // the list shows what the file holds
         QCOMPARE(h.recordCount(), query("SELECT count(*) FROM LogHeader").toInt());

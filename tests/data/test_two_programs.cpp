@@ -15,14 +15,22 @@ using testsupport::querySingle;
 
 namespace {
 
-const QString changedUpdate = QStringLiteral("Die Zeile der Tabelle „%1“ wurde inzwischen an anderer Stelle geändert. Die Änderung "
-                                             "wurde nicht gespeichert; angezeigt wird jetzt, was die Datenbank enthält.");
-const QString goneUpdate = QStringLiteral("Die zu ändernde Zeile ist nicht mehr in der Tabelle „%1“: sie wurde inzwischen an "
-                                          "anderer Stelle gelöscht. Die Änderung wurde nicht gespeichert.");
-const QString changedDelete = QStringLiteral("Die zu löschende Zeile der Tabelle „%1“ wurde inzwischen an anderer Stelle geändert "
-                                             "und deshalb nicht gelöscht; angezeigt wird jetzt, was die Datenbank enthält.");
-const QString goneDelete = QStringLiteral("Die zu löschende Zeile ist nicht mehr in der Tabelle „%1“: sie wurde inzwischen an "
-                                          "anderer Stelle gelöscht.");
+// The messages name the row as the user knows it, never the table.
+const QString changedUpdate = QStringLiteral("%1 wurde inzwischen an anderer Stelle geändert. Die Änderung wurde nicht gespeichert; "
+                                             "angezeigt wird jetzt, was die Datenbank enthält.");
+const QString goneUpdate = QStringLiteral("%1 wurde inzwischen an anderer Stelle gelöscht. Die Änderung wurde nicht gespeichert.");
+const QString changedDelete = QStringLiteral("%1 wurde inzwischen an anderer Stelle geändert und deshalb nicht gelöscht; angezeigt "
+                                             "wird jetzt, was die Datenbank enthält.");
+const QString goneDelete = QStringLiteral("%1 wurde inzwischen an anderer Stelle gelöscht.");
+
+QString captionOf(const QString &table)
+{
+    for (const core::TableDef *def : core::schema::allTables()) {
+        if (def->name == table)
+            return def->rowCaption;
+    }
+    return {};
+}
 
 // The table objects of a data module by table name.
 TableObject &tableOf(TDM &dm, const QString &table)
@@ -146,13 +154,13 @@ private slots:
                     << QString::fromUtf8(target) << QString::fromUtf8(other) << QString::fromUtf8(write) << message;
             };
             const QString table = targetOf(QString::fromUtf8(target)).table;
-            row("change", "update", changedUpdate.arg(table));
-            row("delete", "update", goneUpdate.arg(table));
+            row("change", "update", changedUpdate.arg(captionOf(table)));
+            row("delete", "update", goneUpdate.arg(captionOf(table)));
             row("post without change", "update", {});
             row("nothing", "update", {});
             if (QByteArray(target) != "Settings") {
-                row("change", "delete", changedDelete.arg(table));
-                row("delete", "delete", goneDelete.arg(table));
+                row("change", "delete", changedDelete.arg(captionOf(table)));
+                row("delete", "delete", goneDelete.arg(captionOf(table)));
                 row("post without change", "delete", {});
             }
         }
@@ -216,10 +224,10 @@ private slots:
         QTest::addColumn<QString>("other");
         QTest::addColumn<QString>("write");
         QTest::addColumn<QString>("message");
-        QTest::newRow("change, update") << "change" << "update" << changedUpdate.arg("LogHeader");
-        QTest::newRow("delete, update") << "delete" << "update" << goneUpdate.arg("LogHeader");
-        QTest::newRow("change, delete") << "change" << "delete" << changedDelete.arg("LogHeader");
-        QTest::newRow("delete, delete") << "delete" << "delete" << goneDelete.arg("LogHeader");
+        QTest::newRow("change, update") << "change" << "update" << changedUpdate.arg(QStringLiteral("Die Aufzeichnung"));
+        QTest::newRow("delete, update") << "delete" << "update" << goneUpdate.arg(QStringLiteral("Die Aufzeichnung"));
+        QTest::newRow("change, delete") << "change" << "delete" << changedDelete.arg(QStringLiteral("Die Aufzeichnung"));
+        QTest::newRow("delete, delete") << "delete" << "delete" << goneDelete.arg(QStringLiteral("Die Aufzeichnung"));
     }
 
     void otherWriteBetweenLookAndWrite()
@@ -259,7 +267,7 @@ private slots:
         // Another program's import, written as that program would write it.
         execSql(m_path, QStringLiteral("INSERT INTO LogData (record_id, site_id, message) VALUES ('d1','h1','a'),('d2','h1','b');"));
         otherWrites(*two, QStringLiteral("change"), QStringLiteral("site_name"));
-        QCOMPARE(errorOf([&] { m_one->deleteCurrentLog(); }), changedDelete.arg("LogHeader"));
+        QCOMPARE(errorOf([&] { m_one->deleteCurrentLog(); }), changedDelete.arg(QStringLiteral("Die Aufzeichnung")));
         QCOMPARE(query(QStringLiteral("SELECT count(*) FROM LogData WHERE site_id='h1'")), QStringLiteral("2"));
         QCOMPARE(query(QStringLiteral("SELECT site_name FROM LogHeader WHERE site_id='h1'")), QStringLiteral("vom anderen"));
         QVERIFY(!m_one->con.inTransaction());

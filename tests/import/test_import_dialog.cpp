@@ -1,5 +1,6 @@
 // The import dialog driven with a real folder: the folder question after one second, the messages, closing.
 #include "core/data/data_module.h"
+#include "core/import/import_run.h"
 #include "import/log_import_dialog.h"
 #include "tests/common/gui_test_base.h"
 #include "tests/common/test_support.h"
@@ -132,6 +133,52 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(dialog->ListBox1->count(), 3, 5000);
         QCOMPARE(messagesOf(dialog->ListBox1), (QStringList{"Importpfad: " + QDir::toNativeSeparators(logs.path() + "/"), "Aufzeichnungen werden gesucht...",
                                                             "Keine Aufzeichnungen vorhanden!"}));
+        dialog->close();
+    }
+
+    // A change another dialog left pending on a log is saved before the
+    // files, also when every file is passed over; refused because another
+    // program changed the log meanwhile, the typed values are offered again
+    // and go on top of what it stored.
+    void pendingLogIsSavedFirst_data()
+    {
+        QTest::addColumn<bool>("changedElsewhere");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("alone") << false << QStringList() << QStringList{"'Getippt',NULL"};
+        QTest::newRow("changed elsewhere") << true
+            << QStringList{"question: Die Aufzeichnung ohne Namen, Seriennummer SN, Programm Start 24.05.2018 wurde inzwischen "
+                           "an anderer Stelle geändert; Ihre Eingaben sind noch nicht gespeichert.\n\nDort gespeichert:\n"
+                           "Referenz: Auftrag 7\n\nIhre Eingaben:\nName: Getippt\n\nIhre Eingaben auf das dort Gespeicherte "
+                           "anwenden und speichern?"}
+            << QStringList{"'Getippt','Auftrag 7'"};
+    }
+
+    void pendingLogIsSavedFirst()
+    {
+        QFETCH(bool, changedElsewhere);
+        QFETCH(QStringList, boxes);
+        QFETCH(QStringList, stored);
+        QTemporaryDir logs;
+        QFile log(logs.filePath("a.csv"));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write("SN;24.05.2018;14:30;P;Start\r\n24.05.2018;14:31;20C;\r\n25.05.2018;08:00;Ende\r\n");
+        log.close();
+        core::runImport(*m_dm, core::importFolderOf(logs.path()), {});
+        m_dm->dbHeader.first();
+        m_dm->dbHeader.edit();
+        m_dm->dbHeader.setValue(QStringLiteral("site_name"), QStringLiteral("Getippt"));
+        const QString db = m_dm->con.database();
+        if (changedElsewhere)   // another program's write, by hand
+            testsupport::execSql(db, QStringLiteral("UPDATE LogHeader SET reference='Auftrag 7';"));
+
+        auto *dialog = new Tfrm_logImport(*m_dm);
+        dialog->pickFolder = [&](QWidget *) -> std::optional<QString> { return QDir::toNativeSeparators(logs.path()); };
+        dialog->show();
+        QTRY_VERIFY_WITH_TIMEOUT(messagesOf(dialog->ListBox1).contains("Import beendet."), 5000);
+        QVERIFY(messagesOf(dialog->ListBox1).contains("a.csv ist bereits importiert."));
+        QCOMPARE(takeBoxes(), boxes);
+        QCOMPARE(testsupport::queryRows(db, QStringLiteral("SELECT site_name, reference FROM LogHeader")), stored);
         dialog->close();
     }
 

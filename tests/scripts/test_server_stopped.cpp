@@ -73,6 +73,45 @@ private slots:
         dm.dbPrograms.appendRecord({QStringLiteral("p2"), QStringLiteral("Zement"), 7, QStringLiteral("20,30"), 0, 20});
         QCOMPARE(testsupport::querySingle(uri, QStringLiteral("SELECT count(*) FROM Programs")), QStringLiteral("2"));
     }
+
+    // The server restarted between two actions: a read connects anew and is
+    // tried once more; a write fails whole, with the server's words only
+    // under "Details", and the next one works.
+    void afterARestartAReadWorksAndAWriteFailsWhole()
+    {
+        const testsupport::TestServer server = testsupport::testServerFile(m_state + QStringLiteral("/connection.env"));
+        QVERIFY2(server.problem.isEmpty(), qPrintable(server.problem));
+        {
+            core::Connection admin;
+            admin.setDatabase(server.uri);
+            admin.open();
+            admin.executeScript(QStringLiteral("CREATE DATABASE restarted"));
+        }
+        const QString uri = testsupport::withDatabaseName(server.uri, QStringLiteral("restarted"));
+        core::createDatabase(uri);
+        core::TDM dm;
+        dm.openDatabase(uri);
+        dm.dbPrograms.appendRecord({QStringLiteral("p1"), QStringLiteral("Estrich"), 5, QStringLiteral("20,25"), 0, 20});
+
+        QVERIFY(script(QStringLiteral("halt")));
+        QVERIFY(script(QStringLiteral("resume")));
+        dm.dbPrograms.refresh();
+        QCOMPARE(dm.dbPrograms.recordCount(), 1);
+
+        QVERIFY(script(QStringLiteral("halt")));
+        QVERIFY(script(QStringLiteral("resume")));
+        const QString lost = testsupport::errorOf([&] {
+            dm.dbPrograms.appendRecord({QStringLiteral("p2"), QStringLiteral("Zement"), 7, QStringLiteral("20,30"), 0, 20});
+        });
+        QVERIFY2(lost.startsWith(QStringLiteral("Die Verbindung zum Datenbankserver ist abgebrochen. ")), qPrintable(lost));
+        const QString beforeDetails = lost.section(QStringLiteral("\n\nDetails: "), 0, 0);
+        for (const char *serverWords : {"FATAL", "terminating", "closed", "unexpectedly"})
+            QVERIFY2(!beforeDetails.contains(QLatin1String(serverWords)), qPrintable(lost));
+        if (dm.dbPrograms.isEditing())
+            dm.dbPrograms.cancel();
+        dm.dbPrograms.appendRecord({QStringLiteral("p2"), QStringLiteral("Zement"), 7, QStringLiteral("20,30"), 0, 20});
+        QCOMPARE(testsupport::querySingle(uri, QStringLiteral("SELECT count(*) FROM Programs")), QStringLiteral("2"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestServerStopped)

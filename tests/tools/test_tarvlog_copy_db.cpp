@@ -7,6 +7,19 @@
 using testsupport::querySingle;
 using testsupport::runTarvlog;
 
+namespace {
+
+// A line of the report: copied, taken over and alike; nothing changed in the target alone.
+QString counts(const char *what, int copied, int updated, int alike)
+{
+    return QStringLiteral("%1: %2 kopiert, %3 übernommen (in der Quelle geändert), %4 gleich, 0 im Ziel geändert (bleibt)")
+        .arg(QString::fromUtf8(what)).arg(copied).arg(updated).arg(alike);
+}
+
+const QString conflicts = QStringLiteral("Konflikte (auf beiden Seiten seit der letzten Kopie geändert, auf beiden belassen):");
+
+} // namespace
+
 class TestTarvlogCopyDb : public QObject {
     Q_OBJECT
 
@@ -37,16 +50,15 @@ private slots:
         testsupport::ToolRun run = runTarvlog({"copy-db", m_from, m_to});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.code, 0);
-        QCOMPARE(run.lines, (QStringList{"Aufzeichnungen: 1 kopiert, 1 übersprungen (schon vorhanden)",
-                                         "Programme: 1 kopiert, 0 übersprungen (schon vorhanden)",
-                                         "Firmendaten: 1 kopiert, 3 übersprungen (schon vorhanden)"}));
+        // The target's log a differs, and no copy between the two has been made: a conflict, left as it is.
+        QCOMPARE(run.lines, (QStringList{counts("Aufzeichnungen", 1, 0, 0), counts("Aufheizprogramme", 1, 0, 0),
+                                         counts("Firmendaten", 0, 1, 3), conflicts, "  Aufzeichnung „Eins“ (a)"}));
         QCOMPARE(querySingle(m_to, QStringLiteral("SELECT group_concat(record_id) FROM LogData")), QStringLiteral("d2,d3"));
 
         run = runTarvlog({"copy-db", m_from, m_to});
         QCOMPARE(run.code, 0);
-        QCOMPARE(run.lines, (QStringList{"Aufzeichnungen: 0 kopiert, 2 übersprungen (schon vorhanden)",
-                                         "Programme: 0 kopiert, 1 übersprungen (schon vorhanden)",
-                                         "Firmendaten: 0 kopiert, 4 übersprungen (schon vorhanden)"}));
+        QCOMPARE(run.lines, (QStringList{counts("Aufzeichnungen", 0, 0, 1), counts("Aufheizprogramme", 0, 0, 1),
+                                         counts("Firmendaten", 0, 0, 4), conflicts, "  Aufzeichnung „Eins“ (a)"}));
     }
 
     // A failure names its cause with exit code 1; what was copied before it is still reported.
@@ -61,8 +73,7 @@ private slots:
             << "Die Datenbankdatei „%1“ gibt es nicht." << QStringList();
         QTest::newRow("second log refused") << QStringList{"copy-db", "from.db", "to.db"} << 1
             << "Die Aufzeichnung b wurde nicht kopiert: voll"
-            << QStringList{"Aufzeichnungen: 1 kopiert, 0 übersprungen (schon vorhanden)", "Programme: 0 kopiert, 0 übersprungen (schon vorhanden)",
-                           "Firmendaten: 0 kopiert, 0 übersprungen (schon vorhanden)"};
+            << QStringList{counts("Aufzeichnungen", 1, 0, 0), counts("Aufheizprogramme", 0, 0, 0), counts("Firmendaten", 0, 0, 0)};
     }
 
     void failuresAreReported()

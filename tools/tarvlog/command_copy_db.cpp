@@ -1,4 +1,4 @@
-// tarvlog copy-db: the logs, heat-up programs and company settings of one database copied into another, what it holds left out.
+// tarvlog copy-db: what one database changed since the last copy brought into another, conflicts and deletions listed.
 #include "tools/tarvlog/commands.h"
 
 #include "core/common/error.h"
@@ -9,19 +9,32 @@ namespace {
 
 void printCounts(QTextStream &out, const QString &what, const core::CopyCounts &counts, const char *keyName)
 {
-    out << QStringLiteral("%1: %2 kopiert, %3 übersprungen (schon vorhanden)").arg(what).arg(counts.copied).arg(counts.skipped);
+    out << what << ": " << counts.copied << " kopiert, " << counts.updated << " übernommen (in der Quelle geändert), "
+        << counts.skipped << " gleich, " << counts.changedInTarget << " im Ziel geändert (bleibt)";
     if (counts.withoutKey > 0)
-        out << QStringLiteral(", %1 ohne %2 nicht kopiert").arg(counts.withoutKey).arg(QLatin1String(keyName));
+        out << ", " << counts.withoutKey << " ohne " << keyName << " nicht kopiert";
     out << '\n';
+}
+
+void printList(QTextStream &out, const char *heading, const QStringList &rows)
+{
+    if (rows.isEmpty())
+        return;
+    out << heading << '\n';
+    for (const QString &row : rows)
+        out << "  " << row << '\n';
 }
 
 void printReport(QTextStream &out, QTextStream &err, const core::CopyReport &report)
 {
     if (report.backupFailure)
         err << *report.backupFailure << Qt::endl;
-    printCounts(out, QStringLiteral("Aufzeichnungen"), report.logs, "site_id");
-    printCounts(out, QStringLiteral("Programme"), report.programs, "program_id");
-    printCounts(out, QStringLiteral("Firmendaten"), report.settings, "setting_id");
+    printCounts(out, "Aufzeichnungen", report.logs, "site_id");
+    printCounts(out, "Aufheizprogramme", report.programs, "program_id");
+    printCounts(out, "Firmendaten", report.settings, "setting_id");
+    printList(out, "Konflikte (auf beiden Seiten seit der letzten Kopie geändert, auf beiden belassen):", report.conflicts);
+    printList(out, "In der Quelle gelöscht, im Ziel behalten:", report.deletedInSource);
+    printList(out, "Im Ziel gelöscht, nicht wieder angelegt:", report.deletedInTarget);
     out.flush();
 }
 
@@ -32,7 +45,8 @@ int copyDb(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     core::TDM from;
-    tarvlog::openDatabase(from, args.at(0), err, core::Access::ReadOnly);
+    // The source keeps the record of the copy too, so that the next one, either way, knows what changed since.
+    tarvlog::openDatabase(from, args.at(0), err);
     core::TDM to;
     tarvlog::openDatabase(to, args.at(1), err);
     core::CopyReport report;
