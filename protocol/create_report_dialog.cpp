@@ -13,6 +13,7 @@
 #include "widgets/error_handler.h"
 
 #include <QDir>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -220,12 +221,51 @@ void Tfrm_createreport::showEvent(QShowEvent *event)
 
 void Tfrm_createreport::keyPressEvent(QKeyEvent *event)
 {
-    // Esc does not close the dialog: only its buttons and its frame do.
+    // Esc that no field took for itself closes as the frame does, never as a
+    // silent rejection of the input.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        close();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void Tfrm_createreport::closeEvent(QCloseEvent *event)
+{
+    bool close = m_settled;
+    if (!close)
+        widgets::guarded([this, &close] { close = settleBeforeClosing(); });
+    if (close)
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+bool Tfrm_createreport::hasUnstoredInput()
+{
+    m_dm.dsHeader.takeOverText();
+    m_dm.dsScreed.takeOverText();
+    const auto pending = [](const core::TableObject &table) { return table.isEditing() && table.modified(); };
+    return pending(m_dm.dbHeader) || pending(m_dm.dbScreed);
+}
+
+bool Tfrm_createreport::settleBeforeClosing()
+{
+    if (!hasUnstoredInput())
+        return true;
+    switch (widgets::askYesNoCancel(this, QStringLiteral("Änderungen speichern?"))) {
+    case widgets::Answer::Yes:
+        storeAsProtocol();
+        return true;
+    case widgets::Answer::No:
+        m_dm.dbHeader.cancel();
+        m_dm.dbScreed.cancel();
+        return true;
+    case widgets::Answer::Cancel:
+        break;
+    }
+    return false;
 }
 
 void Tfrm_createreport::FormShow()
@@ -244,13 +284,22 @@ void Tfrm_createreport::FormShow()
 
 void Tfrm_createreport::Button1Click()
 {
+    if (!settleBeforeClosing())
+        return;
     m_dm.dbHeader.cancel();
-    if (m_dm.dbScreed.isEditing())
-        m_dm.dbScreed.cancel();
+    m_dm.dbScreed.cancel();
+    m_settled = true;
     close();
 }
 
 void Tfrm_createreport::Button2Click()
+{
+    storeAsProtocol();
+    m_settled = true;
+    close();
+}
+
+void Tfrm_createreport::storeAsProtocol()
 {
     core::TableObject &header = m_dm.dbHeader;
     // Esc in a field may have ended the edit; saving still marks the log as a protocol.
@@ -262,7 +311,6 @@ void Tfrm_createreport::Button2Click()
     header.setValue(core::fields::log_status, core::logs::Protocol);
     header.post();
     header.refresh();
-    close();
 }
 
 void Tfrm_createreport::Button3Click()
@@ -291,6 +339,13 @@ void Tfrm_createreport::savePdf(
     const std::optional<QString> path = askFileName(this, folder, proposal);
     if (!path)
         return;
+    // What goes out is stored first; the status stays: only "Änderungen
+    // speichern" makes the log a protocol, and a refresh here could move the
+    // row out of the main window's tab while the dialog still works on it.
+    if (m_dm.dbScreed.isActive())
+        m_dm.dbScreed.settle();
+    if (m_dm.dbHeader.isEditing() && m_dm.dbHeader.modified())
+        m_dm.dbHeader.post();
 
     QProgressDialog progress(QStringLiteral("Das Protokoll wird erstellt …"), QStringLiteral("Abbrechen"), 0, 0, this);
     progress.setWindowTitle(QStringLiteral("Protokoll als PDF speichern"));

@@ -24,7 +24,10 @@ class DBMemo;
 // Works on the data module's current LogHeader row, which the caller has put
 // into edit state, and on its screed details; "Änderungen speichern" ends the
 // edit by storing both (the log as a protocol), "Zurück" by dropping both.
-// Closing through the frame leaves them pending.
+// Writing a PDF stores both first, so that a protocol that goes out is what the
+// database keeps. Leaving with input that is not stored ("Zurück", Esc, the
+// frame) asks whether to store it; without such input the frame and Esc leave
+// the row as it stands.
 class Tfrm_createreport : public QDialog {
     Q_OBJECT
 public:
@@ -63,6 +66,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -75,10 +79,17 @@ private:
     // PDF there with a progress window; a failure is shown with its cause.
     void savePdf(const QString &prefix,
                  const std::function<void(const QString &path, const core::report::Progress &progress)> &write);
+    // Typed input, in the fields or in the rows, that the database does not hold yet.
+    bool hasUnstoredInput();
+    // Stores the log and its screed details as "Änderungen speichern" does.
+    void storeAsProtocol();
+    // Asks what becomes of unstored input before the dialog closes; false: stay open.
+    bool settleBeforeClosing();
     void buildFields(QWidget *panel);
     void buildScreedFields(QWidget *panel);
     void stretchFields(int panelWidth);
 
     core::TDM &m_dm;
     QList<QWidget *> m_stretching;
+    bool m_settled = false;   // the buttons have dealt with the input: closing asks nothing
 };
