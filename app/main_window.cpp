@@ -6,9 +6,9 @@
 #include "core/common/program_folder_files.h"
 #include "core/common/proportional_widths.h"
 #include "core/data/data_module.h"
-#include "core/data/database_location.h"
-#include "core/data/field_names.h"
-#include "core/data/log_rules.h"
+#include "core/db/database_location.h"
+#include "core/schema/field_names.h"
+#include "core/logs/log_rules.h"
 #include "details/details_dialog.h"
 #include "import/log_import_dialog.h"
 #include "platform/program_folder.h"
@@ -172,7 +172,10 @@ void TForm1::setDataModule(core::TDM *dm)
     // at the start, a failed backup, damage found after the start) stands in
     // the status line and is shown in a box.
     m_dm->setNoticeHandler([this](const QString &text) {
-        StatusBar1->showMessage(text);
+        // The status line paints its message across its whole width: cut to the
+        // room left of the database's name, the whole text in the box below.
+        const int room = StatusBar1->width() - m_databaseLabel->width() - 3 * StatusBar1->fontMetrics().averageCharWidth();
+        StatusBar1->showMessage(StatusBar1->fontMetrics().elidedText(text.simplified(), Qt::ElideRight, qMax(room, 0)));
         widgets::showWarning(text);
     });
     for (widgets::DBGrid *grid : {DBGrid1, DBGrid2, DBGrid3}) {
@@ -279,6 +282,9 @@ void TForm1::Action7Execute()
 
 void TForm1::Action8Execute()
 {
+    // Nothing to delete without an open database: one message, not a question before it.
+    if (!m_dm->dbHeader.isActive())
+        throw core::Error(QStringLiteral("Die Datenbank ist nicht geöffnet: es gibt kein Protokoll zu löschen."));
     if (!widgets::askYesNo(this, QStringLiteral("Protokoll wird gelöscht, bitte bestätigen.")))
         return;
     m_dm->deleteCurrentLog();

@@ -65,28 +65,33 @@ FileKind fileKind(const QString &path)
 #endif
 }
 
+QByteArray fileIdentity(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+#ifdef Q_OS_WIN
+    BY_HANDLE_FILE_INFORMATION info{};
+    const HANDLE handle = queryHandle(path);
+    if (handle == INVALID_HANDLE_VALUE)
+        return {};
+    const bool known = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    if (!known)
+        return {};
+    return QByteArray::number(quint64(info.dwVolumeSerialNumber)) + ':' + QByteArray::number(quint64(info.nFileIndexHigh)) + ':'
+         + QByteArray::number(quint64(info.nFileIndexLow));
+#else
+    struct stat info {};
+    if (!statOf(path, info))
+        return {};
+    return QByteArray::number(quint64(info.st_dev)) + ':' + QByteArray::number(quint64(info.st_ino));
+#endif
+}
+
 bool sameFile(const QString &first, const QString &second)
 {
-    if (first.isEmpty() || second.isEmpty())
-        return false;
-#ifdef Q_OS_WIN
-    BY_HANDLE_FILE_INFORMATION a{};
-    BY_HANDLE_FILE_INFORMATION b{};
-    const auto identify = [](const QString &path, BY_HANDLE_FILE_INFORMATION &info) {
-        const HANDLE handle = queryHandle(path);
-        if (handle == INVALID_HANDLE_VALUE)
-            return false;
-        const bool known = GetFileInformationByHandle(handle, &info) != 0;
-        CloseHandle(handle);
-        return known;
-    };
-    return identify(first, a) && identify(second, b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber
-        && a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
-#else
-    struct stat a {};
-    struct stat b {};
-    return statOf(first, a) && statOf(second, b) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-#endif
+    const QByteArray identity = fileIdentity(first);
+    return !identity.isEmpty() && identity == fileIdentity(second);
 }
 
 } // namespace platform

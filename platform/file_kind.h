@@ -1,6 +1,7 @@
 // What a path names in the file system, and whether two paths name one file: the checks before an output is written.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -21,5 +22,10 @@ FileKind fileKind(const QString &path);
 // symbolic or a hard link. POSIX compares device and inode, Windows the
 // volume serial number and the file index.
 bool sameFile(const QString &first, const QString &second);
+
+// What tells the file a path names from every other, as sameFile compares
+// it; empty when the path names nothing. A file put in the path's place (a
+// restore, a copy over it) has another.
+QByteArray fileIdentity(const QString &path);
 
 } // namespace platform

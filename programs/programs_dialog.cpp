@@ -5,7 +5,7 @@
 #include "core/common/error.h"
 #include "core/common/record_id.h"
 #include "core/data/data_module.h"
-#include "core/data/field_names.h"
+#include "core/schema/field_names.h"
 #include "core/programs/program_checks.h"
 #include "core/programs/program_file_export.h"
 #include "core/programs/program_file_reader.h"

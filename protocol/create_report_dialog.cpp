@@ -3,7 +3,7 @@
 
 #include "core/common/error.h"
 #include "core/data/data_module.h"
-#include "core/data/log_rules.h"
+#include "core/logs/log_rules.h"
 #include "core/protocol/pdf_file_name.h"
 #include "core/protocol/protocol_report.h"
 #include "core/protocol/short_protocol_report.h"

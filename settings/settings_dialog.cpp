@@ -2,7 +2,7 @@
 #include "settings/settings_dialog.h"
 
 #include "core/data/data_module.h"
-#include "core/data/field_names.h"
+#include "core/schema/field_names.h"
 #include "widgets/db_ctrl_grid.h"
 #include "widgets/dialog_frame.h"
 #include "widgets/error_handler.h"

@@ -1,5 +1,5 @@
 // What the backups and the checks of the file cost on a large database: opening, the full check, one backup, an import of one file with and without its backup.
-#include "core/data/backups.h"
+#include "core/localfile/backups.h"
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
 

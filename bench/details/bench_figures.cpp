@@ -1,7 +1,7 @@
 // Prints how long the tab "Auswertung" takes to show the figures of a log of 1,000,000 lines, and the memory it takes on top of the loaded log.
 #include "bench/details/big_log.h"
 #include "core/analysis/log_figures.h"
-#include "core/data/stored_log_lines.h"
+#include "core/logs/stored_log_lines.h"
 #include "core/data/data_module.h"
 #include "details/details_dialog.h"
 #include "details/figures_view.h"

@@ -1,5 +1,5 @@
 // Times the PDF protocol of a long log against LibreOffice converting the same lines from CSV, and reports peak memory.
-#include "core/data/create_database.h"
+#include "core/db/create_database.h"
 #include "core/data/data_module.h"
 #include "core/protocol/protocol_report.h"
 #include "platform/regional_settings.h"

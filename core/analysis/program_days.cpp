@@ -1,7 +1,7 @@
 // Finds the program by its name among the loaded Programs rows.
 #include "core/analysis/program_days.h"
 
-#include "core/data/field_names.h"
+#include "core/schema/field_names.h"
 #include "core/data/table_object.h"
 
 namespace core::analysis {

@@ -42,6 +42,17 @@ bool isJournalOf(const QFileInfo &target, const QString &database)
                        [&](const QString &suffix) { return sameFileName(target.fileName(), name + suffix); });
 }
 
+// Where a write to target lands: the links followed one by one, a dangling
+// one too (canonicalFilePath() is empty for it, yet a writer creates the file
+// it points at). A loop of links ends after as many steps as systems allow.
+QString landingPath(const QString &target)
+{
+    QFileInfo info(target);
+    for (int step = 0; step < 40 && info.isSymLink(); ++step)
+        info = QFileInfo(info.symLinkTarget());
+    return info.absoluteFilePath();
+}
+
 bool inFolder(const QFileInfo &target, const QString &folder)
 {
     return !folder.isEmpty() && platform::sameFile(target.absolutePath(), folder);
@@ -76,8 +87,7 @@ QString outputTargetRefusal(const QString &target, const ProgramFiles &program)
     }
     const QFileInfo info(target);
     // A link is judged by the file it leads to, its own name by the folder it stands in.
-    const QString canonical = info.isSymLink() ? info.canonicalFilePath() : QString();
-    const QFileInfo resolved(canonical.isEmpty() ? target : canonical);
+    const QFileInfo resolved(info.isSymLink() ? landingPath(target) : target);
     for (const QString &database : openDatabasePaths()) {
         if (platform::sameFile(target, database))
             return QStringLiteral("Das ist die geöffnete Datenbank.");

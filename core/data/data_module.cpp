@@ -2,11 +2,10 @@
 #include "core/data/data_module.h"
 
 #include "core/common/error.h"
-#include "core/data/background_check.h"
-#include "core/data/backups.h"
-#include "core/data/create_database.h"
-#include "core/data/database_location.h"
-#include "core/data/field_names.h"
+#include "core/db/create_database.h"
+#include "core/db/database_location.h"
+#include "core/localfile/local_file_guard.h"
+#include "core/schema/field_names.h"
 
 #include <exception>
 
@@ -39,7 +38,7 @@ TDM::TDM(QObject *parent)
 
 TDM::~TDM()
 {
-    m_fullCheck.reset();
+    m_fileGuard.reset();
     // At the end a pending change is dropped, never written.
     dbScreed.close();
     dbPrograms.close();
@@ -56,15 +55,21 @@ void TDM::setRegionalSettingsSource(RegionalSettingsSource source)
 
 void TDM::openDatabase(const QString &path, Access access)
 {
-    m_fullCheck.reset();
-    m_damage.reset();
-    m_damageTold = false;
-    m_backupDay = QDate();
+    m_fileGuard.reset();
     con.setDatabase(path);
-    if (isServerLocation(path))
+    if (isServerLocation(path)) {
         con.open(access);
-    else
-        openFile(path, access);
+    } else {
+        // The check's answer comes on its thread; the user is told on this one.
+        m_fileGuard = std::make_unique<LocalFileGuard>(
+            con, LocalFileGuard::Hooks{[this] { return m_clock(); }, [this](const QString &text) { notify(text); },
+                                       [this] {
+                                           QMetaObject::invokeMethod(
+                                               this, [this] { if (m_fileGuard) m_fileGuard->tellDamage(); },
+                                               Qt::QueuedConnection);
+                                       }});
+        m_fileGuard->open(access);
+    }
     dbPostavke.open();
 
     dbHeader.open();
@@ -83,23 +88,6 @@ void TDM::openDatabase(const QString &path, Access access)
     }
 }
 
-void TDM::openFile(const QString &path, Access access)
-{
-    const std::optional<QString> journalNotice = setAsideJournal(path, m_clock());
-    if (journalNotice)
-        notify(*journalNotice);
-    // Only a connection that may write can play a journal back; without that
-    // no connection could read the file.
-    con.open(journalNotice ? Access::ReadWrite : access);
-    if (access == Access::ReadWrite) {
-        // The answer comes on the check's thread; the user is told on this one.
-        m_fullCheck = std::make_unique<BackgroundCheck>(path, [this](const QStringList &problems) {
-            if (!problems.isEmpty())
-                QMetaObject::invokeMethod(this, [this] { tellDamage(); }, Qt::QueuedConnection);
-        });
-    }
-}
-
 void TDM::notify(const QString &text) const
 {
     if (m_notice)
@@ -108,77 +96,38 @@ void TDM::notify(const QString &text) const
 
 void TDM::awaitFullCheck()
 {
-    if (m_fullCheck) {
-        const QStringList problems = m_fullCheck->result();
-        m_fullCheck.reset();
-        if (!problems.isEmpty())
-            m_damage = damagedFileMessage(con.database(), problems.join(QStringLiteral("; ")));
-    }
-    if (m_damage) {
-        m_damageTold = true;
-        throw Error(*m_damage);
-    }
-}
-
-void TDM::tellDamage()
-{
-    if (m_damageTold)
-        return;
-    try {
-        awaitFullCheck();
-    } catch (const Error &e) {
-        notify(e.text());
-    }
+    if (m_fileGuard)
+        m_fileGuard->awaitFullCheck();
 }
 
 QString TDM::backUp()
 {
     if (!con.isOpen())
         throw Error(QStringLiteral("Die Datenbank ist nicht geöffnet."));
-    if (con.isServer())
+    if (!m_fileGuard)
         throw Error(serverBackupNote());
-    // A damaged file is no backup: the newest backup is the one to put back.
-    awaitFullCheck();
-    const QDateTime now = m_clock();
-    const QString path = backUpDatabase(con.handle(), con.database(), now);
-    m_backupDay = now.date();
-    return path;
+    return m_fileGuard->backUp();
+}
+
+QString TDM::repairIndexes()
+{
+    if (!m_fileGuard)
+        throw Error(serverBackupNote());
+    return m_fileGuard->repairIndexes();
 }
 
 std::optional<QString> TDM::backUpBeforeChange()
 {
     // The server keeps its data itself; its administrator backs it up.
-    if (con.isServer())
-        return std::nullopt;
-    // Damage is the change's own failure, not the backup's.
-    awaitFullCheck();
-    // Made or failed, it is the day's backup: the change's writes try no other.
-    m_backupDay = m_clock().date();
-    try {
-        backUp();
-    } catch (const Error &e) {
-        return QStringLiteral("Die Sicherung der Datenbank ist fehlgeschlagen: %1 Die Arbeit geht ohne Sicherung weiter.").arg(e.text());
-    }
-    return std::nullopt;
+    return m_fileGuard ? m_fileGuard->backUpBeforeChange() : std::nullopt;
 }
 
-// Writes wait for the full check, and the first write of a day makes the
-// day's backup unless the backup folder already holds one of this day.
 void TDM::beforeWrite()
 {
     if (con.isReadOnly())
         throw Error(QStringLiteral("Die Datenbank ist nur zum Lesen geöffnet."));
-    if (con.isServer())
-        return;
-    awaitFullCheck();
-    const QDate today = m_clock().date();
-    if (m_backupDay == today)
-        return;
-    m_backupDay = today;
-    if (newestBackupDay(con.database()) == today)
-        return;
-    if (const std::optional<QString> failure = backUpBeforeChange())
-        notify(*failure);
+    if (m_fileGuard)
+        m_fileGuard->beforeWrite();
 }
 
 QString TDM::serverBackupNote()

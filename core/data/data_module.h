@@ -1,7 +1,7 @@
 // The data module TDM: the connection, the table objects, their data sources and the delete statements.
 #pragma once
 
-#include "core/data/connection.h"
+#include "core/db/connection.h"
 #include "core/data/data_source.h"
 #include "core/data/sql_statement.h"
 #include "core/data/table_object.h"
@@ -14,7 +14,7 @@
 
 namespace core {
 
-class BackgroundCheck;
+class LocalFileGuard;
 
 class TDM : public QObject {
     Q_OBJECT
@@ -58,6 +58,10 @@ public:
     // Returns its path; throws core::Error naming the cause (a server's
     // database is backed up on the server, never here).
     QString backUp();
+    // Rebuilds the indexes of a file whose full check found damage in them
+    // alone, after a backup; returns the backup's path. Throws core::Error
+    // naming the cause (a server, other damage, none).
+    QString repairIndexes();
     // Why a server's database has no backups here.
     static QString serverBackupNote();
     // The backup before an import or a deletion: its failure is returned as
@@ -92,21 +96,15 @@ public:
     void deleteCurrentLog();
 
 private:
-    void openFile(const QString &path, Access access);
     void beforeWrite();
     void notify(const QString &text) const;
-    // Tells the damage that the full check found, once.
-    void tellDamage();
 
     // Before the table objects, which refer to it.
     RegionalSettingsSource m_regionalSettings;
     std::function<void(const QString &)> m_notice;
     std::function<QDateTime()> m_clock;
-    std::unique_ptr<BackgroundCheck> m_fullCheck;
-    std::optional<QString> m_damage;
-    bool m_damageTold = false;
-    // The day whose backup has been made or tried.
-    QDate m_backupDay;
+    // The open file's care; none for a server's database.
+    std::unique_ptr<LocalFileGuard> m_fileGuard;
     QString m_screedUnavailable;
 
 public:

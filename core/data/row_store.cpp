@@ -2,8 +2,8 @@
 #include "core/data/row_store.h"
 
 #include "core/common/conversions.h"
-#include "core/data/connection.h"
-#include "core/data/stored_value.h"
+#include "core/db/connection.h"
+#include "core/db/stored_value.h"
 
 #include <QDate>
 #include <QTime>

@@ -1,7 +1,7 @@
 // The rows a table object holds: column by column in the form of each field's kind, and each row's rowid.
 #pragma once
 
-#include "core/data/field_def.h"
+#include "core/schema/field_def.h"
 #include "core/data/number_column.h"
 #include "core/data/text_column.h"
 

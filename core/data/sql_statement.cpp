@@ -1,7 +1,7 @@
 // Executing an SQL statement with its named parameters bound.
 #include "core/data/sql_statement.h"
 
-#include "core/data/connection.h"
+#include "core/db/connection.h"
 
 namespace core {
 

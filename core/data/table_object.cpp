@@ -2,8 +2,8 @@
 #include "core/data/table_object.h"
 
 #include "core/common/error.h"
-#include "core/data/connection.h"
-#include "core/data/field_values.h"
+#include "core/db/connection.h"
+#include "core/schema/field_values.h"
 
 namespace core {
 

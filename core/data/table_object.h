@@ -4,8 +4,8 @@
 #include "core/common/regional_settings_source.h"
 #include "core/data/master_detail_link.h"
 #include "core/data/row_store.h"
-#include "core/data/schema.h"
-#include "core/data/table_sql.h"
+#include "core/schema/schema.h"
+#include "core/db/table_sql.h"
 
 #include <QList>
 #include <QObject>

@@ -6,6 +6,7 @@
 #include "platform/file_search.h"
 #include "platform/program_folder.h"
 
+#include <utility>
 
 namespace core {
 
@@ -69,12 +70,19 @@ void runImport(TDM &dm, const QString &importFolder, const ImportRunHooks &hooks
         say(QStringLiteral("Keine Aufzeichnungen vorhanden!"));
         return;
     }
-    if (const std::optional<QString> failure = dm.backUpBeforeChange())
-        warn(*failure);
+    // The backup comes before the first file that will be stored: an import
+    // that stores nothing (a stick read again) leaves the backups as they were.
+    bool backedUp = false;
+    const auto backUpOnce = [&] {
+        if (std::exchange(backedUp, true))
+            return;
+        if (const std::optional<QString> failure = dm.backUpBeforeChange())
+            warn(*failure);
+    };
     for (const QString &name : names) {
         say(QStringLiteral("Aufzeichnungen einlesen: ") + name);
         serve();
-        if (importLogFile(dm, importFolder + name) == ImportOutcome::AlreadyStored)
+        if (importLogFile(dm, importFolder + name, backUpOnce) == ImportOutcome::AlreadyStored)
             say(alreadyImportedMessage(name));
         say(QStringLiteral("Einlesen ") + name + QStringLiteral(" beendet."));
         serve();

@@ -19,10 +19,12 @@ ParsedLog parseForImport(const TDM &dm, const QString &text)
     return parseLogText(text, dm.regionalSettings(), QDate::currentDate());
 }
 
-ImportOutcome storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileName)
+ImportOutcome storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileName, const std::function<void()> &beforeStore = {})
 {
     if (isStored(dm, log))
         return ImportOutcome::AlreadyStored;
+    if (beforeStore)
+        beforeStore();
     // A change that another dialog left pending is saved on its own, before
     // the file's transaction: a failure of the file never takes it along.
     dm.dbHeader.settle();
@@ -53,7 +55,7 @@ ImportOutcome importLogText(TDM &dm, const QString &text, const QString &fileNam
     return storeFileLog(dm, parseForImport(dm, text), fileName);
 }
 
-ImportOutcome importLogFile(TDM &dm, const QString &path)
+ImportOutcome importLogFile(TDM &dm, const QString &path, const std::function<void()> &beforeStore)
 {
     try {
         QByteArray bytes;
@@ -65,7 +67,7 @@ ImportOutcome importLogFile(TDM &dm, const QString &path)
         const ParsedLog log = parseForImport(dm, text);
         // The rows hold what the text said: the text need not stay while they are stored.
         text.clear();
-        return storeFileLog(dm, log, path);
+        return storeFileLog(dm, log, path, beforeStore);
     } catch (const std::bad_alloc &) {
         // The rows stored before stay stored, as after any other failure.
         throw Error(QStringLiteral("Nicht genug Arbeitsspeicher, um die Datei „%1“ zu lesen.").arg(path));

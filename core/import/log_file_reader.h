@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace core {
 
@@ -18,8 +19,9 @@ enum class ImportOutcome {
 // Throws core::Error with the failure's own text; the rows stored before a
 // failure stay stored, the row that was being filled is discarded. When the
 // file's rows cannot be stored or committed, the error names the file and the
-// cause.
-ImportOutcome importLogFile(TDM &dm, const QString &path);
+// cause. beforeStore runs once it is clear that the log will be stored, before
+// its first write (the import's backup).
+ImportOutcome importLogFile(TDM &dm, const QString &path, const std::function<void()> &beforeStore = {});
 
 // The same for text already decoded; fileName names it in errors.
 ImportOutcome importLogText(TDM &dm, const QString &text, const QString &fileName = QString());

@@ -2,9 +2,9 @@
 #include "core/import/log_parser.h"
 
 #include "core/common/error.h"
-#include "core/data/field_names.h"
-#include "core/data/field_values.h"
-#include "core/data/schema.h"
+#include "core/schema/field_names.h"
+#include "core/schema/field_values.h"
+#include "core/schema/schema.h"
 #include "core/import/log_text.h"
 
 #include <algorithm>

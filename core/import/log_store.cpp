@@ -3,10 +3,10 @@
 
 #include "core/common/record_id.h"
 #include "core/data/data_module.h"
-#include "core/data/field_values.h"
-#include "core/data/log_rules.h"
-#include "core/data/stored_log_lines.h"
-#include "core/data/stored_logs.h"
+#include "core/schema/field_values.h"
+#include "core/logs/log_rules.h"
+#include "core/logs/stored_log_lines.h"
+#include "core/logs/stored_logs.h"
 
 namespace core {
 

@@ -2,7 +2,7 @@
 #include "core/programs/program_file_export.h"
 
 #include "core/data/data_module.h"
-#include "core/data/field_names.h"
+#include "core/schema/field_names.h"
 #include "core/programs/profile_writer.h"
 #include "platform/volume_root.h"
 

@@ -3,14 +3,16 @@
 
 #include "core/common/conversions.h"
 #include "core/common/error.h"
-#include "core/data/field_names.h"
-#include "core/data/schema.h"
+#include "core/schema/field_names.h"
+#include "core/schema/schema.h"
 #include "core/programs/profile_names.h"
 #include "core/programs/profile_text.h"
+#include "platform/file_kind.h"
 #include "platform/file_reading.h"
 
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace core {
@@ -93,9 +95,14 @@ std::optional<int> numberValue(const Keys &keys, const QString &key)
     if (value.isEmpty())
         return std::nullopt;
     const auto number = tryTextToInt(value);
-    if (!number)
-        throw Error(QStringLiteral("Der Wert von %1 ist keine ganze Zahl: „%2“.").arg(key, value.left(20)));
-    return *number;
+    if (number)
+        return *number;
+    // Digits past the range of a whole number are a number all the same: say what is wrong with it.
+    static const QRegularExpression digits(QStringLiteral("^\\s*[+-]?\\d+$"));
+    if (digits.match(value).hasMatch())
+        throw Error(QStringLiteral("Der Wert von %1 liegt außerhalb des Zahlenbereichs (-2147483648 bis 2147483647): „%2“.")
+                        .arg(key, value.left(20)));
+    throw Error(QStringLiteral("Der Wert von %1 ist keine ganze Zahl: „%2“.").arg(key, value.left(20)));
 }
 
 int entries(const Keys &keys)
@@ -146,6 +153,9 @@ QList<ProgramValues> parseProgramFile(const QByteArray &bytes)
 
 QList<ProgramValues> readProgramFile(const QString &fileName)
 {
+    if (platform::fileKind(fileName) != platform::FileKind::Regular && platform::fileKind(fileName) != platform::FileKind::Missing)
+        throw Error(QStringLiteral("%1 kann nicht gelesen werden: das ist keine Datei, sondern ein Ordner, ein Gerät oder eine Pipe.")
+                        .arg(QDir::toNativeSeparators(fileName)));
     QByteArray bytes;
     QString reason;
     // One byte more than allowed tells a file that is too large from one that just fits.

@@ -3,8 +3,8 @@
 
 #include "core/common/record_id.h"
 #include "core/data/data_module.h"
-#include "core/data/field_names.h"
 #include "core/programs/profile_names.h"
+#include "core/schema/field_names.h"
 
 namespace core {
 

@@ -1,7 +1,7 @@
 // Reading a program's values from the Programs table object's rows.
 #include "core/programs/program_values.h"
 
-#include "core/data/field_names.h"
+#include "core/schema/field_names.h"
 #include "core/data/table_object.h"
 
 namespace core {

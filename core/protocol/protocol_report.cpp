@@ -2,8 +2,9 @@
 #include "core/protocol/protocol_report.h"
 
 #include "core/data/data_module.h"
-#include "core/data/field_names.h"
-#include "core/data/stored_log_lines.h"
+#include "core/schema/field_names.h"
+#include "core/logs/stored_log_lines.h"
+#include "core/protocol/protocol_sources.h"
 #include "core/protocol/protocol_chart.h"
 
 namespace core::protocol {
@@ -58,8 +59,8 @@ ProtocolReport::ProtocolReport(std::unique_ptr<report::ReportSource> header,
 }
 
 ProtocolReport::ProtocolReport(const TDM &dm, const CompanyTexts &company)
-    : ProtocolReport(std::make_unique<report::CurrentRowSource>(dm.dbHeader),
-                     std::make_unique<report::LogLinesSource>(std::make_unique<StoredLogLines>(dm.dbData)),
+    : ProtocolReport(std::make_unique<CurrentRowSource>(dm.dbHeader),
+                     std::make_unique<LogLinesSource>(std::make_unique<StoredLogLines>(dm.dbData)),
                      chartPoints(StoredLogLines(dm.dbData), protocolChartRule), company, dm.regionalSettings())
 {
 }

@@ -6,8 +6,9 @@
 #include "core/chart/chart_points.h"
 #include "core/common/conversions.h"
 #include "core/data/data_module.h"
-#include "core/data/field_names.h"
-#include "core/data/stored_log_lines.h"
+#include "core/schema/field_names.h"
+#include "core/logs/stored_log_lines.h"
+#include "core/protocol/protocol_sources.h"
 #include "core/report/line_chart.h"
 #include "core/protocol/short_protocol_layout.h"
 
@@ -178,8 +179,8 @@ ShortProtocolReport::ShortProtocolReport(ShortProtocolSources sources, const Log
 
 ShortProtocolReport::ShortProtocolReport(const TDM &dm, const CompanyTexts &company)
     : ShortProtocolReport(
-          ShortProtocolSources{std::make_unique<report::CurrentRowSource>(dm.dbHeader),
-                               std::make_unique<report::CurrentRowSource>(dm.dbScreed),
+          ShortProtocolSources{std::make_unique<CurrentRowSource>(dm.dbHeader),
+                               std::make_unique<CurrentRowSource>(dm.dbScreed),
                                programDays(dm.dbPrograms, dm.dbHeader.isEmpty() ? QString() : dm.dbHeader.text(fields::program_name))},
           StoredLogLines(dm.dbData), company, dm.regionalSettings())
 {

@@ -1,11 +1,7 @@
-// Report sources over memory, over the data module's table objects and over a log's lines.
+// Report sources: the fields they offer, rows held in memory, and the text of a value.
 #include "core/report/report_source.h"
 
-#include "core/data/field_values.h"
-#include "core/data/log_rules.h"
-#include "core/data/schema.h"
-#include "core/data/stored_log_lines.h"
-#include "core/data/table_object.h"
+#include "core/schema/field_values.h"
 
 namespace core::report {
 
@@ -22,36 +18,6 @@ int ReportSource::fieldIndex(const QString &name) const
 RecordsSource::RecordsSource(QList<FieldDef> fields, QVector<QVector<QVariant>> records)
     : m_fields(std::move(fields)), m_records(std::move(records))
 {
-}
-
-int CurrentRowSource::recordCount() const
-{
-    return m_table.isActive() && (m_table.currentIndex() >= 0 || m_table.state() == TableObject::State::Insert) ? 1 : 0;
-}
-
-const QList<FieldDef> &CurrentRowSource::fields() const
-{
-    return m_table.fields();
-}
-
-QVariant CurrentRowSource::value(int, int field) const
-{
-    return m_table.value(m_table.fields().at(field).name);
-}
-
-LogLinesSource::LogLinesSource(std::unique_ptr<const LogLines> lines) : m_lines(std::move(lines))
-{
-    for (const QString &name : logs::lineColumns())
-        m_fields.append(schema::logData().field(name));
-}
-
-QVariant LogLinesSource::value(int record, int field) const
-{
-    if (record != m_index) {
-        m_line = m_lines->at(record);
-        m_index = record;
-    }
-    return lineValue(m_line, field);
 }
 
 QString displayText(const FieldDef &field, const QVariant &value, const RegionalSettings &rs)

@@ -3,18 +3,13 @@
 
 #include "core/common/conversions.h"
 #include "core/common/log_line.h"
-#include "core/data/field_def.h"
+#include "core/schema/field_def.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVector>
-#include <memory>
-
-namespace core {
-class TableObject;
-}
 
 namespace core::report {
 
@@ -44,38 +39,6 @@ public:
 private:
     QList<FieldDef> m_fields;
     QVector<QVector<QVariant>> m_records;
-};
-
-// The current row of a table object, with the values still pending in an edit;
-// never moves the table object.
-class CurrentRowSource : public ReportSource {
-public:
-    explicit CurrentRowSource(const TableObject &table) : m_table(table) {}
-
-    int recordCount() const override;
-    const QList<FieldDef> &fields() const override;
-    QVariant value(int record, int field) const override;
-
-private:
-    const TableObject &m_table;
-};
-
-// A log's lines, one record each, under the LogData fields of a line
-// (logs::lineColumns()).
-class LogLinesSource : public ReportSource {
-public:
-    explicit LogLinesSource(std::unique_ptr<const LogLines> lines);
-
-    int recordCount() const override { return m_lines->size(); }
-    const QList<FieldDef> &fields() const override { return m_fields; }
-    QVariant value(int record, int field) const override;
-
-private:
-    std::unique_ptr<const LogLines> m_lines;
-    QList<FieldDef> m_fields;
-    // A table row asks for each of its line's fields in turn: the line is read once.
-    mutable int m_index = -1;
-    mutable LogLine m_line;
 };
 
 // The text of a value, in an expression or in a cell bound to the field: as

@@ -1,5 +1,5 @@
 // tarvlog show --summary: the figures of a stored log, with German labels, run as a separate process.
-#include "core/data/schema.h"
+#include "core/schema/schema.h"
 #include "tests/details/log_fixture.h"
 
 #include <QTest>

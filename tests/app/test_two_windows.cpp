@@ -1,6 +1,6 @@
 // Two window programs on one database: an edit in one, a conflicting edit or deletion in the other is refused with its message, and both show what the database holds.
 #include "core/data/data_module.h"
-#include "core/data/field_names.h"
+#include "core/schema/field_names.h"
 #include "programs/programs_dialog.h"
 #include "settings/settings_dialog.h"
 #include "tests/common/gui_test_base.h"

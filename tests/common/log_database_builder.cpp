@@ -2,8 +2,8 @@
 // connection.
 #include "tests/common/log_database_builder.h"
 
-#include "core/data/connection.h"
-#include "core/data/schema.h"
+#include "core/db/connection.h"
+#include "core/schema/schema.h"
 #include "core/data/table_object.h"
 #include "tests/common/test_support.h"
 

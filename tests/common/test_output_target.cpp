@@ -29,7 +29,7 @@ namespace {
 enum class Writer { Protocol, ShortProtocol, ProgramFile, Package };
 // Where a row's name lies: beside the open database, in the program folder, or where it says.
 enum class Place { DatabaseFolder, ProgramFolder, Absolute };
-enum class Make { Nothing, File, Folder, Pipe, Device, LinkToDatabase, HardLinkToDatabase, LinkToFile };
+enum class Make { Nothing, File, Folder, Pipe, Device, LinkToDatabase, HardLinkToDatabase, LinkToFile, DanglingLinkToJournal };
 
 const QString folderRefused = QStringLiteral("Das Ziel ist ein Ordner.");
 const QString deviceRefused = QStringLiteral("Das Ziel ist ein Gerät oder eine Pipe, keine Datei.");
@@ -100,6 +100,8 @@ void TestOutputTarget::everyOutputRefusesWhatItMustNotTouch_data()
         {"a symbolic link to the database", Place::DatabaseFolder, QStringLiteral("Verweis.pdf"), Make::LinkToDatabase, databaseRefused},
         {"a hard link to the database", Place::DatabaseFolder, QStringLiteral("Zweitname.pdf"), Make::HardLinkToDatabase, databaseRefused},
         {"a symbolic link to a file", Place::DatabaseFolder, QStringLiteral("Link.pdf"), Make::LinkToFile, QString()},
+        {"a dangling symbolic link to its journal", Place::DatabaseFolder, QStringLiteral("Schlinge.pdf"),
+         Make::DanglingLinkToJournal, journalRefused},
 #else
         {"a device", Place::Absolute, QStringLiteral("\\\\.\\NUL"), Make::Nothing, deviceRefused},
 #endif
@@ -177,6 +179,9 @@ void TestOutputTarget::everyOutputRefusesWhatItMustNotTouch()
         QVERIFY(QFile::link(file.fileName(), target));
         break;
     }
+    case Make::DanglingLinkToJournal:
+        QVERIFY(QFile::link(database + QStringLiteral("-journal"), target));
+        break;
 #else
     default:
         QFAIL("a POSIX file kind on Windows");

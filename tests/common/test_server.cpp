@@ -1,7 +1,7 @@
 // The test server's connection file read, and fresh databases on the server for one test program, made through the program's own connection and dropped at its end.
 #include "tests/common/test_server.h"
 
-#include "core/data/connection.h"
+#include "core/db/connection.h"
 
 #include <QCoreApplication>
 #include <QFile>

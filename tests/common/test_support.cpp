@@ -1,9 +1,9 @@
 // Test support: German settings and databases made from the delivered schema.
 #include "tests/common/test_support.h"
 
-#include "core/data/connection.h"
-#include "core/data/create_database.h"
-#include "core/data/database_location.h"
+#include "core/db/connection.h"
+#include "core/db/create_database.h"
+#include "core/db/database_location.h"
 #include "platform/regional_settings.h"
 #include "tests/common/test_server.h"
 

@@ -1,6 +1,6 @@
 // Backups in the "Sicherung" folder: when they are made, that each is a whole copy, the ten kept, a failed one reported while the work goes on, restoring one.
 #include "core/common/error.h"
-#include "core/data/backups.h"
+#include "core/localfile/backups.h"
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
 #include "tests/common/log_database_builder.h"
@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <cstdio>
 #include <functional>
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
@@ -26,6 +27,14 @@ QString snapshot(const QString &path)
     return querySingle(path, "SELECT (SELECT group_concat(site_id || ':' || ifnull(site_name, ''), ',') FROM LogHeader)"
                              " || '/' || (SELECT count(*) FROM LogData)"
                              " || '/' || (SELECT group_concat(ifnull(settings_value, ''), ',') FROM Settings)");
+}
+
+// Sets when a file was written, as if the backup had been made then.
+void setWritten(const QString &path, const QDateTime &when)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -192,13 +201,15 @@ private slots:
     }
 
     // The backup's name taken by what no output may replace (a folder, and
-    // on POSIX a pipe): refused with the reason, that thing left as it was.
+    // on POSIX a pipe, or a link that leads nowhere): that thing is left as it
+    // was, and the backup takes the next free name.
     void aBackupNameTakenByNoFileIsLeftAlone_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("a folder") << "folder";
 #ifndef Q_OS_WIN
         QTest::newRow("a pipe") << "pipe";
+        QTest::newRow("a dangling link to the database's journal") << "link";
 #endif
     }
 
@@ -211,19 +222,21 @@ private slots:
         if (kind == "folder")
             QVERIFY(QDir().mkpath(taken));
 #ifndef Q_OS_WIN
-        else
+        else if (kind == "pipe")
             QCOMPARE(mkfifo(QFile::encodeName(taken).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(f.db + "-journal", taken));
 #endif
         core::TDM dm;
         f.open(dm);
-        try {
-            dm.backUp();
-            QFAIL("a backup was written over what is no file");
-        } catch (const core::Error &e) {
-            QVERIFY2(e.text().contains(QDir::toNativeSeparators(taken)), qPrintable(e.text()));
-        }
+        QCOMPARE(dm.backUp(), f.folder() + "/TarvLogs-20240129-080000-2.db");
         const QFileInfo after(taken);
-        QVERIFY(kind == "folder" ? after.isDir() : !after.isFile() && after.exists());
+        if (kind == "folder")
+            QVERIFY(after.isDir());
+        else if (kind == "pipe")
+            QVERIFY(!after.isFile() && after.exists());
+        else
+            QVERIFY(after.isSymLink() && !QFile::exists(f.db + "-journal"));
     }
 
     // A backup that cannot be made (here: a file stands where the folder
@@ -275,7 +288,8 @@ private slots:
         core::TDM dm;
         const QString error = testsupport::errorOf([&] { f.open(dm); });
         QVERIFY2(error.contains("beschädigt") && error.contains(QDir::toNativeSeparators(newest))
-                     && error.contains(QStringLiteral("tarvlog restore \"%1\"").arg(QDir::toNativeSeparators(newest))),
+                     && error.contains(QStringLiteral("tarvlog restore \"%1\" --db \"%2\"")
+                                               .arg(QDir::toNativeSeparators(newest), QDir::toNativeSeparators(f.db))),
                  qPrintable(error));
         QCOMPARE(f.backups().size(), 1);
     }
@@ -306,6 +320,156 @@ private slots:
         QCOMPARE(QDir(QFileInfo(f.db).absolutePath()).entryList(QDir::Files), QStringList{"TarvLogs.db"});
     }
 
+    // Backup names never collide and never rank a backup above the one just
+    // made: the clock once ahead, two backups or restores in one second, and
+    // two databases whose names share a stem beside each other.
+    void backupNamesAndClocks_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::newRow("ten backups named after now (the clock was once ahead)") << "clock ahead";
+        QTest::newRow("two backups in the same second") << "same second";
+        QTest::newRow("two restores in the same second") << "restores";
+        QTest::newRow("a journal found twice in the same second") << "journals";
+        QTest::newRow("Firma.db and Firma.sqlite side by side") << "shared stem";
+    }
+
+    void backupNamesAndClocks()
+    {
+        QFETCH(QString, situation);
+        Fixture f;
+        QDir().mkpath(f.folder());
+        if (situation == "clock ahead") {
+            QStringList future;
+            for (int i = 0; i < core::kBackupsKept; ++i) {
+                future << QStringLiteral("TarvLogs-%1-120000.db").arg(QDate(2031, 1, 1).addDays(i).toString("yyyyMMdd"));
+                QVERIFY(QFile::copy(f.db, f.folder() + "/" + future.last()));
+                setWritten(f.folder() + "/" + future.last(), QDateTime::currentDateTime().addDays(-30 + i));
+            }
+            core::TDM dm;
+            f.open(dm);
+            const QString made = dm.backUp();
+            QVERIFY2(QFile::exists(made), qPrintable(made));
+            QCOMPARE(core::newestBackupOf(f.db), made);
+            QCOMPARE(f.backups().size(), core::kBackupsKept + 1);
+        } else if (situation == "same second") {
+            core::TDM dm;
+            f.open(dm);
+            const QString first = dm.backUp();
+            const QString second = dm.backUp();
+            QVERIFY(first != second);
+            QVERIFY(QFile::exists(first) && QFile::exists(second));
+            QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("TarvLogs-20240129-080000-2.db"));
+        } else if (situation == "restores") {
+            QString backup;
+            {
+                core::TDM dm;
+                f.open(dm);
+                backup = dm.backUp();
+            }
+            testsupport::execSql(f.db, "DELETE FROM LogData;");
+            const QString original = snapshot(f.db);
+            const QString first = core::restoreDatabase(backup, f.db, kMonday.addDays(1));
+            const QString second = core::restoreDatabase(backup, f.db, kMonday.addDays(1));
+            QVERIFY(first != second);
+            QCOMPARE(snapshot(first), original);
+            QCOMPARE(snapshot(second), snapshot(backup));
+        } else if (situation == "journals") {
+            QStringList copies;
+            for (int i = 0; i < 2; ++i) {
+                writeFile(f.db + "-journal", QByteArray::fromHex("d9d505f920a163d7") + QByteArray(500, '\0'));
+                const std::optional<QString> notice = core::setAsideJournal(f.db, kMonday);
+                QVERIFY(notice);
+                QFile::remove(f.db + "-journal");
+            }
+            const QStringList names = QDir(f.folder()).entryList(QDir::Files);
+            QCOMPARE(names, (QStringList{"TarvLogs-20240129-080000-vorgefunden-2.db", "TarvLogs-20240129-080000-vorgefunden-2.journal",
+                                         "TarvLogs-20240129-080000-vorgefunden.db", "TarvLogs-20240129-080000-vorgefunden.journal"}));
+        } else if (situation == "shared stem") {
+            const QString other = f.dir.filePath("Firma.sqlite");
+            const QString firma = f.dir.filePath("Firma.db");
+            QVERIFY(QFile::copy(f.db, other));
+            QVERIFY(QFile::copy(f.db, firma));
+            {
+                core::TDM dm;
+                dm.setClock([] { return kMonday; });
+                dm.openDatabase(firma);
+                for (int i = 0; i < core::kBackupsKept; ++i)
+                    dm.backUp();
+            }
+            QString otherBackup;
+            {
+                core::TDM dm;
+                dm.setClock([] { return kMonday.addSecs(60); });
+                dm.openDatabase(other);
+                otherBackup = dm.backUp();
+            }
+            QCOMPARE(QFileInfo(otherBackup).fileName(), QStringLiteral("Firma.sqlite-20240129-080100.db"));
+            QCOMPARE(core::backupsOf(firma).size(), core::kBackupsKept);
+            QCOMPARE(core::backupsOf(other), QStringList{QFileInfo(otherBackup).fileName()});
+            // Each database takes its own backups only, unless the user says otherwise.
+            const QString refused = testsupport::errorOf([&] { core::restoreDatabase(otherBackup, firma, kMonday.addDays(1)); });
+            QVERIFY2(refused.contains("keine Sicherung von") && refused.contains("--force"), qPrintable(refused));
+            QVERIFY(!QFile::exists(core::backupFolderOf(firma) + "/Firma-20240130-080000-ersetzt.db"));
+            QVERIFY(!core::restoreDatabase(otherBackup, firma, kMonday.addDays(1), core::BackupOrigin::Any).isEmpty());
+        }
+    }
+
+    // A year of one backup a day keeps the newest ten, one a day for two
+    // weeks and one a week for two months: what the folder holds stays small
+    // however long the program runs.
+    void aYearOfDailyBackups()
+    {
+        Fixture f;
+        core::TDM dm;
+        f.open(dm);
+        const QDateTime start(QDate(2025, 1, 1), QTime(9, 0));
+        for (int day = 0; day < 365; ++day) {
+            f.now = start.addDays(day);
+            setWritten(dm.backUp(), f.now);
+        }
+        QList<QDate> days;
+        for (const QString &name : f.backups())
+            days << QFileInfo(f.folder() + "/" + name).lastModified().date();
+        const QDate last = start.addDays(364).date();
+        QCOMPARE(days.size(), 21);
+        QCOMPARE(days.last(), last);
+        QVERIFY(days.first() >= last.addDays(-7 * core::kWeeklyBackupWeeks));
+        for (int i = 0; i < core::kDailyBackupDays; ++i)
+            QVERIFY2(days.contains(last.addDays(-i)), qPrintable(last.addDays(-i).toString()));
+    }
+
+    // A program that has the file open keeps it: the restore is refused and
+    // leaves the folder as it was; a file put in its place by other means is
+    // told at the program's next write, which it refuses.
+    void restoreWhileTheFileIsOpen()
+    {
+        Fixture f;
+        core::TDM dm;
+        f.open(dm);
+        const QString backup = dm.backUp();
+        const QStringList folderBefore = QDir(f.folder()).entryList(QDir::Files);
+        const QString refused = testsupport::errorOf([&] { core::restoreDatabase(backup, f.db, kMonday.addDays(1)); });
+#ifdef Q_OS_WIN
+        QVERIFY2(refused != "(no error)", "Windows refuses to replace an open file");
+#else
+        QVERIFY2(refused.contains("in einem anderen Programm geöffnet") && refused.contains("schließen"), qPrintable(refused));
+#endif
+        QCOMPARE(QDir(f.folder()).entryList(QDir::Files), folderBefore);
+
+#ifndef Q_OS_WIN
+        const QString other = f.dir.filePath("andere.db");
+        QVERIFY(QFile::copy(f.db, other));
+        QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(f.db).constData()) == 0);
+        const QString write = testsupport::errorOf([&] {
+            dm.dbPrograms.edit();
+            dm.dbPrograms.setValue("days", 9);
+            dm.dbPrograms.post();
+        });
+        QVERIFY2(write.contains("wurde ersetzt"), qPrintable(write));
+        dm.dbPrograms.cancel();
+#endif
+    }
+
     // What is not a whole database of this program never replaces the file.
     void restoreRefusesWhatIsNoWholeDatabase_data()
     {
@@ -325,7 +489,7 @@ private slots:
         if (!content.isNull())
             writeFile(candidate, content);
         const QString before = snapshot(f.db);
-        const QString error = testsupport::errorOf([&] { core::restoreDatabase(candidate, f.db, kMonday); });
+        const QString error = testsupport::errorOf([&] { core::restoreDatabase(candidate, f.db, kMonday, core::BackupOrigin::Any); });
         QVERIFY2(error.contains(cause), qPrintable(error));
         QCOMPARE(snapshot(f.db), before);
         QVERIFY(!QFileInfo::exists(f.folder()));
@@ -336,7 +500,7 @@ private slots:
         Fixture f;
         const QString other = testsupport::makeDatabase(f.dir, "andere.db");
         testsupport::execSql(other, "DROP TABLE Programs;");
-        const QString error = testsupport::errorOf([&] { core::restoreDatabase(other, f.db, kMonday); });
+        const QString error = testsupport::errorOf([&] { core::restoreDatabase(other, f.db, kMonday, core::BackupOrigin::Any); });
         QVERIFY2(error.contains("Programs"), qPrintable(error));
         QCOMPARE(querySingle(f.db, "SELECT count(*) FROM LogHeader"), QStringLiteral("2"));
     }

@@ -1,7 +1,7 @@
 // Copying between databases: what the target lacks is copied whole, what it holds is kept, a second run copies nothing, a failed log leaves nothing.
 #include "core/common/error.h"
-#include "core/data/copy_database.h"
-#include "core/data/create_database.h"
+#include "core/logs/copy_database.h"
+#include "core/db/create_database.h"
 #include "core/data/data_module.h"
 #include "tests/common/test_support.h"
 

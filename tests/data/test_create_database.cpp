@@ -1,6 +1,6 @@
 // Making a database file: the delivered Settings rows, whole or not at all, an existing file never touched.
 #include "core/common/error.h"
-#include "core/data/create_database.h"
+#include "core/db/create_database.h"
 #include "core/data/data_module.h"
 #include "tests/common/test_support.h"
 

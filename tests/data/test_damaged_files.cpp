@@ -1,6 +1,6 @@
 // Damaged and mispaired database files: what the opening says, what is kept aside, what a write then does.
 #include "core/common/error.h"
-#include "core/data/backups.h"
+#include "core/localfile/backups.h"
 #include "core/data/data_module.h"
 #include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
@@ -103,6 +103,13 @@ const QMap<QString, Damage> &damages()
                                       " WHERE name = 'LogData_site_id';");
          }},
         {"zero-length file", [](const QTemporaryDir &, const QString &db) { writeFile(db, QByteArray()); }},
+        // The usual end of an interrupted copy: the file stops after some whole pages.
+        {"cut by whole pages", [](const QTemporaryDir &, const QString &db) {
+             fillWithLogs(db);
+             const int pageSize = querySingle(db, "PRAGMA page_size").toInt();
+             QFile f(db);
+             QVERIFY(f.resize((f.size() / pageSize / 2) * pageSize));
+         }},
     };
     return d;
 }
@@ -132,6 +139,7 @@ private slots:
         QTest::newRow("torn last page") << "torn last page" << "beschädigt" << "" << "" << -1 << false << -1;
         QTest::newRow("index out of step") << "index out of step with its table" << "" << "" << "beschädigt" << kLines << false << -1;
         QTest::newRow("zero-length file") << "zero-length file" << "ist leer: sie ist keine Datenbank" << "" << "" << -1 << false << -1;
+        QTest::newRow("cut by whole pages") << "cut by whole pages" << "Sicherung" << "" << "" << -1 << false << -1;
     }
 
     void eachFileIsToldAndNothingIsLost()
@@ -190,6 +198,29 @@ private slots:
         dm.dbPrograms.cancel();
         QCOMPARE(readAll(db), before);
         QCOMPARE(core::backupsOf(db), QStringList());
+    }
+
+    // Damage in an index alone keeps every row: the message offers the repair,
+    // which backs the file up first, rebuilds the indexes, and writes work again.
+    void damageInAnIndexAloneIsRepaired()
+    {
+        QTemporaryDir dir;
+        const QString db = testsupport::makeDatabase(dir);
+        damages().value("index out of step with its table")(dir, db);
+        {
+            core::TDM dm;
+            dm.openDatabase(db);
+            const QString refused = testsupport::errorOf([&] { dm.awaitFullCheck(); });
+            QVERIFY2(refused.contains("tarvlog repair") && refused.contains(QDir::toNativeSeparators(db)), qPrintable(refused));
+            const QString backup = dm.repairIndexes();
+            QCOMPARE(linesIn(backup), kLines);
+            dm.dbPrograms.append();
+            dm.dbPrograms.setValue("program_id", "p1");
+            dm.dbPrograms.post();
+        }
+        QCOMPARE(querySingle(db, "PRAGMA integrity_check"), QStringLiteral("ok"));
+        QCOMPARE(linesIn(db), kLines);
+        QCOMPARE(querySingle(db, "SELECT count(*) FROM Programs WHERE program_id = 'p1'"), QStringLiteral("1"));
     }
 
     // Another program holds the file: the message is the program's own, in German.

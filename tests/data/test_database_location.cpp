@@ -1,5 +1,5 @@
 // Choosing the database: a server's address told from a file's path, shown without a password, named by Datenbank.ini.
-#include "core/data/database_location.h"
+#include "core/db/database_location.h"
 #include "tests/common/test_support.h"
 
 #include <QDir>

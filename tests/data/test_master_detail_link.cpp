@@ -1,6 +1,6 @@
 // The master-detail link: what a detail shows as its master moves, starts a new row and cancels it, and either side going away first.
 #include "core/data/data_module.h"
-#include "core/data/field_names.h"
+#include "core/schema/field_names.h"
 #include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 

@@ -1,7 +1,7 @@
 // The table objects' row store: every kind of value comes back as it went in, through changes, removals and shared text.
 #include "core/data/data_module.h"
 #include "core/data/row_store.h"
-#include "core/data/schema.h"
+#include "core/schema/schema.h"
 #include "tests/common/test_support.h"
 
 #include <QDate>

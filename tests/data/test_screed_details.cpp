@@ -1,7 +1,7 @@
 // The screed details table: made in a file that lacks it, left out where it cannot be, following the current log, deleted with it.
 #include "core/common/error.h"
 #include "core/data/data_module.h"
-#include "core/data/field_names.h"
+#include "core/schema/field_names.h"
 #include "tests/common/fault_vfs.h"
 #include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"

@@ -1,6 +1,6 @@
 // A server's database: made by create-db from the table definitions, checked at opening, read-only sessions, a connection lost between actions.
 #include "core/common/error.h"
-#include "core/data/create_database.h"
+#include "core/db/create_database.h"
 #include "core/data/data_module.h"
 #include "tests/common/test_support.h"
 

@@ -1,6 +1,6 @@
 // A stored log's lines as the one reader gives them: the current log's rows in order, empty fields as no value, the cursor left where it stands.
 #include "core/data/data_module.h"
-#include "core/data/stored_log_lines.h"
+#include "core/logs/stored_log_lines.h"
 #include "tests/details/log_fixture.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 // Every write path with a failing disk: each operation is run with its Nth read, write, sync or lock failing, N = 1, 2, ... until it runs clean.
 #include "core/common/error.h"
-#include "core/data/backups.h"
-#include "core/data/copy_database.h"
+#include "core/localfile/backups.h"
+#include "core/logs/copy_database.h"
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
 #include "tests/common/fault_vfs.h"

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -84,6 +87,9 @@ private slots:
                                                   << "error: Programm 2 von 2 fehlt in der Datei.";
         QTest::newRow("days not a number") << QByteArray("[ProgramMode]\nEntries=1\nLine1=A\nDuration1=f\xFCnf\n")
                                            << "error: Der Wert von Duration1 ist keine ganze Zahl: „fünf“.";
+        QTest::newRow("days beyond the integer range") << QByteArray("[ProgramMode]\nEntries=1\nLine1=A\nDuration1=2147483648\n")
+                                                       << "error: Der Wert von Duration1 liegt außerhalb des Zahlenbereichs "
+                                                          "(-2147483648 bis 2147483647): „2147483648“.";
         QTest::newRow("end temperature not a number") << QByteArray("[ProgramMode]\nEntries=1\nLine1=A\nEndTemp1=2 5\n")
                                                       << "error: Der Wert von EndTemp1 ist keine ganze Zahl: „2 5“.";
         QTest::newRow("name longer than the field") << QByteArray("[ProgramMode]\nEntries=1\nLine1=") + QByteArray(51, 'x')
@@ -129,7 +135,10 @@ private slots:
         QTest::newRow("a file as the export writes it") << "good" << "2";
         QTest::newRow("a file larger than a program file can be") << "large" << ": Die Datei ist größer als 4 MB";
         QTest::newRow("no file") << "missing" << " kann nicht gelesen werden: ";
-        QTest::newRow("a folder") << "folder" << " kann nicht gelesen werden: ";
+        QTest::newRow("a folder") << "folder" << " kann nicht gelesen werden: das ist keine Datei";
+#ifdef Q_OS_UNIX
+        QTest::newRow("a pipe") << "pipe" << " kann nicht gelesen werden: das ist keine Datei";
+#endif
     }
 
     void readsFromDisk()
@@ -140,6 +149,10 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("TARVENIK.PRG"));
         if (what == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(path));
+#ifdef Q_OS_UNIX
+        } else if (what == QLatin1String("pipe")) {
+            QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+#endif
         } else if (what != QLatin1String("missing")) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));

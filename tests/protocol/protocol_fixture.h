@@ -1,8 +1,9 @@
 // Protocol reports over plain records, for the layout and PDF tests.
 #pragma once
 
-#include "core/data/schema.h"
+#include "core/schema/schema.h"
 #include "core/protocol/protocol_report.h"
+#include "core/protocol/protocol_sources.h"
 
 #include <QDate>
 #include <QHash>
@@ -92,7 +93,7 @@ inline std::unique_ptr<core::protocol::ProtocolReport> report(const QVector<QVec
     auto chart = core::chartPoints(*logLines, core::protocolChartRule);
     return std::make_unique<core::protocol::ProtocolReport>(
         std::make_unique<RecordsSource>(core::schema::logHeader().fields, QVector<QVector<QVariant>>{header}),
-        std::make_unique<core::report::LogLinesSource>(std::move(logLines)), std::move(chart), texts,
+        std::make_unique<core::protocol::LogLinesSource>(std::move(logLines)), std::move(chart), texts,
         platform::RegionalSettings::german());
 }
 

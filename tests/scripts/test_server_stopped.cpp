@@ -1,8 +1,8 @@
 // A database server stopped while the program works: the action fails with the cause, nothing is stored half, and once the server is back the next action works.
-#include "core/data/connection.h"
-#include "core/data/create_database.h"
+#include "core/db/connection.h"
+#include "core/db/create_database.h"
 #include "core/data/data_module.h"
-#include "core/data/field_names.h"
+#include "core/schema/field_names.h"
 #include "tests/common/test_server.h"
 #include "tests/common/test_support.h"
 

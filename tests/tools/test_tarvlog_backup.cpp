@@ -1,5 +1,5 @@
 // tarvlog backup and restore, a read-only file read by the commands that only read, an import run twice, a journal set aside: as the user sees them.
-#include "core/data/backups.h"
+#include "core/localfile/backups.h"
 #include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 

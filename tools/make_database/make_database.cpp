@@ -1,6 +1,6 @@
 // Build step: makes the delivered database TarvLogs.db, never touching an existing file.
 #include "core/common/error.h"
-#include "core/data/create_database.h"
+#include "core/db/create_database.h"
 
 #include <QFileInfo>
 #include <QString>

@@ -2,7 +2,7 @@
 #include "tools/tarvlog/commands.h"
 
 #include "core/common/error.h"
-#include "core/data/backups.h"
+#include "core/localfile/backups.h"
 #include "core/data/data_module.h"
 
 #include <QDateTime>
@@ -26,9 +26,11 @@ int restoreCommand(const QStringList &arguments, QTextStream &out, QTextStream &
 {
     QStringList args = arguments;
     const QString path = tarvlog::takeDatabasePath(args);
+    const bool force = args.removeAll(QStringLiteral("--force")) > 0;
     if (args.size() != 1)
         throw core::Error(QStringLiteral("restore needs one FILE"));
-    const QString replaced = core::restoreDatabase(args.first(), path, QDateTime::currentDateTime());
+    const QString replaced = core::restoreDatabase(args.first(), path, QDateTime::currentDateTime(),
+                                                   force ? core::BackupOrigin::Any : core::BackupOrigin::ThisDatabase);
     out << QStringLiteral("„%1“ wiederhergestellt aus „%2“.").arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(args.first()))
         << '\n';
     if (!replaced.isEmpty())
@@ -36,7 +38,24 @@ int restoreCommand(const QStringList &arguments, QTextStream &out, QTextStream &
     return 0;
 }
 
+// Damage in indexes alone: the rows are whole, the indexes are built anew.
+int repairCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    QStringList args = arguments;
+    const QString path = tarvlog::takeDatabasePath(args);
+    if (!args.isEmpty())
+        throw core::Error(QStringLiteral("unexpected argument '%1'").arg(args.first()));
+    core::TDM dm;
+    tarvlog::openDatabase(dm, path, err);
+    const QString backup = dm.repairIndexes();
+    out << QStringLiteral("Die Indizes wurden neu aufgebaut; die Datei ist wieder unbeschädigt. Sicherung vorher: „%1“.")
+               .arg(QDir::toNativeSeparators(backup))
+        << '\n';
+    return 0;
+}
+
 } // namespace
 
+TARVLOG_COMMAND("repair", "repair [--db FILE]", repairCommand);
 TARVLOG_COMMAND("backup", "backup [--db FILE]", backupCommand);
-TARVLOG_COMMAND("restore", "restore FILE [--db FILE]", restoreCommand);
+TARVLOG_COMMAND("restore", "restore FILE [--force] [--db FILE]", restoreCommand);

@@ -2,7 +2,7 @@
 #include "tools/tarvlog/commands.h"
 
 #include "core/common/error.h"
-#include "core/data/copy_database.h"
+#include "core/logs/copy_database.h"
 #include "core/data/data_module.h"
 
 namespace {

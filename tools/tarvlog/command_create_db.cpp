@@ -2,8 +2,8 @@
 #include "tools/tarvlog/commands.h"
 
 #include "core/common/error.h"
-#include "core/data/create_database.h"
-#include "core/data/database_location.h"
+#include "core/db/create_database.h"
+#include "core/db/database_location.h"
 
 namespace {
 

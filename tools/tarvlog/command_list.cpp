@@ -3,8 +3,8 @@
 
 #include "core/common/error.h"
 #include "core/data/data_module.h"
-#include "core/data/field_names.h"
-#include "core/data/log_rules.h"
+#include "core/schema/field_names.h"
+#include "core/logs/log_rules.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "core/common/error.h"
 #include "core/data/data_module.h"
-#include "core/data/field_names.h"
+#include "core/schema/field_names.h"
 #include "core/protocol/protocol_report.h"
 #include "core/protocol/short_protocol_report.h"
 

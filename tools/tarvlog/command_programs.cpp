@@ -4,7 +4,7 @@
 
 #include "core/common/error.h"
 #include "core/data/data_module.h"
-#include "core/data/field_names.h"
+#include "core/schema/field_names.h"
 #include "core/programs/program_checks.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "core/common/conversions.h"
 #include "core/common/error.h"
 #include "core/data/data_module.h"
-#include "core/data/field_names.h"
-#include "core/data/log_rules.h"
-#include "core/data/stored_log_lines.h"
+#include "core/schema/field_names.h"
+#include "core/logs/log_rules.h"
+#include "core/logs/stored_log_lines.h"
 
 namespace {
 

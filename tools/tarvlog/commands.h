@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QTextStream>
 
-#include "core/data/connection.h"
+#include "core/db/connection.h"
 
 namespace core {
 class TDM;

@@ -3,7 +3,7 @@
 
 #include "core/common/error.h"
 #include "core/common/program_folder_files.h"
-#include "core/data/database_location.h"
+#include "core/db/database_location.h"
 #include "core/data/data_module.h"
 #include "platform/module_version.h"
 #include "platform/program_folder.h"

@@ -1,0 +1,560 @@
+// The PostgreSQL engine over libpq: SQL placeholders in the server's form, results read as text, failures in the user's words.
+#include "core/db/postgres_engine.h"
+
+#include "core/common/error.h"
+#include "core/db/connection.h"
+#include "core/db/database_location.h"
+#include "core/db/postgres_sql.h"
+#include "core/db/table_sql.h"
+
+#include <QHash>
+#include <algorithm>
+#include <charconv>
+#include <libpq-fe.h>
+#include <vector>
+
+namespace core {
+
+namespace {
+
+// The type numbers of the server's integer types (pg_type.oid).
+constexpr Oid kInt8 = 20;
+constexpr Oid kInt2 = 21;
+constexpr Oid kInt4 = 23;
+constexpr Oid kFloat4 = 700;
+constexpr Oid kFloat8 = 701;
+
+QString serverText(const char *text)
+{
+    return QString::fromUtf8(text ? text : "").trimmed();
+}
+
+class PostgresStatement final : public EngineStatement {
+public:
+    PostgresStatement(PostgresEngine &engine, const QString &sql)
+        : m_engine(engine)
+        , m_engineAlive(engine.alive())
+        , m_sql(translateForServer(sql))
+        , m_values(std::size_t(m_sql.parameters))
+        , m_null(std::size_t(m_sql.parameters), true)
+    {
+    }
+    ~PostgresStatement() override
+    {
+        PQclear(m_result);
+        if (m_preparedIn && !m_engineAlive.expired())
+            m_engine.release(m_name, m_preparedIn);
+    }
+    PostgresStatement(const PostgresStatement &) = delete;
+    PostgresStatement &operator=(const PostgresStatement &) = delete;
+
+    void bindNull(int position) override { m_null[index(position)] = true; }
+    void bindInteger(int position, qint64 value) override
+    {
+        const std::size_t i = index(position);
+        m_values[i].setNum(value);
+        m_null[i] = false;
+    }
+    // The shortest text that reads back as the same double.
+    void bindReal(int position, double value) override
+    {
+        const std::size_t i = index(position);
+        m_values[i].setNum(value, 'g', 17);
+        m_null[i] = false;
+    }
+    void bindText(int position, QStringView text) override
+    {
+        const std::size_t i = index(position);
+        m_values[i] = text.toUtf8();
+        m_null[i] = false;
+    }
+    int parameterIndex(const QString &name) const override { return m_sql.names.value(name); }
+    void reset() override
+    {
+        PQclear(m_result);
+        m_result = nullptr;
+        m_row = -1;
+        m_executed = false;
+        std::fill(m_null.begin(), m_null.end(), true);
+    }
+
+    bool writesOnItsOwn() const override { return m_sql.writes && !m_executed && !m_engine.inBlock(); }
+    bool step() override
+    {
+        if (!m_executed)
+            run();
+        if (m_row + 1 >= PQntuples(m_result))
+            return false;
+        ++m_row;
+        return true;
+    }
+
+    int columnCount() const override { return m_result ? PQnfields(m_result) : 0; }
+    QString columnName(int column) const override { return m_result ? QString::fromUtf8(PQfname(m_result, column)) : QString(); }
+    bool isNull(int column) const override { return PQgetisnull(m_result, m_row, column); }
+    bool holdsInteger(int column) const override
+    {
+        const Oid type = PQftype(m_result, column);
+        return !isNull(column) && (type == kInt8 || type == kInt4 || type == kInt2);
+    }
+    qint64 integer(int column) const override
+    {
+        const QByteArrayView text = utf8(column);
+        qint64 value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    }
+    bool holdsReal(int column) const override
+    {
+        const Oid type = PQftype(m_result, column);
+        return !isNull(column) && (type == kFloat8 || type == kFloat4);
+    }
+    double real(int column) const override { return utf8(column).toByteArray().toDouble(); }
+    QByteArrayView utf8(int column) const override
+    {
+        if (!m_result || m_row < 0 || PQgetisnull(m_result, m_row, column))
+            return {};
+        return QByteArrayView(PQgetvalue(m_result, m_row, column), PQgetlength(m_result, m_row, column));
+    }
+    int changes() const override { return m_changes; }
+    qint64 lastInsertRowid() const override { return m_lastRowid; }
+
+    // The bound values as a row of COPY's text form, each followed by a tab:
+    // NULL as \N, and in a text the backslash and the characters that end a
+    // value or a row escaped.
+    void appendCopyValues(QByteArray &row) const
+    {
+        for (std::size_t i = 0; i < m_values.size(); ++i) {
+            if (m_null[i]) {
+                row.append("\\N");
+            } else {
+                for (const char c : m_values[i]) {
+                    switch (c) {
+                    case '\\': row.append("\\\\"); break;
+                    case '\t': row.append("\\t"); break;
+                    case '\n': row.append("\\n"); break;
+                    case '\r': row.append("\\r"); break;
+                    default: row.append(c);
+                    }
+                }
+            }
+            row.append('\t');
+        }
+    }
+
+private:
+    std::size_t index(int position) const
+    {
+        if (position < 1 || position > m_sql.parameters)
+            throw Error(QStringLiteral("Den Parameter ?%1 gibt es nicht.").arg(position));
+        return std::size_t(position - 1);
+    }
+
+    // A statement run once goes to the server in one exchange; one run again
+    // (an insert for every line of an import) is prepared on the server.
+    void run()
+    {
+        PGconn *conn = m_engine.connection();
+        std::vector<const char *> values(m_values.size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = m_null[i] ? nullptr : m_values[i].constData();
+        PQclear(m_result);
+        m_result = nullptr;
+        const int n = m_sql.parameters;
+        PGresult *result;
+        if (m_runs == 0) {
+            result = PQexecParams(conn, m_sql.text.constData(), n, m_sql.types.data(), values.data(), nullptr, nullptr, 0);
+        } else {
+            if (m_preparedIn != m_engine.generation()) {
+                if (m_name.isEmpty())
+                    m_name = m_engine.newStatementName();
+                PQclear(m_engine.checked(PQprepare(conn, m_name.constData(), m_sql.text.constData(), n, m_sql.types.data())));
+                m_preparedIn = m_engine.generation();
+            }
+            result = PQexecPrepared(conn, m_name.constData(), n, values.data(), nullptr, nullptr, 0);
+        }
+        m_result = m_engine.checked(result);
+        ++m_runs;
+        m_executed = true;
+        m_row = -1;
+        m_changes = QByteArrayView(PQcmdTuples(m_result)).toInt();
+        if (m_sql.writes && PQntuples(m_result) > 0 && PQnfields(m_result) > 0)
+            m_lastRowid = QByteArrayView(PQgetvalue(m_result, 0, 0)).toLongLong();
+    }
+
+    PostgresEngine &m_engine;
+    std::weak_ptr<int> m_engineAlive;
+    const TranslatedSql m_sql;
+    std::vector<QByteArray> m_values;
+    std::vector<bool> m_null;
+    QByteArray m_name;
+    quint64 m_preparedIn = 0;   // the connection it is prepared on; 0: none
+    quint64 m_runs = 0;
+    PGresult *m_result = nullptr;
+    int m_row = -1;
+    bool m_executed = false;
+    int m_changes = 0;
+    qint64 m_lastRowid = 0;
+};
+
+// Rows appended inside a transaction go to the server by COPY, which takes
+// them without a round trip each: an import's many lines cost what the
+// server's own bulk load costs. Each row's rowid is taken beforehand from the
+// table's identity, in blocks, so that it is known at the row's step as an
+// insert's would be. Outside a transaction a row is an insert of its own.
+class PostgresAppendStatement final : public EngineStatement {
+public:
+    PostgresAppendStatement(PostgresEngine &engine, const TableDef &table)
+        : m_engine(engine)
+        , m_insert(engine, insertSql(table, Dialect::PostgreSQL))
+        , m_reserve(engine, reserveRowidsSql(table))
+        , m_copySql(copyInSql(table).toUtf8())
+    {
+    }
+
+    void bindNull(int position) override { m_insert.bindNull(position); }
+    void bindInteger(int position, qint64 value) override { m_insert.bindInteger(position, value); }
+    void bindReal(int position, double value) override { m_insert.bindReal(position, value); }
+    void bindText(int position, QStringView text) override { m_insert.bindText(position, text); }
+    int parameterIndex(const QString &name) const override { return m_insert.parameterIndex(name); }
+    void reset() override
+    {
+        m_insert.reset();
+        m_copied = false;
+    }
+
+    bool writesOnItsOwn() const override { return m_insert.writesOnItsOwn(); }
+    bool step() override
+    {
+        if (!m_engine.inBlock())
+            return m_insert.step();
+        if (m_copied)
+            return false;
+        // Numbers left from an earlier transaction would put these rows
+        // before rows that other programs stored since.
+        if (m_reservedIn != m_engine.transactionCount()) {
+            m_reservedIn = m_engine.transactionCount();
+            m_rowids.clear();
+            m_next = 0;
+            m_block = 0;
+        }
+        if (m_next == m_rowids.size())
+            reserve();
+        m_row.clear();
+        m_insert.appendCopyValues(m_row);
+        m_row.append(QByteArray::number(m_rowids[m_next])).append('\n');
+        m_engine.copyRow(m_copySql, m_row);
+        m_lastRowid = m_rowids[m_next++];
+        m_copied = true;
+        return false;
+    }
+
+    int columnCount() const override { return 0; }
+    QString columnName(int) const override { return {}; }
+    bool isNull(int) const override { return true; }
+    bool holdsInteger(int) const override { return false; }
+    qint64 integer(int) const override { return 0; }
+    bool holdsReal(int) const override { return false; }
+    double real(int) const override { return 0; }
+    QByteArrayView utf8(int) const override { return {}; }
+    int changes() const override { return m_copied ? 1 : m_insert.changes(); }
+    qint64 lastInsertRowid() const override { return m_copied ? m_lastRowid : m_insert.lastInsertRowid(); }
+
+private:
+    // The next block of rowids, one at first and then twice the last up to a
+    // limit: a log's one header row wastes no number, its many lines ask seldom.
+    void reserve()
+    {
+        m_block = m_block == 0 ? 1 : std::min<qint64>(m_block * 2, 65536);
+        m_reserve.reset();
+        m_reserve.bindInteger(1, m_block);
+        m_rowids.clear();
+        m_next = 0;
+        while (m_reserve.step())
+            m_rowids.push_back(m_reserve.integer(0));
+        // The sequence counts up; sorted, they keep the rows in their order whatever order the rows came in.
+        std::sort(m_rowids.begin(), m_rowids.end());
+        if (m_rowids.empty())
+            throw Error(QStringLiteral("Der Datenbankserver hat keine Zeilennummern vergeben."));
+    }
+
+    PostgresEngine &m_engine;
+    PostgresStatement m_insert;
+    PostgresStatement m_reserve;
+    const QByteArray m_copySql;
+    QByteArray m_row;
+    std::vector<qint64> m_rowids;
+    std::size_t m_next = 0;
+    qint64 m_block = 0;
+    quint64 m_reservedIn = 0;   // the transaction the numbers were taken in
+    qint64 m_lastRowid = 0;
+    bool m_copied = false;   // the bound row went to the COPY at the last step
+};
+
+QString lostMessage(const QString &cause)
+{
+    return QStringLiteral("Die Verbindung zum Datenbankserver ist abgebrochen (%1). Nichts davon ist halb gespeichert; "
+                          "die nächste Aktion verbindet neu.").arg(cause);
+}
+
+// The type as a declaration would write it, so that the file's check reads it.
+QString declaredType(const QString &dataType, const QByteArrayView &length)
+{
+    if (dataType == QLatin1String("character varying"))
+        return QStringLiteral("VARCHAR(%1)").arg(QString::fromUtf8(length));
+    if (dataType == QLatin1String("character"))
+        return QStringLiteral("CHAR(%1)").arg(QString::fromUtf8(length));
+    if (dataType.startsWith(QLatin1String("time without")))
+        return QStringLiteral("TIME");
+    return dataType.toUpper();
+}
+
+} // namespace
+
+PostgresEngine::PostgresEngine(const QString &uri, Access access, int lockTimeout)
+    : m_uri(uri)
+    , m_readOnly(access == Access::ReadOnly)
+    , m_lockTimeout(lockTimeout)
+{
+    connect();
+}
+
+PostgresEngine::~PostgresEngine()
+{
+    PQfinish(m_conn);
+}
+
+void PostgresEngine::connect()
+{
+    const QByteArray uri = m_uri.toUtf8();
+    // Values before the address are defaults it may change; the encoding after it is the program's own.
+    const char *keys[] = {"connect_timeout", "application_name", "dbname", "client_encoding", nullptr};
+    const char *values[] = {"10", "Aufzeichnung Heizung", uri.constData(), "UTF8", nullptr};
+    PQfinish(m_conn);
+    m_conn = PQconnectdbParams(keys, values, 1);
+    if (!m_conn)
+        throw Error(QStringLiteral("Nicht genug Arbeitsspeicher."));
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        throw Error(QStringLiteral("Der Datenbankserver „%1“ ist nicht erreichbar: %2")
+                        .arg(locationForDisplay(m_uri), serverText(PQerrorMessage(m_conn))));
+    ++m_generation;
+    m_inBlock = false;
+    m_lost = false;
+    m_copying = false;
+    setUpSession();
+}
+
+// Dates and times are read back in the form the file stores them.
+void PostgresEngine::setUpSession()
+{
+    execute("SET DateStyle TO ISO, YMD");
+    execute(QByteArray("SET lock_timeout TO " + QByteArray::number(m_lockTimeout)).constData());
+    if (m_readOnly)
+        execute("SET default_transaction_read_only TO on");
+}
+
+void PostgresEngine::execute(const char *sql)
+{
+    PQclear(checked(PQexec(connection(), sql)));
+}
+
+PGconn *PostgresEngine::connection()
+{
+    // Rows held back go first: what follows may read them or depend on them.
+    finishCopy();
+    if (PQstatus(m_conn) == CONNECTION_OK)
+        return m_conn;
+    if (m_lost)
+        throw Error(lostMessage(QStringLiteral("die angefangene Änderung ist verworfen")));
+    connect();
+    return m_conn;
+}
+
+QByteArray PostgresEngine::newStatementName()
+{
+    return "tarv_" + QByteArray::number(++m_statements);
+}
+
+void PostgresEngine::release(const QByteArray &name, quint64 generation)
+{
+    // A statement of an earlier connection went with it; in a failed
+    // transaction the server refuses everything but its end.
+    // During a COPY the server takes nothing else; the statement goes with the session.
+    if (generation != m_generation || m_copying || PQstatus(m_conn) != CONNECTION_OK
+        || PQtransactionStatus(m_conn) == PQTRANS_INERROR)
+        return;
+    PQclear(PQexec(m_conn, QByteArray("DEALLOCATE " + name).constData()));
+}
+
+PGresult *PostgresEngine::checked(PGresult *result)
+{
+    const ExecStatusType status = PQresultStatus(result);
+    if (result && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK))
+        return result;
+    fail(result);
+}
+
+void PostgresEngine::fail(PGresult *result)
+{
+    const QString state = QString::fromLatin1(result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr);
+    const QString primary = serverText(result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr);
+    const QString message = primary.isEmpty() ? serverText(PQerrorMessage(m_conn)) : primary;
+    PQclear(result);
+    if (PQstatus(m_conn) != CONNECTION_OK || state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"))) {
+        if (m_inBlock)
+            m_lost = true;
+        throw Error(lostMessage(message));
+    }
+    if (state == QLatin1String("57014"))
+        throw Error(QStringLiteral("Der Datenbankserver hat die Anweisung abgebrochen, weil sie länger dauerte als erlaubt; "
+                                   "nichts davon ist gespeichert."));
+    if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
+        throw Error(QStringLiteral("Die Daten werden gerade von einem anderen Programm geändert; bitte erneut versuchen, "
+                                   "wenn es fertig ist."));
+    if (state == QLatin1String("25006"))
+        throw Error(QStringLiteral("Die Datenbank ist nur zum Lesen geöffnet."));
+    if (state == QLatin1String("53100"))
+        throw Error(QStringLiteral("Der Datenträger des Datenbankservers ist voll."));
+    if (state == QLatin1String("42501"))
+        throw Error(QStringLiteral("Der Datenbankbenutzer darf das nicht: %1").arg(message));
+    if (state == QLatin1String("22001"))
+        throw Error(QStringLiteral("Ein Wert ist länger, als sein Feld erlaubt: %1").arg(message));
+    throw Error(message);
+}
+
+std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QString &sql)
+{
+    return std::make_unique<PostgresStatement>(*this, sql);
+}
+
+std::unique_ptr<EngineStatement> PostgresEngine::prepareAppend(const TableDef &table)
+{
+    return std::make_unique<PostgresAppendStatement>(*this, table);
+}
+
+void PostgresEngine::copyRow(const QByteArray &copySql, const QByteArray &row)
+{
+    if (m_copying && m_copySql != copySql)
+        finishCopy();
+    if (!m_copying) {
+        PGresult *result = PQexec(connection(), copySql.constData());
+        if (PQresultStatus(result) != PGRES_COPY_IN)
+            fail(result);
+        PQclear(result);
+        m_copying = true;
+        m_copySql = copySql;
+    }
+    if (PQputCopyData(m_conn, row.constData(), int(row.size())) != 1) {
+        abandonCopy();
+        fail(nullptr);
+    }
+}
+
+void PostgresEngine::finishCopy()
+{
+    if (!m_copying)
+        return;
+    m_copying = false;
+    if (PQputCopyEnd(m_conn, nullptr) != 1) {
+        drainResults();
+        fail(nullptr);
+    }
+    // The COPY's own result, then the end of its results.
+    PGresult *result = PQgetResult(m_conn);
+    drainResults();
+    PQclear(checked(result));
+}
+
+void PostgresEngine::abandonCopy()
+{
+    if (!m_copying)
+        return;
+    m_copying = false;
+    if (PQputCopyEnd(m_conn, "abgebrochen") == 1)
+        drainResults();
+}
+
+void PostgresEngine::drainResults()
+{
+    while (PGresult *result = PQgetResult(m_conn))
+        PQclear(result);
+}
+
+void PostgresEngine::executeScript(const QString &sql)
+{
+    PQclear(checked(PQexec(connection(), sql.toUtf8().constData())));
+}
+
+void PostgresEngine::begin()
+{
+    execute("BEGIN");
+    m_inBlock = true;
+    ++m_transactions;
+}
+
+void PostgresEngine::commit()
+{
+    // A transaction in which a statement failed is rolled back by the
+    // server at COMMIT, with no error: that is no commit.
+    if (!inTransaction())
+        throw Error(m_lost ? lostMessage(QStringLiteral("die Änderung ist verworfen"))
+                           : QStringLiteral("Die Änderung ist nach einem Fehler verworfen worden."));
+    finishCopy();
+    PGresult *result = checked(PQexec(m_conn, "COMMIT"));
+    const bool committed = QByteArrayView(PQcmdStatus(result)) == QByteArrayView("COMMIT");
+    PQclear(result);
+    if (!committed)
+        throw Error(QStringLiteral("Der Datenbankserver hat die Änderung verworfen."));
+    m_inBlock = false;
+}
+
+void PostgresEngine::rollback()
+{
+    const bool open = m_inBlock;
+    m_inBlock = false;
+    m_lost = false;
+    abandonCopy();
+    if (!open || PQstatus(m_conn) != CONNECTION_OK || PQtransactionStatus(m_conn) == PQTRANS_IDLE)
+        return;
+    // A rollback that fails has lost the connection, and the server drops the transaction with it.
+    PQclear(PQexec(m_conn, "ROLLBACK"));
+}
+
+bool PostgresEngine::inTransaction() const
+{
+    // A COPY under way keeps the transaction busy; its rows are committed with it.
+    const PGTransactionStatusType status = PQtransactionStatus(m_conn);
+    return m_inBlock && PQstatus(m_conn) == CONNECTION_OK
+           && (status == PQTRANS_INTRANS || (m_copying && status == PQTRANS_ACTIVE));
+}
+
+QMap<QString, QString> PostgresEngine::columnsOf(const QString &table)
+{
+    // Names without quotes are folded to lower case by the server: the tables are made so.
+    const QByteArray name = table.toLower().toUtf8();
+    const char *values[] = {name.constData()};
+    PGresult *result = checked(PQexecParams(connection(),
+        "SELECT column_name, data_type, character_maximum_length FROM information_schema.columns"
+        " WHERE table_schema = current_schema() AND table_name = $1",
+        1, nullptr, values, nullptr, nullptr, 0));
+    QMap<QString, QString> declared;
+    for (int row = 0; row < PQntuples(result); ++row)
+        declared.insert(QString::fromUtf8(PQgetvalue(result, row, 0)).toLower(),
+                        declaredType(QString::fromUtf8(PQgetvalue(result, row, 1)), QByteArrayView(PQgetvalue(result, row, 2))));
+    PQclear(result);
+    return declared;
+}
+
+void PostgresEngine::setLockTimeout(int milliseconds)
+{
+    m_lockTimeout = milliseconds;
+    execute(QByteArray("SET lock_timeout TO " + QByteArray::number(milliseconds)).constData());
+}
+
+// A server's database is backed up on the server, by its administrator.
+void PostgresEngine::copyInto(const QString &)
+{
+    throw Error(QStringLiteral("Eine Datenbank auf einem Datenbankserver hat keine Datei, die hier kopiert werden könnte."));
+}
+
+} // namespace core

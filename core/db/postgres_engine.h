@@ -1,0 +1,87 @@
+// A PostgreSQL server's database behind the engine interface (libpq): statements, transactions, a lost connection.
+#pragma once
+
+#include <memory>
+
+#include "core/db/engine.h"
+
+#include <QByteArray>
+#include <QString>
+
+struct pg_conn;
+struct pg_result;
+
+namespace core {
+
+class PostgresEngine final : public Engine {
+public:
+    // Connects to the database at uri ("postgresql://user@host/db"; the
+    // password comes from PostgreSQL's password file or its environment).
+    // ReadOnly makes the session refuse writes. Throws core::Error naming the cause.
+    PostgresEngine(const QString &uri, Access access, int lockTimeout);
+    ~PostgresEngine() override;
+    PostgresEngine(const PostgresEngine &) = delete;
+    PostgresEngine &operator=(const PostgresEngine &) = delete;
+
+    Dialect dialect() const override { return Dialect::PostgreSQL; }
+    std::unique_ptr<EngineStatement> prepare(const QString &sql) override;
+    std::unique_ptr<EngineStatement> prepareAppend(const TableDef &table) override;
+    void executeScript(const QString &sql) override;
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
+    QMap<QString, QString> columnsOf(const QString &table) override;
+    void setLockTimeout(int milliseconds) override;
+    void copyInto(const QString &target) override;
+    QStringList integrityProblems(bool) override { return {}; }
+
+    // For the statements: the live connection, made anew when the previous
+    // one was lost outside a transaction (a transaction lost with it must be
+    // rolled back first, so that nothing of it is taken for stored).
+    pg_conn *connection();
+    // Counts the connections made: a statement prepared on an earlier one is prepared again.
+    quint64 generation() const { return m_generation; }
+    bool inBlock() const { return m_inBlock; }
+    // Counts the transactions begun.
+    quint64 transactionCount() const { return m_transactions; }
+    QByteArray newStatementName();
+    // Sends a row to the COPY of copySql, starting it (and ending another) first;
+    // connection() ends it before anything else runs.
+    void copyRow(const QByteArray &copySql, const QByteArray &row);
+    // Drops a prepared statement on the server when that can be done now.
+    void release(const QByteArray &name, quint64 generation);
+    // Expires when the engine is gone.
+    std::weak_ptr<int> alive() const { return m_alive; }
+    // The result when it is one of success; otherwise clears it and throws
+    // core::Error with the cause in the user's words.
+    pg_result *checked(pg_result *result);
+
+private:
+    void connect();
+    void setUpSession();
+    void execute(const char *sql);
+    // Ends the COPY under way and reports its failure.
+    void finishCopy();
+    // Ends the COPY under way, its rows dropped; used where the transaction goes anyway.
+    void abandonCopy();
+    void drainResults();
+    [[noreturn]] void fail(pg_result *result);
+
+    QString m_uri;
+    bool m_readOnly;
+    int m_lockTimeout;
+    pg_conn *m_conn = nullptr;
+    // Statements may outlive their engine (a data module closes its connection
+    // before its table objects go): they look here before they touch it.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    quint64 m_generation = 0;
+    quint64 m_statements = 0;
+    quint64 m_transactions = 0;
+    bool m_inBlock = false;   // begin() ran and neither commit() nor rollback() has ended it
+    bool m_lost = false;      // the connection broke inside that transaction
+    bool m_copying = false;   // a COPY of m_copySql takes rows
+    QByteArray m_copySql;
+};
+
+} // namespace core

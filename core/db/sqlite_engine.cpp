@@ -1,0 +1,364 @@
+// The SQLite file behind the engine interface: opening and checking the file, its statements and transactions.
+#include "core/db/sqlite_engine.h"
+
+#include "core/common/error.h"
+#include "core/db/connection.h"
+#include "core/db/damaged_file.h"
+#include "core/db/table_sql.h"
+#include "platform/file_claim.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstring>
+#include <sqlite3.h>
+#include <vector>
+
+namespace core {
+
+namespace {
+
+class SqliteStatement final : public EngineStatement {
+public:
+    SqliteStatement(sqlite3 *db, const QString &sql)
+        : m_db(db)
+    {
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
+            throw Error(errorText(db));
+    }
+    ~SqliteStatement() override { sqlite3_finalize(m_stmt); }
+    SqliteStatement(const SqliteStatement &) = delete;
+    SqliteStatement &operator=(const SqliteStatement &) = delete;
+
+    void bindNull(int position) override { check(sqlite3_bind_null(m_stmt, position)); }
+    void bindInteger(int position, qint64 value) override { check(sqlite3_bind_int64(m_stmt, position, value)); }
+    void bindReal(int position, double value) override { check(sqlite3_bind_double(m_stmt, position, value)); }
+    void bindText(int position, QStringView text) override;
+    int parameterIndex(const QString &name) const override
+    {
+        return sqlite3_bind_parameter_index(m_stmt, name.toUtf8().constData());
+    }
+    void reset() override
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+
+    bool writesOnItsOwn() const override
+    {
+        return !sqlite3_stmt_busy(m_stmt) && !sqlite3_stmt_readonly(m_stmt) && sqlite3_get_autocommit(m_db);
+    }
+    bool step() override
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        const QString message = errorText(m_db);
+        sqlite3_reset(m_stmt);
+        throw Error(message);
+    }
+
+    int columnCount() const override { return sqlite3_column_count(m_stmt); }
+    QString columnName(int column) const override { return QString::fromUtf8(sqlite3_column_name(m_stmt, column)); }
+    bool isNull(int column) const override { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+    bool holdsInteger(int column) const override { return sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER; }
+    qint64 integer(int column) const override { return sqlite3_column_int64(m_stmt, column); }
+    bool holdsReal(int column) const override { return sqlite3_column_type(m_stmt, column) == SQLITE_FLOAT; }
+    double real(int column) const override { return sqlite3_column_double(m_stmt, column); }
+    QByteArrayView utf8(int column) const override
+    {
+        const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        if (!data)
+            return {};
+        return QByteArrayView(data, sqlite3_column_bytes(m_stmt, column));
+    }
+    int changes() const override { return sqlite3_changes(m_db); }
+    qint64 lastInsertRowid() const override { return sqlite3_last_insert_rowid(m_db); }
+
+private:
+    void check(int rc) const
+    {
+        if (rc != SQLITE_OK)
+            throw Error(errorText(m_db));
+    }
+
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+    // Text is bound without a copy by SQLite, so it lives here until the next bind or reset.
+    std::vector<QByteArray> m_text;
+};
+
+// Each position keeps its buffer from row to row: text that is ASCII, as
+// nearly every stored value is, goes in without an allocation.
+void SqliteStatement::bindText(int position, QStringView text)
+{
+    if (m_text.size() < std::size_t(position))
+        m_text.resize(position);
+    QByteArray &utf8 = m_text[position - 1];
+    const qsizetype n = text.size();
+    utf8.resize(n);
+    char *out = utf8.data();
+    const char16_t *in = text.utf16();
+    // Four characters at a time while they are ASCII; the rest one by one.
+    qsizetype i = 0;
+    for (quint64 four; i + 4 <= n; i += 4) {
+        std::memcpy(&four, in + i, sizeof four);
+        if (four & 0xFF80FF80FF80FF80u)
+            break;
+        for (int k = 0; k < 4; ++k)
+            out[i + k] = char(four >> (16 * k));
+    }
+    for (; i < n; ++i) {
+        if (in[i] >= 0x80) {
+            utf8 = text.toUtf8();
+            break;
+        }
+        out[i] = char(in[i]);
+    }
+    check(sqlite3_bind_text(m_stmt, position, utf8.constData(), int(utf8.size()), SQLITE_STATIC));
+}
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+QString errorText(sqlite3 *db)
+{
+    if (!db)
+        return QStringLiteral("Nicht genug Arbeitsspeicher.");
+    // What the user can act on is said in the program's language; SQLite's
+    // own text stays for what only a developer can (a statement it refuses).
+    switch (sqlite3_errcode(db) & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Die Datenbankdatei wird gerade von einem anderen Programm benutzt; bitte erneut versuchen, "
+                              "wenn es fertig ist.");
+    case SQLITE_FULL:
+        return QStringLiteral("Der Datenträger ist voll.");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return QStringLiteral("Die Datenbankdatei darf nicht geändert werden (schreibgeschützt).");
+    case SQLITE_NOTADB:
+        return QStringLiteral("Die Datei ist keine Datenbank.");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("Die Datenbankdatei ist beschädigt.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Die Datei lässt sich nicht öffnen.");
+    case SQLITE_NOMEM:
+        return QStringLiteral("Nicht genug Arbeitsspeicher.");
+    case SQLITE_IOERR:
+        return QStringLiteral("Lese- oder Schreibfehler auf dem Datenträger (%1).").arg(QString::fromUtf8(sqlite3_errmsg(db)));
+    default:
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    }
+}
+
+SqliteEngine::SqliteEngine(const QString &path, Access access, int busyTimeout)
+    : m_path(path)
+{
+    const QFileInfo file(path);
+    if (access == Access::Create) {
+        create(busyTimeout);
+        return;
+    }
+    // The connection opens existing files only; it never creates one.
+    if (!file.exists())
+        throw Error(QStringLiteral("Die Datenbankdatei „%1“ gibt es nicht.").arg(native(path)));
+    if (!file.isFile())
+        throw Error(QStringLiteral("„%1“ ist keine Datenbankdatei.").arg(native(path)));
+    // SQLite takes an empty file for an empty database; this program's file never is one.
+    if (file.size() == 0)
+        throw Error(QStringLiteral("Die Datei „%1“ ist leer: sie ist keine Datenbank.").arg(native(path)));
+
+    // The connection is used by one thread only: it need not lock itself on
+    // every call, which an import of many rows makes a hundred thousand times.
+    const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, mode | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString cause = errorText(m_db);
+        sqlite3_close(m_db);
+        throw Error(QStringLiteral("Die Datenbankdatei „%1“ lässt sich nicht öffnen: %2").arg(native(path), cause));
+    }
+    sqlite3_busy_timeout(m_db, busyTimeout);
+    try {
+        if (access == Access::ReadWrite && sqlite3_db_readonly(m_db, "main") == 1)
+            throw Error(QStringLiteral("Die Datenbankdatei „%1“ ist schreibgeschützt.").arg(native(path)));
+        checkIntegrity();
+    } catch (...) {
+        sqlite3_close_v2(m_db);
+        throw;
+    }
+    m_claim = std::make_unique<platform::FileClaim>(path);
+}
+
+// A new database comes into being only on purpose, never where a file lies.
+void SqliteEngine::create(int busyTimeout)
+{
+    if (QFileInfo::exists(m_path))
+        throw Error(QStringLiteral("Die Datei „%1“ gibt es schon.").arg(native(m_path)));
+    if (sqlite3_open_v2(m_path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr)
+        != SQLITE_OK) {
+        const QString cause = errorText(m_db);
+        sqlite3_close(m_db);
+        throw Error(QStringLiteral("Die Datenbankdatei „%1“ lässt sich nicht anlegen: %2").arg(native(m_path), cause));
+    }
+    sqlite3_busy_timeout(m_db, busyTimeout);
+    m_claim = std::make_unique<platform::FileClaim>(m_path);
+}
+
+SqliteEngine::~SqliteEngine()
+{
+    sqlite3_close_v2(m_db);
+}
+
+std::unique_ptr<EngineStatement> SqliteEngine::prepare(const QString &sql)
+{
+    return std::make_unique<SqliteStatement>(m_db, sql);
+}
+
+// An insert into the file costs no round trip: each row is written at its step.
+std::unique_ptr<EngineStatement> SqliteEngine::prepareAppend(const TableDef &table)
+{
+    return prepare(insertSql(table, Dialect::SQLite));
+}
+
+void SqliteEngine::executeScript(const QString &sql)
+{
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw Error(errorText(m_db));
+}
+
+void SqliteEngine::execute(const QString &sql)
+{
+    SqliteStatement stmt(m_db, sql);
+    while (stmt.step()) {
+    }
+}
+
+// A damaged file is noticed before anything reads from it or writes into it.
+// The quick check walks every page of the file once (what a damaged page
+// shows: rowids out of order, pages used twice, bad cell sizes) without
+// comparing each index with its table, which would cost several times more
+// on a large file (that comparison runs on a second connection, see
+// BackgroundCheck). A file cut short, its last page torn, passes the quick
+// check (SQLite reads the missing bytes as zeros): its size is compared with
+// the size its header gives, inside a read transaction, so that no other
+// program's write is seen half.
+void SqliteEngine::checkIntegrity()
+{
+    execute(QStringLiteral("BEGIN"));
+    QStringList problems;
+    try {
+        SqliteStatement pages(m_db, QStringLiteral("SELECT page_count, page_size FROM pragma_page_count(), pragma_page_size()"));
+        pages.step();
+        const qint64 pageSize = pages.integer(1);
+        const qint64 expected = pages.integer(0) * pageSize;
+        const qint64 size = QFileInfo(m_path).size();
+        if (size < expected || (pageSize > 0 && size % pageSize != 0))
+            problems << QStringLiteral("die Datei ist kürzer als ihr Inhalt (%1 statt %2 Bytes): ihr Ende fehlt").arg(size).arg(expected);
+        if (problems.isEmpty())
+            problems = integrityProblems(false);
+    } catch (const Error &) {
+        // Pages missing at the end (a copy cut short by whole pages) stop the
+        // check itself: that is damage too, told as damage.
+        const int code = sqlite3_errcode(m_db) & 0xFF;
+        const QString cause = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (code == SQLITE_CORRUPT)
+            throw DamagedFileError(m_path, cause);
+        throw;
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    execute(QStringLiteral("COMMIT"));
+    if (!problems.isEmpty())
+        throw DamagedFileError(m_path, problems.join(QStringLiteral("; ")));
+}
+
+QStringList SqliteEngine::integrityProblems(bool full)
+{
+    SqliteStatement check(m_db, full ? QStringLiteral("PRAGMA integrity_check(5)") : QStringLiteral("PRAGMA quick_check(5)"));
+    QStringList problems;
+    while (check.step()) {
+        const QString line = QString::fromUtf8(check.utf8(0));
+        if (line != QLatin1String("ok"))
+            problems << line;
+    }
+    return problems;
+}
+
+// It takes the write lock at once, so that it never has to wait for it in
+// the middle (where SQLite may refuse to wait).
+void SqliteEngine::begin()
+{
+    execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void SqliteEngine::commit()
+{
+    execute(QStringLiteral("COMMIT"));
+}
+
+void SqliteEngine::rollback()
+{
+    if (!inTransaction())
+        return;
+    // A rollback that meets a passing fault of the disk is tried once more;
+    // SQLite also rolls a left-over journal back the next time the file is read.
+    try {
+        execute(QStringLiteral("ROLLBACK"));
+    } catch (const Error &) {
+        if (inTransaction())
+            execute(QStringLiteral("ROLLBACK"));
+    }
+}
+
+bool SqliteEngine::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+QMap<QString, QString> SqliteEngine::columnsOf(const QString &table)
+{
+    SqliteStatement columns(m_db, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
+    columns.bindText(1, table);
+    QMap<QString, QString> declared;
+    while (columns.step())
+        declared.insert(QString::fromUtf8(columns.utf8(0)).toLower(), QString::fromUtf8(columns.utf8(1)));
+    return declared;
+}
+
+void SqliteEngine::setLockTimeout(int milliseconds)
+{
+    sqlite3_busy_timeout(m_db, milliseconds);
+}
+
+// SQLite's online backup: a consistent state even while other connections
+// read the file, copied page by page into a new file.
+void SqliteEngine::copyInto(const QString &target)
+{
+    sqlite3 *copy = nullptr;
+    QString failure;
+    if (sqlite3_open_v2(target.toUtf8().constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
+        failure = errorText(copy);
+    } else if (sqlite3_backup *backup = sqlite3_backup_init(copy, "main", m_db, "main")) {
+        const int rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE)
+            failure = errorText(copy);
+    } else {
+        failure = errorText(copy);
+    }
+    sqlite3_close(copy);
+    if (!failure.isEmpty())
+        throw Error(failure);
+}
+
+} // namespace core

@@ -1,0 +1,59 @@
+// The local database file: SQLite behind the engine interface, opened only when the file exists and is whole.
+#pragma once
+
+#include "core/db/engine.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+struct sqlite3;
+
+namespace platform {
+class FileClaim;
+}
+
+namespace core {
+
+class SqliteEngine final : public Engine {
+public:
+    // Opens an existing, undamaged SQLite file (a missing file is never
+    // created; a damaged one is never written into), or with Access::Create
+    // makes a new, empty one where there is no file. Throws core::Error naming
+    // the cause; DamagedFileError for a damaged file.
+    SqliteEngine(const QString &path, Access access, int busyTimeout);
+    ~SqliteEngine() override;
+    SqliteEngine(const SqliteEngine &) = delete;
+    SqliteEngine &operator=(const SqliteEngine &) = delete;
+
+    Dialect dialect() const override { return Dialect::SQLite; }
+    std::unique_ptr<EngineStatement> prepare(const QString &sql) override;
+    std::unique_ptr<EngineStatement> prepareAppend(const TableDef &table) override;
+    void executeScript(const QString &sql) override;
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
+    QMap<QString, QString> columnsOf(const QString &table) override;
+    void setLockTimeout(int milliseconds) override;
+
+    void copyInto(const QString &target) override;
+    // integrity_check (full) or quick_check.
+    QStringList integrityProblems(bool full) override;
+
+private:
+    void execute(const QString &sql);
+    void checkIntegrity();
+    void create(int busyTimeout);
+
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+    // Tells a restore in another program that the file is open here.
+    std::unique_ptr<platform::FileClaim> m_claim;
+};
+
+// The text of the connection's last error, naming the cause where SQLite's
+// own text does not (a lock held by another program).
+QString errorText(sqlite3 *db);
+
+} // namespace core

@@ -1,0 +1,55 @@
+// The full integrity check on a read-only connection of its own, interrupted when stopped.
+#include "core/db/sqlite_file_check.h"
+
+#include <sqlite3.h>
+
+namespace core {
+
+std::optional<QStringList> FileIntegrityCheck::run()
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(m_path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return std::nullopt;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_stopped) {
+            sqlite3_close(db);
+            return std::nullopt;
+        }
+        m_db = db;
+    }
+    QStringList problems;
+    sqlite3_stmt *stmt = nullptr;
+    bool complete = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(5)", -1, &stmt, nullptr) == SQLITE_OK) {
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const QString line = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+            if (line != QLatin1String("ok"))
+                problems << line;
+        }
+        complete = rc == SQLITE_DONE;
+    }
+    sqlite3_finalize(stmt);
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_db = nullptr;
+    }
+    sqlite3_close(db);
+    if (!complete)
+        return std::nullopt;
+    return problems;
+}
+
+void FileIntegrityCheck::stop()
+{
+    const QMutexLocker lock(&m_mutex);
+    m_stopped = true;
+    if (m_db)
+        sqlite3_interrupt(m_db);
+}
+
+} // namespace core

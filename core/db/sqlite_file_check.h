@@ -1,0 +1,36 @@
+// The full check of a database file on a read-only connection of its own, which another thread may stop.
+#pragma once
+
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct sqlite3;
+
+namespace core {
+
+// SQLite's integrity_check compares every index with its table, which the
+// quick check at opening leaves out: on a large file it takes seconds, so it
+// runs on a thread of its own, on a connection of its own.
+class FileIntegrityCheck {
+public:
+    explicit FileIntegrityCheck(QString path) : m_path(std::move(path)) {}
+    FileIntegrityCheck(const FileIntegrityCheck &) = delete;
+    FileIntegrityCheck &operator=(const FileIntegrityCheck &) = delete;
+
+    // Runs the check on the calling thread: the problems found, at most five
+    // (none when the file is whole), or nothing when it was stopped or could
+    // not read the file to its end, which says nothing about the file.
+    std::optional<QStringList> run();
+    // From any thread: ends a run in progress, and makes a later run return at once.
+    void stop();
+
+private:
+    QString m_path;
+    QMutex m_mutex;
+    sqlite3 *m_db = nullptr;   // while a run reads, under m_mutex
+    bool m_stopped = false;    // under m_mutex
+};
+
+} // namespace core

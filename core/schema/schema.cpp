@@ -1,0 +1,136 @@
+// The tables of TarvLogs.db with their fields, kinds, sizes and display labels.
+#include "core/schema/schema.h"
+
+#include "core/common/error.h"
+#include "core/schema/field_names.h"
+
+namespace core {
+
+int TableDef::indexOf(const QString &fieldName) const
+{
+    // Names as the schema writes them are the rule; any other case the exception.
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields.at(i).name == fieldName)
+            return i;
+    }
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields.at(i).name.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+const FieldDef &TableDef::field(const QString &fieldName) const
+{
+    const int i = indexOf(fieldName);
+    if (i < 0)
+        throw Error(QStringLiteral("Field '%1' not found").arg(fieldName));
+    return fields.at(i);
+}
+
+namespace schema {
+
+namespace {
+
+FieldDef text(const QString &name, int size, const char *label = "")
+{
+    return FieldDef{name, FieldKind::Text, size, QString::fromUtf8(label)};
+}
+
+FieldDef of(const QString &name, FieldKind kind, const char *label = "")
+{
+    return FieldDef{name, kind, 0, QString::fromUtf8(label)};
+}
+
+} // namespace
+
+const TableDef &settings()
+{
+    static const TableDef def{QStringLiteral("Settings"), fields::setting_id, {
+        text(fields::setting_id, 50),
+        text(fields::settings_name, 150, "Name"),
+        of(fields::settings_order, FieldKind::Integer),
+        text(fields::settings_value, 1200, "Value"),
+    }, true, {}};
+    return def;
+}
+
+const TableDef &logHeader()
+{
+    static const TableDef def{QStringLiteral("LogHeader"), fields::site_id, {
+        text(fields::site_id, 128),
+        text(fields::site_name, 250, "Name"),
+        of(fields::site_address, FieldKind::LongText, "Adresse"),
+        text(fields::reference, 250, "Referenz"),
+        text(fields::created_by, 150, "Erstellt durch"),
+        of(fields::report_date, FieldKind::Date, "Datum"),
+        of(fields::log_status, FieldKind::Integer, "Status"),
+        text(fields::boiler_serial, 20, "Seriennummer"),
+        text(fields::program_name, 128, "Programm"),
+        of(fields::start_date, FieldKind::Date, "Programm Start"),
+        of(fields::end_date, FieldKind::Date, "Programm Ende"),
+    }, false, {fields::site_id}};
+    return def;
+}
+
+const TableDef &logData()
+{
+    static const TableDef def{QStringLiteral("LogData"), fields::record_id, {
+        text(fields::record_id, 128),
+        text(fields::site_id, 250),
+        of(fields::set_temp, FieldKind::Integer, "Solltemperatur (°C)"),
+        of(fields::boiler_temp, FieldKind::Integer, " Kesseltemperatur (°C)"),
+        text(fields::message, 128, "Nachricht"),
+        of(fields::log_date, FieldKind::Date, "Datum"),
+        of(fields::log_time, FieldKind::Time, "Uhrzeit"),
+    // The master-detail link reads the lines of a log by site_id; record_id
+    // has no index, which keeps the import's writes lean.
+    }, false, {fields::site_id}};
+    return def;
+}
+
+const TableDef &programs()
+{
+    static const TableDef def{QStringLiteral("Programs"), fields::program_id, {
+        text(fields::program_id, 128),
+        text(fields::program_name, 50, "Name"),
+        of(fields::days, FieldKind::Integer, "Number od days"),
+        text(fields::sequence, 500, "Temperature sequence"),
+        of(fields::program_status, FieldKind::Integer),
+        of(fields::end_temperature, FieldKind::Integer),
+    }, false, {fields::program_id}};
+    return def;
+}
+
+const TableDef &screedDetails()
+{
+    static const TableDef def{QStringLiteral("ScreedDetails"), fields::site_id, {
+        text(fields::site_id, 128),
+        text(fields::screed_type, 100, "Estrichart"),
+        text(fields::screed_thickness, 30, "Estrichdicke"),
+        of(fields::laying_date, FieldKind::Date, "Einbaudatum"),
+        text(fields::cm_value, 30, "CM-Messung"),
+        of(fields::cm_date, FieldKind::Date, "CM-Messung am"),
+    }, true, {}};
+    return def;
+}
+
+QList<const TableDef *> allTables()
+{
+    return {&settings(), &logHeader(), &logData(), &programs()};
+}
+
+const QList<DeliveredSetting> &deliveredSettings()
+{
+    static const QList<DeliveredSetting> rows{
+        {companyName, QStringLiteral("Firmenname"), 1},
+        {companyAddress, QStringLiteral("Adresse"), 2},
+        {companyPhone, QStringLiteral("Telefon"), 3},
+        {companyEmail, QStringLiteral("E-Mail"), 4},
+    };
+    return rows;
+}
+
+} // namespace schema
+
+} // namespace core
