@@ -30,7 +30,7 @@ namespace {
 // fields stretch with the area's width.
 constexpr int designedPanelWidth = 772;
 constexpr int fieldWidth = 631;
-constexpr int panelHeight = 800;
+constexpr int panelHeight = 900;
 
 std::optional<QString> systemSaveDialog(QWidget *parent, const QString &folder, const QString &proposal)
 {
@@ -204,6 +204,46 @@ void Tfrm_createreport::buildScreedFields(QWidget *panel)
     ScreedNote->setGeometry(27, 756, fieldWidth, 36);
     ScreedNote->setWordWrap(true);
     m_stretching.append(ScreedNote);
+
+    auto *issuesHeading = new QLabel(QStringLiteral("Ausgegebene Protokolle"), panel);
+    issuesHeading->setFont(bold);
+    issuesHeading->move(27, 800);
+    issuesHeading->adjustSize();
+    IssuesList = new QLabel(panel);
+    IssuesList->setGeometry(27, 824, fieldWidth, 70);
+    IssuesList->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    IssuesList->setWordWrap(true);
+    IssuesList->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_stretching.append(IssuesList);
+}
+
+// The register's rows of the current log, newest last; a long list shows its last ones.
+void Tfrm_createreport::showIssues()
+{
+    constexpr int shown = 4;
+    const core::TableObject &issues = m_dm.dbIssues;
+    if (!m_dm.keepsakesUnavailable().isEmpty()) {
+        IssuesList->setText(QStringLiteral("Diese Datenbank kann keine Liste der ausgegebenen Protokolle führen: ")
+                            + m_dm.keepsakesUnavailable());
+        return;
+    }
+    if (!issues.isActive() || issues.isEmpty()) {
+        IssuesList->setText(QStringLiteral("Noch kein Protokoll ausgegeben."));
+        return;
+    }
+    const auto text = [&](int row, const QString &field) { return issues.textAt(row, issues.requiredFieldIndex(field)); };
+    QStringList lines;
+    const int first = std::max(0, issues.recordCount() - shown);
+    if (first > 0)
+        lines << QStringLiteral("… und %1 frühere").arg(first);
+    for (int row = first; row < issues.recordCount(); ++row) {
+        lines << QStringLiteral("%1, Ausgabe %2 vom %3 %4, %5 Seiten, %6: %7")
+                     .arg(text(row, core::fields::issue_kind), text(row, core::fields::issue_number),
+                          text(row, core::fields::issue_date), text(row, core::fields::issue_time),
+                          text(row, core::fields::page_count), text(row, core::fields::created_by),
+                          text(row, core::fields::file_name));
+    }
+    IssuesList->setText(lines.join(QLatin1Char('\n')));
 }
 
 void Tfrm_createreport::stretchFields(int panelWidth)
@@ -280,6 +320,7 @@ void Tfrm_createreport::FormShow()
     for (QWidget *edit : {DBEdit6, DBEdit7, DBEdit8, DBEdit9, DBEdit10})
         edit->setEnabled(note.isEmpty());
     ScreedNote->setText(note);
+    showIssues();
 }
 
 void Tfrm_createreport::Button1Click()
@@ -315,20 +356,15 @@ void Tfrm_createreport::storeAsProtocol()
 
 void Tfrm_createreport::Button3Click()
 {
-    savePdf(QStringLiteral("Report - "), [this](const QString &path, const core::report::Progress &progress) {
-        core::protocol::ProtocolReport(m_dm, companyTexts).writePdf(path, progress);
-    });
+    savePdf(QStringLiteral("Report - "), core::protocol::ProtocolKind::Full);
 }
 
 void Tfrm_createreport::Button4Click()
 {
-    savePdf(QStringLiteral("Kurzprotokoll - "), [this](const QString &path, const core::report::Progress &progress) {
-        core::protocol::ShortProtocolReport(m_dm, companyTexts).writePdf(path, progress);
-    });
+    savePdf(QStringLiteral("Kurzprotokoll - "), core::protocol::ProtocolKind::Short);
 }
 
-void Tfrm_createreport::savePdf(
-    const QString &prefix, const std::function<void(const QString &path, const core::report::Progress &progress)> &write)
+void Tfrm_createreport::savePdf(const QString &prefix, core::protocol::ProtocolKind kind)
 {
     // The PDF shows the values as they stand in the fields, typed text included.
     m_dm.dsHeader.takeOverText();
@@ -353,13 +389,15 @@ void Tfrm_createreport::savePdf(
     progress.setMinimumDuration(500);
     progress.setAutoReset(false);
     try {
-        write(*path, [&progress](int done, int total) {
-            progress.setMaximum(total);
-            progress.setValue(done);
-            return !progress.wasCanceled();
-        });
+        core::protocol::issueProtocol(m_dm, kind, companyTexts, *path, QDateTime::currentDateTime(),
+                                      [&progress](int done, int total) {
+                                          progress.setMaximum(total);
+                                          progress.setValue(done);
+                                          return !progress.wasCanceled();
+                                      });
     } catch (const std::exception &e) {
         progress.close();
         showExportError(this, QStringLiteral("The following error(s) have occured:\n") + core::errorText(e));
     }
+    showIssues();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/report/pdf_writer.h"
+#include "core/protocol/protocol_issue.h"
 #include "core/protocol/protocol_layout.h"
 
 #include <QDialog>
@@ -52,6 +53,7 @@ public:
     widgets::DBEdit *DBEdit9;  // cm_value
     widgets::DBEdit *DBEdit10; // cm_date
     QLabel *ScreedNote;        // why the screed details cannot be entered, when they cannot
+    QLabel *IssuesList;        // the protocols issued of the log: one line each, or why none are kept
 
     // The company texts printed on the cover: read from the Settings rows each
     // time the dialog is shown, kept for the whole program run.
@@ -75,10 +77,10 @@ private:
     void Button2Click();
     void Button3Click();
     void Button4Click();
-    // Asks for the file, proposing prefix + site name + ".pdf", and writes the
-    // PDF there with a progress window; a failure is shown with its cause.
-    void savePdf(const QString &prefix,
-                 const std::function<void(const QString &path, const core::report::Progress &progress)> &write);
+    // Asks for the file, proposing prefix + site name + ".pdf", and issues the
+    // protocol there with a progress window; a failure is shown with its cause.
+    void savePdf(const QString &prefix, core::protocol::ProtocolKind kind);
+    void showIssues();
     // Typed input, in the fields or in the rows, that the database does not hold yet.
     bool hasUnstoredInput();
     // Stores the log and its screed details as "Änderungen speichern" does.

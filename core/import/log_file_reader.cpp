@@ -3,11 +3,14 @@
 
 #include "core/common/error.h"
 #include "core/data/data_module.h"
+#include "core/logs/original_files.h"
 #include "core/import/log_parser.h"
+#include "core/import/original_file.h"
 #include "core/import/log_store.h"
 #include "core/import/log_text.h"
 #include "platform/file_reading.h"
 
+#include <QFileInfo>
 #include <new>
 
 namespace core {
@@ -19,7 +22,8 @@ ParsedLog parseForImport(const TDM &dm, const QString &text)
     return parseLogText(text, dm.regionalSettings(), QDate::currentDate());
 }
 
-ImportOutcome storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileName, const std::function<void()> &beforeStore = {})
+ImportOutcome storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileName, const KeptOriginal *original,
+                           const std::function<void()> &beforeStore = {})
 {
     if (isStored(dm, log))
         return ImportOutcome::AlreadyStored;
@@ -36,9 +40,18 @@ ImportOutcome storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileNam
     // know which log is missing and why. The log's own failure (a line that
     // does not read) is shown as it is.
     const QString notStored = QStringLiteral("Die Aufzeichnung „%1“ wurde nicht vollständig gespeichert: ").arg(fileName);
+    // The header with its program copy and original file first, all or
+    // nothing: no log is ever stored without what it was imported with.
+    dm.storeInTransaction(notStored, TDM::OnFailure::RollBack, [&] {
+        try {
+            storeLogHead(dm, log, original);
+        } catch (const Error &e) {
+            throw Error(notStored + e.text());
+        }
+    });
     dm.storeInTransaction(notStored, TDM::OnFailure::KeepStored, [&] {
         try {
-            storeLog(dm, log);
+            storeLogLines(dm, log);
         } catch (const Error &e) {
             throw Error(notStored + e.text());
         }
@@ -52,7 +65,7 @@ ImportOutcome storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileNam
 
 ImportOutcome importLogText(TDM &dm, const QString &text, const QString &fileName)
 {
-    return storeFileLog(dm, parseForImport(dm, text), fileName);
+    return storeFileLog(dm, parseForImport(dm, text), fileName, nullptr);
 }
 
 ImportOutcome importLogFile(TDM &dm, const QString &path, const std::function<void()> &beforeStore)
@@ -62,12 +75,14 @@ ImportOutcome importLogFile(TDM &dm, const QString &path, const std::function<vo
         QString reason;
         if (!platform::readWholeFile(path, bytes, reason))
             throw Error(QStringLiteral("Die Datei „%1“ lässt sich nicht öffnen. %2").arg(path, reason));
+        // Packed at once, so that the file's bytes need not stay beside the rows.
+        const KeptOriginal original = keepOriginal(QFileInfo(path).fileName(), bytes);
         QString text = decodeLogText(bytes);
         bytes.clear();
         const ParsedLog log = parseForImport(dm, text);
         // The rows hold what the text said: the text need not stay while they are stored.
         text.clear();
-        return storeFileLog(dm, log, path, beforeStore);
+        return storeFileLog(dm, log, path, &original, beforeStore);
     } catch (const std::bad_alloc &) {
         // The rows stored before stay stored, as after any other failure.
         throw Error(QStringLiteral("Nicht genug Arbeitsspeicher, um die Datei „%1“ zu lesen.").arg(path));

@@ -4,6 +4,7 @@
 #include "core/common/error.h"
 #include "core/db/create_database.h"
 #include "core/data/data_module.h"
+#include "core/logs/original_files.h"
 #include "core/schema/field_names.h"
 
 #include <QSet>
@@ -61,6 +62,9 @@ public:
         const int key = header.requiredFieldIndex(fields::site_id);
         QSet<QString> held = keysOf(m_to.dbHeader, fields::site_id);
         const bool withScreed = m_from.dbScreed.isActive();
+        // What keeps a log as evidence goes with it: its program copy, its
+        // original file and the register of its protocols.
+        const bool withKeepsakes = m_from.keepsakesUnavailable().isEmpty();
         for (int row = 0; row < header.recordCount(); ++row) {
             const QVariant siteId = header.valueAt(row, key);
             if (siteId.isNull()) {
@@ -78,6 +82,11 @@ public:
                 appendAll(m_from.dbData, m_to.dbData);
                 if (withScreed)
                     appendAll(m_from.dbScreed, m_to.dbScreed);
+                if (withKeepsakes) {
+                    appendAll(m_from.dbLogProgram, m_to.dbLogProgram);
+                    appendAll(m_from.dbIssues, m_to.dbIssues);
+                    copyOriginal(m_from.con, m_to.con, siteId.toString());
+                }
             });
             held.insert(siteId.toString());
             ++m_report.logs.copied;
@@ -196,6 +205,12 @@ void copyDatabase(TDM &from, TDM &to, CopyReport &report)
         createTableWhenMissing(to.con, schema::screedDetails());
         to.dbScreed.open();
     }
+    // The same for what keeps a log as evidence: a source that has it gives
+    // it, and a target that cannot take it stops the copy with the cause.
+    if (!from.keepsakesUnavailable().isEmpty() && hasTable(from.con, schema::logProgram()))
+        from.openKeepsakes();
+    if (from.keepsakesUnavailable().isEmpty() && !to.keepsakesUnavailable().isEmpty())
+        to.openKeepsakes();
     // All rows of either side, whatever a window had filtered.
     for (TDM *dm : {&from, &to})
         dm->dbHeader.setFilterSQL(QString());

@@ -191,7 +191,7 @@ private slots:
             }
             faultvfs::disarm();
             const QString where = QStringLiteral("call %1: %2").arg(n).arg(error);
-            QVERIFY2(sqlite3_get_autocommit(dm.con.handle()), qPrintable("transaction left open, " + where));
+            QVERIFY2(!dm.con.inTransaction(), qPrintable("transaction left open, " + where));
             const QString stored = storedPrograms(m_db);
             QVERIFY2(stored == (error.isEmpty() ? all : before), qPrintable(stored + ", " + where));
             QCOMPARE(dm.dbPrograms.recordCount(), error.isEmpty() ? 5 : 2);

@@ -49,7 +49,8 @@ void TestTarvlogPdf::protocolOfAStoredLog()
     if (written.err.contains(QStringLiteral("needs a QGuiApplication")))
         QSKIP("this tarvlog is built without the GUI side of Qt");
     QVERIFY2(written.code == 0, qPrintable(written.err));
-    QCOMPARE(written.out, QStringLiteral("Pages=4 Lines=36 written to ") + target);
+    QVERIFY2(written.out.startsWith(QStringLiteral("Pages=4 Lines=36 written to ") + target + QStringLiteral(" Ausgabe=1 SHA-256=")),
+             qPrintable(written.out));
     const QString cover = pageText(target, 1);
     QVERIFY2(cover.contains(QStringLiteral("Heizdienst Muster GmbH")), qPrintable(cover));
     QVERIFY2(cover.contains(QStringLiteral("Baustelle Eins")), qPrintable(cover));
@@ -87,7 +88,8 @@ void TestTarvlogPdf::shortProtocolOfAStoredLog()
     if (written.err.contains(QStringLiteral("needs a QGuiApplication")))
         QSKIP("this tarvlog is built without the GUI side of Qt");
     QVERIFY2(written.code == 0, qPrintable(written.err));
-    QCOMPARE(written.out, QStringLiteral("Pages=3 Lines=4 written to ") + target);
+    QVERIFY2(written.out.startsWith(QStringLiteral("Pages=3 Lines=4 written to ") + target + QStringLiteral(" Ausgabe=1 SHA-256=")),
+             qPrintable(written.out));
     QVERIFY(pageText(target, 1).contains(QStringLiteral("Lauf: 1 Std. 0 Min.")));
     const QString days = pageText(target, 2).simplified();
     QVERIFY2(days.contains(QStringLiteral("Tagesübersicht")), qPrintable(days));

@@ -3,9 +3,9 @@
 
 #include "core/common/error.h"
 #include "core/data/data_module.h"
+#include "core/protocol/protocol_issue.h"
 #include "core/schema/field_names.h"
 #include "core/protocol/protocol_report.h"
-#include "core/protocol/short_protocol_report.h"
 
 #include <QGuiApplication>
 
@@ -27,21 +27,18 @@ int pdfCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const QString &siteId = args.at(0);
     const QString &target = args.at(1);
     core::TDM dm;
-    tarvlog::openDatabase(dm, database, err, core::Access::ReadOnly);
+    // Written: the register of issued protocols, and a log's first print keeps its program.
+    tarvlog::openDatabase(dm, database, err, core::Access::ReadWrite);
     if (!dm.dbHeader.locate(core::fields::site_id, siteId))
         throw core::Error(QStringLiteral("No log with site_id %1").arg(siteId));
     const core::protocol::CompanyTexts company = core::protocol::readCompanyTexts(dm.dbPostavke);
-    int pages = 0;
-    if (shortProtocol) {
-        const core::protocol::ShortProtocolReport report(dm, company);
-        report.writePdf(target);
-        pages = report.layout().sheetCount();
-    } else {
-        const core::protocol::ProtocolReport report(dm, company);
-        report.writePdf(target);
-        pages = report.layout().sheetCount();
-    }
-    out << "Pages=" << pages << " Lines=" << dm.dbData.recordCount() << " written to " << target << '\n';
+    const std::optional<core::protocol::IssuedProtocol> issued = core::protocol::issueProtocol(
+        dm, shortProtocol ? core::protocol::ProtocolKind::Short : core::protocol::ProtocolKind::Full, company, target,
+        QDateTime::currentDateTime());
+    out << "Pages=" << issued->pageCount << " Lines=" << dm.dbData.recordCount() << " written to " << target;
+    if (issued->number > 0)
+        out << " Ausgabe=" << issued->number << " SHA-256=" << issued->sha256;
+    out << '\n';
     return 0;
 }
 
