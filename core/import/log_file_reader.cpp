@@ -11,6 +11,7 @@
 #include "platform/file_reading.h"
 
 #include <QFileInfo>
+#include <future>
 #include <new>
 
 namespace core {
@@ -75,9 +76,19 @@ ImportOutcome importLogFile(TDM &dm, const QString &path, const std::function<vo
         QString reason;
         if (!platform::readWholeFile(path, bytes, reason))
             throw Error(QStringLiteral("Die Datei „%1“ lässt sich nicht öffnen. %2").arg(path, reason));
-        // Packed at once, so that the file's bytes need not stay beside the rows.
-        const KeptOriginal original = keepOriginal(QFileInfo(path).fileName(), bytes);
-        QString text = decodeLogText(bytes);
+        // Packed while the text is decoded, on a second core where there is
+        // one, and done before the bytes go: they need not stay beside the rows.
+        std::future<KeptOriginal> packing = std::async(std::launch::async, [&bytes, name = QFileInfo(path).fileName()] {
+            return keepOriginal(name, bytes);
+        });
+        QString text;
+        try {
+            text = decodeLogText(bytes);
+        } catch (...) {
+            packing.wait();
+            throw;
+        }
+        const KeptOriginal original = packing.get();
         bytes.clear();
         const ParsedLog log = parseForImport(dm, text);
         // The rows hold what the text said: the text need not stay while they are stored.
