@@ -30,7 +30,7 @@ namespace {
 // fields stretch with the area's width.
 constexpr int designedPanelWidth = 772;
 constexpr int fieldWidth = 631;
-constexpr int panelHeight = 900;
+constexpr int panelHeight = 980;
 
 std::optional<QString> systemSaveDialog(QWidget *parent, const QString &folder, const QString &proposal)
 {
@@ -210,7 +210,7 @@ void Tfrm_createreport::buildScreedFields(QWidget *panel)
     issuesHeading->move(27, 800);
     issuesHeading->adjustSize();
     IssuesList = new QLabel(panel);
-    IssuesList->setGeometry(27, 824, fieldWidth, 70);
+    IssuesList->setGeometry(27, 824, fieldWidth, 150);
     IssuesList->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     IssuesList->setWordWrap(true);
     IssuesList->setTextInteractionFlags(Qt::TextSelectableByMouse);

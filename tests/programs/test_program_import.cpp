@@ -1,6 +1,6 @@
 // Taking a stick's programs in: new, same and differing against the stored ones; all or none, also with a failing disk.
 #include "core/data/data_module.h"
-#include "core/data/schema.h"
+#include "core/schema/schema.h"
 #include "core/programs/program_file_export.h"
 #include "core/programs/program_file_reader.h"
 #include "core/programs/program_import.h"

@@ -416,6 +416,12 @@ void TestCreateReportDialog::pdfStoresWhatItPrints()
     QCOMPARE(testsupport::querySingle(m_path, QStringLiteral("select screed_type from ScreedDetails")),
              QStringLiteral("Zementestrich"));
     QCOMPARE(stored(QStringLiteral("log_status")), QStringLiteral("0"));
+    // The editor lists the issue it just wrote.
+    const QString listed = m_dialog->IssuesList->text();
+    QVERIFY2(listed.startsWith((shortProtocol ? QStringLiteral("Kurzprotokoll") : QStringLiteral("Protokoll"))
+                               + QStringLiteral(", Ausgabe 1 vom ")),
+             qPrintable(listed));
+    QVERIFY2(listed.contains(QDir::toNativeSeparators(target)), qPrintable(listed));
     QTest::mouseClick(m_dialog->Button1, Qt::LeftButton);
     QTRY_VERIFY(!m_dialog);
     QVERIFY(boxes().isEmpty());
