@@ -1,4 +1,4 @@
-// The maker shown in the about box: the one place a distributor puts its own name, address and logo.
+// The maker shown in the about box (and, by its name, in the setup program): the one place a distributor puts its own name, address and logo.
 #pragma once
 
 #include <QString>

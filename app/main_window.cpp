@@ -30,6 +30,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
+#include <algorithm>
 #include <QToolButton>
 
 const QList<int> TForm1::columnShares{35, 10, 35, 10, 10};
@@ -116,13 +117,16 @@ TForm1::TForm1(QWidget *parent)
     connect(DBGrid3, &widgets::DBGrid::gridDoubleClicked, Action3, &QAction::trigger);
 
     StatusBar1 = new QStatusBar(this);
-    StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(false);
     setStatusBar(StatusBar1);
     // Which database the lists show: the local file or a server's, for every office PC alike.
     m_databaseLabel = new QLabel(StatusBar1);
     m_databaseLabel->setObjectName(QStringLiteral("databaseLabel"));
     StatusBar1->addPermanentWidget(m_databaseLabel);
+    StatusBar1->installEventFilter(this);
+    // 19 pixels high, or more where the font's line needs it (Tahoma on
+    // Windows does): the bar keeps 3 pixels above its widgets and 2 below.
+    StatusBar1->setFixedHeight(std::max(19, m_databaseLabel->sizeHint().height() + 5));
 
     // The client area holds the tool bar and the status bar; the window is
     // centred for when it is not maximised.
@@ -172,10 +176,8 @@ void TForm1::setDataModule(core::TDM *dm)
     // at the start, a failed backup, damage found after the start) stands in
     // the status line and is shown in a box.
     m_dm->setNoticeHandler([this](const QString &text) {
-        // The status line paints its message across its whole width: cut to the
-        // room left of the database's name, the whole text in the box below.
-        const int room = StatusBar1->width() - m_databaseLabel->width() - 3 * StatusBar1->fontMetrics().averageCharWidth();
-        StatusBar1->showMessage(StatusBar1->fontMetrics().elidedText(text.simplified(), Qt::ElideRight, qMax(room, 0)));
+        m_notice = text.simplified();
+        showNotice();
         widgets::showWarning(text);
     });
     for (widgets::DBGrid *grid : {DBGrid1, DBGrid2, DBGrid3}) {
@@ -197,17 +199,32 @@ void TForm1::FormShow()
 {
     if (m_updateCheck)
         m_updateCheck();
+    QString location;
     try {
         const QString path = m_databasePath.isEmpty() ? core::defaultDatabase(platform::programFolder()) : m_databasePath;
-        m_databaseLabel->setText(QStringLiteral("Datenbank: %1").arg(core::locationForDisplay(path)));
+        location = core::locationForDisplay(path);
+        m_databaseLabel->setText(QStringLiteral("Datenbank: %1").arg(location));
         m_dm->openDatabase(path);
     } catch (const std::exception &e) {
+        // The status line must not name as in use a database the program could not reach.
+        m_databaseLabel->setText(location.isEmpty() ? QStringLiteral("Nicht verbunden")
+                                                    : QStringLiteral("Nicht verbunden – versucht: %1").arg(location));
         widgets::showErrorBox(QStringLiteral("Can't open database.\r") + core::errorText(e));
     }
 }
 
+// The status line paints its message across its whole width: cut to the room
+// left of the database's name (the whole text stands in the box shown with it).
+void TForm1::showNotice()
+{
+    const int room = StatusBar1->width() - m_databaseLabel->sizeHint().width() - 3 * StatusBar1->fontMetrics().averageCharWidth();
+    StatusBar1->showMessage(StatusBar1->fontMetrics().elidedText(m_notice, Qt::ElideRight, qMax(room, 0)));
+}
+
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Resize && watched == StatusBar1 && !m_notice.isEmpty() && !StatusBar1->currentMessage().isEmpty())
+        showNotice();
     // The lists take their new size after the window's own resize event, so
     // the rule runs when the visible list has been laid out anew.
     if (event->type() == QEvent::Resize && watched == PageControl1->currentWidget())

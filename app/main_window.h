@@ -77,5 +77,8 @@ private:
     std::function<void()> m_updateCheck;
     QString m_databasePath;
     QLabel *m_databaseLabel = nullptr;
+    // The notice the status line shows, whole; it is cut anew to the room the line has.
+    QString m_notice;
+    void showNotice();
     bool m_shown = false;
 };

@@ -67,6 +67,32 @@ install(FILES ${tarv_libpq_prefix}/bin/libpq.dll ${tarv_libpq_prefix}/bin/libssl
     ${tarv_libpq_prefix}/bin/libcrypto-3-x64.dll DESTINATION .)
 install(FILES ${tarv_libpq_prefix}/COPYRIGHT DESTINATION licenses RENAME libpq-COPYRIGHT.txt)
 install(FILES ${tarv_libpq_prefix}/LICENSE.txt DESTINATION licenses RENAME OpenSSL-LICENSE.txt)
+# The other libraries' licences, an overview in German that the setup program shows, and the
+# texts: on the Debian build machine its own copies; a build elsewhere names them in
+# TARV_LICENSE_TEXTS.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/windows/Lizenzen.txt DESTINATION licenses)
+if(DEFINED TARV_LICENSE_TEXTS)
+    set(tarv_license_texts ${TARV_LICENSE_TEXTS})
+elseif(CMAKE_HOST_UNIX)
+    set(tarv_license_texts
+        /usr/share/common-licenses/LGPL-3 LGPL-3.txt
+        /usr/share/common-licenses/GPL-3 GPL-3.txt
+        /usr/share/doc/gcc-mingw-w64-base/copyright GCC-Laufzeit.txt
+        /usr/share/doc/mingw-w64-common/copyright MinGW-w64.txt
+        /usr/share/doc/libfreetype6/copyright FreeType.txt
+        /usr/share/doc/libharfbuzz0b/copyright HarfBuzz.txt
+        /usr/share/doc/libpng16-16/copyright libpng.txt
+        /usr/share/doc/zlib1g/copyright zlib.txt
+        /usr/share/doc/libpcre2-16-0/copyright PCRE2.txt
+        /usr/share/doc/libjpeg62-turbo/copyright libjpeg.txt)
+endif()
+while(tarv_license_texts)
+    list(POP_FRONT tarv_license_texts tarv_license_file tarv_license_name)
+    if(NOT EXISTS ${tarv_license_file})
+        message(FATAL_ERROR "No licence text ${tarv_license_file}: set TARV_LICENSE_TEXTS")
+    endif()
+    install(FILES ${tarv_license_file} DESTINATION licenses RENAME ${tarv_license_name})
+endwhile()
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME AufzeichnungHeizung)

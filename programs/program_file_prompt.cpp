@@ -1,4 +1,4 @@
-// The folder picker for the export, and the picked folder's drive root as the file's place.
+// The folder picker for the export and for reading, and where the file lies for the picked folder.
 #include "programs/program_file_prompt.h"
 
 #include "core/programs/program_file_export.h"
@@ -7,14 +7,19 @@
 
 namespace programs {
 
-QString askProgramFile(QWidget *parent)
+QString programFileOf(const QString &pickedFolder, ProgramFileUse use)
+{
+    return use == ProgramFileUse::Export ? core::deviceProgramFileName(pickedFolder) : core::deviceProgramFileToRead(pickedFolder);
+}
+
+QString askProgramFile(QWidget *parent, ProgramFileUse use)
 {
     // ReadOnly leaves out the picker's button for making a new folder.
     const QString folder = QFileDialog::getExistingDirectory(
         parent, QStringLiteral("Select USB drive"), QString(), QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
     if (folder.isEmpty())
         return {};
-    return core::deviceProgramFileName(folder);
+    return programFileOf(folder, use);
 }
 
 } // namespace programs

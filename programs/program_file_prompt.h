@@ -8,11 +8,19 @@ class QWidget;
 
 namespace programs {
 
-// Returns the device program file's full name, or an empty string when the user cancels.
-using ProgramFilePrompt = std::function<QString(QWidget *parent)>;
+// What the device program file is asked for: "Export" writes it, "Vom Gerät lesen" reads it.
+enum class ProgramFileUse { Export, Read };
 
-// The folder picker ("Select USB drive", folders only, no new folders, nothing
-// preselected); the file goes to the root of the drive that holds the picked folder.
-QString askProgramFile(QWidget *parent);
+// Returns the device program file's full name, or an empty string when the user cancels.
+using ProgramFilePrompt = std::function<QString(QWidget *parent, ProgramFileUse use)>;
+
+// The device program file for a picked folder: written to the root of the
+// drive that holds it; read from the folder itself when it holds one, else
+// from that root.
+QString programFileOf(const QString &pickedFolder, ProgramFileUse use);
+
+// The folder picker ("Select USB drive", folders only, no new folders,
+// nothing preselected), then programFileOf the picked folder.
+QString askProgramFile(QWidget *parent, ProgramFileUse use);
 
 } // namespace programs

@@ -21,8 +21,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -121,17 +123,32 @@ Tfrm_programs::Tfrm_programs(core::TDM &dm, QWidget *parent)
     Chart = new programs::ProgramChart(this);
     Chart->setObjectName(QStringLiteral("Chart"));
     Chart->setGeometry(808, 10, 290, 200);
-    Label5 = new QLabel(this);
+    // The explanation and every finding under the picture, wrapped to its
+    // width; when a wide font or many findings need more room than there is
+    // above the buttons, the stretch scrolls.
+    Notes = new QScrollArea(this);
+    Notes->setObjectName(QStringLiteral("Notes"));
+    Notes->setGeometry(808, 214, 290, 116);
+    Notes->setFrameShape(QFrame::NoFrame);
+    Notes->setWidgetResizable(true);
+    Notes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *notes = new QWidget;
+    notes->setAutoFillBackground(false);
+    Notes->viewport()->setAutoFillBackground(false);
+    auto *column = new QVBoxLayout(notes);
+    column->setContentsMargins(0, 0, 0, 0);
+    Label5 = new QLabel(notes);
     Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setGeometry(808, 214, 290, 66);
-    Label5->setWordWrap(true);
-    Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label6 = new QLabel(this);
+    Label6 = new QLabel(notes);
     Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setGeometry(808, 282, 290, 50);
-    Label6->setWordWrap(true);
-    Label6->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label6->setStyleSheet(QStringLiteral("color: #b02010"));
+    for (QLabel *label : {Label5, Label6}) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        column->addWidget(label);
+    }
+    column->addStretch();
+    Notes->setWidget(notes);
     SpeedButton6 = toolButton(this, "SpeedButton6", QStringLiteral("Übersicht"), QStringLiteral("Alle Programme im Überblick"),
                               "overview", QRect(808, 336, 121, 49));
     SpeedButton7 = toolButton(this, "SpeedButton7", QStringLiteral("Vom Gerät lesen"),
@@ -287,8 +304,8 @@ void Tfrm_programs::followTyping()
     Label5->setText(daysAndValues(program));
     const QList<core::ProgramFinding> findings = DM.dbPrograms.isEmpty() ? QList<core::ProgramFinding>()
                                                                          : core::programFindings(program);
-    Label6->setText(core::findingsText(findings, {}, 1));
-    Label6->setToolTip(core::findingsText(findings));
+    Label6->setText(core::findingsText(findings));
+    Label6->setVisible(!findings.isEmpty());
 }
 
 void Tfrm_programs::showEvent(QShowEvent *event)
@@ -327,7 +344,7 @@ void Tfrm_programs::SpeedButton3Click()
 
 void Tfrm_programs::SpeedButton4Click()
 {
-    const QString fileName = m_programFilePrompt(this);
+    const QString fileName = m_programFilePrompt(this, programs::ProgramFileUse::Export);
     if (fileName.isEmpty())
         return;
     try {
@@ -394,7 +411,7 @@ void Tfrm_programs::SpeedButton7Click()
 {
     if (!CheckEdit())
         return;
-    const QString fileName = m_programFilePrompt(this);
+    const QString fileName = m_programFilePrompt(this, programs::ProgramFileUse::Read);
     if (fileName.isEmpty())
         return;
     QList<core::ProgramValues> read;

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 
 namespace core {
@@ -51,7 +52,8 @@ public:
     QPushButton *Button1;        // Zurück
     programs::ProgramChart *Chart;   // the picture of the program shown
     QLabel *Label5;              // days and values of the picture
-    QLabel *Label6;              // what looks wrong in the program shown
+    QLabel *Label6;              // what looks wrong in the program shown, one finding a line
+    QScrollArea *Notes;          // holds Label5 and Label6 below the picture
     QToolButton *SpeedButton6;   // Übersicht
     QToolButton *SpeedButton7;   // Vom Gerät lesen
 

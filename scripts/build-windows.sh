@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows program, tarvlog and the tests into build-windows/ with MinGW-w64 and
-# packs the program folder as build-windows/AufzeichnungHeizung-<version>-win64.zip.
+# Cross-builds the Windows program, tarvlog and the tests into build-windows/ with MinGW-w64, packs
+# the program folder as build-windows/AufzeichnungHeizung-<version>-win64.zip and makes the setup
+# program build-windows/AufzeichnungHeizung-<version>-setup.exe from it (scripts/make-setup.sh).
 # Qt for Windows: QT_WIN_PREFIX if given, else ../shared/toolchains/qt6.4.2-mingw64.tar.xz beside the
 # checkout, unpacked into build-windows/toolchain; libpq the same way (LIBPQ_WIN_PREFIX, else
 # ../shared/toolchains/libpq15-openssl3-mingw64.tar.xz). Safe to run twice.
@@ -53,3 +54,4 @@ cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-windows -j"$(nproc)"
 (cd build-windows && cpack --config CPackConfig.cmake >/dev/null)
 ls -l build-windows/AufzeichnungHeizung-*-win64.zip
+scripts/make-setup.sh

@@ -20,6 +20,7 @@ if [ "${1:-}" = windows ]; then
         locales                                  # a German locale for Wine
         qt6-translations-l10n                    # Qt's German texts for the program folder
         x11-utils imagemagick                    # finds the window program's window, takes its screenshot
+        nsis                                     # makensis builds the setup program
     )
 fi
 missing=()

@@ -2,7 +2,8 @@
 # Builds for Windows (scripts/build-windows.sh), runs every test under Wine with German regional
 # settings, then tries the zip as a clean Windows PC would: unpacked into a fresh folder, logs
 # imported, a PDF protocol written, the programs exported, the window program started and closed.
-# Wine runs in a private prefix, build-windows/wine, made afresh on every run.
+# Wine runs in a private prefix, build-windows/wine, made afresh on every run. Last the setup
+# program: installed, updated and removed (scripts/test-windows-setup.sh, in a prefix of its own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build-windows.sh
@@ -11,24 +12,9 @@ out=$root/build-windows
 prefix=$(realpath "$(sed -n 's/^Qt6_DIR:PATH=//p' "$out/CMakeCache.txt")/../../..")
 libpq=$(dirname "$(sed -n 's/^PostgreSQL_INCLUDE_DIR:[A-Z]*=//p' "$out/CMakeCache.txt")")
 
-# German as on the users' PCs: a glibc locale of our own (Wine takes its user locale from it) and
-# the short date format of a German Windows, which Wine's own German lacks (it has d.M.yyyy).
-export LOCPATH=$out/locale
-[ -d "$LOCPATH/de_DE.UTF-8" ] || { mkdir -p "$LOCPATH" && localedef -i de_DE -f UTF-8 "$LOCPATH/de_DE.UTF-8"; }
-export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
-export WINEPREFIX=$out/wine WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree=;mshtml="   # no offer to install .NET or a browser engine
 trap 'wineserver -k 2>/dev/null || true' EXIT
-wineserver -k 2>/dev/null || true
-rm -rf "$WINEPREFIX"
-wineboot -i >/dev/null 2>&1
-wine reg add 'HKCU\Control Panel\International' /v sShortDate /d dd.MM.yyyy /f >/dev/null
-# Windows has Tahoma in its font folder; Wine's look-alike (fonts-wine) goes there too. For Arial
-# the program takes the metric-compatible Liberation Sans, which Wine finds through fontconfig.
-ln -sf /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-# Wine places and sizes the windows itself: without a window manager a maximized window
-# would keep its old size on the display while the program lays it out for the full screen.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+. scripts/wine-prefix.sh
+fresh_wine_prefix "$out/wine"
 
 # The offscreen platform plugin that the tests use reads fonts from one folder only: the
 # toolchain's DejaVu, and the same Tahoma and Liberation Sans as the windows plugin finds.
@@ -88,4 +74,18 @@ xvfb-run -a -s '-screen 0 1600x900x24' bash -c '
     wine taskkill /im AufzeichnungHeizung.exe >/dev/null
     wait $program
 ' _ "$program/AufzeichnungHeizung.exe" "$smoke/window.png" || fail "the window program did not start and end"
-echo "Windows tests and smoke test passed; the window as shown: $smoke/window.png"
+# Every window again with the windows platform plugin and Wine's Tahoma on a virtual display, looked
+# over for captions and labels that their controls cut; the pictures stay in smoke/windows.
+mkdir -p "$smoke/windows"
+# The desktop of the window program's run must be gone, not going, or no window can be made.
+wineserver -k 2>/dev/null || true
+wineserver -w
+WINEPATH="$(winepath -w "$prefix/bin");$(winepath -w "$libpq/bin")" TARV_PICTURES=$(winepath -w "$smoke/windows") \
+    xvfb-run -a -s '-screen 0 1600x900x24' wine "$out/tests/test_dialog_pictures.exe" -platform windows \
+    -o "$(winepath -w "$smoke/windows/result.txt"),txt" >/dev/null 2>&1 \
+    || fail "a window cuts a text (see $smoke/windows/result.txt)"
+echo "Windows tests and smoke test passed; the window as shown: $smoke/window.png, every window: $smoke/windows"
+
+echo "== the setup program"
+wineserver -k 2>/dev/null || true
+scripts/test-windows-setup.sh

@@ -287,28 +287,53 @@ QString restoreDatabase(const QString &backupPath, const QString &databasePath, 
     checkRestorable(backup);
 
     QString replaced;
+    QString replacedJournal;
     const QString journal = databasePath + QStringLiteral("-journal");
+    const bool hadBackupFolder = QFileInfo(backupFolderOf(databasePath)).isDir();
     if (QFileInfo(databasePath).isFile()) {
         const QString stem = freeStem(makeBackupFolder(databasePath), stampedName(databasePath, when) + QStringLiteral("-ersetzt"),
                                       {QStringLiteral(".db"), QStringLiteral(".journal")});
         replaced = stem + QStringLiteral(".db");
         copyAside(databasePath, replaced);
-        if (QFileInfo::exists(journal))
-            copyAside(journal, stem + QStringLiteral(".journal"));
+        if (QFileInfo::exists(journal)) {
+            replacedJournal = stem + QStringLiteral(".journal");
+            copyAside(journal, replacedJournal);
+        }
     }
+    // A refused restore replaced nothing: no copy may be named as if it had.
+    const auto takeBackCopies = [&](bool keepJournal = false) {
+        QFile::remove(replaced);
+        if (!keepJournal)
+            QFile::remove(replacedJournal);
+        if (!hadBackupFolder)
+            QDir().rmdir(backupFolderOf(databasePath));
+    };
     const QString restored = databasePath + QStringLiteral(".wiederhergestellt");
-    onlineCopy(backup, restored);
+    try {
+        onlineCopy(backup, restored);
+    } catch (const Error &) {
+        takeBackCopies();
+        throw;
+    }
     // The old file's journal would be played back into the restored one: it
-    // goes first (its copy is kept); a failure before the move leaves the
-    // old file, without its journal but with both copies in the folder.
-    if (QFileInfo::exists(journal) && !QFile::remove(journal)) {
+    // goes first. A move that fails after it puts it back from its copy.
+    const bool journalRemoved = QFileInfo::exists(journal);
+    if (journalRemoved && !QFile::remove(journal)) {
         QFile::remove(restored);
+        takeBackCopies();
         throw Error(QStringLiteral("„%1“ lässt sich nicht entfernen; die Datenbank bleibt, wie sie war.").arg(native(journal)));
     }
     QString reason;
     if (!platform::moveIntoPlace(restored, databasePath, reason)) {
         QFile::remove(restored);
-        throw Error(QStringLiteral("„%1“ wurde nicht ersetzt: %2").arg(native(databasePath), reason));
+        // The journal's copy stays when it cannot be put back: it holds what the file lacks.
+        takeBackCopies(journalRemoved && !QFile::copy(replacedJournal, journal));
+        while (reason.endsWith(QLatin1Char('.')))
+            reason.chop(1);
+        throw Error(QStringLiteral("„%1“ wurde nicht ersetzt: %2. Schließen Sie „Aufzeichnung Heizung“ und die anderen "
+                                   "Programme, die die Datenbank geöffnet haben, und stellen Sie die Sicherung dann "
+                                   "erneut wieder her. Die Datenbank ist unverändert.")
+                        .arg(native(databasePath), reason));
     }
     return replaced;
 }

@@ -6,17 +6,31 @@
 #include "core/programs/profile_writer.h"
 #include "platform/volume_root.h"
 
+#include <QDir>
+
 namespace core {
 
 namespace {
 
 const QString kSection = QStringLiteral("ProgramMode");
+const QString kFileName = QStringLiteral("TARVENIK.PRG");
 
 } // namespace
 
 QString deviceProgramFileName(const QString &pickedFolder)
 {
-    return platform::volumeRoot(pickedFolder) + QStringLiteral("TARVENIK.PRG");
+    return platform::volumeRoot(pickedFolder) + kFileName;
+}
+
+QString deviceProgramFileToRead(const QString &pickedFolder)
+{
+    // Only the one name is listed, whatever else the folder holds.
+    const QStringList found = QDir(pickedFolder).entryList({kFileName}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : found) {
+        if (name.compare(kFileName, Qt::CaseInsensitive) == 0)
+            return QDir(pickedFolder).filePath(name);
+    }
+    return deviceProgramFileName(pickedFolder);
 }
 
 void exportPrograms(TDM &dm, const QString &fileName)

@@ -10,6 +10,10 @@ class TDM;
 // The device program file in the root folder of the drive that holds the
 // picked folder (platform::volumeRoot); the rest of the folder's path does not count.
 QString deviceProgramFileName(const QString &pickedFolder);
+// The device program file to read programs from: the picked folder's own
+// when it holds one (a stick copied into a folder; the name in any case),
+// else the one at the drive's root, where the export writes it.
+QString deviceProgramFileToRead(const QString &pickedFolder);
 
 // Settles a pending change of dbPrograms (a changed row is saved, an untouched
 // new row dropped), then writes "Entries" and, for every row n from the first,

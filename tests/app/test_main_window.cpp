@@ -50,6 +50,21 @@ private:
 
     QString query(const char *sql) { return querySingle(m_path, QString::fromUtf8(sql)); }
 
+    // The status line shows the notice, cut with "…" where it would run
+    // into the database's name, which stays whole beside it.
+    bool statusShows(const QString &notice) const
+    {
+        const QString shown = m_form->StatusBar1->currentMessage();
+        const QLabel *label = m_form->StatusBar1->findChild<QLabel *>(QStringLiteral("databaseLabel"));
+        const int room = m_form->StatusBar1->width() - label->sizeHint().width();
+        const bool fits = m_form->StatusBar1->fontMetrics().horizontalAdvance(shown) < room;
+        const bool whole = shown == notice.simplified();
+        const bool cut = shown.endsWith(QChar(0x2026)) && notice.simplified().startsWith(shown.chopped(1));
+        if (!fits || !(whole || cut))
+            qWarning("status line: %s", qPrintable(shown));
+        return fits && (whole || cut);
+    }
+
     void startWith(const QString &databasePath)
     {
         m_form = std::make_unique<TForm1>();
@@ -451,7 +466,7 @@ private slots:
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().contains(QStringLiteral("Journal")) && told.first().contains(QStringLiteral("-vorgefunden.db")),
                  qPrintable(told.first()));
-        QCOMPARE(m_form->StatusBar1->currentMessage(), told.first());
+        QVERIFY(statusShows(told.first()));
         QCOMPARE(m_form->DBGrid1->model()->rowCount(), m_dm->dbHeader.recordCount());
         QVERIFY(m_dm->dbHeader.recordCount() > 0);
     }
@@ -469,8 +484,27 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(errors().size(), 1, 10000);
         const QStringList told = takeErrors();
         QVERIFY2(told.first().contains(QStringLiteral("beschädigt")), qPrintable(told.first()));
-        QCOMPARE(m_form->StatusBar1->currentMessage(), told.first());
+        QVERIFY(statusShows(told.first()));
         QCOMPARE(m_form->DBGrid1->model()->rowCount(), 4);
+    }
+
+    // A server that does not answer: the status line says the program is not
+    // connected and names the server it tried, without the password.
+    void anUnreachableServerIsNamedAsNotConnected()
+    {
+        m_form = std::make_unique<TForm1>();
+        m_dm = std::make_unique<core::TDM>();
+        m_form->setDataModule(m_dm.get());
+        // Port 1 on this machine: refused at once.
+        m_form->setDatabasePath(QStringLiteral("postgresql://technik:geheim@127.0.0.1:1/tarvlogs"));
+        m_form->show();
+        const QStringList told = takeErrors();
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().startsWith(QStringLiteral("Can't open database.\r")));
+        const auto *database = m_form->StatusBar1->findChild<QLabel *>(QStringLiteral("databaseLabel"));
+        QVERIFY(database->isVisible());
+        QCOMPARE(database->text(), QStringLiteral("Nicht verbunden – versucht: postgresql://technik@127.0.0.1:1/tarvlogs"));
+        QCOMPARE(m_form->DBGrid1->model()->rowCount(), 0);
     }
 
     void missingDatabaseIsReportedAndNotCreated()
@@ -492,6 +526,8 @@ private slots:
         QVERIFY(told.first().startsWith(QStringLiteral("Can't open database.\r")));
         QVERIFY(told.first().contains(QDir::toNativeSeparators(missing)));
         QVERIFY(!QFile::exists(missing));
+        QCOMPARE(m_form->StatusBar1->findChild<QLabel *>(QStringLiteral("databaseLabel"))->text(),
+                 QStringLiteral("Nicht verbunden – versucht: ") + QDir::toNativeSeparators(missing));
         QCOMPARE(m_form->DBGrid1->model()->rowCount(), 0);
         QSignalSpy quit(qApp, &QCoreApplication::aboutToQuit);
         m_form->Action6->trigger();

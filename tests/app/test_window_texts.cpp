@@ -134,7 +134,7 @@ private slots:
                  qPrintable(importPicker.buttons.join(u'|')));
 
         // The export's folder browser carries the program's prompt; its buttons are Qt's.
-        const SeenDialog drivePicker = seeModal([] { programs::askProgramFile(nullptr); });
+        const SeenDialog drivePicker = seeModal([] { programs::askProgramFile(nullptr, programs::ProgramFileUse::Export); });
         QCOMPARE(drivePicker.title, QStringLiteral("Select USB drive"));
         QVERIFY2(drivePicker.buttons.contains(QStringLiteral("Abbrechen")), qPrintable(drivePicker.buttons.join(u'|')));
 

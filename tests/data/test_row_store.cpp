@@ -2,6 +2,7 @@
 #include "core/data/data_module.h"
 #include "core/data/row_store.h"
 #include "core/schema/schema.h"
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 
 #include <QDate>
@@ -150,12 +151,13 @@ private slots:
         const QString path = testsupport::makeDatabase(dir);
         const QStringList ids{QStringLiteral("0b7a6c1e-3f7d-4c55-9f0e-9a3d1c2b4e5f"), QStringLiteral("ABCDEF01-3f7d-4c55-9f0e-9a3d1c2b4e5f"),
                               QStringLiteral("kurz"), QString()};
-        testsupport::execSql(path, QStringLiteral(
-            "INSERT INTO LogHeader (site_id, log_status) VALUES ('0b7a6c1e-0000-4c55-9f0e-9a3d1c2b4e5f', 0);"
-            "INSERT INTO LogData (record_id, site_id, message) VALUES "
-            "('%1','0b7a6c1e-0000-4c55-9f0e-9a3d1c2b4e5f','Brennerstörung'),('%2','0b7a6c1e-0000-4c55-9f0e-9a3d1c2b4e5f',''),"
-            "('%3','0b7a6c1e-0000-4c55-9f0e-9a3d1c2b4e5f',NULL),(NULL,'0b7a6c1e-0000-4c55-9f0e-9a3d1c2b4e5f','x');")
-                                           .arg(ids.at(0), ids.at(1), ids.at(2)));
+        const QString siteId = QStringLiteral("0b7a6c1e-0000-4c55-9f0e-9a3d1c2b4e5f");
+        testsupport::LogDatabaseBuilder(path)
+            .log(siteId, QString(), 0)
+            .line(ids.at(0), siteId, {{"message", QStringLiteral("Brennerstörung")}})
+            .line(ids.at(1), siteId, {{"message", QString("")}})
+            .line(ids.at(2), siteId)
+            .row(core::schema::logData(), {{"site_id", siteId}, {"message", QStringLiteral("x")}});
         core::TDM dm;
         dm.openDatabase(path);
         const core::TableObject &lines = dm.dbData;

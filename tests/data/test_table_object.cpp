@@ -562,6 +562,7 @@ private slots:
     void changesThatMissTheFileFail()
     {
         auto &h = m_dm->dbHeader;
+        // Another program's writes: a row without a key, and a deletion.
         execSql(m_path, QStringLiteral("INSERT INTO LogHeader (site_id, site_name) VALUES (NULL, 'ohne'); DELETE FROM LogHeader WHERE site_id='h2';"));
         h.refresh();
         QVERIFY(h.locate("site_name", QStringLiteral("ohne")));

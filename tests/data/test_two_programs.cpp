@@ -1,6 +1,8 @@
 // Two programs on one database: a change or deletion of a row that the other changed or deleted since it was read is refused, never overwrites.
 #include "core/common/error.h"
 #include "core/data/data_module.h"
+#include "core/schema/schema.h"
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 
 #include <QTest>
@@ -111,11 +113,13 @@ private slots:
         m_other.reset();
         QFile::remove(m_dir.filePath(QStringLiteral("TarvLogs.db")));
         m_path = testsupport::makeDatabase(m_dir);
-        execSql(m_path, QStringLiteral(
-            "INSERT INTO LogHeader (site_id, site_name, report_date, log_status) VALUES ('h1','Alpha','2024-03-01',1),"
-            "  (NULL,'ohne Schlüssel',NULL,0),('h2','Beta',NULL,0);"
-            "INSERT INTO Programs (program_id, program_name, days, sequence) VALUES ('p1','Eins',3,'20,30'),('p2','Zwei',1,'25');"
-            "UPDATE Settings SET settings_value='Firma' WHERE setting_id='company.name';"));
+        testsupport::LogDatabaseBuilder(m_path)
+            .log("h1", "Alpha", 1, {{"report_date", QDate(2024, 3, 1)}})
+            .row(core::schema::logHeader(), {{"site_name", QStringLiteral("ohne Schlüssel")}, {"log_status", 0}})
+            .log("h2", "Beta", 0)
+            .program("p1", "Eins", 3, "20,30", QVariant(), QVariant())
+            .program("p2", "Zwei", 1, "25", QVariant(), QVariant());
+        execSql(m_path, QStringLiteral("UPDATE Settings SET settings_value='Firma' WHERE setting_id='company.name';"));
         openOn(m_one, m_path);
         openOn(m_other, m_path);
     }
@@ -252,6 +256,7 @@ private slots:
         TableObject *one = nullptr;
         TableObject *two = nullptr;
         bothAt(targetOf(QStringLiteral("LogHeader")), one, two);
+        // Another program's import, written as that program would write it.
         execSql(m_path, QStringLiteral("INSERT INTO LogData (record_id, site_id, message) VALUES ('d1','h1','a'),('d2','h1','b');"));
         otherWrites(*two, QStringLiteral("change"), QStringLiteral("site_name"));
         QCOMPARE(errorOf([&] { m_one->deleteCurrentLog(); }), changedDelete.arg("LogHeader"));

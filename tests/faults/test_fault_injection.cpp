@@ -94,7 +94,7 @@ const QMap<QString, Operation> &operations()
         // Restored as tarvlog restores: with no program holding the file (Windows
         // would refuse to replace a file in use); the second argument is its path.
         {"restore", [](TDM &, const QString &database) {
-             core::restoreDatabase(restoreSource(), database, QDateTime::currentDateTime());
+             core::restoreDatabase(restoreSource(), database, QDateTime::currentDateTime(), core::BackupOrigin::Any);
          }},
         // The restore's source holds one log more than the file: that log, its
         // lines, screed details, program copy, original file and issued protocols come over in one transaction.
@@ -432,7 +432,7 @@ private slots:
             const bool struck = faultvfs::fired();
             const QString where = QStringLiteral("%1 at call %2 (%3)").arg(fault).arg(n).arg(error.isEmpty() ? "no error" : error);
 
-            QVERIFY2(isRestore || !dm.con.inTransaction(),
+            QVERIFY2(isRestore || (dm.con.isOpen() && !dm.con.inTransaction()),
                      qPrintable("transaction left open: " + where));
             QCOMPARE(integrity(path), QStringLiteral("ok"));
             const QStringList content = fileContent(path);

@@ -57,7 +57,7 @@ private slots:
         const testsupport::ToolRun r = runTarvlog({"show", "x' or '1'='1", "--db", db});
         QCOMPARE(r.code, 1);
         QCOMPARE(r.lines, QStringList());
-        QCOMPARE(r.err, QStringLiteral("no log with site_id 'x' or '1'='1'"));
+        QCOMPARE(r.err, QStringLiteral("Keine Aufzeichnung mit site_id „x' or '1'='1“."));
     }
 };
 

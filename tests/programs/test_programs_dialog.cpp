@@ -1,6 +1,7 @@
 // The program editor on real widgets over a real database: lock rule, saving, new programs, export.
 #include "core/data/data_module.h"
 #include "programs/device_programs_dialog.h"
+#include "platform/volume_root.h"
 #include "programs/program_chart.h"
 #include "programs/program_table.h"
 #include "programs/programs_dialog.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -66,7 +69,7 @@ private:
         if (!programs().isEmpty())
             programs().moveTo(row);
         m_dialog = new Tfrm_programs(*m_dm);
-        m_dialog->setProgramFilePrompt([this](QWidget *) { return m_target; });
+        m_dialog->setProgramFilePrompt([this](QWidget *, programs::ProgramFileUse) { return m_target; });
         m_dialog->show();
         m_dialog->activateWindow();
         if (!QTest::qWaitForWindowActive(m_dialog))
@@ -625,6 +628,52 @@ private slots:
         QVERIFY(!m_dialog->Chart->grab().isNull());
     }
 
+    // The explanation beside the picture and every finding can be read whole,
+    // whatever the font: wrapped to the column's width, scrolled to when the
+    // column is too short.
+    void everyFindingIsReadableWhateverTheFont_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("the forms' font") << "Tahoma" << 13;
+        QTest::newRow("a wide font") << "DejaVu Sans" << 19;
+        QTest::newRow("a very large font") << "DejaVu Sans" << 30;
+    }
+
+    void everyFindingIsReadableWhateverTheFont()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, pixelSize);
+        fourPrograms();
+        openDialog(0);
+        QFont font(family);
+        font.setPixelSize(pixelSize);
+        m_dialog->setFont(font);
+        type(m_dialog->DBEdit2, QStringLiteral("999"));
+        type(m_dialog->DBEdit3, QStringLiteral("20,95"));
+        type(m_dialog->DBEdit4, QStringLiteral("95"));
+        QCoreApplication::processEvents();
+        const QStringList findings{"Die Anzahl der Tage 999 liegt nicht zwischen 1 und 365.",
+                                   "Temperatur 2 „95“ liegt nicht zwischen 5 und 90 °C.",
+                                   "Die Temperatur nach Programmende 95 liegt nicht zwischen 5 und 90 °C."};
+        QCOMPARE(m_dialog->Label6->text().split(QLatin1Char('\n')), findings);
+        QScrollArea *notes = m_dialog->Notes;
+        const QWidget *column = notes->widget();
+        for (QLabel *label : {m_dialog->Label5, m_dialog->Label6}) {
+            QVERIFY(label->isVisible());
+            // Whole inside its label, and the label inside the column.
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(label->objectName()).arg(label->height()).arg(label->heightForWidth(label->width()))));
+            QVERIFY(column->rect().contains(label->geometry()));
+        }
+        // Nothing cut at the right, and the column's end can be scrolled to.
+        QVERIFY(column->width() <= notes->viewport()->width());
+        QVERIFY2(column->height() <= notes->viewport()->height() + notes->verticalScrollBar()->maximum(),
+                 qPrintable(QStringLiteral("%1 > %2 + %3").arg(column->height()).arg(notes->viewport()->height()).arg(notes->verticalScrollBar()->maximum())));
+        // The column stays beside the picture, above the buttons.
+        QVERIFY(notes->geometry().bottom() < m_dialog->SpeedButton6->geometry().top());
+    }
+
     void overviewMakesTheChosenProgramCurrent()
     {
         fourPrograms();
@@ -683,6 +732,56 @@ private slots:
                  QStringLiteral("7|20,25,30|-|20"));
         QCOMPARE(m_dialog->DBEdit1->text(), QStringLiteral("Anhydrit"));
         QVERIFY(!shownLocked());
+    }
+
+    // A stick copied into a folder: the folder's own program file is read,
+    // whatever the case of its name; a folder without one sends the reading
+    // to its drive's root, where the export writes it, and the message names
+    // the file looked for.
+    void readingFromAChosenFolder_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("the file as the export writes it") << "TARVENIK.PRG";
+        QTest::newRow("the name in small letters") << "tarvenik.prg";
+        QTest::newRow("no file in the folder") << "";
+    }
+
+    void readingFromAChosenFolder()
+    {
+        QFETCH(QString, fileName);
+        fourPrograms();
+        QTemporaryDir stick;
+        QDir(stick.path()).mkpath(QStringLiteral("Stick2"));
+        const QString folder = stick.filePath(QStringLiteral("Stick2"));
+        if (!fileName.isEmpty()) {
+            QFile file(QDir(folder).filePath(fileName));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[ProgramMode]\r\nEntries=1\r\nLine1=Kopie\r\nDuration1=2\r\nTemperatures1=20\r\nEndTemp1=20\r\n");
+        }
+        openDialog(0);
+        QList<programs::ProgramFileUse> uses;
+        m_dialog->setProgramFilePrompt([&](QWidget *, programs::ProgramFileUse use) {
+            uses << use;
+            return programs::programFileOf(folder, use);
+        });
+        QStringList listed;
+        testsupport::whenModal<programs::DevicePrograms>([&](programs::DevicePrograms *dialog) {
+            for (int row = 0; row < dialog->table->rowCount(); ++row)
+                listed << dialog->table->item(row, 0)->text();
+            QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
+        });
+        click(QStringLiteral("read"));
+        QCOMPARE(uses, QList<programs::ProgramFileUse>{programs::ProgramFileUse::Read});
+        if (fileName.isEmpty()) {
+            const QString root = QDir::toNativeSeparators(platform::volumeRoot(folder) + QStringLiteral("TARVENIK.PRG"));
+            const QStringList shown = takeBoxes();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.first().startsWith(QStringLiteral("error: %1 kann nicht gelesen werden").arg(root)), qPrintable(shown.first()));
+            QVERIFY(listed.isEmpty());
+        } else {
+            QCOMPARE(listed, QStringList{"Kopie"});
+            QVERIFY(takeBoxes().isEmpty());
+        }
     }
 
     void readingADamagedStickStoresNothing_data()

@@ -64,7 +64,7 @@ private slots:
         const testsupport::ToolRun run =
             runTarvlog({QStringLiteral("export-programs"), QStringLiteral("--to"), target, QStringLiteral("--db"), m_db});
         QCOMPARE(run.code, 0);
-        QCOMPARE(run.err, QStringLiteral("warning: program 1 \"B\": Temperatur 2 „4035“ liegt nicht zwischen 5 und 90 °C."));
+        QCOMPARE(run.err, QStringLiteral("Warnung: Programm 1 „B“: Temperatur 2 „4035“ liegt nicht zwischen 5 und 90 °C."));
         QVERIFY(QFile::exists(target));
     }
 
@@ -88,13 +88,13 @@ private slots:
         const testsupport::ToolRun wrongPick = runTarvlog(
             {QStringLiteral("import-programs"), file, QStringLiteral("--take"), QStringLiteral("3,4"), QStringLiteral("--db"), m_db});
         QCOMPARE(wrongPick.code, 1);
-        QCOMPARE(wrongPick.err, QStringLiteral("--take: '4' is no program of the file (1 to 3)"));
+        QCOMPARE(wrongPick.err, QStringLiteral("--take: „4“ ist kein Programm der Datei (1 bis 3)."));
         QCOMPARE(testsupport::querySingle(m_db, QStringLiteral("SELECT count(*) FROM Programs")), QStringLiteral("1"));
 
         const testsupport::ToolRun take = runTarvlog(
             {QStringLiteral("import-programs"), file, QStringLiteral("--take"), QStringLiteral("all"), QStringLiteral("--db"), m_db});
         QCOMPARE(take.code, 0);
-        QCOMPARE(take.lines.last(), QStringLiteral("2 of 3 picked programs stored"));
+        QCOMPARE(take.lines.last(), QStringLiteral("2 von 3 gewählten Programmen übernommen."));
         QCOMPARE(testsupport::queryColumn(m_db, QStringLiteral("SELECT program_name||days FROM Programs ORDER BY rowid")).join(QLatin1Char(',')),
                  QStringLiteral("Eins3,Eins2,Neu1"));
 

@@ -90,7 +90,7 @@ private slots:
         m_pdf = m_dir.filePath(QStringLiteral("a1.pdf"));
         const testsupport::ToolRun written = testsupport::runTarvlog({QStringLiteral("pdf"), QStringLiteral("a1"), m_pdf,
                                                                       QStringLiteral("--db"), db});
-        if (written.err.contains(QStringLiteral("needs a QGuiApplication")))
+        if (written.err.contains(QStringLiteral("braucht eine QGuiApplication")))
             QSKIP("this tarvlog is built without the GUI side of Qt");
         QVERIFY2(written.code == 0, qPrintable(written.err));
     }

@@ -46,11 +46,11 @@ void TestTarvlogPdf::protocolOfAStoredLog()
 
     const QString target = dir.filePath(QStringLiteral("a1.pdf"));
     const testsupport::ToolRun written = runTarvlog({QStringLiteral("pdf"), QStringLiteral("a1"), target, QStringLiteral("--db"), db});
-    if (written.err.contains(QStringLiteral("needs a QGuiApplication")))
+    if (written.err.contains(QStringLiteral("braucht eine QGuiApplication")))
         QSKIP("this tarvlog is built without the GUI side of Qt");
     QVERIFY2(written.code == 0, qPrintable(written.err));
-    QVERIFY2(written.out.startsWith(QStringLiteral("Pages=4 Lines=36 written to ") + target + QStringLiteral(" Ausgabe=1 SHA-256=")),
-             qPrintable(written.out));
+    QVERIFY2(written.lines.value(0) == QStringLiteral("4 Seiten mit 36 Zeilen in „%1“ geschrieben.").arg(target), qPrintable(written.out));
+    QVERIFY2(written.lines.value(1).startsWith(QStringLiteral("Ausgabe 1, SHA-256 ")), qPrintable(written.out));
     const QString cover = pageText(target, 1);
     QVERIFY2(cover.contains(QStringLiteral("Heizdienst Muster GmbH")), qPrintable(cover));
     QVERIFY2(cover.contains(QStringLiteral("Baustelle Eins")), qPrintable(cover));
@@ -61,7 +61,7 @@ void TestTarvlogPdf::protocolOfAStoredLog()
     const testsupport::ToolRun injected = runTarvlog({QStringLiteral("pdf"), QStringLiteral("x' or '1'='1"), other,
                                      QStringLiteral("--db"), db});
     QCOMPARE(injected.code, 1);
-    QVERIFY2(injected.err.endsWith(QStringLiteral("No log with site_id x' or '1'='1")), qPrintable(injected.err));
+    QVERIFY2(injected.err.endsWith(QStringLiteral("Keine Aufzeichnung mit site_id „x' or '1'='1“.")), qPrintable(injected.err));
     QVERIFY(!QFile::exists(other));
 
     const testsupport::ToolRun usage = runTarvlog({QStringLiteral("pdf"), QStringLiteral("a1")});
@@ -85,11 +85,11 @@ void TestTarvlogPdf::shortProtocolOfAStoredLog()
     const QString target = dir.filePath(QStringLiteral("Kurzprotokoll - Baustelle Eins.pdf"));
     const testsupport::ToolRun written = runTarvlog({QStringLiteral("pdf"), QStringLiteral("a1"), target,
                                                      QStringLiteral("--short"), QStringLiteral("--db"), db});
-    if (written.err.contains(QStringLiteral("needs a QGuiApplication")))
+    if (written.err.contains(QStringLiteral("braucht eine QGuiApplication")))
         QSKIP("this tarvlog is built without the GUI side of Qt");
     QVERIFY2(written.code == 0, qPrintable(written.err));
-    QVERIFY2(written.out.startsWith(QStringLiteral("Pages=3 Lines=4 written to ") + target + QStringLiteral(" Ausgabe=1 SHA-256=")),
-             qPrintable(written.out));
+    QVERIFY2(written.lines.value(0) == QStringLiteral("3 Seiten mit 4 Zeilen in „%1“ geschrieben.").arg(target), qPrintable(written.out));
+    QVERIFY2(written.lines.value(1).startsWith(QStringLiteral("Ausgabe 1, SHA-256 ")), qPrintable(written.out));
     QVERIFY(pageText(target, 1).contains(QStringLiteral("Lauf: 1 Std. 0 Min.")));
     const QString days = pageText(target, 2).simplified();
     QVERIFY2(days.contains(QStringLiteral("Tagesübersicht")), qPrintable(days));
@@ -136,7 +136,7 @@ void TestTarvlogPdf::shortProtocolAgreesWithTheSummary()
     QCOMPARE(summary.code, 0);
     const QString target = dir.filePath(QStringLiteral("kurz.pdf"));
     const testsupport::ToolRun written = runTarvlog({"pdf", "a1", target, "--short", "--db", db});
-    if (written.err.contains(QStringLiteral("needs a QGuiApplication")))
+    if (written.err.contains(QStringLiteral("braucht eine QGuiApplication")))
         QSKIP("this tarvlog is built without the GUI side of Qt");
     QVERIFY2(written.code == 0, qPrintable(written.err));
 
@@ -222,7 +222,7 @@ void TestTarvlogPdf::refusesWhatItMustNotTouch()
     if (!existed && QFileInfo::exists(target))
         QFile::remove(target);
 
-    if (run.err.contains(QStringLiteral("needs a QGuiApplication")))
+    if (run.err.contains(QStringLiteral("braucht eine QGuiApplication")))
         QSKIP("this tarvlog is built without the GUI side of Qt");
     QCOMPARE(run.code, 1);
     QCOMPARE(run.out, QString());

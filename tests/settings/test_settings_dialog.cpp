@@ -2,7 +2,9 @@
 #include "core/data/data_module.h"
 #include "core/protocol/protocol_report.h"
 #include "settings/settings_dialog.h"
+#include "core/schema/schema.h"
 #include "tests/common/gui_test_base.h"
+#include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 #include "widgets/db_ctrl_grid.h"
 
@@ -245,8 +247,9 @@ private slots:
 
     void moreRowsThanPanelsScroll()
     {
-        testsupport::execSql(m_db, QStringLiteral(
-            "INSERT INTO Settings VALUES ('extra.a', 'Zusatz A', 5, 'a'), ('extra.b', 'Zusatz B', 6, 'b');"));
+        testsupport::LogDatabaseBuilder(m_db)
+            .row(core::schema::settings(), {{"setting_id", "extra.a"}, {"settings_name", "Zusatz A"}, {"settings_order", 5}, {"settings_value", "a"}})
+            .row(core::schema::settings(), {{"setting_id", "extra.b"}, {"settings_name", "Zusatz B"}, {"settings_order", 6}, {"settings_value", "b"}});
         core::TDM &dm = openDatabase();
         QPointer<Tfrm_setting> dialog = open(dm);
         widgets::DBCtrlGrid *grid = dialog->DBCtrlGrid1;

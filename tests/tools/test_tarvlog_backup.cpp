@@ -3,7 +3,9 @@
 #include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -18,6 +20,22 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// Every file below the folder with its size and content's hash, one a line.
+QStringList folderContent(const QString &folder)
+{
+    QStringList content;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        content << QStringLiteral("%1 %2").arg(QDir(folder).relativeFilePath(path),
+                                               QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex()));
+    }
+    content.sort();
+    return content;
 }
 
 QString logNames(const QString &db)
@@ -72,13 +90,37 @@ private slots:
         QCOMPARE(logNames(replaced), QStringLiteral("Alpha"));
     }
 
+    // A database that may not be replaced (in use by a program, or locked as
+    // here) stays as it was, nothing named "-ersetzt" is left behind, and
+    // the message says what to do.
+    void aRefusedRestoreLeavesTheFolderAsItWas()
+    {
+        const testsupport::ToolRun backup = runTarvlog({"backup", "--db", m_db});
+        QCOMPARE(backup.code, 0);
+        const QString copy = backup.lines.first();
+        testsupport::execSql(m_db, "DELETE FROM LogHeader WHERE site_id='h2';");
+        const QStringList before = folderContent(m_dir.path());
+        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_db}) != 0)
+            QSKIP("chattr cannot lock the database file here");
+        const testsupport::ToolRun restore = runTarvlog({"restore", copy, "--db", m_db});
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_db});
+        QCOMPARE(restore.code, 1);
+        QVERIFY2(restore.err.contains(QStringLiteral("„%1“ wurde nicht ersetzt: ").arg(QDir::toNativeSeparators(m_db))),
+                 qPrintable(restore.err));
+        QVERIFY2(restore.err.contains(QStringLiteral("Schließen Sie „Aufzeichnung Heizung“ und die anderen Programme, die "
+                                                     "die Datenbank geöffnet haben")),
+                 qPrintable(restore.err));
+        QCOMPARE(folderContent(m_dir.path()), before);
+        QCOMPARE(logNames(m_db), QStringLiteral("Alpha"));
+    }
+
     void restoreRefusesADamagedBackup()
     {
         const QString bad = m_dir.filePath("kaputt.db");
         QFile::copy(m_db, bad);
         QFile f(bad);
         QVERIFY(f.resize(f.size() - 100));
-        const testsupport::ToolRun restore = runTarvlog({"restore", bad, "--db", m_db});
+        const testsupport::ToolRun restore = runTarvlog({"restore", bad, "--force", "--db", m_db});
         QCOMPARE(restore.code, 1);
         QVERIFY2(restore.err.contains("beschädigt"), qPrintable(restore.err));
         QCOMPARE(logNames(m_db), QStringLiteral("Alpha,Beta"));

@@ -37,16 +37,16 @@ private slots:
         testsupport::ToolRun run = runTarvlog({"copy-db", m_from, m_to});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.code, 0);
-        QCOMPARE(run.lines, (QStringList{"logs: 1 copied, 1 skipped (already there)",
-                                         "programs: 1 copied, 0 skipped (already there)",
-                                         "company settings: 1 copied, 3 skipped (already there)"}));
+        QCOMPARE(run.lines, (QStringList{"Aufzeichnungen: 1 kopiert, 1 übersprungen (schon vorhanden)",
+                                         "Programme: 1 kopiert, 0 übersprungen (schon vorhanden)",
+                                         "Firmendaten: 1 kopiert, 3 übersprungen (schon vorhanden)"}));
         QCOMPARE(querySingle(m_to, QStringLiteral("SELECT group_concat(record_id) FROM LogData")), QStringLiteral("d2,d3"));
 
         run = runTarvlog({"copy-db", m_from, m_to});
         QCOMPARE(run.code, 0);
-        QCOMPARE(run.lines, (QStringList{"logs: 0 copied, 2 skipped (already there)",
-                                         "programs: 0 copied, 1 skipped (already there)",
-                                         "company settings: 0 copied, 4 skipped (already there)"}));
+        QCOMPARE(run.lines, (QStringList{"Aufzeichnungen: 0 kopiert, 2 übersprungen (schon vorhanden)",
+                                         "Programme: 0 kopiert, 1 übersprungen (schon vorhanden)",
+                                         "Firmendaten: 0 kopiert, 4 übersprungen (schon vorhanden)"}));
     }
 
     // A failure names its cause with exit code 1; what was copied before it is still reported.
@@ -56,13 +56,13 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("err");
         QTest::addColumn<QStringList>("out");
-        QTest::newRow("one database only") << QStringList{"copy-db", "from.db"} << 2 << "usage: tarvlog copy-db FROM TO" << QStringList();
+        QTest::newRow("one database only") << QStringList{"copy-db", "from.db"} << 2 << "Aufruf: tarvlog copy-db VON NACH" << QStringList();
         QTest::newRow("no source file") << QStringList{"copy-db", "fehlt.db", "to.db"} << 1
             << "Die Datenbankdatei „%1“ gibt es nicht." << QStringList();
         QTest::newRow("second log refused") << QStringList{"copy-db", "from.db", "to.db"} << 1
             << "Die Aufzeichnung b wurde nicht kopiert: voll"
-            << QStringList{"logs: 1 copied, 0 skipped (already there)", "programs: 0 copied, 0 skipped (already there)",
-                           "company settings: 0 copied, 0 skipped (already there)"};
+            << QStringList{"Aufzeichnungen: 1 kopiert, 0 übersprungen (schon vorhanden)", "Programme: 0 kopiert, 0 übersprungen (schon vorhanden)",
+                           "Firmendaten: 0 kopiert, 0 übersprungen (schon vorhanden)"};
     }
 
     void failuresAreReported()

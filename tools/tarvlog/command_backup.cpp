@@ -15,7 +15,7 @@ int backupCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
     QStringList args = arguments;
     const QString path = tarvlog::takeDatabasePath(args);
     if (!args.isEmpty())
-        throw core::Error(QStringLiteral("unexpected argument '%1'").arg(args.first()));
+        throw core::Error(tarvlog::unexpectedArgument(args.first()));
     core::TDM dm;
     tarvlog::openDatabase(dm, path, err);
     out << QDir::toNativeSeparators(dm.backUp()) << '\n';
@@ -28,7 +28,7 @@ int restoreCommand(const QStringList &arguments, QTextStream &out, QTextStream &
     const QString path = tarvlog::takeDatabasePath(args);
     const bool force = args.removeAll(QStringLiteral("--force")) > 0;
     if (args.size() != 1)
-        throw core::Error(QStringLiteral("restore needs one FILE"));
+        throw core::Error(QStringLiteral("restore braucht eine DATEI: die Sicherung, die an die Stelle der Datenbank tritt."));
     const QString replaced = core::restoreDatabase(args.first(), path, QDateTime::currentDateTime(),
                                                    force ? core::BackupOrigin::Any : core::BackupOrigin::ThisDatabase);
     out << QStringLiteral("„%1“ wiederhergestellt aus „%2“.").arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(args.first()))
@@ -44,7 +44,7 @@ int repairCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
     QStringList args = arguments;
     const QString path = tarvlog::takeDatabasePath(args);
     if (!args.isEmpty())
-        throw core::Error(QStringLiteral("unexpected argument '%1'").arg(args.first()));
+        throw core::Error(tarvlog::unexpectedArgument(args.first()));
     core::TDM dm;
     tarvlog::openDatabase(dm, path, err);
     const QString backup = dm.repairIndexes();
@@ -56,6 +56,6 @@ int repairCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
 
 } // namespace
 
-TARVLOG_COMMAND("repair", "repair [--db FILE]", repairCommand);
-TARVLOG_COMMAND("backup", "backup [--db FILE]", backupCommand);
-TARVLOG_COMMAND("restore", "restore FILE [--force] [--db FILE]", restoreCommand);
+TARVLOG_COMMAND("repair", "repair [--db DATEI]", repairCommand);
+TARVLOG_COMMAND("backup", "backup [--db DATEI]", backupCommand);
+TARVLOG_COMMAND("restore", "restore DATEI [--force] [--db DATEI]", restoreCommand);

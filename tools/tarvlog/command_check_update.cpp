@@ -19,11 +19,11 @@ int checkUpdate(const QStringList &arguments, QTextStream &out, QTextStream &)
     if (!buildText.isEmpty()) {
         const std::optional<qint32> given = core::tryTextToInt(buildText);
         if (!given)
-            throw core::Error(QStringLiteral("'%1' is not a valid build number").arg(buildText));
+            throw core::Error(QStringLiteral("„%1“ ist keine gültige Build-Nummer.").arg(buildText));
         build = *given;
     }
     if (!args.isEmpty())
-        throw core::Error(QStringLiteral("unexpected argument '%1'").arg(args.first()));
+        throw core::Error(tarvlog::unexpectedArgument(args.first()));
 
     core::update::HttpClient client;
     const auto offer = core::update::checkForUpdate(client, settings, QStringLiteral("tarvenik"), build, false);

@@ -7,11 +7,11 @@
 
 namespace {
 
-void printCounts(QTextStream &out, const char *what, const core::CopyCounts &counts, const char *keyName)
+void printCounts(QTextStream &out, const QString &what, const core::CopyCounts &counts, const char *keyName)
 {
-    out << what << ": " << counts.copied << " copied, " << counts.skipped << " skipped (already there)";
+    out << QStringLiteral("%1: %2 kopiert, %3 übersprungen (schon vorhanden)").arg(what).arg(counts.copied).arg(counts.skipped);
     if (counts.withoutKey > 0)
-        out << ", " << counts.withoutKey << " without " << keyName << " not copied";
+        out << QStringLiteral(", %1 ohne %2 nicht kopiert").arg(counts.withoutKey).arg(QLatin1String(keyName));
     out << '\n';
 }
 
@@ -19,16 +19,16 @@ void printReport(QTextStream &out, QTextStream &err, const core::CopyReport &rep
 {
     if (report.backupFailure)
         err << *report.backupFailure << Qt::endl;
-    printCounts(out, "logs", report.logs, "site_id");
-    printCounts(out, "programs", report.programs, "program_id");
-    printCounts(out, "company settings", report.settings, "setting_id");
+    printCounts(out, QStringLiteral("Aufzeichnungen"), report.logs, "site_id");
+    printCounts(out, QStringLiteral("Programme"), report.programs, "program_id");
+    printCounts(out, QStringLiteral("Firmendaten"), report.settings, "setting_id");
     out.flush();
 }
 
 int copyDb(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     if (args.size() != 2) {
-        err << "usage: tarvlog copy-db FROM TO\n";
+        err << QStringLiteral("Aufruf: tarvlog copy-db VON NACH\n");
         return 2;
     }
     core::TDM from;
@@ -49,4 +49,4 @@ int copyDb(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-TARVLOG_COMMAND("copy-db", "copy-db FROM TO", copyDb);
+TARVLOG_COMMAND("copy-db", "copy-db VON NACH", copyDb);

@@ -10,7 +10,7 @@ namespace {
 int createDbCommand(const QStringList &args, QTextStream &out, QTextStream &)
 {
     if (args.size() != 1)
-        throw core::Error(QStringLiteral("create-db needs one FILE or postgresql:// address"));
+        throw core::Error(QStringLiteral("create-db braucht eine DATEI oder eine Adresse postgresql://…"));
     core::createDatabase(args.first());
     out << QStringLiteral("Die Datenbank „%1“ ist angelegt.").arg(core::locationForDisplay(args.first())) << '\n';
     return 0;
@@ -18,4 +18,4 @@ int createDbCommand(const QStringList &args, QTextStream &out, QTextStream &)
 
 } // namespace
 
-TARVLOG_COMMAND("create-db", "create-db FILE|postgresql://USER@HOST/DATABASE", createDbCommand);
+TARVLOG_COMMAND("create-db", "create-db DATEI|postgresql://BENUTZER@SERVER/DATENBANK", createDbCommand);

@@ -13,7 +13,7 @@ int exportProgramsCommand(const QStringList &arguments, QTextStream &out, QTextS
     const QString database = tarvlog::takeDatabasePath(args);
     const QString target = tarvlog::takeOption(args, QStringLiteral("--to"));
     if (target.isEmpty() || !args.isEmpty()) {
-        err << "usage: tarvlog export-programs --to FILE [--db FILE]\n";
+        err << QStringLiteral("Aufruf: tarvlog export-programs --to DATEI [--db DATEI]\n");
         return 2;
     }
     core::TDM dm;
@@ -23,14 +23,16 @@ int exportProgramsCommand(const QStringList &arguments, QTextStream &out, QTextS
     for (int n = 0; n < programs.size(); ++n) {
         const QList<core::ProgramFinding> findings = core::programFindings(programs.at(n));
         if (!findings.isEmpty())
-            err << "warning: program " << (n + 1) << " \"" << programs.at(n).name << "\": "
-                << core::findingsText(findings).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
+            err << QStringLiteral("Warnung: Programm %1 „%2“: %3")
+                       .arg(QString::number(n + 1), programs.at(n).name,
+                            core::findingsText(findings).replace(QLatin1Char('\n'), QLatin1Char(' ')))
+                << '\n';
     }
     core::exportPrograms(dm, target);
-    out << "Entries=" << dm.dbPrograms.recordCount() << " written to " << target << '\n';
+    out << QStringLiteral("%1 Programme in „%2“ geschrieben.").arg(dm.dbPrograms.recordCount()).arg(target) << '\n';
     return 0;
 }
 
 } // namespace
 
-TARVLOG_COMMAND("export-programs", "export-programs --to FILE [--db FILE]", exportProgramsCommand);
+TARVLOG_COMMAND("export-programs", "export-programs --to DATEI [--db DATEI]", exportProgramsCommand);

@@ -11,17 +11,17 @@ int exportRawCommand(const QStringList &arguments, QTextStream &out, QTextStream
     QStringList args = arguments;
     const QString database = tarvlog::takeDatabasePath(args);
     if (args.size() != 2) {
-        err << "usage: tarvlog export-raw SITE_ID OUT [--db FILE]\n";
+        err << QStringLiteral("Aufruf: tarvlog export-raw SITE_ID ZIEL [--db DATEI]\n");
         return 2;
     }
     core::TDM dm;
     tarvlog::openDatabase(dm, database, err, core::Access::ReadOnly);
     const core::KeptOriginal written = core::exportOriginal(dm.con, args.at(0), args.at(1));
-    out << written.fileName << ": " << written.size << " bytes, SHA-256 " << written.sha256 << ", written to " << args.at(1)
+    out << QStringLiteral("%1 (%2 Bytes, SHA-256 %3) in „%4“ geschrieben.").arg(written.fileName).arg(written.size).arg(written.sha256, args.at(1))
         << '\n';
     return 0;
 }
 
 } // namespace
 
-TARVLOG_COMMAND("export-raw", "export-raw SITE_ID OUT [--db FILE]", exportRawCommand);
+TARVLOG_COMMAND("export-raw", "export-raw SITE_ID ZIEL [--db DATEI]", exportRawCommand);

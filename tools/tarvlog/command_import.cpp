@@ -14,7 +14,7 @@ int importFolder(const QStringList &arguments, QTextStream &out, QTextStream &er
     QStringList args = arguments;
     const QString path = tarvlog::takeDatabasePath(args);
     if (args.size() != 1)
-        throw core::Error(QStringLiteral("import needs one FOLDER"));
+        throw core::Error(QStringLiteral("import braucht einen ORDNER mit den Aufzeichnungen."));
 
     core::TDM dm;
     tarvlog::openDatabase(dm, path, err);
@@ -35,4 +35,4 @@ int importFolder(const QStringList &arguments, QTextStream &out, QTextStream &er
 
 } // namespace
 
-TARVLOG_COMMAND("import", "import FOLDER [--db FILE]", importFolder);
+TARVLOG_COMMAND("import", "import ORDNER [--db DATEI]", importFolder);

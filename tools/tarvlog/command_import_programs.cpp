@@ -21,7 +21,7 @@ QList<core::ProgramValues> pickedPrograms(const QString &take, const QList<core:
         bool ok = false;
         const int n = part.trimmed().toInt(&ok);
         if (!ok || n < 1 || n > read.size())
-            throw core::Error(QStringLiteral("--take: '%1' is no program of the file (1 to %2)").arg(part).arg(read.size()));
+            throw core::Error(QStringLiteral("--take: „%1“ ist kein Programm der Datei (1 bis %2).").arg(part).arg(read.size()));
         numbers.insert(n);
     }
     QList<core::ProgramValues> picked;
@@ -38,7 +38,7 @@ int importPrograms(const QStringList &arguments, QTextStream &out, QTextStream &
     const QString database = tarvlog::takeDatabasePath(args);
     const QString take = tarvlog::takeOption(args, QStringLiteral("--take"));
     if (args.size() != 1) {
-        err << "usage: tarvlog import-programs FILE [--take all|N,N...] [--db FILE]\n";
+        err << QStringLiteral("Aufruf: tarvlog import-programs DATEI [--take all|N,N...] [--db DATEI]\n");
         return 2;
     }
     const QList<core::ProgramValues> read = core::readProgramFile(args.first());
@@ -53,10 +53,10 @@ int importPrograms(const QStringList &arguments, QTextStream &out, QTextStream &
     if (take.isEmpty())
         return 0;
     const int count = core::takeInPrograms(dm, picked);
-    out << count << " of " << picked.size() << " picked programs stored\n";
+    out << QStringLiteral("%1 von %2 gewählten Programmen übernommen.").arg(count).arg(picked.size()) << '\n';
     return 0;
 }
 
 } // namespace
 
-TARVLOG_COMMAND("import-programs", "import-programs FILE [--take all|N,N...] [--db FILE]", importPrograms);
+TARVLOG_COMMAND("import-programs", "import-programs DATEI [--take all|N,N...] [--db DATEI]", importPrograms);

@@ -14,13 +14,13 @@ int listLogs(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const QString path = tarvlog::takeDatabasePath(args);
     const QString tab = tarvlog::takeOption(args, QStringLiteral("--tab"), QStringLiteral("all"));
     if (!args.isEmpty())
-        throw core::Error(QStringLiteral("unexpected argument '%1'").arg(args.first()));
+        throw core::Error(tarvlog::unexpectedArgument(args.first()));
     // The same conditions as the main window's tabs.
     using core::logs::Tab;
     static const QMap<QString, Tab> filters{
         {QStringLiteral("all"), Tab::All}, {QStringLiteral("new"), Tab::New}, {QStringLiteral("protocols"), Tab::Protocols}};
     if (!filters.contains(tab))
-        throw core::Error(QStringLiteral("--tab takes all, new or protocols"));
+        throw core::Error(QStringLiteral("--tab nimmt all, new oder protocols."));
 
     core::TDM dm;
     tarvlog::openDatabase(dm, path, err, core::Access::ReadOnly);
@@ -43,4 +43,4 @@ int listLogs(const QStringList &arguments, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-TARVLOG_COMMAND("list", "list [--db FILE] [--tab all|new|protocols]", listLogs);
+TARVLOG_COMMAND("list", "list [--db DATEI] [--tab all|new|protocols]", listLogs);

@@ -4,7 +4,6 @@
 #include "core/common/error.h"
 #include "core/data/data_module.h"
 #include "core/protocol/protocol_issue.h"
-#include "core/schema/field_names.h"
 #include "core/protocol/protocol_report.h"
 
 #include <QGuiApplication>
@@ -17,31 +16,30 @@ int pdfCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const QString database = tarvlog::takeDatabasePath(args);
     const bool shortProtocol = args.removeAll(QStringLiteral("--short")) > 0;
     if (args.size() != 2) {
-        err << "usage: tarvlog pdf SITE_ID OUT.pdf [--short] [--db FILE]\n";
+        err << QStringLiteral("Aufruf: tarvlog pdf SITE_ID ZIEL.pdf [--short] [--db DATEI]\n");
         return 2;
     }
     // Fonts and the PDF painter need the GUI side of Qt (no window is shown).
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        throw core::Error(QStringLiteral("tarvlog pdf needs a QGuiApplication"));
+        throw core::Error(QStringLiteral("tarvlog pdf braucht eine QGuiApplication."));
 
     const QString &siteId = args.at(0);
     const QString &target = args.at(1);
     core::TDM dm;
     // Written: the register of issued protocols, and a log's first print keeps its program.
     tarvlog::openDatabase(dm, database, err, core::Access::ReadWrite);
-    if (!dm.dbHeader.locate(core::fields::site_id, siteId))
-        throw core::Error(QStringLiteral("No log with site_id %1").arg(siteId));
+    tarvlog::locateLog(dm, siteId);
     const core::protocol::CompanyTexts company = core::protocol::readCompanyTexts(dm.dbPostavke);
     const std::optional<core::protocol::IssuedProtocol> issued = core::protocol::issueProtocol(
         dm, shortProtocol ? core::protocol::ProtocolKind::Short : core::protocol::ProtocolKind::Full, company, target,
         QDateTime::currentDateTime());
-    out << "Pages=" << issued->pageCount << " Lines=" << dm.dbData.recordCount() << " written to " << target;
+    out << QStringLiteral("%1 Seiten mit %2 Zeilen in „%3“ geschrieben.").arg(issued->pageCount).arg(dm.dbData.recordCount()).arg(target)
+        << '\n';
     if (issued->number > 0)
-        out << " Ausgabe=" << issued->number << " SHA-256=" << issued->sha256;
-    out << '\n';
+        out << QStringLiteral("Ausgabe %1, SHA-256 %2").arg(issued->number).arg(issued->sha256) << '\n';
     return 0;
 }
 
 } // namespace
 
-TARVLOG_COMMAND("pdf", "pdf SITE_ID OUT.pdf [--short] [--db FILE]", pdfCommand);
+TARVLOG_COMMAND("pdf", "pdf SITE_ID ZIEL.pdf [--short] [--db DATEI]", pdfCommand);

@@ -14,7 +14,7 @@ int listPrograms(const QStringList &arguments, QTextStream &out, QTextStream &er
     QStringList args = arguments;
     const QString path = tarvlog::takeDatabasePath(args);
     if (!args.isEmpty())
-        throw core::Error(QStringLiteral("unexpected argument '%1'").arg(args.first()));
+        throw core::Error(tarvlog::unexpectedArgument(args.first()));
     core::TDM dm;
     tarvlog::openDatabase(dm, path, err, core::Access::ReadOnly);
     const core::TableObject &programs = dm.dbPrograms;
@@ -34,4 +34,4 @@ int listPrograms(const QStringList &arguments, QTextStream &out, QTextStream &er
 
 } // namespace
 
-TARVLOG_COMMAND("programs", "programs [--db FILE]   # exit code 1 when a program looks wrong", listPrograms);
+TARVLOG_COMMAND("programs", "programs [--db DATEI]   # Rückgabewert 1, wenn ein Programm auffällige Werte hat", listPrograms);

@@ -100,13 +100,12 @@ int showLog(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const QString path = tarvlog::takeDatabasePath(args);
     const bool summary = args.removeAll(QStringLiteral("--summary")) > 0;
     if (args.size() != 1)
-        throw core::Error(QStringLiteral("show needs one SITE_ID"));
+        throw core::Error(QStringLiteral("show braucht eine SITE_ID."));
     const QString siteId = args.first();
 
     core::TDM dm;
     tarvlog::openDatabase(dm, path, err, core::Access::ReadOnly);
-    if (!dm.dbHeader.locate(core::fields::site_id, siteId))
-        throw core::Error(QStringLiteral("no log with site_id '%1'").arg(siteId));
+    tarvlog::locateLog(dm, siteId);
     // dbData follows the current log through the master link.
     if (summary)
         printSummary(logFigures(core::StoredLogLines(dm.dbData)), logProgramDays(dm.dbLogProgram, dm.dbPrograms, dm.dbHeader.text(core::fields::program_name)),
@@ -118,4 +117,4 @@ int showLog(const QStringList &arguments, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-TARVLOG_COMMAND("show", "show SITE_ID [--summary] [--db FILE]", showLog);
+TARVLOG_COMMAND("show", "show SITE_ID [--summary] [--db DATEI]", showLog);

@@ -11,7 +11,7 @@ int verifyCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
     QStringList args = arguments;
     const QString database = tarvlog::takeDatabasePath(args);
     if (args.size() != 1) {
-        err << "usage: tarvlog verify FILE.pdf [--db FILE]\n";
+        err << QStringLiteral("Aufruf: tarvlog verify DATEI.pdf [--db DATEI]\n");
         return 2;
     }
     core::TDM dm;
@@ -23,4 +23,4 @@ int verifyCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
 
 } // namespace
 
-TARVLOG_COMMAND("verify", "verify FILE.pdf [--db FILE]", verifyCommand);
+TARVLOG_COMMAND("verify", "verify DATEI.pdf [--db DATEI]", verifyCommand);

@@ -22,6 +22,11 @@ struct CommandRegistration {
 
 // The value after option (e.g. "--db"), or fallback; removes both from args.
 QString takeOption(QStringList &args, const QString &option, const QString &fallback = {});
+// "Unerwartetes Argument „…“.": the message for an argument a command does not take.
+QString unexpectedArgument(const QString &argument);
+// Makes the log with that site_id the current LogHeader row; throws
+// core::Error when the database has none.
+void locateLog(core::TDM &dm, const QString &siteId);
 // The database: --db FILE or --db postgresql://..., else the server that
 // Datenbank.ini in the tool's program folder names, else TarvLogs.db there.
 QString takeDatabasePath(QStringList &args);

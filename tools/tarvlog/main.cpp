@@ -5,12 +5,13 @@
 #include "core/common/program_folder_files.h"
 #include "core/db/database_location.h"
 #include "core/data/data_module.h"
+#include "core/schema/field_names.h"
+#include "platform/console_output.h"
 #include "platform/module_version.h"
 #include "platform/program_folder.h"
 #include "platform/regional_settings.h"
 
 #include <QGuiApplication>
-#include <cstdio>
 #include <map>
 
 namespace tarvlog {
@@ -41,7 +42,7 @@ QString takeOption(QStringList &args, const QString &option, const QString &fall
     if (i < 0)
         return fallback;
     if (i + 1 >= args.size())
-        throw core::Error(QStringLiteral("%1 needs a value").arg(option));
+        throw core::Error(QStringLiteral("%1 braucht einen Wert.").arg(option));
     const QString value = args.at(i + 1);
     args.remove(i, 2);
     return value;
@@ -51,6 +52,17 @@ QString takeDatabasePath(QStringList &args)
 {
     const QString given = takeOption(args, QStringLiteral("--db"));
     return given.isEmpty() ? core::defaultDatabase(platform::programFolder()) : given;
+}
+
+QString unexpectedArgument(const QString &argument)
+{
+    return QStringLiteral("Unerwartetes Argument „%1“.").arg(argument);
+}
+
+void locateLog(core::TDM &dm, const QString &siteId)
+{
+    if (!dm.dbHeader.locate(core::fields::site_id, siteId))
+        throw core::Error(QStringLiteral("Keine Aufzeichnung mit site_id „%1“.").arg(siteId));
 }
 
 void openDatabase(core::TDM &dm, const QString &path, QTextStream &err, core::Access access)
@@ -68,7 +80,7 @@ int main(int argc, char **argv)
     // the environment (e.g. no XDG runtime folder) would read as failures.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
-            fprintf(stderr, "%s\n", qPrintable(message));
+            platform::writeStandard(platform::StandardStream::Error, message + QLatin1Char('\n'));
     });
 #ifndef Q_OS_WIN
     // Fonts and the PDF painter need a GUI application, never a display.
@@ -76,8 +88,11 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
     QGuiApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    // A German Windows console shows the umlauts of the tool's texts only as wide characters.
+    platform::StandardStreamDevice outDevice(platform::StandardStream::Output);
+    platform::StandardStreamDevice errDevice(platform::StandardStream::Error);
+    QTextStream out(&outDevice);
+    QTextStream err(&errDevice);
     QStringList args = app.arguments().mid(1);
 
     if (args.value(0) == QLatin1String("--version")) {
@@ -87,9 +102,9 @@ int main(int argc, char **argv)
     const auto &commands = tarvlog::registry();
     const auto it = commands.find(args.value(0));
     if (it == commands.end()) {
-        err << "usage: tarvlog --version\n";
+        err << QStringLiteral("Aufruf: tarvlog --version\n");
         for (const auto &[name, command] : commands)
-            err << "       tarvlog " << command.usage << '\n';
+            err << QStringLiteral("        tarvlog ") << command.usage << '\n';
         return 2;
     }
     args.removeFirst();
