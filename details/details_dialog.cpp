@@ -128,7 +128,7 @@ void Tfrm_displayLog::fillFigures()
 {
     using namespace core::analysis;
     const QString program = m_dm.dbHeader.isEmpty() ? QString() : m_dm.dbHeader.text(core::fields::program_name);
-    Figures1->setFigures(logFigures(core::StoredLogLines(m_dm.dbData)), programDays(m_dm.dbPrograms, program), m_dm.regionalSettings());
+    Figures1->setFigures(logFigures(core::StoredLogLines(m_dm.dbData)), logProgramDays(m_dm.dbLogProgram, m_dm.dbPrograms, program), m_dm.regionalSettings());
 }
 
 // A message chosen under "Auswertung": its row becomes the current row, which

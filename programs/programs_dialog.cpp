@@ -204,17 +204,62 @@ void Tfrm_programs::CheckPolja()
     SpeedButton3->setVisible(!locked);
 }
 
+QString Tfrm_programs::findingsQuestion() const
+{
+    // Asked over what the edits show, before the typing reaches the row: a
+    // "Nein" then leaves it typed, and Esc in the edit still brings back the
+    // stored value.
+    const core::ProgramValues program = shownProgram();
+    const QList<core::ProgramFinding> findings = core::programFindings(program);
+    if (findings.isEmpty())
+        return {};
+    return QStringLiteral("Das Programm „%1“ hat auffällige Werte:\n\n%2\n\nSpeichern trotzdem?")
+        .arg(program.name, core::findingsText(findings, QStringLiteral("• "), kFindingsNamed));
+}
+
+void Tfrm_programs::refuseNonNumbers()
+{
+    // A number edit's text that is no number is refused with the field's own
+    // message before any question about the values.
+    for (widgets::DBEdit *edit : {DBEdit2, DBEdit4}) {
+        if (!edit->text().isEmpty() && !core::tryTextToInt(edit->text()))
+            edit->updateRecord();
+    }
+}
+
 bool Tfrm_programs::CheckEdit()
 {
     if (!DM.dbPrograms.isEditing())
         return true;
-    takeOverTyping();
-    const core::ProgramValues program = core::currentProgram(DM.dbPrograms);
-    const QList<core::ProgramFinding> findings = core::programFindings(program);
-    if (!findings.isEmpty()
-        && !widgets::askYesNo(this, QStringLiteral("Das Programm „%1“ hat auffällige Werte:\n\n%2\n\nSpeichern trotzdem?")
-                                        .arg(program.name, core::findingsText(findings, QStringLiteral("• "), kFindingsNamed))))
+    refuseNonNumbers();
+    const QString question = findingsQuestion();
+    if (!question.isEmpty() && !widgets::askYesNo(this, question))
         return false;
+    takeOverTyping();
+    DM.dbPrograms.post();
+    return true;
+}
+
+bool Tfrm_programs::settleBeforeClosing()
+{
+    if (!DM.dbPrograms.isEditing())
+        return true;
+    refuseNonNumbers();
+    const QString question = findingsQuestion();
+    if (!question.isEmpty()) {
+        switch (widgets::askYesNoCancel(this, question)) {
+        case widgets::Answer::Yes:
+            break;
+        case widgets::Answer::No:
+            // Leaving without the changes: the row is as stored, the edits show it.
+            DM.dbPrograms.cancel();
+            CheckPolja();
+            return true;
+        case widgets::Answer::Cancel:
+            return false;
+        }
+    }
+    takeOverTyping();
     DM.dbPrograms.post();
     return true;
 }
@@ -338,7 +383,7 @@ void Tfrm_programs::SpeedButton5Click()
 
 void Tfrm_programs::Button1Click()
 {
-    if (CheckEdit())
+    if (settleBeforeClosing())
         close();
 }
 
@@ -399,7 +444,7 @@ void Tfrm_programs::closeEvent(QCloseEvent *event)
 {
     // The close box keeps typed input as "Zurück" does; a refused save keeps the dialog open.
     bool saved = false;
-    widgets::guarded([&] { saved = CheckEdit(); });
+    widgets::guarded([&] { saved = settleBeforeClosing(); });
     if (!saved) {
         event->ignore();
         return;

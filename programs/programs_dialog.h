@@ -73,6 +73,13 @@ private:
     void SpeedButton6Click();
     void SpeedButton7Click();
     void takeOverTyping();
+    void refuseNonNumbers();
+    // The question over the shown program's findings; empty when it has none.
+    QString findingsQuestion() const;
+    // Before the dialog closes: unsaved input is saved, or, when its values
+    // look wrong, saved anyway, dropped or kept with the dialog open, as the
+    // user answers. False: the dialog stays open.
+    bool settleBeforeClosing();
     bool confirmExport();
     core::ProgramValues shownProgram() const;
     void followTyping();

@@ -16,6 +16,7 @@
 #include "widgets/log_refused_save.h"
 
 #include <QDir>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -32,7 +33,7 @@ namespace {
 // fields stretch with the area's width.
 constexpr int designedPanelWidth = 772;
 constexpr int fieldWidth = 631;
-constexpr int panelHeight = 800;
+constexpr int panelHeight = 980;
 
 std::optional<QString> systemSaveDialog(QWidget *parent, const QString &folder, const QString &proposal)
 {
@@ -206,6 +207,46 @@ void Tfrm_createreport::buildScreedFields(QWidget *panel)
     ScreedNote->setGeometry(27, 756, fieldWidth, 36);
     ScreedNote->setWordWrap(true);
     m_stretching.append(ScreedNote);
+
+    auto *issuesHeading = new QLabel(QStringLiteral("Ausgegebene Protokolle"), panel);
+    issuesHeading->setFont(bold);
+    issuesHeading->move(27, 800);
+    issuesHeading->adjustSize();
+    IssuesList = new QLabel(panel);
+    IssuesList->setGeometry(27, 824, fieldWidth, 150);
+    IssuesList->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    IssuesList->setWordWrap(true);
+    IssuesList->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_stretching.append(IssuesList);
+}
+
+// The register's rows of the current log, newest last; a long list shows its last ones.
+void Tfrm_createreport::showIssues()
+{
+    constexpr int shown = 4;
+    const core::TableObject &issues = m_dm.dbIssues;
+    if (!m_dm.keepsakesUnavailable().isEmpty()) {
+        IssuesList->setText(QStringLiteral("Diese Datenbank kann keine Liste der ausgegebenen Protokolle führen: ")
+                            + m_dm.keepsakesUnavailable());
+        return;
+    }
+    if (!issues.isActive() || issues.isEmpty()) {
+        IssuesList->setText(QStringLiteral("Noch kein Protokoll ausgegeben."));
+        return;
+    }
+    const auto text = [&](int row, const QString &field) { return issues.textAt(row, issues.requiredFieldIndex(field)); };
+    QStringList lines;
+    const int first = std::max(0, issues.recordCount() - shown);
+    if (first > 0)
+        lines << QStringLiteral("… und %1 frühere").arg(first);
+    for (int row = first; row < issues.recordCount(); ++row) {
+        lines << QStringLiteral("%1, Ausgabe %2 vom %3 %4, %5 Seiten, %6: %7")
+                     .arg(text(row, core::fields::issue_kind), text(row, core::fields::issue_number),
+                          text(row, core::fields::issue_date), text(row, core::fields::issue_time),
+                          text(row, core::fields::page_count), text(row, core::fields::created_by),
+                          text(row, core::fields::file_name));
+    }
+    IssuesList->setText(lines.join(QLatin1Char('\n')));
 }
 
 void Tfrm_createreport::stretchFields(int panelWidth)
@@ -223,12 +264,51 @@ void Tfrm_createreport::showEvent(QShowEvent *event)
 
 void Tfrm_createreport::keyPressEvent(QKeyEvent *event)
 {
-    // Esc does not close the dialog: only its buttons and its frame do.
+    // Esc that no field took for itself closes as the frame does, never as a
+    // silent rejection of the input.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        close();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void Tfrm_createreport::closeEvent(QCloseEvent *event)
+{
+    bool close = m_settled;
+    if (!close)
+        widgets::guarded([this, &close] { close = settleBeforeClosing(); });
+    if (close)
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+bool Tfrm_createreport::hasUnstoredInput()
+{
+    m_dm.dsHeader.takeOverText();
+    m_dm.dsScreed.takeOverText();
+    const auto pending = [](const core::TableObject &table) { return table.isEditing() && table.modified(); };
+    return pending(m_dm.dbHeader) || pending(m_dm.dbScreed);
+}
+
+bool Tfrm_createreport::settleBeforeClosing()
+{
+    if (!hasUnstoredInput())
+        return true;
+    switch (widgets::askYesNoCancel(this, QStringLiteral("Änderungen speichern?"))) {
+    case widgets::Answer::Yes:
+        storeAsProtocol();
+        return true;
+    case widgets::Answer::No:
+        m_dm.dbHeader.cancel();
+        m_dm.dbScreed.cancel();
+        return true;
+    case widgets::Answer::Cancel:
+        break;
+    }
+    return false;
 }
 
 void Tfrm_createreport::FormShow()
@@ -245,17 +325,27 @@ void Tfrm_createreport::FormShow()
     ScreedNote->setText(note);
     m_siteId = m_dm.dbHeader.value(core::fields::site_id);
     m_logName = core::logs::logIdentity(m_dm.dbHeader);
+    showIssues();
 }
 
 void Tfrm_createreport::Button1Click()
 {
+    if (!settleBeforeClosing())
+        return;
     m_dm.dbHeader.cancel();
-    if (m_dm.dbScreed.isEditing())
-        m_dm.dbScreed.cancel();
+    m_dm.dbScreed.cancel();
+    m_settled = true;
     close();
 }
 
 void Tfrm_createreport::Button2Click()
+{
+    storeAsProtocol();
+    m_settled = true;
+    close();
+}
+
+void Tfrm_createreport::storeAsProtocol()
 {
     core::TableObject &header = m_dm.dbHeader;
     // Esc in a field may have ended the edit; saving still marks the log as a protocol.
@@ -270,12 +360,11 @@ void Tfrm_createreport::Button2Click()
             header.post();
             break;
         } catch (const core::ChangedElsewhere &refused) {
-            if (!offerTypedValuesAgain(refused))
+            if (!offerTypedValuesAgain(refused, true))
                 return;
         }
     }
     header.refresh();
-    close();
 }
 
 // The save was refused because another program changed or deleted the log
@@ -283,10 +372,11 @@ void Tfrm_createreport::Button2Click()
 // its own is gone, or has left the list it was opened from, it closes. True
 // when the typed values are pending again, to be saved on top of what the
 // other program stored.
-bool Tfrm_createreport::offerTypedValuesAgain(const core::ChangedElsewhere &refused)
+bool Tfrm_createreport::offerTypedValuesAgain(const core::ChangedElsewhere &refused, bool asProtocol)
 {
     if (widgets::offerTypedValuesAgain(this, m_dm.dbHeader, refused, m_siteId, m_logName, {core::fields::log_status})) {
-        m_dm.dbHeader.setValue(core::fields::log_status, core::logs::Protocol);
+        if (asProtocol)
+            m_dm.dbHeader.setValue(core::fields::log_status, core::logs::Protocol);
         return true;
     }
     // Declined: the dialog stays on its log, as the other program stored it.
@@ -300,20 +390,15 @@ bool Tfrm_createreport::offerTypedValuesAgain(const core::ChangedElsewhere &refu
 
 void Tfrm_createreport::Button3Click()
 {
-    savePdf(QStringLiteral("Report - "), [this](const QString &path, const core::report::Progress &progress) {
-        core::protocol::ProtocolReport(m_dm, companyTexts).writePdf(path, progress);
-    });
+    savePdf(QStringLiteral("Report - "), core::protocol::ProtocolKind::Full);
 }
 
 void Tfrm_createreport::Button4Click()
 {
-    savePdf(QStringLiteral("Kurzprotokoll - "), [this](const QString &path, const core::report::Progress &progress) {
-        core::protocol::ShortProtocolReport(m_dm, companyTexts).writePdf(path, progress);
-    });
+    savePdf(QStringLiteral("Kurzprotokoll - "), core::protocol::ProtocolKind::Short);
 }
 
-void Tfrm_createreport::savePdf(
-    const QString &prefix, const std::function<void(const QString &path, const core::report::Progress &progress)> &write)
+void Tfrm_createreport::savePdf(const QString &prefix, core::protocol::ProtocolKind kind)
 {
     // The PDF shows the values as they stand in the fields, typed text included.
     m_dm.dsHeader.takeOverText();
@@ -324,6 +409,19 @@ void Tfrm_createreport::savePdf(
     const std::optional<QString> path = askFileName(this, folder, proposal);
     if (!path)
         return;
+    // What goes out is stored first; the status stays: only "Änderungen
+    // speichern" makes the log a protocol, and a refresh here could move the
+    // row out of the main window's tab while the dialog still works on it.
+    if (m_dm.dbScreed.isActive())
+        m_dm.dbScreed.settle();
+    while (m_dm.dbHeader.isEditing() && m_dm.dbHeader.modified()) {
+        try {
+            m_dm.dbHeader.post();
+        } catch (const core::ChangedElsewhere &refused) {
+            if (!offerTypedValuesAgain(refused, false))
+                return;
+        }
+    }
 
     QProgressDialog progress(QStringLiteral("Das Protokoll wird erstellt …"), QStringLiteral("Abbrechen"), 0, 0, this);
     progress.setWindowTitle(QStringLiteral("Protokoll als PDF speichern"));
@@ -331,13 +429,15 @@ void Tfrm_createreport::savePdf(
     progress.setMinimumDuration(500);
     progress.setAutoReset(false);
     try {
-        write(*path, [&progress](int done, int total) {
-            progress.setMaximum(total);
-            progress.setValue(done);
-            return !progress.wasCanceled();
-        });
+        core::protocol::issueProtocol(m_dm, kind, companyTexts, *path, QDateTime::currentDateTime(),
+                                      [&progress](int done, int total) {
+                                          progress.setMaximum(total);
+                                          progress.setValue(done);
+                                          return !progress.wasCanceled();
+                                      });
     } catch (const std::exception &e) {
         progress.close();
         showExportError(this, QStringLiteral("The following error(s) have occured:\n") + core::errorText(e));
     }
+    showIssues();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/report/pdf_writer.h"
+#include "core/protocol/protocol_issue.h"
 #include "core/protocol/protocol_layout.h"
 
 #include <QDialog>
@@ -26,7 +27,10 @@ class DBMemo;
 // Works on the data module's current LogHeader row, which the caller has put
 // into edit state, and on its screed details; "Änderungen speichern" ends the
 // edit by storing both (the log as a protocol), "Zurück" by dropping both.
-// Closing through the frame leaves them pending.
+// Writing a PDF stores both first, so that a protocol that goes out is what the
+// database keeps. Leaving with input that is not stored ("Zurück", Esc, the
+// frame) asks whether to store it; without such input the frame and Esc leave
+// the row as it stands.
 class Tfrm_createreport : public QDialog {
     Q_OBJECT
 public:
@@ -51,6 +55,7 @@ public:
     widgets::DBEdit *DBEdit9;  // cm_value
     widgets::DBEdit *DBEdit10; // cm_date
     QLabel *ScreedNote;        // why the screed details cannot be entered, when they cannot
+    QLabel *IssuesList;        // the protocols issued of the log: one line each, or why none are kept
 
     // The company texts printed on the cover: read from the Settings rows each
     // time the dialog is shown, kept for the whole program run.
@@ -65,6 +70,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -73,11 +79,18 @@ private:
     void Button2Click();
     void Button3Click();
     void Button4Click();
-    // Asks for the file, proposing prefix + site name + ".pdf", and writes the
-    // PDF there with a progress window; a failure is shown with its cause.
-    void savePdf(const QString &prefix,
-                 const std::function<void(const QString &path, const core::report::Progress &progress)> &write);
-    bool offerTypedValuesAgain(const core::ChangedElsewhere &refused);
+    // asProtocol: the typed values taken up again are to be saved as a protocol.
+    bool offerTypedValuesAgain(const core::ChangedElsewhere &refused, bool asProtocol);
+    // Asks for the file, proposing prefix + site name + ".pdf", and issues the
+    // protocol there with a progress window; a failure is shown with its cause.
+    void savePdf(const QString &prefix, core::protocol::ProtocolKind kind);
+    void showIssues();
+    // Typed input, in the fields or in the rows, that the database does not hold yet.
+    bool hasUnstoredInput();
+    // Stores the log and its screed details as "Änderungen speichern" does.
+    void storeAsProtocol();
+    // Asks what becomes of unstored input before the dialog closes; false: stay open.
+    bool settleBeforeClosing();
     void buildFields(QWidget *panel);
     void buildScreedFields(QWidget *panel);
     void stretchFields(int panelWidth);
@@ -87,4 +100,5 @@ private:
     // The log the dialog was opened on, as the messages name it.
     QVariant m_siteId;
     QString m_logName;
+    bool m_settled = false;   // the buttons have dealt with the input: closing asks nothing
 };

@@ -73,6 +73,24 @@ bool askYesNo(QWidget *parent, const QString &text)
     return box.exec() == QMessageBox::Yes;
 }
 
+Answer askYesNoCancel(QWidget *parent, const QString &text)
+{
+    if (boxHook())
+        return boxHook()(ShownBox{BoxIcon::Question, text}) ? Answer::Yes : Answer::No;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Aufzeichnung Heizung"), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 void showWarning(const QString &text)
 {
     showMessageBox(QApplication::activeWindow(), text, BoxIcon::Warning);

@@ -32,6 +32,12 @@ void showMessageBox(QWidget *parent, const QString &text, BoxIcon icon = BoxIcon
 // with "Nein" as default and for Esc, over parent. True when the user says "Ja".
 bool askYesNo(QWidget *parent, const QString &text);
 
+// The question before closing over unstored input: "Ja", "Nein" and
+// "Abbrechen", with "Abbrechen" as default and for Esc, so that a slip keeps
+// the input. Under the test hook, "Ja" or "Nein" as the hook answers.
+enum class Answer { Yes, No, Cancel };
+Answer askYesNoCancel(QWidget *parent, const QString &text);
+
 // A warning box over the active window for what the user must read while the
 // work goes on (a failed backup, a journal set aside); the test hook below
 // receives it as well.

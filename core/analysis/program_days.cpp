@@ -1,25 +1,34 @@
-// Finds the program by its name among the loaded Programs rows.
+// Finds the days of the log's program: its own copy, else the Programs row of its name.
 #include "core/analysis/program_days.h"
 
+#include "core/logs/log_program.h"
 #include "core/schema/field_names.h"
 #include "core/data/table_object.h"
 
 namespace core::analysis {
 
+namespace {
+
+std::optional<int> number(const QVariant &value)
+{
+    return value.isNull() ? std::nullopt : std::optional<int>(value.toInt());
+}
+
+} // namespace
+
 std::optional<int> programDays(const TableObject &programs, const QString &programName)
 {
-    const QString wanted = programName.trimmed();
-    if (wanted.isEmpty() || !programs.isActive())
+    const int row = programRowNamed(programs, programName);
+    if (row < 0)
         return std::nullopt;
-    const int name = programs.requiredFieldIndex(fields::program_name);
-    const int days = programs.requiredFieldIndex(fields::days);
-    for (int row = 0; row < programs.recordCount(); ++row) {
-        if (programs.valueAt(row, name).toString().trimmed().compare(wanted, Qt::CaseInsensitive) != 0)
-            continue;
-        const QVariant value = programs.valueAt(row, days);
-        return value.isNull() ? std::nullopt : std::optional<int>(value.toInt());
-    }
-    return std::nullopt;
+    return number(programs.valueAt(row, programs.requiredFieldIndex(fields::days)));
+}
+
+std::optional<int> logProgramDays(const TableObject &logProgram, const TableObject &programs, const QString &programName)
+{
+    if (logProgram.isActive() && !logProgram.isEmpty())
+        return number(logProgram.value(fields::days));
+    return programDays(programs, programName);
 }
 
 } // namespace core::analysis

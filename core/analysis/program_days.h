@@ -1,4 +1,4 @@
-// The days of the heat-up program that ran, read from the Programs table object.
+// The days of the heat-up program that ran: the log's own copy, else the Programs table object.
 #pragma once
 
 #include <QString>
@@ -14,5 +14,9 @@ namespace core::analysis {
 // (blanks around either name and the case do not count); none when no row has
 // that name or its days are empty. Does not move the cursor.
 std::optional<int> programDays(const TableObject &programs, const QString &programName);
+
+// The days of the log's own program copy (the current LogProgram row) when it
+// has one, even when they are empty; else programDays over today's Programs.
+std::optional<int> logProgramDays(const TableObject &logProgram, const TableObject &programs, const QString &programName);
 
 } // namespace core::analysis

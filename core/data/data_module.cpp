@@ -22,24 +22,33 @@ TDM::TDM(QObject *parent)
     , dbData(con, schema::logData(), m_regionalSettings)
     , dbPrograms(con, schema::programs(), m_regionalSettings)
     , dbScreed(con, schema::screedDetails(), m_regionalSettings)
+    , dbLogProgram(con, schema::logProgram(), m_regionalSettings)
+    , dbIssues(con, schema::protocolIssues(), m_regionalSettings, fields::issue_number)
     , dsPostavke(&dbPostavke)
     , dsHeader(&dbHeader)
     , dsData(&dbData)
     , dsPrograms(&dbPrograms)
     , dsScreed(&dbScreed)
+    , dsIssues(&dbIssues)
     , del_report(con, QStringLiteral("delete from LogData where site_id=:sid;"))
     , del_screed(con, QStringLiteral("delete from ScreedDetails where site_id=:sid;"))
+    , del_program(con, QStringLiteral("delete from LogProgram where site_id=:sid;"))
+    , del_original(con, QStringLiteral("delete from LogOriginal where site_id=:sid;"))
 {
     dbData.setMaster(&dbHeader, fields::site_id, fields::site_id);
     m_clock = [] { return QDateTime::currentDateTime(); };
     con.setBeforeWrite([this] { beforeWrite(); });
     dbScreed.setMaster(&dbHeader, fields::site_id, fields::site_id);
+    dbLogProgram.setMaster(&dbHeader, fields::site_id, fields::site_id);
+    dbIssues.setMaster(&dbHeader, fields::site_id, fields::site_id);
 }
 
 TDM::~TDM()
 {
     m_fileGuard.reset();
     // At the end a pending change is dropped, never written.
+    dbIssues.close();
+    dbLogProgram.close();
     dbScreed.close();
     dbPrograms.close();
     dbData.close();
@@ -85,6 +94,29 @@ void TDM::openDatabase(const QString &path, Access access)
     } catch (const Error &e) {
         dbScreed.close();
         m_screedUnavailable = e.text();
+    }
+    // The same for what keeps a log as evidence; without them the protocols
+    // fall back to today's Programs table and are not registered.
+    try {
+        openKeepsakes();
+    } catch (const Error &) {
+        // Kept in keepsakesUnavailable().
+    }
+}
+
+void TDM::openKeepsakes()
+{
+    m_keepsakesUnavailable.clear();
+    try {
+        for (const TableDef *table : {&schema::logProgram(), &schema::logOriginal(), &schema::protocolIssues()})
+            createTableWhenMissing(con, *table);
+        dbLogProgram.open();
+        dbIssues.open();
+    } catch (const Error &e) {
+        dbLogProgram.close();
+        dbIssues.close();
+        m_keepsakesUnavailable = e.text();
+        throw;
     }
 }
 
@@ -204,6 +236,12 @@ void TDM::deleteCurrentLog()
         if (dbScreed.isActive()) {
             del_screed.setParam(QStringLiteral("sid"), siteId);
             del_screed.execute();
+        }
+        if (keepsakesUnavailable().isEmpty()) {
+            for (SqlStatement *statement : {&del_program, &del_original}) {
+                statement->setParam(QStringLiteral("sid"), siteId);
+                statement->execute();
+            }
         }
         dbHeader.remove();
     });

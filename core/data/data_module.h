@@ -43,6 +43,13 @@ public:
     void openDatabase(const QString &path, Access access = Access::ReadWrite);
     // Why the screed details cannot be kept in this file; empty when they can.
     const QString &screedUnavailable() const { return m_screedUnavailable; }
+    // The same for the log's program copy, its original file and the register
+    // of issued protocols, which came after the screed details; opening makes
+    // their tables as it makes the screed details'.
+    const QString &keepsakesUnavailable() const { return m_keepsakesUnavailable; }
+    // Makes and opens their tables (again); throws core::Error with the cause,
+    // which keepsakesUnavailable() then holds.
+    void openKeepsakes();
 
     // What the user is to be told without the work stopping: a journal copied
     // aside at opening, a backup that failed, damage found by the full check
@@ -91,8 +98,9 @@ public:
     void storeInTransaction(const QString &failurePrefix, OnFailure onFailure, const std::function<void()> &work);
 
     // "Protokoll löschen": a backup (its failure told to the notice
-    // handler), then the current log's lines (del_report with its site_id)
-    // and its screed details, then its LogHeader row; all or nothing.
+    // handler), then the current log's lines (del_report with its site_id),
+    // its screed details, program copy and original file, then its LogHeader
+    // row; all or nothing. The register keeps the protocols issued of it.
     void deleteCurrentLog();
 
 private:
@@ -106,6 +114,7 @@ private:
     // The open file's care; none for a server's database.
     std::unique_ptr<LocalFileGuard> m_fileGuard;
     QString m_screedUnavailable;
+    QString m_keepsakesUnavailable;
 
 public:
     Connection con;
@@ -114,13 +123,18 @@ public:
     TableObject dbData;       // LogData, detail of dbHeader through site_id
     TableObject dbPrograms;   // Programs
     TableObject dbScreed;     // ScreedDetails, detail of dbHeader through site_id: none or one row
+    TableObject dbLogProgram; // LogProgram, detail of dbHeader through site_id: none or one row
+    TableObject dbIssues;     // ProtocolIssues, detail of dbHeader through site_id, by issue number
     DataSource dsPostavke;
     DataSource dsHeader;
     DataSource dsData;
     DataSource dsPrograms;
     DataSource dsScreed;
+    DataSource dsIssues;
     SqlStatement del_report;  // "delete from LogData where site_id=:sid;"
     SqlStatement del_screed;  // the same for ScreedDetails
+    SqlStatement del_program; // the same for LogProgram
+    SqlStatement del_original; // the same for LogOriginal
 };
 
 } // namespace core

@@ -22,12 +22,12 @@ void createTable(Connection &con, const TableDef &table)
 }
 
 // Every table of the schema with its indexes, then the delivered rows, in one
-// transaction. A new file has the screed details' table from the start, so
-// that opening it writes nothing; older files get it when they are opened.
+// transaction. A new file has the later tables from the start, so that
+// opening it writes nothing; older files get them when they are opened.
 void makeTables(Connection &con)
 {
     QList<const TableDef *> tables = schema::allTables();
-    tables.append(&schema::screedDetails());
+    tables.append(schema::laterTables());
     tables.append(&schema::copyRecord());
     con.beginTransaction();
     try {

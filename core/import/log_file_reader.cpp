@@ -3,11 +3,15 @@
 
 #include "core/common/error.h"
 #include "core/data/data_module.h"
+#include "core/logs/original_files.h"
 #include "core/import/log_parser.h"
+#include "core/import/original_file.h"
 #include "core/import/log_store.h"
 #include "core/import/log_text.h"
 #include "platform/file_reading.h"
 
+#include <QFileInfo>
+#include <future>
 #include <new>
 
 namespace core {
@@ -19,7 +23,8 @@ ParsedLog parseForImport(const TDM &dm, const QString &text)
     return parseLogText(text, dm.regionalSettings(), QDate::currentDate());
 }
 
-ImportOutcome storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileName, const std::function<void()> &beforeStore = {})
+ImportOutcome storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileName, const KeptOriginal *original,
+                           const std::function<void()> &beforeStore = {})
 {
     // A change that another dialog left pending is saved on its own, first,
     // whether or not the file is stored: a failure of the file never takes
@@ -48,8 +53,17 @@ ImportOutcome storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileNam
             storedMeanwhile = true;
             return;
         }
+        // The header with its program copy and original file, all or nothing:
+        // no log is ever stored without what it was imported with. Ending the
+        // transaction here makes the store drop it whole.
         try {
-            storeLog(dm, log);
+            storeLogHead(dm, log, original);
+        } catch (const Error &e) {
+            dm.con.rollback();
+            throw Error(notStored + e.text());
+        }
+        try {
+            storeLogLines(dm, log);
         } catch (const Error &e) {
             throw Error(notStored + e.text());
         }
@@ -63,7 +77,7 @@ ImportOutcome storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileNam
 
 ImportOutcome importLogText(TDM &dm, const QString &text, const QString &fileName)
 {
-    return storeFileLog(dm, parseForImport(dm, text), fileName);
+    return storeFileLog(dm, parseForImport(dm, text), fileName, nullptr);
 }
 
 ImportOutcome importLogFile(TDM &dm, const QString &path, const std::function<void()> &beforeStore)
@@ -73,12 +87,24 @@ ImportOutcome importLogFile(TDM &dm, const QString &path, const std::function<vo
         QString reason;
         if (!platform::readWholeFile(path, bytes, reason))
             throw Error(QStringLiteral("Die Datei „%1“ lässt sich nicht öffnen. %2").arg(path, reason));
-        QString text = decodeLogText(bytes);
+        // Packed while the text is decoded, on a second core where there is
+        // one, and done before the bytes go: they need not stay beside the rows.
+        std::future<KeptOriginal> packing = std::async(std::launch::async, [&bytes, name = QFileInfo(path).fileName()] {
+            return keepOriginal(name, bytes);
+        });
+        QString text;
+        try {
+            text = decodeLogText(bytes);
+        } catch (...) {
+            packing.wait();
+            throw;
+        }
+        const KeptOriginal original = packing.get();
         bytes.clear();
         const ParsedLog log = parseForImport(dm, text);
         // The rows hold what the text said: the text need not stay while they are stored.
         text.clear();
-        return storeFileLog(dm, log, path, beforeStore);
+        return storeFileLog(dm, log, path, &original, beforeStore);
     } catch (const std::bad_alloc &) {
         // The rows stored before stay stored, as after any other failure.
         throw Error(QStringLiteral("Nicht genug Arbeitsspeicher, um die Datei „%1“ zu lesen.").arg(path));

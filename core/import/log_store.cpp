@@ -3,10 +3,12 @@
 
 #include "core/common/record_id.h"
 #include "core/data/data_module.h"
-#include "core/schema/field_values.h"
+#include "core/logs/log_program.h"
 #include "core/logs/log_rules.h"
+#include "core/logs/original_files.h"
 #include "core/logs/stored_log_lines.h"
 #include "core/logs/stored_logs.h"
+#include "core/schema/field_values.h"
 
 namespace core {
 
@@ -121,11 +123,23 @@ bool isStored(TDM &dm, const ParsedLog &log)
     return logIsStored(dm.con, RowWriter(dm).identity(log));
 }
 
-void storeLog(TDM &dm, const ParsedLog &log)
+void storeLogHead(TDM &dm, const ParsedLog &log, const KeptOriginal *original)
+{
+    if (!log.header)
+        return;
+    RowWriter(dm).header(*log.header);
+    // A file that cannot keep them (opened before they existed and read-only)
+    // takes the log without its keepsakes, as it takes it without screed details.
+    if (!dm.keepsakesUnavailable().isEmpty())
+        return;
+    appendLogProgram(dm);
+    if (original)
+        storeOriginal(dm.con, dm.dbHeader.value(fields::site_id).toString(), *original);
+}
+
+void storeLogLines(TDM &dm, const ParsedLog &log)
 {
     RowWriter writer(dm);
-    if (log.header)
-        writer.header(*log.header);
     for (int i = 0; i < log.lines.size(); ++i)
         writer.line(log.lines.at(i));
     if (log.endDate)

@@ -6,6 +6,7 @@
 #include "core/data/data_module.h"
 #include "core/logs/copy_record.h"
 #include "core/logs/log_identity.h"
+#include "core/logs/original_files.h"
 #include "core/schema/field_names.h"
 
 #include <QSet>
@@ -74,15 +75,23 @@ public:
                                                                 header.valueAt(row, header.requiredFieldIndex(fields::site_id)).toString());
         };
         const bool withScreed = m_from.dbScreed.isActive();
+        // What keeps a log as evidence goes with it: its program copy, its
+        // original file and the register of its protocols.
+        const bool withKeepsakes = m_from.keepsakesUnavailable().isEmpty();
         sync(schema::logHeader().name, from, to, hashes(from, fromScreed), hashes(to, toScreed), m_report.logs, name,
              [&](int row) {
-                 // The lines and screed details follow the source's current log.
+                 // The lines, screed details and keepsakes follow the source's current log.
                  from.moveTo(row);
                  write(failure(from, row), [&] {
                      to.appendRecord(rowAt(from, row));
                      appendAll(m_from.dbData, m_to.dbData);
                      if (withScreed)
                          appendAll(m_from.dbScreed, m_to.dbScreed);
+                     if (withKeepsakes) {
+                         appendAll(m_from.dbLogProgram, m_to.dbLogProgram);
+                         appendAll(m_from.dbIssues, m_to.dbIssues);
+                         copyOriginal(m_from.con, m_to.con, from.valueAt(row, from.requiredFieldIndex(fields::site_id)).toString());
+                     }
                  });
              },
              [&](int row, int toRow) {
@@ -350,6 +359,12 @@ void copyDatabase(TDM &from, TDM &to, CopyReport &report)
         createTableWhenMissing(to.con, schema::screedDetails());
         to.dbScreed.open();
     }
+    // The same for what keeps a log as evidence: a source that has it gives
+    // it, and a target that cannot take it stops the copy with the cause.
+    if (!from.keepsakesUnavailable().isEmpty() && hasTable(from.con, schema::logProgram()))
+        from.openKeepsakes();
+    if (from.keepsakesUnavailable().isEmpty() && !to.keepsakesUnavailable().isEmpty())
+        to.openKeepsakes();
     // All rows of either side, whatever a window had filtered.
     for (TDM *dm : {&from, &to})
         dm->dbHeader.setFilterSQL(QString());

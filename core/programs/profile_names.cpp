@@ -45,4 +45,9 @@ std::optional<QString> keyName(const QString &line)
     return trimmed.left(equals).trimmed();
 }
 
+QString valueAsRead(const QString &value)
+{
+    return value.trimmed();
+}
+
 } // namespace core

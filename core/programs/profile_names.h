@@ -17,4 +17,8 @@ std::optional<QString> sectionName(const QString &line);
 // The key of a "key=value" line as the file spells it; comments (";") are no keys.
 std::optional<QString> keyName(const QString &line);
 
+// The value of a "key=value" line as a profile reader takes it: without the
+// blanks around it, which the unit's reader drops as well.
+QString valueAsRead(const QString &value);
+
 } // namespace core

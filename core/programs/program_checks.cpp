@@ -74,6 +74,22 @@ void checkSequence(const QString &sequence, QList<ProgramFinding> &findings)
     }
 }
 
+// The unit heats one temperature a day: a sequence of another length than the
+// days runs short or is cut, whichever the typo was.
+void checkDaysAgainstSequence(const ProgramValues &program, QList<ProgramFinding> &findings)
+{
+    if (!program.days || *program.days < kFewestDays || *program.days > kMostDays)
+        return;
+    const qsizetype values = sequenceItems(program.sequence).size();
+    if (values == 0 || values == *program.days)
+        return;
+    findings.append({ProgramFinding::Kind::DaysAndTemperaturesDiffer, 0,
+                     QStringLiteral("%1 %2, aber %3 Temperaturen: je Tag gehört eine Temperatur dazu.")
+                         .arg(*program.days)
+                         .arg(*program.days == 1 ? QStringLiteral("Tag") : QStringLiteral("Tage"))
+                         .arg(values)});
+}
+
 } // namespace
 
 QList<SequenceItem> sequenceItems(const QString &sequence)
@@ -101,6 +117,7 @@ QList<ProgramFinding> programFindings(const ProgramValues &program)
                              .arg(kMostDays)});
     }
     checkSequence(program.sequence, findings);
+    checkDaysAgainstSequence(program, findings);
     if (!program.endTemperature) {
         findings.append({ProgramFinding::Kind::NoEndTemperature, 0,
                          QStringLiteral("Die Temperatur nach Programmende fehlt.")});

@@ -32,6 +32,7 @@ struct ProgramFinding {
         NoSequence,
         NotWholeNumber,          // item: the sequence item (from 1)
         TemperatureOutOfRange,   // item: the sequence item (from 1)
+        DaysAndTemperaturesDiffer,
         NoDays,
         DaysOutOfRange,
         NoEndTemperature,

@@ -73,7 +73,7 @@ std::optional<Keys> findSection(QStringView text)
             continue;
         const QString folded = foldedName(*key);
         if (isProgramKey(folded) && !keys.contains(folded))
-            keys.insert(folded, line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed());
+            keys.insert(folded, valueAsRead(line.mid(line.indexOf(QLatin1Char('=')) + 1)));
     }
     if (!found)
         return std::nullopt;

@@ -3,17 +3,33 @@
 
 #include "core/common/record_id.h"
 #include "core/data/data_module.h"
+#include "core/programs/profile_names.h"
 #include "core/schema/field_names.h"
 
 namespace core {
 
+namespace {
+
+// A program as a program file gives it back: the text values without the
+// blanks around them, so that a stored program and its own export compare equal.
+ProgramValues asReadBack(ProgramValues program)
+{
+    program.name = valueAsRead(program.name);
+    program.sequence = valueAsRead(program.sequence);
+    return program;
+}
+
+} // namespace
+
 StoredMatch matchStored(const ProgramValues &program, const QList<ProgramValues> &stored)
 {
+    const ProgramValues read = asReadBack(program);
     bool sameName = false;
     for (const ProgramValues &other : stored) {
-        if (other == program)
+        const ProgramValues comparable = asReadBack(other);
+        if (comparable == read)
             return StoredMatch::Same;
-        sameName = sameName || other.name == program.name;
+        sameName = sameName || comparable.name == read.name;
     }
     return sameName ? StoredMatch::Differs : StoredMatch::New;
 }

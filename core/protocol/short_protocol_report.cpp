@@ -67,6 +67,21 @@ private:
     QVector<QVector<QVariant>> m_records;
 };
 
+// Under the site data: which issue the paper is and which device file it was
+// made from, so that a reader can hold it against the register and the file.
+void evidenceLines(Findings &out, const ProtocolEvidence &evidence)
+{
+    if (evidence.issue.isEmpty() && evidence.original.isEmpty())
+        return;
+    out.heading(QStringLiteral("Nachweis"));
+    if (!evidence.issue.isEmpty())
+        out.line(QStringLiteral("Ausgabe:"), evidence.issue);
+    if (!evidence.reprint.isEmpty())
+        out.line(QString(), evidence.reprint);
+    if (!evidence.original.isEmpty())
+        out.line(QStringLiteral("Originaldatei:"), evidence.original);
+}
+
 std::unique_ptr<RecordsSource> findings(const ShortProtocolSources &sources, const LogFigures &f, const RegionalSettings &rs)
 {
     Findings out;
@@ -76,6 +91,7 @@ std::unique_ptr<RecordsSource> findings(const ShortProtocolSources &sources, con
     out.line(QStringLiteral("Datum des Protokolls:"), header(fields::report_date));
     out.line(QStringLiteral("Seriennummer des Geräts:"), header(fields::boiler_serial));
     out.line(QStringLiteral("Erstellt durch:"), header(fields::created_by));
+    evidenceLines(out, sources.evidence);
 
     const auto screed = [&](const QString &field) { return fieldText(*sources.screed, field, rs); };
     const QString type = screed(fields::screed_type);
@@ -177,11 +193,13 @@ ShortProtocolReport::ShortProtocolReport(ShortProtocolSources sources, const Log
     layOut();
 }
 
-ShortProtocolReport::ShortProtocolReport(const TDM &dm, const CompanyTexts &company)
+ShortProtocolReport::ShortProtocolReport(const TDM &dm, const CompanyTexts &company, const std::optional<IssueNote> &issue)
     : ShortProtocolReport(
           ShortProtocolSources{std::make_unique<CurrentRowSource>(dm.dbHeader),
                                std::make_unique<CurrentRowSource>(dm.dbScreed),
-                               programDays(dm.dbPrograms, dm.dbHeader.isEmpty() ? QString() : dm.dbHeader.text(fields::program_name))},
+                               logProgramDays(dm.dbLogProgram, dm.dbPrograms,
+                                              dm.dbHeader.isEmpty() ? QString() : dm.dbHeader.text(fields::program_name)),
+                               protocolEvidence(dm, issue)},
           StoredLogLines(dm.dbData), company, dm.regionalSettings())
 {
 }

@@ -4,6 +4,7 @@
 #include "core/analysis/log_figures.h"
 #include "core/analysis/time_points.h"
 #include "core/report/charted_report.h"
+#include "core/protocol/protocol_evidence.h"
 #include "core/protocol/protocol_layout.h"
 
 namespace core {
@@ -16,7 +17,8 @@ namespace core::protocol {
 struct ShortProtocolSources {
     std::unique_ptr<report::ReportSource> header;   // one record with the LogHeader fields
     std::unique_ptr<report::ReportSource> screed;   // the ScreedDetails fields, no record when none are entered
-    std::optional<int> programDays;                 // of the program the log names, when the Programs table holds it
+    std::optional<int> programDays;                 // of the log's program as it was at the import
+    ProtocolEvidence evidence;                      // which issue, which device file: printed when given
 };
 
 class ShortProtocolReport : public report::ChartedReport {
@@ -26,8 +28,9 @@ public:
                         const RegionalSettings &rs);
     // The data module's current LogHeader row and its screed details, with the
     // values pending in an edit, the LogData rows it holds and the Programs
-    // rows; no table object is moved.
-    ShortProtocolReport(const TDM &dm, const CompanyTexts &company);
+    // rows; no table object is moved. The cover names the issue when one is
+    // given, and the log's original file.
+    ShortProtocolReport(const TDM &dm, const CompanyTexts &company, const std::optional<IssueNote> &issue = std::nullopt);
 
     const analysis::LogFigures &figures() const { return m_figures; }
     const analysis::TimePoints &chart() const { return m_chart; }

@@ -53,4 +53,18 @@ inline const QString laying_date = QStringLiteral("laying_date");
 inline const QString cm_value = QStringLiteral("cm_value");
 inline const QString cm_date = QStringLiteral("cm_date");
 
+// LogOriginal (site_id also here): the device file as it was imported
+inline const QString file_name = QStringLiteral("file_name");
+inline const QString file_size = QStringLiteral("file_size");
+inline const QString sha256 = QStringLiteral("sha256");
+inline const QString packed_content = QStringLiteral("packed_content");
+
+// ProtocolIssues (site_id, created_by, file_name and sha256 also here)
+inline const QString issue_id = QStringLiteral("issue_id");
+inline const QString issue_kind = QStringLiteral("issue_kind");
+inline const QString issue_number = QStringLiteral("issue_number");
+inline const QString issue_date = QStringLiteral("issue_date");
+inline const QString issue_time = QStringLiteral("issue_time");
+inline const QString page_count = QStringLiteral("page_count");
+
 } // namespace core::fields

@@ -127,6 +127,52 @@ const TableDef &copyRecord()
     return def;
 }
 
+const TableDef &logProgram()
+{
+    static const TableDef def{QStringLiteral("LogProgram"), fields::site_id, {
+        text(fields::site_id, 128),
+        text(fields::program_name, 128, "Programm"),
+        of(fields::days, FieldKind::Integer, "Tage"),
+        text(fields::sequence, 500, "Temperaturen"),
+        of(fields::end_temperature, FieldKind::Integer, "Temperatur nach Programmende"),
+    }, true, {}};
+    return def;
+}
+
+const TableDef &logOriginal()
+{
+    static const TableDef def{QStringLiteral("LogOriginal"), fields::site_id, {
+        text(fields::site_id, 128),
+        text(fields::file_name, 260, "Originaldatei"),
+        of(fields::file_size, FieldKind::Integer, "Bytes"),
+        text(fields::sha256, 64, "SHA-256"),
+        of(fields::packed_content, FieldKind::LongText),
+    }, true, {}};
+    return def;
+}
+
+const TableDef &protocolIssues()
+{
+    static const TableDef def{QStringLiteral("ProtocolIssues"), fields::issue_id, {
+        text(fields::issue_id, 128),
+        text(fields::site_id, 128),
+        text(fields::issue_kind, 20, "Art"),
+        of(fields::issue_number, FieldKind::Integer, "Ausgabe"),
+        of(fields::issue_date, FieldKind::Date, "Datum"),
+        of(fields::issue_time, FieldKind::Time, "Uhrzeit"),
+        text(fields::created_by, 150, "Erstellt durch"),
+        text(fields::file_name, 260, "Datei"),
+        of(fields::page_count, FieldKind::Integer, "Seiten"),
+        text(fields::sha256, 64, "SHA-256"),
+    }, true, {fields::site_id, fields::sha256}};
+    return def;
+}
+
+QList<const TableDef *> laterTables()
+{
+    return {&screedDetails(), &logProgram(), &logOriginal(), &protocolIssues()};
+}
+
 QList<const TableDef *> allTables()
 {
     return {&settings(), &logHeader(), &logData(), &programs()};

@@ -45,6 +45,21 @@ const TableDef &screedDetails();
 // values; and the one row without a peer that holds this database's own
 // identity. Not one of the delivered tables: copying creates it when missing.
 const TableDef &copyRecord();
+// The heat-up program as it was when the log was imported (LogProgram: name,
+// days, sequence, end temperature), one row per log keyed by its site_id, so
+// that a later change of the program never changes an old log's figures.
+const TableDef &logProgram();
+// The device file of a log byte for byte, zlib-compressed and stored as
+// base64 text (which both engines keep alike), with its name, size and
+// SHA-256 (LogOriginal), one row per log.
+const TableDef &logOriginal();
+// The register of issued protocols (ProtocolIssues): one row per PDF written,
+// with its log, kind, number, time, author, file name, pages and SHA-256.
+const TableDef &protocolIssues();
+
+// The tables that came after the delivered file, in the order they came: a
+// new database has them from the start, an older file gets them when opened.
+QList<const TableDef *> laterTables();
 
 // The keys of the company settings that the protocol's cover prints.
 inline const QString companyName = QStringLiteral("company.name");

@@ -45,7 +45,8 @@ private slots:
         QCOMPARE(dm.dbHeader.recordCount() + dm.dbPrograms.recordCount(), 0);
         QCOMPARE(testsupport::querySingle(path, "select group_concat(name, ',') from sqlite_master where type = 'index' "
                                                 "and name not like 'sqlite_%'"),
-                 QStringLiteral("LogHeader_site_id,LogData_site_id,Programs_program_id,CopyRecord_peer_id"));
+                 QStringLiteral("LogHeader_site_id,LogData_site_id,Programs_program_id,ProtocolIssues_site_id,ProtocolIssues_sha256,"
+                                "CopyRecord_peer_id"));
     }
 
     void existingFileIsNeverTouched()

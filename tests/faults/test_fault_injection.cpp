@@ -4,6 +4,8 @@
 #include "core/logs/copy_database.h"
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
+#include "core/logs/log_program.h"
+#include "core/logs/protocol_issues.h"
 #include "tests/common/fault_vfs.h"
 #include "tests/common/log_database_builder.h"
 #include "tests/common/test_support.h"
@@ -95,12 +97,21 @@ const QMap<QString, Operation> &operations()
              core::restoreDatabase(restoreSource(), database, QDateTime::currentDateTime(), core::BackupOrigin::Any);
          }},
         // The restore's source holds one log more than the file: that log, its
-        // lines and screed details come over in one transaction.
+        // lines, screed details, program copy, original file and issued protocols come over in one transaction.
         {"copy the logs of another database", [](TDM &dm, const QString &) {
              TDM from;
              from.openDatabase(restoreSource(), core::Access::ReadOnly);
              core::CopyReport report;
              core::copyDatabase(from, dm, report);
+         }},
+        // A log imported before logs kept their program takes it at its first print.
+        {"program copy at a log's first print", [](TDM &dm, const QString &) {
+             dm.dbHeader.next();
+             core::keepLogProgram(dm);
+         }},
+        {"register entry of an issued protocol", [](TDM &dm, const QString &) {
+             core::appendIssue(dm, core::NewIssue{core::shortProtocolKind, 1, QDateTime(QDate(2026, 12, 13), QTime(9, 30)),
+                                                  "Meier", "/tmp/h1.pdf", 3, QString(64, QLatin1Char('a'))});
          }},
         {"screed details save", [](TDM &dm, const QString &) {
              dm.dbHeader.next();
@@ -136,7 +147,13 @@ QString dumpTable(const QString &path, const char *table)
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table).toUtf8().constData(), -1, &stmt, nullptr);
+    // An issue's identifier is new at every run: the rest of its row tells it.
+    const QString columns = QLatin1String(table) == QLatin1String("ProtocolIssues")
+                                ? QStringLiteral("site_id, issue_kind, issue_number, issue_date, issue_time, created_by, file_name, "
+                                                 "page_count, sha256")
+                                : QStringLiteral("*");
+    sqlite3_prepare_v2(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columns, table).toUtf8().constData(), -1, &stmt,
+                       nullptr);
     QStringList rows;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         QStringList values;
@@ -155,7 +172,8 @@ QString dumpTable(const QString &path, const char *table)
 QStringList fileContent(const QString &path)
 {
     QStringList tables;
-    for (const char *table : {"Settings", "LogHeader", "LogData", "Programs", "ScreedDetails"})
+    for (const char *table : {"Settings", "LogHeader", "LogData", "Programs", "ScreedDetails", "LogProgram", "LogOriginal",
+                              "ProtocolIssues"})
         tables << dumpTable(path, table);
     return tables;
 }
@@ -218,7 +236,7 @@ QList<QVariantList> rowsOf(const TableObject &t)
 // The table objects hold what a fresh read of the file gives, with a current row that exists.
 QString differenceFromFile(TDM &dm, const QString &path)
 {
-    for (TableObject *t : {&dm.dbPostavke, &dm.dbHeader, &dm.dbData, &dm.dbPrograms, &dm.dbScreed}) {
+    for (TableObject *t : {&dm.dbPostavke, &dm.dbHeader, &dm.dbData, &dm.dbPrograms, &dm.dbScreed, &dm.dbLogProgram, &dm.dbIssues}) {
         if (t->isEditing())
             t->cancel();   // a failed post leaves its row pending, as it should
         const int current = t->currentIndex();
@@ -232,10 +250,28 @@ QString differenceFromFile(TDM &dm, const QString &path)
         return "the current log is not in the file";
     const QList<std::pair<TableObject *, TableObject *>> pairs{
         {&dm.dbPostavke, &fresh.dbPostavke}, {&dm.dbHeader, &fresh.dbHeader}, {&dm.dbData, &fresh.dbData},
-        {&dm.dbPrograms, &fresh.dbPrograms}, {&dm.dbScreed, &fresh.dbScreed}};
+        {&dm.dbPrograms, &fresh.dbPrograms}, {&dm.dbScreed, &fresh.dbScreed}, {&dm.dbLogProgram, &fresh.dbLogProgram},
+        {&dm.dbIssues, &fresh.dbIssues}};
     for (const auto &[mine, file] : pairs) {
         if (rowsOf(*mine) != rowsOf(*file))
             return mine->definition().name + " differs from the file";
+    }
+    return {};
+}
+
+// A log is stored with its program copy and its original file or not at all:
+// no stored log of the import lacks either, and neither is kept without its log.
+QString keepsakesBrokenPromise(const QString &path)
+{
+    const QStringList checks{
+        "SELECT count(*) FROM LogHeader h WHERE h.site_id NOT IN ('h1','h2','h3') AND"
+        " (NOT EXISTS (SELECT 1 FROM LogProgram p WHERE p.site_id = h.site_id)"
+        "  OR NOT EXISTS (SELECT 1 FROM LogOriginal o WHERE o.site_id = h.site_id))",
+        "SELECT count(*) FROM LogProgram p WHERE NOT EXISTS (SELECT 1 FROM LogHeader h WHERE h.site_id = p.site_id)",
+        "SELECT count(*) FROM LogOriginal o WHERE NOT EXISTS (SELECT 1 FROM LogHeader h WHERE h.site_id = o.site_id)"};
+    for (const QString &check : checks) {
+        if (testsupport::querySingle(path, check) != QLatin1String("0"))
+            return "half stored: " + check;
     }
     return {};
 }
@@ -321,7 +357,12 @@ private slots:
             .log("h4", "Delta", 0)
             .line("d5", "h4", {{"message", "e"}})
             .line("d6", "h4", {{"message", "f"}})
-            .row(core::schema::screedDetails(), {{"site_id", "h4"}, {"screed_type", "Anhydrit"}});
+            .row(core::schema::screedDetails(), {{"site_id", "h4"}, {"screed_type", "Anhydrit"}})
+            .row(core::schema::logProgram(), {{"site_id", "h4"}, {"program_name", "Eins"}, {"days", 1}})
+            .row(core::schema::logOriginal(), {{"site_id", "h4"}, {"file_name", "d.csv"}, {"file_size", 3},
+                                               {"sha256", QString(64, QLatin1Char('b'))}, {"packed_content", "AAAAAw=="}})
+            .row(core::schema::protocolIssues(), {{"issue_id", "i4"}, {"site_id", "h4"}, {"issue_kind", "Protokoll"},
+                                                  {"issue_number", 1}, {"sha256", QString(64, QLatin1Char('c'))}});
         good.write("SN1;24.05.2018;14:30;Estrich;Start\r\n24.05.2018;14:31;20C;18C\r\n24.05.2018;14:32;21C;19C\r\n"
                    "24.05.2018;14:33;22C;20C\r\n25.05.2018;08:00;Ende\r\n");
         good.close();
@@ -400,6 +441,8 @@ private slots:
                 QCOMPARE(content.at(3), before.at(3));
                 const QString broken = importBrokenPromise(testimport::logSummary(path), importedLogs);
                 QVERIFY2(broken.isEmpty(), qPrintable(broken + ": " + where));
+                const QString half = keepsakesBrokenPromise(path);
+                QVERIFY2(half.isEmpty(), qPrintable(half + ": " + where));
             } else {
                 QVERIFY2(content == before || content == after, qPrintable("stored half: " + where));
                 // A failure is never reported as success. (A compound operation

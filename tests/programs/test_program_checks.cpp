@@ -15,6 +15,7 @@ QString summary(const QList<core::ProgramFinding> &findings)
                                             {Kind::NoSequence, "no sequence"},
                                             {Kind::NotWholeNumber, "not whole"},
                                             {Kind::TemperatureOutOfRange, "temperature"},
+                                            {Kind::DaysAndTemperaturesDiffer, "count"},
                                             {Kind::NoDays, "no days"},
                                             {Kind::DaysOutOfRange, "days"},
                                             {Kind::NoEndTemperature, "no end"},
@@ -47,32 +48,36 @@ private slots:
         QTest::addColumn<QString>("sequence");
         QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plausible") << "Estrich A" << "5" << "20,25,30" << "20" << "";
+        QTest::newRow("plausible") << "Estrich A" << "3" << "20,25,30" << "20" << "";
         QTest::newRow("blanks around commas are fine") << "A" << "3" << " 20 , 25,\t30 " << "20" << "";
-        QTest::newRow("range edges") << "A" << "1" << "5,90" << "90" << "";
-        QTest::newRow("most days") << "A" << "365" << "5" << "5" << "";
+        QTest::newRow("range edges") << "A" << "2" << "5,90" << "90" << "";
+        QTest::newRow("most days") << "A" << "365" << QStringList(365, "5").join(',') << "5" << "";
         QTest::newRow("slip: two items run together") << "A" << "5" << "25,30,50,4035,25" << "25" << "temperature@4";
-        QTest::newRow("slip: a blank for a comma") << "A" << "5" << "25,25,30,35 25" << "25" << "not whole@4";
-        QTest::newRow("empty item") << "A" << "5" << "25,,30" << "25" << "not whole@2";
-        QTest::newRow("trailing comma") << "A" << "5" << "25,30," << "25" << "not whole@3";
-        QTest::newRow("decimal comma typed as point") << "A" << "5" << "25.5,30" << "25" << "not whole@1";
-        QTest::newRow("letters") << "A" << "5" << "25,3O" << "25" << "not whole@2";
-        QTest::newRow("hexadecimal is no temperature") << "A" << "5" << "0x1A,$1A" << "25" << "not whole@1 not whole@2";
-        QTest::newRow("lone sign") << "A" << "5" << "-,+" << "25" << "not whole@1 not whole@2";
-        QTest::newRow("signed numbers are whole") << "A" << "5" << "+20,-3" << "25" << "temperature@2";
-        QTest::newRow("below the range") << "A" << "5" << "4,5" << "25" << "temperature@1";
-        QTest::newRow("above the range") << "A" << "5" << "90,91" << "25" << "temperature@2";
-        QTest::newRow("beyond the integer range") << "A" << "5" << "99999999999" << "25" << "temperature@1";
-        QTest::newRow("other digits than 0 to 9") << "A" << "5" << QString::fromUtf8("٢٥") << "25" << "not whole@1";
+        QTest::newRow("slip: a blank for a comma") << "A" << "4" << "25,25,30,35 25" << "25" << "not whole@4";
+        QTest::newRow("empty item") << "A" << "3" << "25,,30" << "25" << "not whole@2";
+        QTest::newRow("trailing comma") << "A" << "3" << "25,30," << "25" << "not whole@3";
+        QTest::newRow("decimal comma typed as point") << "A" << "2" << "25.5,30" << "25" << "not whole@1";
+        QTest::newRow("letters") << "A" << "2" << "25,3O" << "25" << "not whole@2";
+        QTest::newRow("hexadecimal is no temperature") << "A" << "2" << "0x1A,$1A" << "25" << "not whole@1 not whole@2";
+        QTest::newRow("lone sign") << "A" << "2" << "-,+" << "25" << "not whole@1 not whole@2";
+        QTest::newRow("signed numbers are whole") << "A" << "2" << "+20,-3" << "25" << "temperature@2";
+        QTest::newRow("below the range") << "A" << "2" << "4,5" << "25" << "temperature@1";
+        QTest::newRow("above the range") << "A" << "2" << "90,91" << "25" << "temperature@2";
+        QTest::newRow("beyond the integer range") << "A" << "1" << "99999999999" << "25" << "temperature@1";
+        QTest::newRow("other digits than 0 to 9") << "A" << "1" << QString::fromUtf8("٢٥") << "25" << "not whole@1";
         QTest::newRow("empty name and sequence") << "" << "5" << "" << "25" << "no name no sequence";
         QTest::newRow("blank name and sequence") << "  " << "5" << "  " << "25" << "no name no sequence";
         QTest::newRow("as Neues Programm leaves it") << "Neues Aufheizprogramm" << "" << "" << "25" << "no days no sequence";
         QTest::newRow("no days") << "A" << "0" << "20" << "20" << "days";
         QTest::newRow("too many days") << "A" << "366" << "20" << "20" << "days";
         QTest::newRow("negative days") << "A" << "-3" << "20" << "20" << "days";
-        QTest::newRow("end temperature missing") << "A" << "5" << "20" << "" << "no end";
-        QTest::newRow("end temperature too high") << "A" << "5" << "20" << "250" << "end";
-        QTest::newRow("end temperature negative") << "A" << "5" << "20" << "-5" << "end";
+        QTest::newRow("end temperature missing") << "A" << "1" << "20" << "" << "no end";
+        QTest::newRow("end temperature too high") << "A" << "1" << "20" << "250" << "end";
+        QTest::newRow("end temperature negative") << "A" << "1" << "20" << "-5" << "end";
+        QTest::newRow("a value fewer than days") << "A" << "14" << "20,22,24,26,28,30,32,34,36,38,40,42,44" << "20" << "count";
+        QTest::newRow("a value more than days") << "A" << "2" << "20,25,30" << "20" << "count";
+        QTest::newRow("a slip is also counted") << "A" << "5" << "25,25,30,35 25" << "25" << "not whole@4 count";
+        QTest::newRow("days beyond the range: not counted again") << "A" << "400" << "20" << "20" << "days";
         QTest::newRow("everything at once, in field order")
             << "" << "400" << "20,x,95" << "1" << "no name days not whole@2 temperature@3 end";
     }
@@ -94,10 +99,17 @@ private slots:
     // The message names the item and what was typed, so that the user finds the slip.
     void messagesNameTheItem()
     {
-        const auto found = core::programFindings({QStringLiteral("A"), 5, QStringLiteral("25,35 25,50,4035"), 25});
+        const auto found = core::programFindings({QStringLiteral("A"), 4, QStringLiteral("25,35 25,50,4035"), 25});
         QCOMPARE(core::findingsText(found, QStringLiteral("- ")),
                  QStringLiteral("- Temperatur 2 „35 25“ ist keine ganze Zahl.\n"
                                 "- Temperatur 4 „4035“ liegt nicht zwischen 5 und 90 °C."));
+    }
+
+    // The count finding says both numbers, as the user reads them in the editor.
+    void countFindingNamesBoth()
+    {
+        const auto found = core::programFindings({QStringLiteral("A"), 14, QStringList(13, "20").join(','), 25});
+        QCOMPARE(core::findingsText(found), QStringLiteral("14 Tage, aber 13 Temperaturen: je Tag gehört eine Temperatur dazu."));
     }
 
     // A sequence full of slips still gives a question that fits on the screen.

@@ -1,5 +1,8 @@
 // Taking a stick's programs in: new, same and differing against the stored ones; all or none, also with a failing disk.
 #include "core/data/data_module.h"
+#include "core/schema/schema.h"
+#include "core/programs/program_file_export.h"
+#include "core/programs/program_file_reader.h"
 #include "core/programs/program_import.h"
 #include "tests/common/fault_vfs.h"
 #include "tests/common/log_database_builder.h"
@@ -79,6 +82,54 @@ private slots:
         const ProgramValues program{name, days ? std::optional<int>(days) : std::nullopt, sequence,
                                     end ? std::optional<int>(end) : std::nullopt};
         QCOMPARE(int(core::matchStored(program, stored)), expected);
+    }
+
+    // What the program writes reads back as the same programs: blanks around a
+    // text, empty texts and empty (null) values included; taking the file in stores nothing.
+    void writtenFileReadsBackSame_data()
+    {
+        QTest::addColumn<QVariant>("name");
+        QTest::addColumn<QVariant>("days");
+        QTest::addColumn<QVariant>("sequence");
+        QTest::addColumn<QVariant>("end");
+        const QVariant null;
+        QTest::newRow("plain") << QVariant("Zement") << QVariant(3) << QVariant("20,25,30") << QVariant(25);
+        QTest::newRow("blank before the name") << QVariant(" Zement") << QVariant(3) << QVariant("20,25,30") << QVariant(25);
+        QTest::newRow("blank after the name") << QVariant("Zement ") << QVariant(3) << QVariant("20,25,30") << QVariant(25);
+        QTest::newRow("tab around the name") << QVariant("\tZement\t") << QVariant(3) << QVariant("20,25,30") << QVariant(25);
+        QTest::newRow("blanks around the sequence") << QVariant("Zement") << QVariant(3) << QVariant(" 20,25,30 ") << QVariant(25);
+        QTest::newRow("blanks inside the sequence") << QVariant("Zement") << QVariant(3) << QVariant("20, 25 ,30") << QVariant(25);
+        QTest::newRow("blank name") << QVariant("  ") << QVariant(3) << QVariant("20,25,30") << QVariant(25);
+        QTest::newRow("empty name") << QVariant("") << QVariant(3) << QVariant("20,25,30") << QVariant(25);
+        QTest::newRow("null name") << null << QVariant(3) << QVariant("20,25,30") << QVariant(25);
+        QTest::newRow("empty sequence") << QVariant("Zement") << QVariant(3) << QVariant("") << QVariant(25);
+        QTest::newRow("null sequence and days") << QVariant("Zement") << null << null << QVariant(25);
+        QTest::newRow("all null") << null << null << null << null;
+    }
+
+    void writtenFileReadsBackSame()
+    {
+        QFETCH(QVariant, name);
+        QFETCH(QVariant, days);
+        QFETCH(QVariant, sequence);
+        QFETCH(QVariant, end);
+        QFile::remove(m_db);
+        m_db = testsupport::LogDatabaseBuilder(m_dir)
+                   .row(core::schema::programs(), {{"program_id", "p1"}, {"program_name", name}, {"days", days},
+                                                   {"sequence", sequence}, {"end_temperature", end}})
+                   .path();
+        const QString file = m_dir.filePath(QStringLiteral("TARVENIK.PRG"));
+        QFile::remove(file);
+        core::TDM dm;
+        dm.openDatabase(m_db);
+        core::exportPrograms(dm, file);
+        const QList<ProgramValues> read = core::readProgramFile(file);
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(core::storedMatchText(core::matchStored(read.first(), core::programsToKeep(dm.dbPrograms))),
+                 QStringLiteral("gleich"));
+        const QString before = storedPrograms(m_db);
+        QCOMPARE(core::takeInPrograms(dm, read), 0);
+        QCOMPARE(storedPrograms(m_db), before);
     }
 
     void takesInNewUnlockedRowsOnce()

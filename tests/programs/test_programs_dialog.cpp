@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -55,10 +56,10 @@ private:
     void fourPrograms()
     {
         testsupport::LogDatabaseBuilder(m_db)
-            .program("p1", "Eins", 3, "20,25", QVariant(), 20)
-            .program("p2", "Zwei", 4, "20,30", 1, 25)
-            .program("p3", "Drei", 5, "20", 0, 20)
-            .program("p4", "Vier", 6, "25", 1, 22);
+            .program("p1", "Eins", 3, "20,25,25", QVariant(), 20)
+            .program("p2", "Zwei", 4, "20,30,30,30", 1, 25)
+            .program("p3", "Drei", 5, "20,20,20,20,20", 0, 20)
+            .program("p4", "Vier", 6, "25,25,25,25,25,25", 1, 22);
         openDatabase();
     }
 
@@ -427,15 +428,17 @@ private slots:
         const QString blank = QStringLiteral("Temperatur 3 „35 25“ ist keine ganze Zahl.");
         QTest::newRow("run together, Nächstes, Nein") << "DBEdit3" << "25,30,50,4035,25" << "next" << false << runTogether;
         QTest::newRow("run together, Nächstes, Ja") << "DBEdit3" << "25,30,50,4035,25" << "next" << true << runTogether;
-        QTest::newRow("a blank for a comma, Vorheriges, Nein") << "DBEdit3" << "25,25,35 25" << "prior" << false << blank;
-        QTest::newRow("a blank for a comma, Zurück, Nein") << "DBEdit3" << "25,25,35 25" << "back" << false << blank;
-        QTest::newRow("a blank for a comma, Zurück, Ja") << "DBEdit3" << "25,25,35 25" << "back" << true << blank;
+        QTest::newRow("a blank for a comma, Vorheriges, Nein") << "DBEdit3" << "25,25,35 25,25,25" << "prior" << false << blank;
+        QTest::newRow("a blank for a comma, Zurück, Nein") << "DBEdit3" << "25,25,35 25,25,25" << "back" << false << blank;
+        QTest::newRow("a blank for a comma, Zurück, Ja") << "DBEdit3" << "25,25,35 25,25,25" << "back" << true << blank;
+        QTest::newRow("a value short, Nächstes, Nein") << "DBEdit3" << "25,25,30,30" << "next" << false
+                                                       << "5 Tage, aber 4 Temperaturen: je Tag gehört eine Temperatur dazu.";
         QTest::newRow("no days, close box, Nein") << "DBEdit2" << "0" << "close box" << false
                                                   << "Die Anzahl der Tage 0 liegt nicht zwischen 1 und 365.";
         QTest::newRow("end temperature, Neues Programm, Nein")
             << "DBEdit4" << "120" << "new" << false << "Die Temperatur nach Programmende 120 liegt nicht zwischen 5 und 90 °C.";
         QTest::newRow("empty name, Nächstes, Nein") << "DBEdit1" << "" << "next" << false << "Der Name fehlt.";
-        QTest::newRow("plausible values: no question") << "DBEdit3" << "20, 25 ,30" << "next" << false << "";
+        QTest::newRow("plausible values: no question") << "DBEdit3" << "20, 25 ,30,30,30" << "next" << false << "";
     }
 
     void questionBeforeSaving()
@@ -469,6 +472,14 @@ private slots:
                 QTRY_VERIFY(m_dialog.isNull());
             return;
         }
+        if (action == QLatin1String("back") || action == QLatin1String("close box")) {
+            // "Nein" on leaving drops the changes.
+            QTRY_VERIFY(m_dialog.isNull());
+            QCOMPARE(programs().state(), State::Browse);
+            QCOMPARE(query(QStringLiteral("SELECT program_name||days||sequence||end_temperature FROM Programs WHERE program_id='p3'")),
+                     before);
+            return;
+        }
         // "Nein" is a save that did not happen: the row and the typing stay, nothing follows.
         QVERIFY(!m_dialog.isNull() && m_dialog->isVisible());
         QCOMPARE(programs().state(), State::Edit);
@@ -477,6 +488,65 @@ private slots:
         QCOMPARE(control->text(), typed);
         QCOMPARE(query(QStringLiteral("SELECT program_name||days||sequence||end_temperature FROM Programs WHERE program_id='p3'")),
                  before);
+    }
+
+    // After a "Nein" to the question, Esc in the edit still brings back the
+    // stored value, and the dialog can be left.
+    void escAfterNeinBringsBackTheStoredValue()
+    {
+        fourPrograms();
+        answerQuestions(false);
+        openDialog(2);
+        type(m_dialog->DBEdit1, QString());
+        click(QStringLiteral("next"));
+        QCOMPARE(takeBoxes().size(), 1);
+        QTest::keyClick(m_dialog->DBEdit1, Qt::Key_Escape);
+        QCOMPARE(m_dialog->DBEdit1->text(), QStringLiteral("Drei"));
+        click(QStringLiteral("back"));
+        QVERIFY(boxes().isEmpty());
+        QTRY_VERIFY(m_dialog.isNull());
+        QCOMPARE(query(QStringLiteral("SELECT program_name FROM Programs WHERE program_id='p3'")), QStringLiteral("Drei"));
+    }
+
+    // Leaving with changes that look wrong: "Ja" stores them, "Nein" drops
+    // them, "Abbrechen" stays with them; in the real box, by its buttons.
+    void leavingWithFindingsAsksThreeWays_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("answer");
+        for (const char *action : {"back", "close box"}) {
+            QTest::addRow("%s, Ja", action) << action << int(QMessageBox::Yes);
+            QTest::addRow("%s, Nein", action) << action << int(QMessageBox::No);
+            QTest::addRow("%s, Abbrechen", action) << action << int(QMessageBox::Cancel);
+        }
+    }
+
+    void leavingWithFindingsAsksThreeWays()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, answer);
+        fourPrograms();
+        openDialog(2);
+        showRealBoxes();
+        type(m_dialog->DBEdit1, QString());
+        QString asked;
+        testsupport::whenModal<QMessageBox>([&](QMessageBox *box) {
+            asked = box->text();
+            box->button(QMessageBox::StandardButton(answer))->click();
+        });
+        click(action);
+        QTRY_VERIFY(asked.startsWith(QStringLiteral("Das Programm „“ hat auffällige Werte:")));
+        const QString stored = query(QStringLiteral("SELECT COALESCE(program_name, 'null') FROM Programs WHERE program_id='p3'"));
+        if (answer == QMessageBox::Cancel) {
+            QVERIFY(!m_dialog.isNull() && m_dialog->isVisible());
+            QCOMPARE(m_dialog->DBEdit1->text(), QString());
+            QCOMPARE(stored, QStringLiteral("Drei"));
+            QCOMPARE(programs().state(), State::Edit);
+            return;
+        }
+        QTRY_VERIFY(m_dialog.isNull());
+        QCOMPARE(programs().state(), State::Browse);
+        QCOMPARE(stored, answer == QMessageBox::Yes ? QStringLiteral("null") : QStringLiteral("Drei"));
     }
 
     void questionBeforeExport_data()
@@ -498,7 +568,7 @@ private slots:
         QFETCH(bool, yes);
         QFETCH(QString, named);
         fourPrograms();
-        execSql(m_db, QStringLiteral("UPDATE Programs SET sequence='20,3 0' WHERE program_id='p2'"));
+        execSql(m_db, QStringLiteral("UPDATE Programs SET sequence='20,3 0,30,30' WHERE program_id='p2'"));
         m_dm->dbPrograms.refresh();
         answerQuestions(yes);
         openDialog(0);
@@ -513,8 +583,8 @@ private slots:
             QFile file(m_target);
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QByteArray written = file.readAll();
-            QVERIFY(written.contains("Temperatures2=20,3 0\r\n"));
-            QVERIFY(written.contains(typed.isEmpty() ? QByteArray("Temperatures1=20,25\r\n") : "Temperatures1=" + typed.toLatin1() + "\r\n"));
+            QVERIFY(written.contains("Temperatures2=20,3 0,30,30\r\n"));
+            QVERIFY(written.contains(typed.isEmpty() ? QByteArray("Temperatures1=20,25,25\r\n") : "Temperatures1=" + typed.toLatin1() + "\r\n"));
             QCOMPARE(programs().state(), State::Browse);
             return;
         }
@@ -524,15 +594,15 @@ private slots:
         QCOMPARE(programs().state(), typed.isEmpty() ? State::Browse : State::Edit);
         if (!typed.isEmpty())
             QCOMPARE(m_dialog->DBEdit3->text(), typed);
-        QCOMPARE(query(QStringLiteral("SELECT sequence FROM Programs WHERE program_id='p1'")), QStringLiteral("20,25"));
+        QCOMPARE(query(QStringLiteral("SELECT sequence FROM Programs WHERE program_id='p1'")), QStringLiteral("20,25,25"));
     }
 
     void pictureFollowsTheTyping()
     {
         fourPrograms();
         openDialog(0);
-        QCOMPARE(drawn(m_dialog->Chart), QStringLiteral("20,25 / 20"));
-        QCOMPARE(m_dialog->Label5->text().section(QStringLiteral(" ("), 0, 0), QStringLiteral("3 Tage, 2 Werte"));
+        QCOMPARE(drawn(m_dialog->Chart), QStringLiteral("20,25,25 / 20"));
+        QCOMPARE(m_dialog->Label5->text().section(QStringLiteral(" ("), 0, 0), QStringLiteral("3 Tage, 3 Werte"));
         QCOMPARE(m_dialog->Label6->text(), QString());
 
         const QList<std::pair<QString, QString>> typing{{"2", "2"}, {"20,", "20,- / 20"}, {"20,3", "20,3 / 20"},
@@ -543,15 +613,17 @@ private slots:
         }
         QCOMPARE(m_dialog->Label5->text().section(QStringLiteral(" ("), 0, 0), QStringLiteral("3 Tage, 3 Werte"));
         type(m_dialog->DBEdit2, QStringLiteral("1"));
+        QCOMPARE(m_dialog->Label6->text(), QStringLiteral("1 Tag, aber 3 Temperaturen: je Tag gehört eine Temperatur dazu."));
+        type(m_dialog->DBEdit3, QStringLiteral("20"));
         type(m_dialog->DBEdit4, QStringLiteral("95"));
-        QCOMPARE(drawn(m_dialog->Chart), QStringLiteral("20,35,25 / 95"));
-        QCOMPARE(m_dialog->Label5->text().section(QStringLiteral(" ("), 0, 0), QStringLiteral("1 Tag, 3 Werte"));
+        QCOMPARE(drawn(m_dialog->Chart), QStringLiteral("20 / 95"));
+        QCOMPARE(m_dialog->Label5->text().section(QStringLiteral(" ("), 0, 0), QStringLiteral("1 Tag, 1 Wert"));
         QCOMPARE(m_dialog->Label6->text(), QStringLiteral("Die Temperatur nach Programmende 95 liegt nicht zwischen 5 und 90 °C."));
 
         // Another program shown: the picture is its own.
         click(QStringLiteral("next"));
         QCOMPARE(programs().currentIndex(), 1);
-        QCOMPARE(drawn(m_dialog->Chart), QStringLiteral("20,30 / 25"));
+        QCOMPARE(drawn(m_dialog->Chart), QStringLiteral("20,30,30,30 / 25"));
         QCOMPARE(m_dialog->Label6->text(), QString());
         QVERIFY(!m_dialog->Chart->grab().isNull());
     }
@@ -621,8 +693,8 @@ private slots:
             QTest::mouseClick(overview->showButton, Qt::LeftButton);
         });
         click(QStringLiteral("overview"));
-        QCOMPARE(listed, (QStringList{"Eins|3|2||keine", "Zwei|4|2|ja|keine", "Drei|5|1||keine",
-                                      "Vier|0|1|ja|Die Anzahl der Tage 0 liegt nicht zwischen 1 und 365."}));
+        QCOMPARE(listed, (QStringList{"Eins|3|3||keine", "Zwei|4|4|ja|keine", "Drei|5|5||keine",
+                                      "Vier|0|6|ja|Die Anzahl der Tage 0 liegt nicht zwischen 1 und 365."}));
         QCOMPARE(programs().currentIndex(), 3);
         QCOMPARE(m_dialog->DBEdit1->text(), QStringLiteral("Vier"));
         QVERIFY(shownLocked());
@@ -634,7 +706,7 @@ private slots:
         fourPrograms();
         QFile file(m_target);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[ProgramMode]\r\nEntries=3\r\nLine1=Eins\r\nDuration1=3\r\nTemperatures1=20,25\r\nEndTemp1=20\r\n"
+        file.write("[ProgramMode]\r\nEntries=3\r\nLine1=Eins\r\nDuration1=3\r\nTemperatures1=20,25,25\r\nEndTemp1=20\r\n"
                    "Line2=Zwei\r\nDuration2=4\r\nTemperatures2=20,35\r\nEndTemp2=25\r\n"
                    "Line3=Anhydrit\r\nDuration3=7\r\nTemperatures3=20,25,30\r\nEndTemp3=20\r\n");
         file.close();

@@ -29,13 +29,13 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("no programs") << QStringList() << 0 << QStringList();
-        QTest::newRow("plausible") << QStringList{"Estrich A|5|20, 25,30|1|20"} << 0
-                                   << QStringList{"1\tEstrich A\t5\t3\tgesperrt\tok"};
+        QTest::newRow("plausible") << QStringList{"Estrich A|3|20, 25,30|1|20"} << 0
+                                   << QStringList{"1\tEstrich A\t3\t3\tgesperrt\tok"};
         QTest::newRow("the two slips")
-            << QStringList{"Estrich A|5|20,25,30||20", "B|4|25,30,50,4035,25|0|25", "C|3|25,25,35 25||"}
+            << QStringList{"Estrich A|3|20,25,30||20", "B|5|25,30,50,4035,25|0|25", "C|3|25,25,35 25||"}
             << 1
-            << QStringList{"1\tEstrich A\t5\t3\tfrei\tok",
-                           "2\tB\t4\t5\tfrei\tTemperatur 4 „4035“ liegt nicht zwischen 5 und 90 °C.",
+            << QStringList{"1\tEstrich A\t3\t3\tfrei\tok",
+                           "2\tB\t5\t5\tfrei\tTemperatur 4 „4035“ liegt nicht zwischen 5 und 90 °C.",
                            "3\tC\t3\t3\tfrei\tTemperatur 3 „35 25“ ist keine ganze Zahl. Die Temperatur nach Programmende fehlt."};
     }
 
@@ -59,7 +59,7 @@ private slots:
 
     void exportWarnsButWrites()
     {
-        testsupport::LogDatabaseBuilder(m_db).program("p1", "B", 4, "25,4035", 0, 25);
+        testsupport::LogDatabaseBuilder(m_db).program("p1", "B", 2, "25,4035", 0, 25);
         const QString target = m_dir.filePath(QStringLiteral("TARVENIK.PRG"));
         const testsupport::ToolRun run =
             runTarvlog({QStringLiteral("export-programs"), QStringLiteral("--to"), target, QStringLiteral("--db"), m_db});
@@ -70,15 +70,15 @@ private slots:
 
     void importProgramsFromAFile()
     {
-        testsupport::LogDatabaseBuilder(m_db).program("p1", "Eins", 3, "20,25", 1, 20);
+        testsupport::LogDatabaseBuilder(m_db).program("p1", "Eins", 3, "20,25,30", 1, 20);
         const QString file = m_dir.filePath(QStringLiteral("TARVENIK.PRG"));
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write("[ProgramMode]\r\nEntries=3\r\nLine1=Eins\r\nDuration1=3\r\nTemperatures1=20,25\r\nEndTemp1=20\r\n"
-                  "Line2=Eins\r\nDuration2=4\r\nTemperatures2=20,30\r\nEndTemp2=20\r\n"
-                  "Line3=Neu\r\nDuration3=2\r\nTemperatures3=20\r\nEndTemp3=20\r\n");
+        out.write("[ProgramMode]\r\nEntries=3\r\nLine1=Eins\r\nDuration1=3\r\nTemperatures1=20,25,30\r\nEndTemp1=20\r\n"
+                  "Line2=Eins\r\nDuration2=2\r\nTemperatures2=20,30\r\nEndTemp2=20\r\n"
+                  "Line3=Neu\r\nDuration3=1\r\nTemperatures3=20\r\nEndTemp3=20\r\n");
         out.close();
-        const QStringList listed{"1\tEins\t3\t2\tgleich\tok", "2\tEins\t4\t2\tabweichend\tok", "3\tNeu\t2\t1\tneu\tok"};
+        const QStringList listed{"1\tEins\t3\t3\tgleich\tok", "2\tEins\t2\t2\tabweichend\tok", "3\tNeu\t1\t1\tneu\tok"};
 
         const testsupport::ToolRun look = runTarvlog({QStringLiteral("import-programs"), file, QStringLiteral("--db"), m_db});
         QCOMPARE(look.code, 0);
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(take.code, 0);
         QCOMPARE(take.lines.last(), QStringLiteral("2 von 3 gewählten Programmen übernommen."));
         QCOMPARE(testsupport::queryColumn(m_db, QStringLiteral("SELECT program_name||days FROM Programs ORDER BY rowid")).join(QLatin1Char(',')),
-                 QStringLiteral("Eins3,Eins4,Neu2"));
+                 QStringLiteral("Eins3,Eins2,Neu1"));
 
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write("[ProgramMode]\r\nEntries=1000000\r\n");

@@ -29,7 +29,8 @@ void replaceText(QWidget *edit, const QString &text)
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
+    for (const QChar c : text)   // key by key, umlauts included
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 QByteArray readBytes(const QString &path)
@@ -61,6 +62,10 @@ private slots:
     void escTakesBackOneFieldOnly();
     void closeBoxLeavesTheRowInEditState_data();
     void closeBoxLeavesTheRowInEditState();
+    void leavingWithInputAsks_data();
+    void leavingWithInputAsks();
+    void pdfStoresWhatItPrints_data();
+    void pdfStoresWhatItPrints();
     void pdfCarriesUnsavedValues();
     void shortProtocolButton();
     void cancelledSaveDialogWritesNothing_data();
@@ -158,9 +163,8 @@ void TestCreateReportDialog::windowAndTabOrder()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }
-    // Enter in a field presses no button; Esc does not close the dialog.
+    // Enter in a field presses no button.
     QTest::keyClick(m_dialog->DBEdit2, Qt::Key_Return);
-    QTest::keyClick(m_dialog->Button3, Qt::Key_Escape);
     QVERIFY(m_dialog && m_dialog->isVisible());
     QCOMPARE(stored(QStringLiteral("log_status")), QStringLiteral("0"));
 }
@@ -206,10 +210,12 @@ void TestCreateReportDialog::saveMakesAProtocol()
 void TestCreateReportDialog::backDropsChanges()
 {
     open();
+    answerQuestions(false);
     replaceText(m_dialog->DBEdit1, QStringLiteral("Baustelle Neu"));
     m_dialog->DBMemo1->setFocus();
     QCOMPARE(m_dm->dbHeader.text(QStringLiteral("site_name")), QStringLiteral("Baustelle Neu"));
     QTest::mouseClick(m_dialog->Button1, Qt::LeftButton);
+    QCOMPARE(takeBoxes(), QStringList{QStringLiteral("question: Änderungen speichern?")});
     QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Browse);
     QCOMPARE(m_dm->dbHeader.text(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
     QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
@@ -230,6 +236,7 @@ void TestCreateReportDialog::screedDetails()
 {
     QFETCH(bool, save);
     open();
+    answerQuestions(false);
     QVERIFY(m_dialog->DBEdit6->isEnabled());
     QCOMPARE(m_dialog->ScreedNote->text(), QString());
     replaceText(m_dialog->DBEdit6, QStringLiteral("Zementestrich"));
@@ -286,22 +293,72 @@ void TestCreateReportDialog::closeBoxLeavesTheRowInEditState_data()
     QTest::newRow("closed while typing in the field") << false;
 }
 
+// Without input the frame closes the dialog and leaves the row as it stands.
 void TestCreateReportDialog::closeBoxLeavesTheRowInEditState()
 {
     QFETCH(bool, leftFirst);
     open();
-    replaceText(m_dialog->DBEdit1, QStringLiteral("Baustelle Neu"));
+    m_dialog->DBEdit1->setFocus();
     if (leftFirst)
         m_dialog->DBEdit2->setFocus();
     m_dialog->close();
     QTRY_VERIFY(!m_dialog);
+    QVERIFY(boxes().isEmpty());
     QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Edit);
-    QCOMPARE(m_dm->dbHeader.text(QStringLiteral("site_name")), QStringLiteral("Baustelle Neu"));
     QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
     QCOMPARE(stored(QStringLiteral("log_status")), QStringLiteral("0"));
-    // The next move, as a click on another log, stores what was typed.
-    m_dm->dbHeader.refresh();
-    QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Neu"));
+}
+
+// Leaving with typed input that is not stored asks "Änderungen speichern?":
+// "Ja" stores it as "Änderungen speichern" does, "Nein" drops it, "Abbrechen"
+// stays in the dialog with the input; in the real box, by its buttons.
+void TestCreateReportDialog::leavingWithInputAsks_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("answer");
+    for (const char *way : {"Zurück", "Esc", "frame"}) {
+        QTest::addRow("%s, Ja", way) << way << int(QMessageBox::Yes);
+        QTest::addRow("%s, Nein", way) << way << int(QMessageBox::No);
+        QTest::addRow("%s, Abbrechen", way) << way << int(QMessageBox::Cancel);
+    }
+}
+
+void TestCreateReportDialog::leavingWithInputAsks()
+{
+    QFETCH(QString, way);
+    QFETCH(int, answer);
+    open();
+    showRealBoxes();
+    replaceText(m_dialog->DBEdit1, QStringLiteral("BV Müller"));
+    replaceText(m_dialog->DBEdit6, QStringLiteral("Zementestrich"));
+    QString asked;
+    testsupport::whenModal<QMessageBox>([&](QMessageBox *box) {
+        asked = box->text();
+        QVERIFY(box->button(QMessageBox::StandardButton(answer)));
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Cancel));
+        box->button(QMessageBox::StandardButton(answer))->click();
+    });
+    if (way == QLatin1String("Zurück"))
+        QTest::mouseClick(m_dialog->Button1, Qt::LeftButton);
+    else if (way == QLatin1String("Esc"))
+        QTest::keyClick(m_dialog->DBEdit1, Qt::Key_Escape);
+    else
+        m_dialog->close();
+    QTRY_COMPARE(asked, QStringLiteral("Änderungen speichern?"));
+    if (answer == QMessageBox::Cancel) {
+        QVERIFY(m_dialog && m_dialog->isVisible());
+        QCOMPARE(m_dialog->DBEdit1->text(), QStringLiteral("BV Müller"));
+        QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
+        // Stay, then store by the button: nothing was lost.
+        QTest::mouseClick(m_dialog->Button2, Qt::LeftButton);
+    }
+    QTRY_VERIFY(!m_dialog);
+    const bool stores = answer != QMessageBox::No;
+    QCOMPARE(stored(QStringLiteral("site_name")), stores ? QStringLiteral("BV Müller") : QStringLiteral("Baustelle Alt"));
+    QCOMPARE(stored(QStringLiteral("log_status")), stores ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(testsupport::querySingle(m_path, QStringLiteral("select count(*) from ScreedDetails")), stores ? "1" : "0");
+    QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Browse);
+    QCOMPARE(m_dm->dbHeader.text(QStringLiteral("site_name")), stores ? QStringLiteral("BV Müller") : QStringLiteral("Baustelle Alt"));
 }
 
 void TestCreateReportDialog::pdfCarriesUnsavedValues()
@@ -327,16 +384,49 @@ void TestCreateReportDialog::pdfCarriesUnsavedValues()
     QVERIFY2(cover.contains(QStringLiteral("Heizdienst Muster GmbH")), qPrintable(cover));
     QVERIFY(poppler::pageText(target, 2).contains(QStringLiteral("Programmstart")));
 
-    // The export neither stores nor drops the edit; the dialog stays open.
+    // The export stored what it printed; the dialog stays open.
     QVERIFY(m_dialog && m_dialog->isVisible());
-    QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Edit);
-    QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
+    QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Ungespeichert"));
     QCOMPARE(m_dm->dbPostavke.recordCount(), 4);
+}
 
-    // Going back afterwards: the stored log differs from the PDF.
+// What a PDF, full or short, shows is stored before it is written, screed
+// details included; the status stays, and "Zurück" then has nothing to drop.
+void TestCreateReportDialog::pdfStoresWhatItPrints_data()
+{
+    QTest::addColumn<bool>("shortProtocol");
+    QTest::newRow("full protocol") << false;
+    QTest::newRow("short protocol") << true;
+}
+
+void TestCreateReportDialog::pdfStoresWhatItPrints()
+{
+    QFETCH(bool, shortProtocol);
+    open();
+    const QString target = m_dir->filePath(QStringLiteral("protocol.pdf"));
+    QString askedFolder;
+    QString askedName;
+    answerSaveQuestion(target, askedFolder, askedName);
+    replaceText(m_dialog->DBEdit1, QStringLiteral("BV Müller"));
+    replaceText(m_dialog->DBEdit6, QStringLiteral("Zementestrich"));
+    QTest::mouseClick(shortProtocol ? m_dialog->Button4 : m_dialog->Button3, Qt::LeftButton);
+    QVERIFY(errors().isEmpty());
+    QVERIFY(QFile::exists(target));
+    QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("BV Müller"));
+    QCOMPARE(testsupport::querySingle(m_path, QStringLiteral("select screed_type from ScreedDetails")),
+             QStringLiteral("Zementestrich"));
+    QCOMPARE(stored(QStringLiteral("log_status")), QStringLiteral("0"));
+    // The editor lists the issue it just wrote.
+    const QString listed = m_dialog->IssuesList->text();
+    QVERIFY2(listed.startsWith((shortProtocol ? QStringLiteral("Kurzprotokoll") : QStringLiteral("Protokoll"))
+                               + QStringLiteral(", Ausgabe 1 vom ")),
+             qPrintable(listed));
+    QVERIFY2(listed.contains(QDir::toNativeSeparators(target)), qPrintable(listed));
     QTest::mouseClick(m_dialog->Button1, Qt::LeftButton);
-    QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
-    QCOMPARE(stored(QStringLiteral("created_by")), QStringLiteral("Alt"));
+    QTRY_VERIFY(!m_dialog);
+    QVERIFY(boxes().isEmpty());
+    QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("BV Müller"));
+    QCOMPARE(stored(QStringLiteral("log_status")), QStringLiteral("0"));
 }
 
 void TestCreateReportDialog::proposedNameHoldsNoPathSeparator()
@@ -382,8 +472,7 @@ void TestCreateReportDialog::shortProtocolButton()
     QVERIFY2(days.contains(QStringLiteral("Tagesübersicht")) && days.contains(QStringLiteral("24.05.2018")), qPrintable(days));
     QVERIFY(poppler::pageText(target, 3).contains(QStringLiteral("Seite: 3 von 3")));
     QVERIFY(m_dialog && m_dialog->isVisible());
-    QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Edit);
-    QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
+    QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Ungespeichert"));
 }
 
 void TestCreateReportDialog::cancelledSaveDialogWritesNothing_data()

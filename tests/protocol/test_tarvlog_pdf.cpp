@@ -49,7 +49,8 @@ void TestTarvlogPdf::protocolOfAStoredLog()
     if (written.err.contains(QStringLiteral("braucht eine QGuiApplication")))
         QSKIP("this tarvlog is built without the GUI side of Qt");
     QVERIFY2(written.code == 0, qPrintable(written.err));
-    QCOMPARE(written.out, QStringLiteral("4 Seiten mit 36 Zeilen in „%1“ geschrieben.").arg(target));
+    QVERIFY2(written.lines.value(0) == QStringLiteral("4 Seiten mit 36 Zeilen in „%1“ geschrieben.").arg(target), qPrintable(written.out));
+    QVERIFY2(written.lines.value(1).startsWith(QStringLiteral("Ausgabe 1, SHA-256 ")), qPrintable(written.out));
     const QString cover = pageText(target, 1);
     QVERIFY2(cover.contains(QStringLiteral("Heizdienst Muster GmbH")), qPrintable(cover));
     QVERIFY2(cover.contains(QStringLiteral("Baustelle Eins")), qPrintable(cover));
@@ -87,7 +88,8 @@ void TestTarvlogPdf::shortProtocolOfAStoredLog()
     if (written.err.contains(QStringLiteral("braucht eine QGuiApplication")))
         QSKIP("this tarvlog is built without the GUI side of Qt");
     QVERIFY2(written.code == 0, qPrintable(written.err));
-    QCOMPARE(written.out, QStringLiteral("3 Seiten mit 4 Zeilen in „%1“ geschrieben.").arg(target));
+    QVERIFY2(written.lines.value(0) == QStringLiteral("3 Seiten mit 4 Zeilen in „%1“ geschrieben.").arg(target), qPrintable(written.out));
+    QVERIFY2(written.lines.value(1).startsWith(QStringLiteral("Ausgabe 1, SHA-256 ")), qPrintable(written.out));
     QVERIFY(pageText(target, 1).contains(QStringLiteral("Lauf: 1 Std. 0 Min.")));
     const QString days = pageText(target, 2).simplified();
     QVERIFY2(days.contains(QStringLiteral("Tagesübersicht")), qPrintable(days));

@@ -3,9 +3,8 @@
 
 #include "core/common/error.h"
 #include "core/data/data_module.h"
-
+#include "core/protocol/protocol_issue.h"
 #include "core/protocol/protocol_report.h"
-#include "core/protocol/short_protocol_report.h"
 
 #include <QGuiApplication>
 
@@ -27,20 +26,17 @@ int pdfCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const QString &siteId = args.at(0);
     const QString &target = args.at(1);
     core::TDM dm;
-    tarvlog::openDatabase(dm, database, err, core::Access::ReadOnly);
+    // Written: the register of issued protocols, and a log's first print keeps its program.
+    tarvlog::openDatabase(dm, database, err, core::Access::ReadWrite);
     tarvlog::locateLog(dm, siteId);
     const core::protocol::CompanyTexts company = core::protocol::readCompanyTexts(dm.dbPostavke);
-    int pages = 0;
-    if (shortProtocol) {
-        const core::protocol::ShortProtocolReport report(dm, company);
-        report.writePdf(target);
-        pages = report.layout().sheetCount();
-    } else {
-        const core::protocol::ProtocolReport report(dm, company);
-        report.writePdf(target);
-        pages = report.layout().sheetCount();
-    }
-    out << QStringLiteral("%1 Seiten mit %2 Zeilen in „%3“ geschrieben.").arg(pages).arg(dm.dbData.recordCount()).arg(target) << '\n';
+    const std::optional<core::protocol::IssuedProtocol> issued = core::protocol::issueProtocol(
+        dm, shortProtocol ? core::protocol::ProtocolKind::Short : core::protocol::ProtocolKind::Full, company, target,
+        QDateTime::currentDateTime());
+    out << QStringLiteral("%1 Seiten mit %2 Zeilen in „%3“ geschrieben.").arg(issued->pageCount).arg(dm.dbData.recordCount()).arg(target)
+        << '\n';
+    if (issued->number > 0)
+        out << QStringLiteral("Ausgabe %1, SHA-256 %2").arg(issued->number).arg(issued->sha256) << '\n';
     return 0;
 }
 

@@ -108,7 +108,7 @@ int showLog(const QStringList &arguments, QTextStream &out, QTextStream &err)
     tarvlog::locateLog(dm, siteId);
     // dbData follows the current log through the master link.
     if (summary)
-        printSummary(logFigures(core::StoredLogLines(dm.dbData)), programDays(dm.dbPrograms, dm.dbHeader.text(core::fields::program_name)),
+        printSummary(logFigures(core::StoredLogLines(dm.dbData)), logProgramDays(dm.dbLogProgram, dm.dbPrograms, dm.dbHeader.text(core::fields::program_name)),
                      dm.regionalSettings(), out);
     else
         printLines(dm.dbData, out);

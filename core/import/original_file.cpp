@@ -1,0 +1,53 @@
+// Packing with zlib's fastest level: a log file packs to a fraction of its size in a fraction of its import's time.
+#include "core/import/original_file.h"
+
+#include "core/common/error.h"
+#include "core/common/output_target.h"
+#include "core/common/sha256.h"
+#include "platform/replacement_file.h"
+
+#include <QDir>
+
+namespace core {
+
+namespace {
+
+constexpr int kPackLevel = 1;
+
+} // namespace
+
+KeptOriginal keepOriginal(const QString &fileName, const QByteArray &bytes)
+{
+    return KeptOriginal{fileName, bytes.size(), sha256Hex(bytes), qCompress(bytes, kPackLevel)};
+}
+
+QByteArray unpackOriginal(const KeptOriginal &kept)
+{
+    const QByteArray bytes = qUncompress(kept.packed);
+    if (bytes.size() != kept.size || sha256Hex(bytes) != kept.sha256)
+        throw Error(QStringLiteral("Die gespeicherte Originaldatei „%1“ ist beschädigt: sie stimmt nicht mit ihrer Prüfsumme überein.")
+                        .arg(kept.fileName));
+    return bytes;
+}
+
+KeptOriginal exportOriginal(const Connection &con, const QString &siteId, const QString &target)
+{
+    const auto refused = [&](const QString &reason) {
+        return Error(QStringLiteral("%1 wird nicht geschrieben. %2").arg(QDir::toNativeSeparators(target), reason));
+    };
+    const QString refusal = outputTargetRefusal(target);
+    if (!refusal.isEmpty())
+        throw refused(refusal);
+    std::optional<KeptOriginal> kept = storedOriginal(con, siteId);
+    if (!kept)
+        throw Error(QStringLiteral("Aufzeichnung %1: %2.").arg(siteId, originalNotKept));
+    const QByteArray bytes = unpackOriginal(*kept);
+    platform::ReplacementFile file(target);
+    QString reason;
+    if (!file.open(reason) || !file.write(bytes.constData(), bytes.size(), reason) || !file.commit(reason))
+        throw refused(reason);
+    kept->packed.clear();
+    return *kept;
+}
+
+} // namespace core
