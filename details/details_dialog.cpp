@@ -2,6 +2,7 @@
 #include "details/details_dialog.h"
 
 #include "core/analysis/log_figures.h"
+#include "core/analysis/figure_rules.h"
 #include "core/analysis/program_days.h"
 #include "core/chart/chart_points.h"
 #include "core/chart/chart_read_out.h"
@@ -128,7 +129,7 @@ void Tfrm_displayLog::fillFigures()
 {
     using namespace core::analysis;
     const QString program = m_dm.dbHeader.isEmpty() ? QString() : m_dm.dbHeader.text(core::fields::program_name);
-    Figures1->setFigures(logFigures(core::StoredLogLines(m_dm.dbData)), programDays(m_dm.dbPrograms, program), m_dm.regionalSettings());
+    Figures1->setFigures(logFigures(core::StoredLogLines(m_dm.dbData), figureRules(m_dm.dbPostavke)), programDays(m_dm.dbPrograms, program), m_dm.regionalSettings());
 }
 
 // A message chosen under "Auswertung": its row becomes the current row, which

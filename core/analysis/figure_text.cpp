@@ -77,11 +77,37 @@ QString periodText(const QDateTime &start, const QDateTime &end, const platform:
 QString deviationText(const OutsideStretch &stretch, const platform::RegionalSettings &rs)
 {
     QString text = periodText(stretch.start, stretch.end(), rs);
+    // A ramp's useful value is how near the boiler came: its highest value on the way up, its lowest on the way down.
+    if (stretch.notReached)
+        return text + QStringLiteral(", ") + notReachedText
+            + (stretch.below ? QStringLiteral(", höchster Kesselwert %1 °C").arg(stretch.boilerMax)
+                             : QStringLiteral(", tiefster Kesselwert %1 °C").arg(stretch.boilerMin));
     if (stretch.below)
         text += QStringLiteral(", tiefster Kesselwert %1 °C").arg(stretch.boilerMin);
     if (stretch.above)
         text += QStringLiteral(", höchster Kesselwert %1 °C").arg(stretch.boilerMax);
     return text;
+}
+
+QString rampText(const Ramp &ramp, const platform::RegionalSettings &rs)
+{
+    const QString step = ramp.fromTemp ? QStringLiteral("%1 → %2 °C").arg(*ramp.fromTemp).arg(ramp.toTemp)
+                                       : QStringLiteral("auf %1 °C").arg(ramp.toTemp);
+    return QStringLiteral("%1, %2: %3 %4")
+        .arg(dateTimeText(ramp.start, rs), step,
+             ramp.reached ? QStringLiteral("erreicht nach") : QStringLiteral("nicht erreicht in"), durationText(ramp.seconds));
+}
+
+QString rampsSumText(const LogFigures &figures)
+{
+    if (!figures.bandShare())
+        return {};
+    if (figures.ramps.count == 0)
+        return QStringLiteral("keine");
+    qint64 longest = 0;
+    for (const Ramp &ramp : figures.ramps.items)
+        longest = std::max(longest, ramp.seconds);
+    return QStringLiteral("%1, längster %2").arg(figures.ramps.count).arg(durationText(longest));
 }
 
 QString longestOutsideText(const LogFigures &figures, const platform::RegionalSettings &rs)
@@ -165,6 +191,7 @@ QList<FigureLine> temperatureLines(const LogFigures &figures, const platform::Re
                      .arg(percentText(*share, rs), durationText(figures.secondsInBand), durationText(figures.sampledSeconds))
                : QString()},
         {QStringLiteral("Längste Zeit außerhalb"), longestOutsideText(figures, rs)},
+        {rampsLabel, rampsSumText(figures)},
     };
 }
 

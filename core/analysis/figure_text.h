@@ -27,8 +27,18 @@ QString periodText(const QDateTime &start, const QDateTime &end, const platform:
 QString fromToText(const QDateTime &start, const QDateTime &end, const platform::RegionalSettings &rs);
 
 // A deviation: its period and the boiler's lowest value (colder than the
-// band) or highest value (warmer), or both.
+// band) or highest value (warmer), or both; a ramp over the limit says so
+// and gives the value nearest the band.
 QString deviationText(const OutsideStretch &stretch, const platform::RegionalSettings &rs);
+// What a ramp over the company's limit is called where it is listed among the deviations.
+inline const QString notReachedText = QStringLiteral("Solltemperatur nicht erreicht");
+// A ramp: "05.03.2024 06:00:00, 25 → 55 °C: erreicht nach 2 Std. 0 Min.", or
+// "nicht erreicht in" when the step or the run ended first; "auf 25 °C" at the run's start.
+QString rampText(const Ramp &ramp, const platform::RegionalSettings &rs);
+// The ramps' label and their number with the longest: "3, längster 2 Std. 0 Min.";
+// "keine"; empty without boiler temperatures.
+inline const QString rampsLabel = QStringLiteral("Übergänge nach Sollwertwechsel");
+QString rampsSumText(const LogFigures &figures);
 // The longest stretch outside the band: "2 Std. 0 Min. ab 05.03.2024 23:00:00";
 // "keine" when the boiler never left it; empty without boiler temperatures.
 QString longestOutsideText(const LogFigures &figures, const platform::RegionalSettings &rs);

@@ -10,7 +10,7 @@
 
 namespace core::analysis {
 
-LogFigures logFigures(const LogLines &rows)
+LogFigures logFigures(const LogLines &rows, const FigureRules &rules)
 {
     LogFigures figures;
     const int n = int(rows.size());
@@ -48,14 +48,15 @@ LogFigures logFigures(const LogLines &rows)
     figures.durationSeconds = latest->at - earliest->at;
 
     StepTally steps;
-    BandTally band;
+    BandTally band(rules);
     std::optional<Sample> current;
     for (const TimedRow &timed : timeline.rows) {
         const LogLine row = rows.at(timed.row);
         std::optional<Sample> sample;
         if (row.setTemp) {
             sample = Sample{*row.setTemp, row.boilerTemp};
-            steps.addSample(timed.at, *sample);
+            if (steps.addSample(timed.at, *sample))
+                band.startStep(timed.at, *sample);
             current = sample;
         }
         days.addRow(row.date, sample);

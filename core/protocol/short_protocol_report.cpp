@@ -2,6 +2,7 @@
 #include "core/protocol/short_protocol_report.h"
 
 #include "core/analysis/figure_text.h"
+#include "core/analysis/figure_rules.h"
 #include "core/analysis/program_days.h"
 #include "core/chart/chart_points.h"
 #include "core/common/conversions.h"
@@ -66,6 +67,16 @@ private:
     QVector<QVector<QVariant>> m_records;
 };
 
+// The planned ways into a new band, apart from the deviations, so that a
+// reader sees how long each took and none reads as a fault.
+void rampFindings(Findings &out, const LogFigures &f, const RegionalSettings &rs)
+{
+    if (f.ramps.count == 0)
+        return;
+    out.heading(rampsLabel);
+    out.list(f.ramps, [&](const Ramp &ramp) { return rampText(ramp, rs); });
+}
+
 std::unique_ptr<RecordsSource> findings(const ShortProtocolSources &sources, const LogFigures &f, const RegionalSettings &rs)
 {
     Findings out;
@@ -115,6 +126,8 @@ std::unique_ptr<RecordsSource> findings(const ShortProtocolSources &sources, con
     out.heading(QStringLiteral("Abweichungen (ab %1 außerhalb ±%2 °C)").arg(durationText(minDeviationSeconds)).arg(bandDegrees));
     out.line(QStringLiteral("Abweichungen:"), deviationCountText(f));
     out.list(f.deviations, [&](const OutsideStretch &stretch) { return deviationText(stretch, rs); });
+
+    rampFindings(out, f, rs);
     return out.source();
 }
 
@@ -167,7 +180,7 @@ report::LineChart timeChart(const analysis::TimePoints &points, const RegionalSe
 
 ShortProtocolReport::ShortProtocolReport(ShortProtocolSources sources, const LogLines &rows,
                                          const CompanyTexts &company, const RegionalSettings &rs)
-    : ChartedReport(shortProtocolLayout(company), rs), m_figures(logFigures(rows)), m_chart(analysis::timePoints(rows)),
+    : ChartedReport(shortProtocolLayout(company), rs), m_figures(logFigures(rows, sources.rules)), m_chart(analysis::timePoints(rows)),
       m_settings(rs)
 {
     addSource(findingsSource, findings(sources, m_figures, rs));
@@ -180,7 +193,8 @@ ShortProtocolReport::ShortProtocolReport(const TDM &dm, const CompanyTexts &comp
     : ShortProtocolReport(
           ShortProtocolSources{std::make_unique<report::CurrentRowSource>(dm.dbHeader),
                                std::make_unique<report::CurrentRowSource>(dm.dbScreed),
-                               programDays(dm.dbPrograms, dm.dbHeader.isEmpty() ? QString() : dm.dbHeader.text(fields::program_name))},
+                               programDays(dm.dbPrograms, dm.dbHeader.isEmpty() ? QString() : dm.dbHeader.text(fields::program_name)),
+                               figureRules(dm.dbPostavke)},
           StoredLogLines(dm.dbData), company, dm.regionalSettings())
 {
 }

@@ -17,6 +17,7 @@ struct ShortProtocolSources {
     std::unique_ptr<report::ReportSource> header;   // one record with the LogHeader fields
     std::unique_ptr<report::ReportSource> screed;   // the ScreedDetails fields, no record when none are entered
     std::optional<int> programDays;                 // of the program the log names, when the Programs table holds it
+    analysis::FigureRules rules;                    // the company's
 };
 
 class ShortProtocolReport : public report::ChartedReport {

@@ -242,8 +242,9 @@ private slots:
                            "Meldungen während des Laufs: 1 (ohne Start- und Endmeldung)", "Solltemperatur: 20–30 °C",
                            "Kesseltemperatur: min 18 °C, Mittel 22,0 °C, max 29 °C",
                            "Kessel im Band ±3 °C: 85,7 % der erfassten Zeit (3 Std. 0 Min. von 3 Std. 30 Min.)",
-                           "Längste Zeit außerhalb: 30 Min. ab 06.03.2024 00:00:00", "Unterbrechungen: keine",
-                           "Abweichungen: 1", "06.03.2024 00:00:00 – 00:30:00, 30 Min., tiefster Kesselwert 20 °C",
+                           "Längste Zeit außerhalb: keine", "Unterbrechungen: keine", "Abweichungen: keine",
+                           "Übergänge nach Sollwertwechsel: 1, längster 30 Min.",
+                           "06.03.2024 00:00:00, 20 → 25 °C: nicht erreicht in 30 Min.",
                            "Seite: 1 von 3"};
         QTest::newRow("a log without lines: the labels without values")
             << QStringList{}
