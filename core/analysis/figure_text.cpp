@@ -129,9 +129,18 @@ QString interruptionsSumText(const LogFigures &figures)
 {
     if (!figures.start.isValid())
         return {};
-    if (figures.interruptions.count == 0)
-        return QStringLiteral("keine");
-    return QStringLiteral("%1, zusammen %2").arg(figures.interruptions.count).arg(durationText(figures.interruptedSeconds));
+    const QString sum = figures.interruptions.count == 0
+        ? QStringLiteral("keine")
+        : QStringLiteral("%1, zusammen %2").arg(figures.interruptions.count).arg(durationText(figures.interruptedSeconds));
+    if (figures.usualInterval <= sparseIntervalSeconds)
+        return sum;
+    return QStringLiteral("%1; Pausen bis %2 nicht erkennbar")
+        .arg(sum, durationText(std::max(interruptionIntervals * figures.usualInterval, minInterruptionSeconds)));
+}
+
+QString usualIntervalText(const LogFigures &figures)
+{
+    return figures.usualInterval > 0 ? durationText(figures.usualInterval) : QString();
 }
 
 QString programAndRunText(const std::optional<int> &programDays, const LogFigures &figures)
@@ -188,7 +197,8 @@ QList<FigureLine> temperatureLines(const LogFigures &figures, const platform::Re
         {QStringLiteral("Kesseltemperatur"), boilerRangeText(figures.boiler, rs)},
         {QStringLiteral("Kessel im Band ±%1 °C").arg(bandDegrees),
          share ? QStringLiteral("%1 der erfassten Zeit (%2 von %3)")
-                     .arg(percentText(*share, rs), durationText(figures.secondsInBand), durationText(figures.sampledSeconds))
+                         .arg(percentText(*share, rs), durationText(figures.secondsInBand), durationText(figures.sampledSeconds))
+                     + (figures.usualInterval > sparseIntervalSeconds ? QStringLiteral("; ") + notRecordedText : QString())
                : QString()},
         {QStringLiteral("Längste Zeit außerhalb"), longestOutsideText(figures, rs)},
         {rampsLabel, rampsSumText(figures)},

@@ -44,8 +44,16 @@ QString rampsSumText(const LogFigures &figures);
 QString longestOutsideText(const LogFigures &figures, const platform::RegionalSettings &rs);
 // How many deviations the figures list, or "keine"; empty without boiler temperatures.
 QString deviationCountText(const LogFigures &figures);
-// "1, zusammen 4 Std. 36 Min." or "keine"; empty for a log without times.
+// A log read less often than this is sparse: what happened between two
+// readings is not known, and the figures say so.
+inline constexpr qint64 sparseIntervalSeconds = 1800;
+inline const QString notRecordedText = QStringLiteral("Werte zwischen den Messungen nicht aufgezeichnet");
+// "1, zusammen 4 Std. 36 Min." or "keine"; empty for a log without times. A
+// sparse log adds the pauses too short to be told from its readings:
+// "keine; Pausen bis 7 Std. 30 Min. nicht erkennbar".
 QString interruptionsSumText(const LogFigures &figures);
+// The usual interval: "2 Std. 30 Min."; empty without one.
+QString usualIntervalText(const LogFigures &figures);
 // "Programm: 14 Tage; Lauf: 3 Std. 20 Min."; without the program's days only the run.
 QString programAndRunText(const std::optional<int> &programDays, const LogFigures &figures);
 // A day's notes in the order a reader checks them: its interruptions
@@ -70,7 +78,8 @@ struct FigureLine {
     QString label;
     QString value;
 };
-// How the boiler followed the set temperature over the run: the set range,
+// How the boiler followed the set temperature over the run (a sparse log's
+// band time with notRecordedText beside it): the set range,
 // the boiler's range, its time in the band and its longest time outside it.
 // The command-line summary and the short protocol's cover both list these.
 QList<FigureLine> temperatureLines(const LogFigures &figures, const platform::RegionalSettings &rs);

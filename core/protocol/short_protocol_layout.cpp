@@ -51,15 +51,16 @@ PageTemplate cover(const CompanyTexts &company)
     page.pageFooter = band("CoverFooter", 6, {
         {"Memo23", 0, 1, 190, 5, 10, false, FrameTop, C, Top, false, true, pageNumbersText},
     });
+    // Every text of a finding wraps and the row grows with it, so that no value is cut.
     Band row{QStringLiteral("FindingRow"), mm(5), {
-        boundCell({"FindingHeading", 6, 0, 184, 5, 11, true, FrameNone, L, Mid, false, false, {}}, findingsSource,
+        boundCell({"FindingHeading", 6, 0, 184, 5, 11, true, FrameNone, L, Top, true, false, {}}, findingsSource,
                   findingField::heading),
-        boundCell({"FindingLabel", 6, 0, 62, 5, 10, false, FrameNone, L, Mid, false, false, {}}, findingsSource,
+        boundCell({"FindingLabel", 6, 0, 62, 5, 10, false, FrameNone, L, Top, true, false, {}}, findingsSource,
                   findingField::label),
-        boundCell({"FindingValue", 68, 0, 120, 5, 10, false, FrameNone, L, Mid, false, false, {}}, findingsSource,
+        boundCell({"FindingValue", 68, 0, 120, 5, 10, false, FrameNone, L, Top, true, false, {}}, findingsSource,
                   findingField::value),
     }};
-    row.objects.last().ellipsis = true;
+    row.stretches = true;
     page.masterData = row;
     page.masterSource = findingsSource;
     return page;

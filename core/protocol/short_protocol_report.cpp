@@ -37,6 +37,22 @@ QString fieldText(const ReportSource &source, const QString &field, const Region
     return report::displayText(source.fields().at(index), source.value(0, index), rs).trimmed();
 }
 
+// A finding's value as a page can hold it: control characters, which fonts
+// draw as boxes, become spaces, and a text longer than a page's worth ends in "…".
+QString printableText(const QString &text)
+{
+    constexpr qsizetype longest = 1000;
+    QString out = text.left(longest);
+    for (QChar &c : out) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = QLatin1Char(' ');
+    }
+    out = out.simplified();
+    if (text.size() > longest)
+        out += QChar(0x2026);
+    return out;
+}
+
 class Findings {
 public:
     void heading(const QString &text)
@@ -45,7 +61,7 @@ public:
             m_records.append({QString(), QString(), QString()});
         m_records.append({text, QString(), QString()});
     }
-    void line(const QString &label, const QString &value) { m_records.append({QString(), label, value}); }
+    void line(const QString &label, const QString &value) { m_records.append({QString(), label, printableText(value)}); }
     template <typename T, typename Text>
     void list(const Listed<T> &listed, const Text &text)
     {
@@ -66,6 +82,12 @@ public:
 private:
     QVector<QVector<QVariant>> m_records;
 };
+
+// How often the unit wrote, so that a reader can weigh the figures of a sparse log.
+void recordingFindings(Findings &out, const LogFigures &f)
+{
+    out.line(QStringLiteral("Übliches Intervall:"), usualIntervalText(f));
+}
 
 // The planned ways into a new band, apart from the deviations, so that a
 // reader sees how long each took and none reads as a fault.
@@ -114,6 +136,7 @@ std::unique_ptr<RecordsSource> findings(const ShortProtocolSources &sources, con
     out.line(QStringLiteral("Letzte Meldung:"), f.lastMessage);
     out.line(QStringLiteral("Meldungen während des Laufs:"),
              QStringLiteral("%1 (ohne Start- und Endmeldung)").arg(f.runMessageCount));
+    recordingFindings(out, f);
 
     out.heading(QStringLiteral("Temperaturen"));
     for (const FigureLine &figure : temperatureLines(f, rs))

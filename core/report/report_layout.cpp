@@ -51,9 +51,18 @@ ReportLayout::ReportLayout(const ReportTemplate &layout, const ReportData &data,
         compiled.summary = compile(page.summary ? &*page.summary : nullptr, nullptr);
         compiled.pageFooter = compile(page.pageFooter ? &*page.pageFooter : nullptr, nullptr);
         compiled.pageObjects = compile(page.pageObjects);
+        const int records = compiled.master ? compiled.master->recordCount() : 0;
+        if (page.masterData && page.masterData->stretches) {
+            ExpansionContext row;
+            row.recordSource = compiled.master;
+            const double width = mm(page.paperMm.width() - 2 * page.marginMm);
+            for (int r = 0; r < records; ++r) {
+                row.record = r;
+                compiled.recordHeights.append(stretchedHeight(compiled.masterData, width, row));
+            }
+        }
         m_pages.append(compiled);
 
-        const int records = compiled.master ? compiled.master->recordCount() : 0;
         const double summary = page.summary ? page.summary->height : 0;
         if (!page.masterData || records == 0) {
             m_plan.append(PlannedSheet{p, true, 0, 0, bool(page.summary)});
@@ -62,17 +71,22 @@ ReportLayout::ReportLayout(const ReportTemplate &layout, const ReportData &data,
         const double printableHeight = mm(page.paperMm.height() - 2 * page.marginMm);
         const double limit = printableHeight - (page.pageFooter ? page.pageFooter->height : 0);
         const double header = page.pageHeader ? page.pageHeader->height : 0;
-        const double rowHeight = page.masterData->height;
         int first = 0;
         bool firstOfPage = true;
         double end = 0;   // where the last sheet's rows end
         while (first < records) {
             const double top = header + (firstOfPage && page.title ? page.title->height : 0);
             // A row taller than the space still gets a sheet of its own.
-            const int fit = rowHeight > 0 ? int(std::floor((limit - top + epsilon) / rowHeight)) : records;
-            const int count = std::min(std::max(fit, 1), records - first);
+            int count = 0;
+            end = top;
+            while (first + count < records) {
+                const double height = recordHeight(compiled, first + count);
+                if (count > 0 && end + height > limit + epsilon)
+                    break;
+                end += height;
+                ++count;
+            }
             m_plan.append(PlannedSheet{p, firstOfPage, first, count, false});
-            end = top + count * rowHeight;
             first += count;
             firstOfPage = false;
         }
@@ -150,7 +164,7 @@ Sheet ReportLayout::sheet(int index) const
         for (int r = plan.firstRecord; r < plan.firstRecord + plan.recordCount; ++r) {
             row.record = r;
             placeBand(sheet, compiled.masterData, QPointF(area.left(), y), area.width(), row);
-            y += compiled.masterData.band->height;
+            y += recordHeight(compiled, r);
         }
     }
     if (plan.summary && compiled.summary.band)
@@ -163,6 +177,21 @@ Sheet ReportLayout::sheet(int index) const
     for (const ChartObject &chart : page.charts)
         sheet.charts.append(PlacedChart{chart.name, chart.box.translated(area.topLeft())});
     return sheet;
+}
+
+double ReportLayout::recordHeight(const CompiledPage &page, int record) const
+{
+    return page.recordHeights.isEmpty() ? page.masterData.band->height : page.recordHeights.at(record);
+}
+
+double ReportLayout::stretchedHeight(const CompiledBand &band, double bandWidth, const ExpansionContext &context) const
+{
+    Sheet scratch;
+    placeBand(scratch, band, QPointF(0, 0), bandWidth, context);
+    double height = band.band->height;
+    for (const PlacedText &text : std::as_const(scratch.texts))
+        height = std::max(height, text.box.bottom());
+    return height;
 }
 
 void ReportLayout::placeBand(Sheet &sheet, const CompiledBand &band, const QPointF &origin, double bandWidth,

@@ -86,12 +86,16 @@ private:
     struct CompiledPage {
         CompiledBand title, pageHeader, masterData, summary, pageFooter, pageObjects;
         const ReportSource *master = nullptr;
+        QVector<double> recordHeights;   // of a stretching master band, one per record
     };
 
     CompiledBand compile(const Band *band, const ReportSource *master) const;
     CompiledBand compile(const QVector<TextObject> &objects) const;
     void placeBand(Sheet &sheet, const CompiledBand &band, const QPointF &origin, double bandWidth,
                    const ExpansionContext &context) const;
+    // The height a stretching band needs for the record in context.
+    double stretchedHeight(const CompiledBand &band, double bandWidth, const ExpansionContext &context) const;
+    double recordHeight(const CompiledPage &page, int record) const;
     PlacedText placeText(const CompiledObject &object, const QRectF &box, const ExpansionContext &context) const;
     QStringList fittedList(const CompiledObject &object, const QString &text, const ExpansionContext &context,
                            int maxLines, double width) const;

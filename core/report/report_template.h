@@ -60,6 +60,10 @@ struct Band {
     QString name;
     double height = 0;
     QVector<TextObject> objects;
+    // The band takes the height its growing objects need (never less than
+    // height), so that a master record's texts are printed whole and the
+    // records after it move down; otherwise it keeps its height.
+    bool stretches = false;
 };
 
 // One page of the layout. It gives one sheet, or as many as the records of the

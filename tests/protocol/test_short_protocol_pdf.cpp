@@ -70,6 +70,20 @@ QVector<QVariant> screedRecord(const QString &type, const QString &thickness, co
     return {QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"), type, thickness, laid, cm, cmDate};
 }
 
+// Whether the page holds the text whole: on one line, or wrapped over
+// consecutive lines (read back with a space between them).
+bool containsWrapped(const QStringList &lines, const QString &text)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString joined = lines.at(i);
+        for (qsizetype j = i + 1; joined.size() < text.size() && j < lines.size(); ++j)
+            joined += QLatin1Char(' ') + lines.at(j);
+        if (joined == text)
+            return true;
+    }
+    return false;
+}
+
 std::unique_ptr<core::protocol::ShortProtocolReport> shortReport(const QList<LogLine> &rows,
                                                                  const QVector<QVector<QVariant>> &screed = {},
                                                                  std::optional<int> programDays = std::nullopt,
@@ -241,11 +255,25 @@ private slots:
                            "Programm und Lauf: Lauf: 3 Std. 30 Min.", "Letzte Meldung: Programm beendet",
                            "Meldungen während des Laufs: 1 (ohne Start- und Endmeldung)", "Solltemperatur: 20–30 °C",
                            "Kesseltemperatur: min 18 °C, Mittel 22,0 °C, max 29 °C",
-                           "Kessel im Band ±3 °C: 85,7 % der erfassten Zeit (3 Std. 0 Min. von 3 Std. 30 Min.)",
-                           "Längste Zeit außerhalb: keine", "Unterbrechungen: keine", "Abweichungen: keine",
+                           "Kessel im Band ±3 °C: 85,7 % der erfassten Zeit (3 Std. 0 Min. von 3 Std. 30 Min.); "
+                           "Werte zwischen den Messungen nicht aufgezeichnet", "Übliches Intervall: 1 Std. 0 Min.",
+                           "Längste Zeit außerhalb: keine", "Unterbrechungen: keine; Pausen bis 3 Std. 0 Min. nicht erkennbar",
+                           "Abweichungen: keine",
                            "Übergänge nach Sollwertwechsel: 1, längster 30 Min.",
                            "06.03.2024 00:00:00, 20 → 25 °C: nicht erreicht in 30 Min.",
                            "Seite: 1 von 3"};
+        // One reading every 2½ hours for two days: the cover says how often
+        // the unit wrote and that nothing was recorded between the readings.
+        QTest::newRow("a sparse log") << [] {
+            QStringList log{"05.03.2024 08:00|||Programm gestartet"};
+            for (int i = 0; i <= 20; ++i)
+                log << QDateTime(QDate(2024, 3, 5), QTime(8, 0)).addSecs(9000 * i).toString("dd.MM.yyyy HH:mm") + "|40|40|";
+            log << "07.03.2024 10:00|||Programm beendet";
+            return log;
+        }() << QStringList{"Übliches Intervall: 2 Std. 30 Min.",
+                           "Unterbrechungen: keine; Pausen bis 7 Std. 30 Min. nicht erkennbar",
+                           "Kessel im Band ±3 °C: 100,0 % der erfassten Zeit (2 Tage 2 Std. von 2 Tage 2 Std.); "
+                           "Werte zwischen den Messungen nicht aufgezeichnet"};
         QTest::newRow("a log without lines: the labels without values")
             << QStringList{}
             << QStringList{"AUFHEIZPROTOKOLL", "Programm und Lauf:", "Solltemperatur:", "Kesseltemperatur:",
@@ -259,7 +287,7 @@ private slots:
         const QString path = write(rowsOf(log), QStringLiteral("cover.pdf"));
         const QStringList cover = pageLines(path, 1);
         for (const QString &line : expected)
-            QVERIFY2(cover.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + cover.join(QLatin1Char('\n'))));
+            QVERIFY2(containsWrapped(cover, line), qPrintable(line + QStringLiteral(" not in:\n") + cover.join(QLatin1Char('\n'))));
     }
 
     // The 14-day heat-up with a power cut and a burner fault, as the floor

@@ -61,7 +61,7 @@ void printSummary(const LogFigures &f, const std::optional<int> &programDays, co
     line(QStringLiteral("Programm und Lauf"), timed ? programAndRunText(programDays, f) : QString());
     line(QStringLiteral("Letzte Meldung"), f.lastMessage);
     line(QStringLiteral("Zeilen"), QString::number(f.lineCount));
-    line(QStringLiteral("Übliches Intervall"), f.usualInterval > 0 ? durationText(f.usualInterval) : QString());
+    line(QStringLiteral("Übliches Intervall"), usualIntervalText(f));
     line(QStringLiteral("Unterbrechungen"), interruptionsSumText(f));
     line(QStringLiteral("Meldungen mit Start und Ende"), QString::number(f.messageCount));
     line(QStringLiteral("Meldungen während des Laufs"), QString::number(f.runMessageCount));
