@@ -152,6 +152,23 @@ QString programAndRunText(const std::optional<int> &programDays, const LogFigure
         + run;
 }
 
+QString abortedRunText(const std::optional<int> &programDays, const LogFigures &figures)
+{
+    if (!figures.start.isValid())
+        return {};
+    const bool told = figures.lastMessage.contains(QStringLiteral("abbruch"), Qt::CaseInsensitive)
+        || figures.lastMessage.contains(QStringLiteral("abgebrochen"), Qt::CaseInsensitive);
+    // An hour's grace: the unit's end line and the program's last minute need not meet exactly.
+    const bool short_ = programDays && *programDays > 0
+        && figures.durationSeconds + 3600 < qint64(*programDays) * 86400;
+    if (!told && !short_)
+        return {};
+    QString text = QStringLiteral("Programm abgebrochen nach ") + durationText(figures.durationSeconds);
+    if (programDays && *programDays > 0)
+        text += QStringLiteral(" von %1 %2").arg(*programDays).arg(*programDays == 1 ? QStringLiteral("Tag") : QStringLiteral("Tagen"));
+    return text;
+}
+
 QStringList dayNotes(const DayFigures &day, const platform::RegionalSettings &rs)
 {
     QStringList notes;

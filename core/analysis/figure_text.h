@@ -56,6 +56,11 @@ QString interruptionsSumText(const LogFigures &figures);
 QString usualIntervalText(const LogFigures &figures);
 // "Programm: 14 Tage; Lauf: 3 Std. 20 Min."; without the program's days only the run.
 QString programAndRunText(const std::optional<int> &programDays, const LogFigures &figures);
+// A run that ended early: "Programm abgebrochen nach 19 Std. 20 Min. von 10
+// Tagen" when the run is more than an hour shorter than its program, or when
+// the end line tells of an abort ("Abbruch", "abgebrochen"; then without
+// "von …" when the program is not known). Empty for a whole run or a log without times.
+QString abortedRunText(const std::optional<int> &programDays, const LogFigures &figures);
 // A day's notes in the order a reader checks them: its interruptions
 // ("Unterbrechung " and the period), then its listed messages with their time.
 QStringList dayNotes(const DayFigures &day, const platform::RegionalSettings &rs);

@@ -83,6 +83,14 @@ private:
     QVector<QVector<QVariant>> m_records;
 };
 
+// A run that ended early, above everything else, so that no reader takes it for a whole heat-up.
+void abortFindings(Findings &out, const ShortProtocolSources &sources, const LogFigures &f)
+{
+    const QString aborted = abortedRunText(sources.programDays, f);
+    if (!aborted.isEmpty())
+        out.heading(aborted);
+}
+
 // How often the unit wrote, so that a reader can weigh the figures of a sparse log.
 void recordingFindings(Findings &out, const LogFigures &f)
 {
@@ -103,6 +111,7 @@ std::unique_ptr<RecordsSource> findings(const ShortProtocolSources &sources, con
 {
     Findings out;
     const auto header = [&](const QString &field) { return fieldText(*sources.header, field, rs); };
+    abortFindings(out, sources, f);
     out.heading(QStringLiteral("Angaben"));
     out.line(QStringLiteral("Referenz:"), header(fields::reference));
     out.line(QStringLiteral("Datum des Protokolls:"), header(fields::report_date));

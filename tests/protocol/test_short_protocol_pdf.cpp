@@ -290,6 +290,48 @@ private slots:
             QVERIFY2(containsWrapped(cover, line), qPrintable(line + QStringLiteral(" not in:\n") + cover.join(QLatin1Char('\n'))));
     }
 
+    // A run that ended early says so at the top of the cover: the end line
+    // tells of an abort, or the run is shorter than its program.
+    void abortedRun_data()
+    {
+        QTest::addColumn<int>("runMinutes");
+        QTest::addColumn<QString>("endMessage");
+        QTest::addColumn<int>("programDays");   // 0: the program is not known
+        QTest::addColumn<QString>("expected");  // the first finding; empty: no such line
+        QTest::newRow("shorter than its program") << 19 * 60 + 20 << "Programm beendet" << 10
+                                                  << "Programm abgebrochen nach 19 Std. 20 Min. von 10 Tagen";
+        QTest::newRow("the end line tells of an abort, the program unknown")
+            << 200 << "Abbruch durch Bediener" << 0 << "Programm abgebrochen nach 3 Std. 20 Min.";
+        QTest::newRow("a whole program") << 24 * 60 << "Programm beendet" << 1 << QString();
+    }
+
+    void abortedRun()
+    {
+        QFETCH(int, runMinutes);
+        QFETCH(QString, endMessage);
+        QFETCH(int, programDays);
+        QFETCH(QString, expected);
+        QList<LogLine> rows{LogLine{QDate(2024, 3, 5), QTime(8, 0), QStringLiteral("Programm gestartet"), {}, {}}};
+        const QDateTime start(QDate(2024, 3, 5), QTime(8, 0));
+        for (int minute = 0; minute <= runMinutes; minute += 10) {
+            const QDateTime at = start.addSecs(60 * minute);
+            rows << LogLine{at.date(), at.time(), {}, 40, 40};
+        }
+        const QDateTime end = start.addSecs(60 * runMinutes);
+        rows << LogLine{end.date(), end.time(), endMessage, {}, {}};
+        const QString path = write(rows, QStringLiteral("aborted.pdf"), {},
+                                   programDays > 0 ? std::optional<int>(programDays) : std::nullopt);
+        const QStringList cover = pageLines(path, 1);
+        const qsizetype first = cover.indexOf(QStringLiteral("Angaben"));
+        QVERIFY2(first > 0, qPrintable(cover.join('\n')));
+        if (expected.isEmpty()) {
+            QVERIFY2(!cover.join('\n').contains(QStringLiteral("abgebrochen")), qPrintable(cover.join('\n')));
+            return;
+        }
+        // Above the first section, whole.
+        QVERIFY2(cover.mid(0, first).contains(expected), qPrintable(cover.join('\n')));
+    }
+
     // The 14-day heat-up with a power cut and a burner fault, as the floor
     // layer reads it: the cover names the cut, the fault and the program; the
     // day of the cut says so and counts 19,4 hours; the signature fields close
