@@ -10,6 +10,7 @@
 #include "core/data/field_names.h"
 #include "core/data/log_rules.h"
 #include "core/data/stored_log_lines.h"
+#include "core/report/line_chart.h"
 #include "details/column_widths.h"
 #include "details/figures_view.h"
 #include "details/temperature_chart_view.h"
@@ -56,8 +57,8 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
     Chart1 = new details::TemperatureChartView(TabSheet2);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     // Added in legend order; the later series is drawn over the earlier one.
-    Series1 = Chart1->addLineSeries("Series1", core::setTempTitle(), Qt::blue);
-    Series2 = Chart1->addLineSeries("Series2", core::boilerTempTitle(), Qt::red);
+    Series1 = Chart1->addLineSeries("Series1", core::setTempTitle(), core::report::setTempColour);
+    Series2 = Chart1->addLineSeries("Series2", core::boilerTempTitle(), core::report::boilerTempColour);
     auto *chartLayout = new QVBoxLayout(TabSheet2);
     chartLayout->setContentsMargins(5, 5, 5, 5);
     chartLayout->addWidget(Chart1);

@@ -184,14 +184,18 @@ std::unique_ptr<RecordsSource> dayRecords(const LogFigures &f, const RegionalSet
         std::move(records));
 }
 
-// The details chart's colours; the set line drawn over the boiler line, so
-// that the boiler's swings around it never hide the program.
-report::LineChart timeChart(const analysis::TimePoints &points, const RegionalSettings &rs)
+// The set line drawn over the boiler line, so that the boiler's swings
+// around it never hide the program; the interruptions shaded, x counted
+// from the run's first time as the points are.
+report::LineChart timeChart(const analysis::TimePoints &points, const LogFigures &f, const RegionalSettings &rs)
 {
     report::LineChart chart;
-    chart.series = {report::ChartSeries{setTempTitle(), Qt::blue, points.setTemp, 1},
-                    report::ChartSeries{boilerTempTitle(), Qt::red, points.boilerTemp, 0}};
+    chart.series = {report::ChartSeries{setTempTitle(), report::setTempColour, points.setTemp, 1},
+                    report::ChartSeries{boilerTempTitle(), report::boilerTempColour, points.boilerTemp, 0}};
     chart.xHigh = points.span;
+    for (const Interruption &pause : f.interruptions.items)
+        chart.shaded.append({double(f.start.secsTo(pause.start)), double(f.start.secsTo(pause.end))});
+    chart.shadedTitle = QStringLiteral("Unterbrechung");
     for (const auto &[x, day] : points.midnights)
         chart.xLabels.append({x, dateToText(day, rs)});
     std::optional<ValueSpan> values;
@@ -233,7 +237,7 @@ ShortProtocolReport::ShortProtocolReport(const TDM &dm, const CompanyTexts &comp
 
 void ShortProtocolReport::paintChart(QPainter &painter, const QRectF &box) const
 {
-    report::paintLineChart(painter, box, timeChart(m_chart, m_settings));
+    report::paintLineChart(painter, box, timeChart(m_chart, m_figures, m_settings));
 }
 
 } // namespace core::protocol
