@@ -12,14 +12,17 @@
 #include "widgets/dialog_frame.h"
 #include "widgets/error_handler.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QUrl>
 
 core::protocol::CompanyTexts Tfrm_createreport::companyTexts;
 
@@ -51,6 +54,19 @@ void errorBox(QWidget *parent, const QString &text)
     widgets::showMessageBox(parent, text);
 }
 
+void offerToOpen(QWidget *parent, const QString &path)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Protokoll als PDF speichern"),
+                    QStringLiteral("Das Protokoll wurde gespeichert:\n%1").arg(QDir::toNativeSeparators(path)),
+                    QMessageBox::NoButton, parent);
+    QPushButton *open = box.addButton(QStringLiteral("Öffnen"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Ok);
+    box.setDefaultButton(open);
+    box.exec();
+    if (box.clickedButton() == open)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 // The panel reports its width changes so that the fields can stretch with it.
 class ResizeWatcher : public QObject {
 public:
@@ -75,7 +91,7 @@ private:
 } // namespace
 
 Tfrm_createreport::Tfrm_createreport(core::TDM &dm, QWidget *parent)
-    : QDialog(parent), askFileName(systemSaveDialog), showExportError(errorBox), m_dm(dm)
+    : QDialog(parent), askFileName(systemSaveDialog), showExportError(errorBox), reportSaved(offerToOpen), m_dm(dm)
 {
     widgets::setUpDialog(this, QStringLiteral("frm_createreport"), QStringLiteral("Protokoll erstellen"), QSize(794, 571));
 
@@ -268,19 +284,19 @@ void Tfrm_createreport::Button2Click()
 void Tfrm_createreport::Button3Click()
 {
     savePdf(QStringLiteral("Report - "), [this](const QString &path, const core::report::Progress &progress) {
-        core::protocol::ProtocolReport(m_dm, companyTexts).writePdf(path, progress);
+        return core::protocol::ProtocolReport(m_dm, companyTexts).writePdf(path, progress);
     });
 }
 
 void Tfrm_createreport::Button4Click()
 {
     savePdf(QStringLiteral("Kurzprotokoll - "), [this](const QString &path, const core::report::Progress &progress) {
-        core::protocol::ShortProtocolReport(m_dm, companyTexts).writePdf(path, progress);
+        return core::protocol::ShortProtocolReport(m_dm, companyTexts).writePdf(path, progress);
     });
 }
 
 void Tfrm_createreport::savePdf(
-    const QString &prefix, const std::function<void(const QString &path, const core::report::Progress &progress)> &write)
+    const QString &prefix, const std::function<bool(const QString &path, const core::report::Progress &progress)> &write)
 {
     // The PDF shows the values as they stand in the fields, typed text included.
     m_dm.dsHeader.takeOverText();
@@ -298,11 +314,14 @@ void Tfrm_createreport::savePdf(
     progress.setMinimumDuration(500);
     progress.setAutoReset(false);
     try {
-        write(*path, [&progress](int done, int total) {
+        const bool written = write(*path, [&progress](int done, int total) {
             progress.setMaximum(total);
             progress.setValue(done);
             return !progress.wasCanceled();
         });
+        progress.close();
+        if (written)
+            reportSaved(this, *path);
     } catch (const std::exception &e) {
         progress.close();
         showExportError(this, QStringLiteral("The following error(s) have occured:\n") + core::errorText(e));

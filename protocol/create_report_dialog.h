@@ -60,6 +60,9 @@ public:
     std::function<std::optional<QString>(QWidget *parent, const QString &folder, const QString &proposal)> askFileName;
     // Shows a failure of preparing or writing the PDF.
     std::function<void(QWidget *parent, const QString &text)> showExportError;
+    // Tells where a written PDF went and offers to open it: a message box
+    // with "Öffnen" (the system's PDF viewer) and "OK", unless a test puts its own here.
+    std::function<void(QWidget *parent, const QString &path)> reportSaved;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -73,8 +76,9 @@ private:
     void Button4Click();
     // Asks for the file, proposing prefix + site name + ".pdf", and writes the
     // PDF there with a progress window; a failure is shown with its cause.
+    // A written file is offered through reportSaved; a stopped one is not.
     void savePdf(const QString &prefix,
-                 const std::function<void(const QString &path, const core::report::Progress &progress)> &write);
+                 const std::function<bool(const QString &path, const core::report::Progress &progress)> &write);
     void buildFields(QWidget *panel);
     void buildScreedFields(QWidget *panel);
     void stretchFields(int panelWidth);

@@ -140,7 +140,7 @@ PageTemplate days()
 
 ReportTemplate shortProtocolLayout(const CompanyTexts &company)
 {
-    return ReportTemplate{{cover(company), days(), protocolChartPage()}};
+    return ReportTemplate{{cover(company), days(), protocolChartPage()}, documentTitleText};
 }
 
 } // namespace core::protocol

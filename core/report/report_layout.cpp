@@ -101,6 +101,11 @@ ReportLayout::ReportLayout(const ReportTemplate &layout, const ReportData &data,
 
 ReportLayout::~ReportLayout() = default;
 
+QString ReportLayout::documentTitle() const
+{
+    return ExpandedText(m_layout.documentTitle, m_data).expand(ExpansionContext{}, m_settings).simplified();
+}
+
 ReportLayout::CompiledBand ReportLayout::compile(const Band *band, const ReportSource *master) const
 {
     CompiledBand compiled;

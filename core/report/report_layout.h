@@ -61,6 +61,8 @@ public:
     ~ReportLayout();
 
     int sheetCount() const { return int(m_plan.size()); }
+    // The template's document title, expanded (without page numbers).
+    QString documentTitle() const;
     Sheet sheet(int index) const;
 
     const TextFitter &fitter() const { return m_fitter; }

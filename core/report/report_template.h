@@ -86,6 +86,8 @@ struct PageTemplate {
 
 struct ReportTemplate {
     QVector<PageTemplate> pages;
+    // The document information's title, through the text expansion like a text object's.
+    QString documentTitle;
 };
 
 } // namespace core::report

@@ -450,6 +450,8 @@ private slots:
         }
         const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                                              QStringLiteral("3"), path});
+        QVERIFY2(info.split(QLatin1Char('\n')).contains(QStringLiteral("Title:           Aufheizprotokoll Neubau Lindenstraße")),
+                 qPrintable(info));
         for (const auto &[page, landscape] : {std::pair{1, false}, std::pair{2, false}, std::pair{3, true}}) {
             const auto size = QRegularExpression(QStringLiteral("Page +%1 size: +([0-9.]+) x ([0-9.]+) pts").arg(page)).match(info);
             QVERIFY2(size.hasMatch(), qPrintable(info));
