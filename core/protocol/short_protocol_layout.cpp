@@ -26,20 +26,28 @@ TextObject boundCell(const Spec &spec, const QString &source, const QString &fie
 // The full protocol's cover with its title, site and program moved up so
 // that the findings fit below them; the start and end dates and the
 // author's signature line give way to the findings' times and the signature
-// fields at the end of the daily table. The title band leaves room for an
-// address of four lines.
+// fields at the end of the daily table. The title band leaves room for a
+// site name and an address of four lines each.
 PageTemplate cover(const CompanyTexts &company)
 {
     PageTemplate page = protocolCover(company);
     Band &title = *page.title;
-    const QHash<QString, double> tops{{QStringLiteral("Memo5"), 30}, {QStringLiteral("Memo6"), 42},
-                                      {QStringLiteral("Memo7"), 51}, {QStringLiteral("Memo8"), 64}};
+    const QHash<QString, double> tops{{QStringLiteral("Memo5"), 26}, {QStringLiteral("Memo6"), 36},
+                                      {QStringLiteral("Memo7"), 45}, {QStringLiteral("Memo8"), 58}};
+    // Site name, address and program wrap and grow to so many lines; what is
+    // longer ends in "…", so that the title band holds them whatever was typed.
+    const QHash<QString, int> lines{{QStringLiteral("Memo6"), 4}, {QStringLiteral("Memo7"), 4}, {QStringLiteral("Memo8"), 1}};
     QVector<TextObject> kept;
     for (TextObject object : std::as_const(title.objects)) {
         if (object.name == QLatin1String("Memo9") || object.name == QLatin1String("Memo10"))
             continue;
         if (tops.contains(object.name))
             object.box.moveTop(mm(tops.value(object.name)));
+        if (lines.contains(object.name)) {
+            object.grows = true;
+            object.maxLines = lines.value(object.name);
+            object.ellipsis = true;
+        }
         if (object.name == QLatin1String("Memo5")) {
             object.box = QRectF(mm(29), object.box.top(), mm(132), object.box.height());
             object.text = QStringLiteral("AUFHEIZPROTOKOLL");
@@ -47,7 +55,7 @@ PageTemplate cover(const CompanyTexts &company)
         kept.append(object);
     }
     title.objects = kept;
-    title.height = mm(100);
+    title.height = mm(120);
     page.pageFooter = band("CoverFooter", 6, {
         {"Memo23", 0, 1, 190, 5, 10, false, FrameTop, C, Top, false, true, pageNumbersText},
     });

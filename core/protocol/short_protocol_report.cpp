@@ -53,6 +53,34 @@ QString printableText(const QString &text)
     return out;
 }
 
+// The header's texts as the cover prints them: control characters, which
+// fonts draw as boxes, become spaces (line breaks stay), and no text runs
+// beyond what a cover could show.
+class PrintableHeader : public ReportSource {
+public:
+    explicit PrintableHeader(std::unique_ptr<ReportSource> source) : m_source(std::move(source)) {}
+
+    int recordCount() const override { return m_source->recordCount(); }
+    const QList<FieldDef> &fields() const override { return m_source->fields(); }
+    QVariant value(int record, int field) const override
+    {
+        const QVariant value = m_source->value(record, field);
+        if (value.typeId() != QMetaType::QString)
+            return value;
+        constexpr qsizetype longest = 2000;
+        const QString text = value.toString();
+        QString out = text.left(longest);
+        for (QChar &c : out) {
+            if (c != QLatin1Char('\n') && (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format))
+                c = QLatin1Char(' ');
+        }
+        return text.size() > longest ? out + QChar(0x2026) : out;
+    }
+
+private:
+    std::unique_ptr<ReportSource> m_source;
+};
+
 class Findings {
 public:
     void heading(const QString &text)
@@ -220,7 +248,7 @@ ShortProtocolReport::ShortProtocolReport(ShortProtocolSources sources, const Log
       m_settings(rs)
 {
     addSource(findingsSource, findings(sources, m_figures, rs));
-    addSource(headerSource, std::move(sources.header));
+    addSource(headerSource, std::make_unique<PrintableHeader>(std::move(sources.header)));
     addSource(daysSource, dayRecords(m_figures, rs));
     layOut();
 }

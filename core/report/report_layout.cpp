@@ -94,7 +94,7 @@ ReportLayout::ReportLayout(const ReportTemplate &layout, const ReportData &data,
             if (end + summary <= limit + epsilon)
                 m_plan.last().summary = true;
             else
-                m_plan.append(PlannedSheet{p, false, records, 0, true});
+                m_plan.append(PlannedSheet{p, false, records, 0, true, true});
         }
     }
 }
@@ -159,7 +159,7 @@ Sheet ReportLayout::sheet(int index) const
         placeBand(sheet, compiled.title, QPointF(area.left(), y), area.width(), context);
         y += compiled.title.band->height;
     }
-    if (compiled.pageHeader.band) {
+    if (compiled.pageHeader.band && !plan.summaryAlone) {
         placeBand(sheet, compiled.pageHeader, QPointF(area.left(), y), area.width(), context);
         y += compiled.pageHeader.band->height;
     }
@@ -255,6 +255,11 @@ PlacedText ReportLayout::placeText(const CompiledObject &compiled, const QRectF 
     QStringList lines = m_fitter.wrap(object.font, placed.text, designedBox.width());
     const double lineHeight = m_fitter.lineHeight(object.font);
     if (object.grows) {
+        if (object.maxLines > 0 && lines.size() > object.maxLines) {
+            lines = lines.mid(0, object.maxLines);
+            if (object.ellipsis)
+                lines.last() = m_fitter.withEllipsis(object.font, lines.last(), designedBox.width());
+        }
         placed.box.setHeight(std::max(designedBox.height(), TextFitter::textHeight(int(lines.size()), lineHeight)));
     } else {
         // The lines that fit, and always the first. A line counts as fitting
@@ -322,7 +327,14 @@ QStringList ReportLayout::fittedList(const CompiledObject &compiled, const QStri
         else
             high = middle - 1;
     }
-    return linesFor(low);
+    if (low > 0 || items.isEmpty())
+        return linesFor(low);
+    // Not even the first item fits: it is shortened, so that the cell never
+    // shows the count of the others alone.
+    const QString rest = total > 1 ? object.listSeparator + object.moreItems.arg(total - 1) : QString();
+    QStringList lines = m_fitter.wrap(object.font, items.first(), width).mid(0, std::max(maxLines, 1));
+    lines.last() = m_fitter.withEllipsis(object.font, lines.last(), width - m_fitter.width(object.font, rest)) + rest;
+    return lines;
 }
 
 } // namespace core::report

@@ -74,6 +74,7 @@ private:
         int firstRecord = 0;
         int recordCount = 0;
         bool summary = false;
+        bool summaryAlone = false;   // the summary did not fit below the last records: no page header above it
     };
     struct CompiledObject {
         const TextObject *object = nullptr;

@@ -41,6 +41,7 @@ struct TextObject {
     QString text;               // printed through the text expansion: "[Source."field"]", "[Page#]", "[TotalPages#]"
     QString boundField;         // a field of the master data source: the cell shows its display text
     bool ellipsis = false;      // text cut at the box's bottom ends its last line with "…"
+    int maxLines = 0;           // a growing object grows to this many lines at most (0: no limit)
     // A bound cell that holds a list: its items are joined by listSeparator,
     // and listCountField names the field with the number of all items (some
     // may not be in the text). When not all fit, the cell shows the first
@@ -78,7 +79,7 @@ struct PageTemplate {
     std::optional<Band> pageHeader;
     std::optional<Band> masterData;  // one band per record of masterSource
     QString masterSource;
-    std::optional<Band> summary;     // once, below the last master band (on a sheet of its own when it does not fit)
+    std::optional<Band> summary;     // once, below the last master band (on a sheet of its own, without the page header, when it does not fit)
     std::optional<Band> pageFooter;  // at the bottom edge of the printable area
     QVector<TextObject> pageObjects; // printed on every sheet of the page
     QVector<ChartObject> charts;

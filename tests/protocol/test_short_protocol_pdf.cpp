@@ -221,6 +221,41 @@ private slots:
         QVERIFY(page.contains(QStringLiteral("Seite: 2 von 3")));
     }
 
+    // 24 calendar days fill the table's first sheet: the signature fields go to a
+    // sheet of their own, without a table head above them.
+    void signaturesAloneHaveNoTableHead()
+    {
+        const QString path = write(runOfDays(23), QStringLiteral("signatures.pdf"));
+        const QStringList alone = pageLines(path, 3);
+        QVERIFY2(alone.contains(QStringLiteral("Heizungsbauer / Vermieter Auftraggeber / Bodenleger")), qPrintable(alone.join('\n')));
+        QVERIFY2(!alone.contains(QStringLiteral("Tagesübersicht")), qPrintable(alone.join('\n')));
+        QVERIFY2(!alone.join('\n').contains(QStringLiteral("Meldungen und Unterbrechungen")), qPrintable(alone.join('\n')));
+    }
+
+    // A note longer than the cell holds is shortened, with the count of the
+    // others after it, and never replaced by the count alone.
+    void tooLongNoteIsShortened_data()
+    {
+        QTest::addColumn<int>("others");
+        QTest::newRow("one long note") << 0;
+        QTest::newRow("a long note and three others") << 3;
+    }
+
+    void tooLongNoteIsShortened()
+    {
+        QFETCH(int, others);
+        QList<LogLine> rows{row("05.03.2024 10:00|20|20|")};
+        rows << LogLine{QDate(2024, 3, 5), QTime(10, 1), QStringLiteral("Brennerstörung ").repeated(20).trimmed(), {}, {}};
+        for (int i = 0; i < others; ++i)
+            rows << LogLine{QDate(2024, 3, 5), QTime(10, 2 + i), QStringLiteral("Tür offen"), {}, {}};
+        const QString day = dayRow(pageLines(write(rows, QStringLiteral("long-note.pdf")), 2), QStringLiteral("05.03.2024"));
+        QVERIFY2(day.contains(QStringLiteral("10:01:00 Brennerstörung Brennerstörung")), qPrintable(day));
+        if (others > 0)
+            QVERIFY2(day.endsWith(QStringLiteral("…; … und %1 weitere").arg(others)), qPrintable(day));
+        else
+            QVERIFY2(day.endsWith(QChar(0x2026)), qPrintable(day));
+    }
+
     // More notes than two lines of the cell hold: the first that fit, then how many more there are.
     void longMessagesAreCounted_data()
     {
@@ -409,6 +444,75 @@ private slots:
 
     // A long address makes the cover's lines grow; the program moves down
     // with it and stays above the findings.
+    // Short, long and hostile site names: the cover's sections keep every
+    // value whole, on the cover or on the sheets after it under the same
+    // layout; a site name too long for four lines ends in "…"; control
+    // characters are printed as spaces, never as boxes.
+    void coverHoldsEveryValue_data()
+    {
+        QTest::addColumn<QString>("siteName");
+        QTest::addColumn<QString>("printed");   // the name as the cover shows it, wrapped lines joined by a space
+        const auto words = [](int length) {
+            QString text;
+            for (int i = 0; text.size() < length; ++i)
+                text += QStringLiteral("Baustelle%1 ").arg(i % 10);
+            return text.left(length).trimmed();
+        };
+        QTest::newRow("20 characters") << words(20) << words(20);
+        QTest::newRow("60 characters") << words(60) << words(60);
+        QTest::newRow("120 characters") << words(120) << words(120);
+        QTest::newRow("10,000 characters") << words(10000) << QString();
+        QTest::newRow("control characters") << QStringLiteral("Halle\x01Nord\x07\x1b[31mWest") << QStringLiteral("Halle Nord [31mWest");
+    }
+
+    void coverHoldsEveryValue()
+    {
+        QFETCH(QString, siteName);
+        QFETCH(QString, printed);
+        QString reference;
+        while (reference.size() < 240)
+            reference += QStringLiteral("Auftrag R-17 ");
+        reference = reference.trimmed();
+        const auto header = protocoltest::headerRecord({{QStringLiteral("site_name"), siteName},
+                                                        {QStringLiteral("reference"), reference}});
+        const auto report = shortReport(fourteenDays(), {}, 14, header);
+        const QString path = m_dir.filePath(QStringLiteral("hostile.pdf"));
+        QVERIFY(report->writePdf(path));
+
+        // No finding is cut: every value's lines are all on the sheet.
+        QStringList cover;
+        for (int s = 0; s < report->layout().sheetCount(); ++s) {
+            const core::report::Sheet sheet = report->layout().sheet(s);
+            if (sheet.page != QLatin1String("Page1"))
+                break;
+            for (const core::report::PlacedText &text : sheet.texts) {
+                if (!text.name.startsWith(QLatin1String("Finding")))
+                    continue;
+                QString shown;
+                for (const core::report::PlacedLine &line : text.lines)
+                    shown += line.text;
+                QVERIFY2(!text.overflows, qPrintable(text.text));
+                QCOMPARE(shown.remove(QLatin1Char(' ')), QString(text.text).remove(QLatin1Char(' ')));
+            }
+            cover << pageLines(path, s + 1);
+        }
+        for (const QString &line : {QStringLiteral("Referenz: ") + reference,
+                                    QStringLiteral("12.03.2024 02:30:00 – 11:00:00, 8 Std. 30 Min., tiefster Kesselwert 20 °C"),
+                                    QStringLiteral("Letzte Meldung: Programm beendet")})
+            QVERIFY2(containsWrapped(cover, line), qPrintable(line + QStringLiteral(" not in:\n") + cover.join('\n')));
+        for (const QString &line : std::as_const(cover)) {
+            for (const QChar c : line)
+                QVERIFY2(c.unicode() >= 0x20, qPrintable(line));
+        }
+        if (!printed.isEmpty()) {
+            QVERIFY2(containsWrapped(cover, printed), qPrintable(cover.join('\n')));
+        } else {
+            // Four lines of the name, the last ending in "…".
+            const qsizetype first = cover.indexOf(QRegularExpression(QStringLiteral("Baustelle0 .*")));
+            QVERIFY2(first > 0 && cover.at(first + 3).endsWith(QChar(0x2026)), qPrintable(cover.join('\n')));
+        }
+    }
+
     void coverGrowsWithTheAddress()
     {
         const auto header = protocoltest::headerRecord(
