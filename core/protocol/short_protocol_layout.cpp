@@ -59,7 +59,8 @@ PageTemplate cover(const CompanyTexts &company)
     page.pageFooter = band("CoverFooter", 6, {
         {"Memo23", 0, 1, 190, 5, 10, false, FrameTop, C, Top, false, true, pageNumbersText},
     });
-    // Every text of a finding wraps and the row grows with it, so that no value is cut.
+    // Every text of a finding wraps and the row grows with it, so that no
+    // value is cut; a section starts a new sheet rather than leave its heading behind.
     Band row{QStringLiteral("FindingRow"), mm(5), {
         boundCell({"FindingHeading", 6, 0, 184, 5, 11, true, FrameNone, L, Top, true, false, {}}, findingsSource,
                   findingField::heading),
@@ -69,6 +70,7 @@ PageTemplate cover(const CompanyTexts &company)
                   findingField::value),
     }};
     row.stretches = true;
+    row.sectionField = findingField::heading;
     page.masterData = row;
     page.masterSource = findingsSource;
     return page;

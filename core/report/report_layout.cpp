@@ -52,6 +52,8 @@ ReportLayout::ReportLayout(const ReportTemplate &layout, const ReportData &data,
         compiled.pageFooter = compile(page.pageFooter ? &*page.pageFooter : nullptr, nullptr);
         compiled.pageObjects = compile(page.pageObjects);
         const int records = compiled.master ? compiled.master->recordCount() : 0;
+        if (compiled.master && !page.masterData->sectionField.isEmpty())
+            compiled.sectionField = compiled.master->fieldIndex(page.masterData->sectionField);
         if (page.masterData && page.masterData->stretches) {
             ExpansionContext row;
             row.recordSource = compiled.master;
@@ -82,6 +84,9 @@ ReportLayout::ReportLayout(const ReportTemplate &layout, const ReportData &data,
             while (first + count < records) {
                 const double height = recordHeight(compiled, first + count);
                 if (count > 0 && end + height > limit + epsilon)
+                    break;
+                const double section = sectionHeight(compiled, first + count);
+                if (count > 0 && end + section > limit + epsilon && header + section <= limit + epsilon)
                     break;
                 end += height;
                 ++count;
@@ -182,6 +187,17 @@ Sheet ReportLayout::sheet(int index) const
     for (const ChartObject &chart : page.charts)
         sheet.charts.append(PlacedChart{chart.name, chart.box.translated(area.topLeft())});
     return sheet;
+}
+
+double ReportLayout::sectionHeight(const CompiledPage &page, int record) const
+{
+    if (page.sectionField < 0 || page.master->value(record, page.sectionField).toString().isEmpty())
+        return 0;
+    double height = recordHeight(page, record);
+    for (int r = record + 1; r < page.master->recordCount()
+                             && page.master->value(r, page.sectionField).toString().isEmpty(); ++r)
+        height += recordHeight(page, r);
+    return height;
 }
 
 double ReportLayout::recordHeight(const CompiledPage &page, int record) const

@@ -90,6 +90,7 @@ private:
         CompiledBand title, pageHeader, masterData, summary, pageFooter, pageObjects;
         const ReportSource *master = nullptr;
         QVector<double> recordHeights;   // of a stretching master band, one per record
+        int sectionField = -1;
     };
 
     CompiledBand compile(const Band *band, const ReportSource *master) const;
@@ -99,6 +100,8 @@ private:
     // The height a stretching band needs for the record in context.
     double stretchedHeight(const CompiledBand &band, double bandWidth, const ExpansionContext &context) const;
     double recordHeight(const CompiledPage &page, int record) const;
+    // The height of the section that begins at record; 0 when none begins there.
+    double sectionHeight(const CompiledPage &page, int record) const;
     PlacedText placeText(const CompiledObject &object, const QRectF &box, const ExpansionContext &context) const;
     QStringList fittedList(const CompiledObject &object, const QString &text, const ExpansionContext &context,
                            int maxLines, double width) const;

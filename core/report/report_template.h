@@ -65,6 +65,10 @@ struct Band {
     // height), so that a master record's texts are printed whole and the
     // records after it move down; otherwise it keeps its height.
     bool stretches = false;
+    // Of a master band: a record with a value in this field begins a section
+    // (its heading and the records up to the next one), which starts a new
+    // sheet rather than break there when a sheet of its own would hold it whole.
+    QString sectionField;
 };
 
 // One page of the layout. It gives one sheet, or as many as the records of the
