@@ -2,6 +2,7 @@
 #include "details/details_dialog.h"
 
 #include "core/analysis/log_figures.h"
+#include "core/analysis/figure_rules.h"
 #include "core/analysis/program_days.h"
 #include "core/chart/chart_points.h"
 #include "core/chart/chart_read_out.h"
@@ -9,6 +10,7 @@
 #include "core/schema/field_names.h"
 #include "core/logs/log_rules.h"
 #include "core/logs/stored_log_lines.h"
+#include "core/report/line_chart.h"
 #include "details/column_widths.h"
 #include "details/figures_view.h"
 #include "details/temperature_chart_view.h"
@@ -55,8 +57,8 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
     Chart1 = new details::TemperatureChartView(TabSheet2);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     // Added in legend order; the later series is drawn over the earlier one.
-    Series1 = Chart1->addLineSeries("Series1", core::setTempTitle(), Qt::blue);
-    Series2 = Chart1->addLineSeries("Series2", core::boilerTempTitle(), Qt::red);
+    Series1 = Chart1->addLineSeries("Series1", core::setTempTitle(), core::report::setTempColour);
+    Series2 = Chart1->addLineSeries("Series2", core::boilerTempTitle(), core::report::boilerTempColour);
     auto *chartLayout = new QVBoxLayout(TabSheet2);
     chartLayout->setContentsMargins(5, 5, 5, 5);
     chartLayout->addWidget(Chart1);
@@ -128,7 +130,7 @@ void Tfrm_displayLog::fillFigures()
 {
     using namespace core::analysis;
     const QString program = m_dm.dbHeader.isEmpty() ? QString() : m_dm.dbHeader.text(core::fields::program_name);
-    Figures1->setFigures(logFigures(core::StoredLogLines(m_dm.dbData)), logProgramDays(m_dm.dbLogProgram, m_dm.dbPrograms, program), m_dm.regionalSettings());
+    Figures1->setFigures(logFigures(core::StoredLogLines(m_dm.dbData), figureRules(m_dm.dbPostavke)), logProgramDays(m_dm.dbLogProgram, m_dm.dbPrograms, program), m_dm.regionalSettings());
 }
 
 // A message chosen under "Auswertung": its row becomes the current row, which

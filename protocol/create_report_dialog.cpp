@@ -15,15 +15,18 @@
 #include "widgets/error_handler.h"
 #include "widgets/log_refused_save.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QUrl>
 
 core::protocol::CompanyTexts Tfrm_createreport::companyTexts;
 
@@ -55,6 +58,19 @@ void errorBox(QWidget *parent, const QString &text)
     widgets::showMessageBox(parent, text);
 }
 
+void offerToOpen(QWidget *parent, const QString &path)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Protokoll als PDF speichern"),
+                    QStringLiteral("Das Protokoll wurde gespeichert:\n%1").arg(QDir::toNativeSeparators(path)),
+                    QMessageBox::NoButton, parent);
+    QPushButton *open = box.addButton(QStringLiteral("Öffnen"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Ok);
+    box.setDefaultButton(open);
+    box.exec();
+    if (box.clickedButton() == open)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 // The panel reports its width changes so that the fields can stretch with it.
 class ResizeWatcher : public QObject {
 public:
@@ -79,7 +95,7 @@ private:
 } // namespace
 
 Tfrm_createreport::Tfrm_createreport(core::TDM &dm, QWidget *parent)
-    : QDialog(parent), askFileName(systemSaveDialog), showExportError(errorBox), m_dm(dm)
+    : QDialog(parent), askFileName(systemSaveDialog), showExportError(errorBox), reportSaved(offerToOpen), m_dm(dm)
 {
     widgets::setUpDialog(this, QStringLiteral("frm_createreport"), QStringLiteral("Protokoll erstellen"), QSize(794, 571));
 
@@ -429,12 +445,16 @@ void Tfrm_createreport::savePdf(const QString &prefix, core::protocol::ProtocolK
     progress.setMinimumDuration(500);
     progress.setAutoReset(false);
     try {
-        core::protocol::issueProtocol(m_dm, kind, companyTexts, *path, QDateTime::currentDateTime(),
-                                      [&progress](int done, int total) {
-                                          progress.setMaximum(total);
-                                          progress.setValue(done);
-                                          return !progress.wasCanceled();
-                                      });
+        const bool written = core::protocol::issueProtocol(m_dm, kind, companyTexts, *path, QDateTime::currentDateTime(),
+                                                           [&progress](int done, int total) {
+                                                               progress.setMaximum(total);
+                                                               progress.setValue(done);
+                                                               return !progress.wasCanceled();
+                                                           })
+                                 .has_value();
+        progress.close();
+        if (written)
+            reportSaved(this, *path);
     } catch (const std::exception &e) {
         progress.close();
         showExportError(this, QStringLiteral("The following error(s) have occured:\n") + core::errorText(e));

@@ -67,6 +67,9 @@ public:
     std::function<std::optional<QString>(QWidget *parent, const QString &folder, const QString &proposal)> askFileName;
     // Shows a failure of preparing or writing the PDF.
     std::function<void(QWidget *parent, const QString &text)> showExportError;
+    // Tells where a written PDF went and offers to open it: a message box
+    // with "Öffnen" (the system's PDF viewer) and "OK", unless a test puts its own here.
+    std::function<void(QWidget *parent, const QString &path)> reportSaved;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -83,6 +86,7 @@ private:
     bool offerTypedValuesAgain(const core::ChangedElsewhere &refused, bool asProtocol);
     // Asks for the file, proposing prefix + site name + ".pdf", and issues the
     // protocol there with a progress window; a failure is shown with its cause.
+    // A written file is offered through reportSaved; a stopped one is not.
     void savePdf(const QString &prefix, core::protocol::ProtocolKind kind);
     void showIssues();
     // Typed input, in the fields or in the rows, that the database does not hold yet.

@@ -77,11 +77,37 @@ QString periodText(const QDateTime &start, const QDateTime &end, const platform:
 QString deviationText(const OutsideStretch &stretch, const platform::RegionalSettings &rs)
 {
     QString text = periodText(stretch.start, stretch.end(), rs);
+    // A ramp's useful value is how near the boiler came: its highest value on the way up, its lowest on the way down.
+    if (stretch.notReached)
+        return text + QStringLiteral(", ") + notReachedText
+            + (stretch.below ? QStringLiteral(", höchster Kesselwert %1 °C").arg(stretch.boilerMax)
+                             : QStringLiteral(", tiefster Kesselwert %1 °C").arg(stretch.boilerMin));
     if (stretch.below)
         text += QStringLiteral(", tiefster Kesselwert %1 °C").arg(stretch.boilerMin);
     if (stretch.above)
         text += QStringLiteral(", höchster Kesselwert %1 °C").arg(stretch.boilerMax);
     return text;
+}
+
+QString rampText(const Ramp &ramp, const platform::RegionalSettings &rs)
+{
+    const QString step = ramp.fromTemp ? QStringLiteral("%1 → %2 °C").arg(*ramp.fromTemp).arg(ramp.toTemp)
+                                       : QStringLiteral("auf %1 °C").arg(ramp.toTemp);
+    return QStringLiteral("%1, %2: %3 %4")
+        .arg(dateTimeText(ramp.start, rs), step,
+             ramp.reached ? QStringLiteral("erreicht nach") : QStringLiteral("nicht erreicht in"), durationText(ramp.seconds));
+}
+
+QString rampsSumText(const LogFigures &figures)
+{
+    if (!figures.bandShare())
+        return {};
+    if (figures.ramps.count == 0)
+        return QStringLiteral("keine");
+    qint64 longest = 0;
+    for (const Ramp &ramp : figures.ramps.items)
+        longest = std::max(longest, ramp.seconds);
+    return QStringLiteral("%1, längster %2").arg(figures.ramps.count).arg(durationText(longest));
 }
 
 QString longestOutsideText(const LogFigures &figures, const platform::RegionalSettings &rs)
@@ -103,9 +129,18 @@ QString interruptionsSumText(const LogFigures &figures)
 {
     if (!figures.start.isValid())
         return {};
-    if (figures.interruptions.count == 0)
-        return QStringLiteral("keine");
-    return QStringLiteral("%1, zusammen %2").arg(figures.interruptions.count).arg(durationText(figures.interruptedSeconds));
+    const QString sum = figures.interruptions.count == 0
+        ? QStringLiteral("keine")
+        : QStringLiteral("%1, zusammen %2").arg(figures.interruptions.count).arg(durationText(figures.interruptedSeconds));
+    if (figures.usualInterval <= sparseIntervalSeconds)
+        return sum;
+    return QStringLiteral("%1; Pausen bis %2 nicht erkennbar")
+        .arg(sum, durationText(std::max(interruptionIntervals * figures.usualInterval, minInterruptionSeconds)));
+}
+
+QString usualIntervalText(const LogFigures &figures)
+{
+    return figures.usualInterval > 0 ? durationText(figures.usualInterval) : QString();
 }
 
 QString programAndRunText(const std::optional<int> &programDays, const LogFigures &figures)
@@ -115,6 +150,23 @@ QString programAndRunText(const std::optional<int> &programDays, const LogFigure
         return run;
     return QStringLiteral("Programm: %1 %2; ").arg(*programDays).arg(*programDays == 1 ? QStringLiteral("Tag") : QStringLiteral("Tage"))
         + run;
+}
+
+QString abortedRunText(const std::optional<int> &programDays, const LogFigures &figures)
+{
+    if (!figures.start.isValid())
+        return {};
+    const bool told = figures.lastMessage.contains(QStringLiteral("abbruch"), Qt::CaseInsensitive)
+        || figures.lastMessage.contains(QStringLiteral("abgebrochen"), Qt::CaseInsensitive);
+    // An hour's grace: the unit's end line and the program's last minute need not meet exactly.
+    const bool short_ = programDays && *programDays > 0
+        && figures.durationSeconds + 3600 < qint64(*programDays) * 86400;
+    if (!told && !short_)
+        return {};
+    QString text = QStringLiteral("Programm abgebrochen nach ") + durationText(figures.durationSeconds);
+    if (programDays && *programDays > 0)
+        text += QStringLiteral(" von %1 %2").arg(*programDays).arg(*programDays == 1 ? QStringLiteral("Tag") : QStringLiteral("Tagen"));
+    return text;
 }
 
 QStringList dayNotes(const DayFigures &day, const platform::RegionalSettings &rs)
@@ -162,9 +214,11 @@ QList<FigureLine> temperatureLines(const LogFigures &figures, const platform::Re
         {QStringLiteral("Kesseltemperatur"), boilerRangeText(figures.boiler, rs)},
         {QStringLiteral("Kessel im Band ±%1 °C").arg(bandDegrees),
          share ? QStringLiteral("%1 der erfassten Zeit (%2 von %3)")
-                     .arg(percentText(*share, rs), durationText(figures.secondsInBand), durationText(figures.sampledSeconds))
+                         .arg(percentText(*share, rs), durationText(figures.secondsInBand), durationText(figures.sampledSeconds))
+                     + (figures.usualInterval > sparseIntervalSeconds ? QStringLiteral("; ") + notRecordedText : QString())
                : QString()},
         {QStringLiteral("Längste Zeit außerhalb"), longestOutsideText(figures, rs)},
+        {rampsLabel, rampsSumText(figures)},
     };
 }
 

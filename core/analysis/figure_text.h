@@ -27,17 +27,40 @@ QString periodText(const QDateTime &start, const QDateTime &end, const platform:
 QString fromToText(const QDateTime &start, const QDateTime &end, const platform::RegionalSettings &rs);
 
 // A deviation: its period and the boiler's lowest value (colder than the
-// band) or highest value (warmer), or both.
+// band) or highest value (warmer), or both; a ramp over the limit says so
+// and gives the value nearest the band.
 QString deviationText(const OutsideStretch &stretch, const platform::RegionalSettings &rs);
+// What a ramp over the company's limit is called where it is listed among the deviations.
+inline const QString notReachedText = QStringLiteral("Solltemperatur nicht erreicht");
+// A ramp: "05.03.2024 06:00:00, 25 → 55 °C: erreicht nach 2 Std. 0 Min.", or
+// "nicht erreicht in" when the step or the run ended first; "auf 25 °C" at the run's start.
+QString rampText(const Ramp &ramp, const platform::RegionalSettings &rs);
+// The ramps' label and their number with the longest: "3, längster 2 Std. 0 Min.";
+// "keine"; empty without boiler temperatures.
+inline const QString rampsLabel = QStringLiteral("Übergänge nach Sollwertwechsel");
+QString rampsSumText(const LogFigures &figures);
 // The longest stretch outside the band: "2 Std. 0 Min. ab 05.03.2024 23:00:00";
 // "keine" when the boiler never left it; empty without boiler temperatures.
 QString longestOutsideText(const LogFigures &figures, const platform::RegionalSettings &rs);
 // How many deviations the figures list, or "keine"; empty without boiler temperatures.
 QString deviationCountText(const LogFigures &figures);
-// "1, zusammen 4 Std. 36 Min." or "keine"; empty for a log without times.
+// A log read less often than this is sparse: what happened between two
+// readings is not known, and the figures say so.
+inline constexpr qint64 sparseIntervalSeconds = 1800;
+inline const QString notRecordedText = QStringLiteral("Werte zwischen den Messungen nicht aufgezeichnet");
+// "1, zusammen 4 Std. 36 Min." or "keine"; empty for a log without times. A
+// sparse log adds the pauses too short to be told from its readings:
+// "keine; Pausen bis 7 Std. 30 Min. nicht erkennbar".
 QString interruptionsSumText(const LogFigures &figures);
+// The usual interval: "2 Std. 30 Min."; empty without one.
+QString usualIntervalText(const LogFigures &figures);
 // "Programm: 14 Tage; Lauf: 3 Std. 20 Min."; without the program's days only the run.
 QString programAndRunText(const std::optional<int> &programDays, const LogFigures &figures);
+// A run that ended early: "Programm abgebrochen nach 19 Std. 20 Min. von 10
+// Tagen" when the run is more than an hour shorter than its program, or when
+// the end line tells of an abort ("Abbruch", "abgebrochen"; then without
+// "von …" when the program is not known). Empty for a whole run or a log without times.
+QString abortedRunText(const std::optional<int> &programDays, const LogFigures &figures);
 // A day's notes in the order a reader checks them: its interruptions
 // ("Unterbrechung " and the period), then its listed messages with their time.
 QStringList dayNotes(const DayFigures &day, const platform::RegionalSettings &rs);
@@ -60,7 +83,8 @@ struct FigureLine {
     QString label;
     QString value;
 };
-// How the boiler followed the set temperature over the run: the set range,
+// How the boiler followed the set temperature over the run (a sparse log's
+// band time with notRecordedText beside it): the set range,
 // the boiler's range, its time in the band and its longest time outside it.
 // The command-line summary and the short protocol's cover both list these.
 QList<FigureLine> temperatureLines(const LogFigures &figures, const platform::RegionalSettings &rs);

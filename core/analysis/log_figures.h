@@ -23,7 +23,7 @@ inline constexpr qint64 minDeviationSeconds = 1800;
 // of a million lines gives lists a window and a page can show.
 inline constexpr int listedSteps = 500;
 inline constexpr int listedMessages = 1000;
-inline constexpr int listedPeriods = 500;      // interruptions and deviations
+inline constexpr int listedPeriods = 500;      // interruptions, deviations and ramps
 inline constexpr int listedDayMessages = 50;
 
 struct BoilerStats {
@@ -55,7 +55,24 @@ struct OutsideStretch {
     int boilerMax = 0;
     bool below = false;   // the boiler was colder than the band
     bool above = false;   // the boiler was warmer than the band
+    bool notReached = false;   // a ramp that did not reach the band within the company's limit
     QDateTime end() const { return start.addSecs(seconds); }
+};
+
+// The boiler's way into the band after the set temperature changed: from
+// the change until its first value within the new band.
+struct Ramp {
+    QDateTime start;
+    std::optional<int> fromTemp;   // the set temperature before; none at the run's start
+    int toTemp = 0;
+    qint64 seconds = 0;
+    bool reached = false;          // the boiler came into the band; otherwise the step or the run ended first
+};
+
+// What the company decides about its protocols' figures.
+struct FigureRules {
+    // A ramp still outside the band after this long is a deviation ("Solltemperatur nicht erreicht").
+    qint64 rampLimitSeconds = 12 * 3600;
 };
 
 struct DayFigures {
@@ -106,7 +123,8 @@ struct LogFigures {
                                   : std::nullopt;
     }
     std::optional<OutsideStretch> longestOutside;
-    Listed<OutsideStretch> deviations;   // stretches of at least minDeviationSeconds
+    Listed<OutsideStretch> deviations;   // stretches of at least minDeviationSeconds, and ramps over the limit
+    Listed<Ramp> ramps;
 
     Listed<SetStep> steps;
     Listed<MessageRow> messages;
@@ -129,9 +147,17 @@ struct LogFigures {
 // - A stretch outside the band runs while the time belongs to samples outside
 //   it; a sample inside the band, a sample without a boiler temperature or an
 //   interruption ends it.
+// - When a sample changes the set temperature (or begins the run) with the
+//   boiler outside the new band, the boiler's way into the band is a ramp and
+//   no stretch: it lasts while the boiler stays on the side it came from and
+//   gets no further from the band than it was, give or take the band's width;
+//   a sample in the band ends it as reached, another step, the run's end or a
+//   boiler moving away as not reached (a stretch begins then). An
+//   interruption pauses it. A ramp longer than rules.rampLimitSeconds is a
+//   deviation of its own kind (OutsideStretch::notReached).
 // - Time that crosses midnight is split between the days. An interruption is
 //   noted on the day it begins and on the day it ends.
 // - A log without rows gives empty figures.
-LogFigures logFigures(const LogLines &rows);
+LogFigures logFigures(const LogLines &rows, const FigureRules &rules = {});
 
 } // namespace core::analysis

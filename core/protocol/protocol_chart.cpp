@@ -6,18 +6,11 @@
 
 namespace core::protocol {
 
-namespace {
-
-const QColor setColour(255, 0, 0);
-const QColor boilerColour(0, 0, 128);
-
-} // namespace
-
 void paintProtocolChart(QPainter &painter, const QRectF &box, const ChartPoints &points, const RegionalSettings &rs)
 {
     report::LineChart chart;
-    chart.series = {report::ChartSeries{setTempTitle(), setColour, {points.setTemp}},
-                    report::ChartSeries{boilerTempTitle(), boilerColour, {points.boilerTemp}}};
+    chart.series = {report::ChartSeries{setTempTitle(), report::setTempColour, {points.setTemp}},
+                    report::ChartSeries{boilerTempTitle(), report::boilerTempColour, {points.boilerTemp}}};
     chart.xHigh = points.positions > 1 ? points.positions - 1 : 0;
     // A label where the date changes.
     for (const auto &[at, date] : points.dayStarts)

@@ -91,7 +91,7 @@ PageTemplate protocolChartPage()
 
 ReportTemplate protocolLayout(const CompanyTexts &company)
 {
-    return ReportTemplate{{protocolCover(company), table(), protocolChartPage()}};
+    return ReportTemplate{{protocolCover(company), table(), protocolChartPage()}, documentTitleText};
 }
 
 } // namespace core::protocol

@@ -26,20 +26,28 @@ TextObject boundCell(const Spec &spec, const QString &source, const QString &fie
 // The full protocol's cover with its title, site and program moved up so
 // that the findings fit below them; the start and end dates and the
 // author's signature line give way to the findings' times and the signature
-// fields at the end of the daily table. The title band leaves room for an
-// address of four lines.
+// fields at the end of the daily table. The title band leaves room for a
+// site name and an address of four lines each.
 PageTemplate cover(const CompanyTexts &company)
 {
     PageTemplate page = protocolCover(company);
     Band &title = *page.title;
-    const QHash<QString, double> tops{{QStringLiteral("Memo5"), 30}, {QStringLiteral("Memo6"), 42},
-                                      {QStringLiteral("Memo7"), 51}, {QStringLiteral("Memo8"), 64}};
+    const QHash<QString, double> tops{{QStringLiteral("Memo5"), 26}, {QStringLiteral("Memo6"), 36},
+                                      {QStringLiteral("Memo7"), 45}, {QStringLiteral("Memo8"), 58}};
+    // Site name, address and program wrap and grow to so many lines; what is
+    // longer ends in "…", so that the title band holds them whatever was typed.
+    const QHash<QString, int> lines{{QStringLiteral("Memo6"), 4}, {QStringLiteral("Memo7"), 4}, {QStringLiteral("Memo8"), 1}};
     QVector<TextObject> kept;
     for (TextObject object : std::as_const(title.objects)) {
         if (object.name == QLatin1String("Memo9") || object.name == QLatin1String("Memo10"))
             continue;
         if (tops.contains(object.name))
             object.box.moveTop(mm(tops.value(object.name)));
+        if (lines.contains(object.name)) {
+            object.grows = true;
+            object.maxLines = lines.value(object.name);
+            object.ellipsis = true;
+        }
         if (object.name == QLatin1String("Memo5")) {
             object.box = QRectF(mm(29), object.box.top(), mm(132), object.box.height());
             object.text = QStringLiteral("AUFHEIZPROTOKOLL");
@@ -47,19 +55,22 @@ PageTemplate cover(const CompanyTexts &company)
         kept.append(object);
     }
     title.objects = kept;
-    title.height = mm(100);
+    title.height = mm(120);
     page.pageFooter = band("CoverFooter", 6, {
         {"Memo23", 0, 1, 190, 5, 10, false, FrameTop, C, Top, false, true, pageNumbersText},
     });
+    // Every text of a finding wraps and the row grows with it, so that no
+    // value is cut; a section starts a new sheet rather than leave its heading behind.
     Band row{QStringLiteral("FindingRow"), mm(5), {
-        boundCell({"FindingHeading", 6, 0, 184, 5, 11, true, FrameNone, L, Mid, false, false, {}}, findingsSource,
+        boundCell({"FindingHeading", 6, 0, 184, 5, 11, true, FrameNone, L, Top, true, false, {}}, findingsSource,
                   findingField::heading),
-        boundCell({"FindingLabel", 6, 0, 62, 5, 10, false, FrameNone, L, Mid, false, false, {}}, findingsSource,
+        boundCell({"FindingLabel", 6, 0, 62, 5, 10, false, FrameNone, L, Top, true, false, {}}, findingsSource,
                   findingField::label),
-        boundCell({"FindingValue", 68, 0, 120, 5, 10, false, FrameNone, L, Mid, false, false, {}}, findingsSource,
+        boundCell({"FindingValue", 68, 0, 120, 5, 10, false, FrameNone, L, Top, true, false, {}}, findingsSource,
                   findingField::value),
     }};
-    row.objects.last().ellipsis = true;
+    row.stretches = true;
+    row.sectionField = findingField::heading;
     page.masterData = row;
     page.masterSource = findingsSource;
     return page;
@@ -139,7 +150,7 @@ PageTemplate days()
 
 ReportTemplate shortProtocolLayout(const CompanyTexts &company)
 {
-    return ReportTemplate{{cover(company), days(), protocolChartPage()}};
+    return ReportTemplate{{cover(company), days(), protocolChartPage()}, documentTitleText};
 }
 
 } // namespace core::protocol

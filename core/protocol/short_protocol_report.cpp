@@ -2,6 +2,7 @@
 #include "core/protocol/short_protocol_report.h"
 
 #include "core/analysis/figure_text.h"
+#include "core/analysis/figure_rules.h"
 #include "core/analysis/program_days.h"
 #include "core/chart/chart_points.h"
 #include "core/common/conversions.h"
@@ -37,6 +38,50 @@ QString fieldText(const ReportSource &source, const QString &field, const Region
     return report::displayText(source.fields().at(index), source.value(0, index), rs).trimmed();
 }
 
+// A finding's value as a page can hold it: control characters, which fonts
+// draw as boxes, become spaces, and a text longer than a page's worth ends in "…".
+QString printableText(const QString &text)
+{
+    constexpr qsizetype longest = 1000;
+    QString out = text.left(longest);
+    for (QChar &c : out) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = QLatin1Char(' ');
+    }
+    out = out.simplified();
+    if (text.size() > longest)
+        out += QChar(0x2026);
+    return out;
+}
+
+// The header's texts as the cover prints them: control characters, which
+// fonts draw as boxes, become spaces (line breaks stay), and no text runs
+// beyond what a cover could show.
+class PrintableHeader : public ReportSource {
+public:
+    explicit PrintableHeader(std::unique_ptr<ReportSource> source) : m_source(std::move(source)) {}
+
+    int recordCount() const override { return m_source->recordCount(); }
+    const QList<FieldDef> &fields() const override { return m_source->fields(); }
+    QVariant value(int record, int field) const override
+    {
+        const QVariant value = m_source->value(record, field);
+        if (value.typeId() != QMetaType::QString)
+            return value;
+        constexpr qsizetype longest = 2000;
+        const QString text = value.toString();
+        QString out = text.left(longest);
+        for (QChar &c : out) {
+            if (c != QLatin1Char('\n') && (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format))
+                c = QLatin1Char(' ');
+        }
+        return text.size() > longest ? out + QChar(0x2026) : out;
+    }
+
+private:
+    std::unique_ptr<ReportSource> m_source;
+};
+
 class Findings {
 public:
     void heading(const QString &text)
@@ -45,7 +90,7 @@ public:
             m_records.append({QString(), QString(), QString()});
         m_records.append({text, QString(), QString()});
     }
-    void line(const QString &label, const QString &value) { m_records.append({QString(), label, value}); }
+    void line(const QString &label, const QString &value) { m_records.append({QString(), label, printableText(value)}); }
     template <typename T, typename Text>
     void list(const Listed<T> &listed, const Text &text)
     {
@@ -82,10 +127,35 @@ void evidenceLines(Findings &out, const ProtocolEvidence &evidence)
         out.line(QStringLiteral("Originaldatei:"), evidence.original);
 }
 
+// A run that ended early, above everything else, so that no reader takes it for a whole heat-up.
+void abortFindings(Findings &out, const ShortProtocolSources &sources, const LogFigures &f)
+{
+    const QString aborted = abortedRunText(sources.programDays, f);
+    if (!aborted.isEmpty())
+        out.heading(aborted);
+}
+
+// How often the unit wrote, so that a reader can weigh the figures of a sparse log.
+void recordingFindings(Findings &out, const LogFigures &f)
+{
+    out.line(QStringLiteral("Übliches Intervall:"), usualIntervalText(f));
+}
+
+// The planned ways into a new band, apart from the deviations, so that a
+// reader sees how long each took and none reads as a fault.
+void rampFindings(Findings &out, const LogFigures &f, const RegionalSettings &rs)
+{
+    if (f.ramps.count == 0)
+        return;
+    out.heading(rampsLabel);
+    out.list(f.ramps, [&](const Ramp &ramp) { return rampText(ramp, rs); });
+}
+
 std::unique_ptr<RecordsSource> findings(const ShortProtocolSources &sources, const LogFigures &f, const RegionalSettings &rs)
 {
     Findings out;
     const auto header = [&](const QString &field) { return fieldText(*sources.header, field, rs); };
+    abortFindings(out, sources, f);
     out.heading(QStringLiteral("Angaben"));
     out.line(QStringLiteral("Referenz:"), header(fields::reference));
     out.line(QStringLiteral("Datum des Protokolls:"), header(fields::report_date));
@@ -120,6 +190,7 @@ std::unique_ptr<RecordsSource> findings(const ShortProtocolSources &sources, con
     out.line(QStringLiteral("Letzte Meldung:"), f.lastMessage);
     out.line(QStringLiteral("Meldungen während des Laufs:"),
              QStringLiteral("%1 (ohne Start- und Endmeldung)").arg(f.runMessageCount));
+    recordingFindings(out, f);
 
     out.heading(QStringLiteral("Temperaturen"));
     for (const FigureLine &figure : temperatureLines(f, rs))
@@ -132,6 +203,8 @@ std::unique_ptr<RecordsSource> findings(const ShortProtocolSources &sources, con
     out.heading(QStringLiteral("Abweichungen (ab %1 außerhalb ±%2 °C)").arg(durationText(minDeviationSeconds)).arg(bandDegrees));
     out.line(QStringLiteral("Abweichungen:"), deviationCountText(f));
     out.list(f.deviations, [&](const OutsideStretch &stretch) { return deviationText(stretch, rs); });
+
+    rampFindings(out, f, rs);
     return out.source();
 }
 
@@ -156,14 +229,18 @@ std::unique_ptr<RecordsSource> dayRecords(const LogFigures &f, const RegionalSet
         std::move(records));
 }
 
-// The details chart's colours; the set line drawn over the boiler line, so
-// that the boiler's swings around it never hide the program.
-report::LineChart timeChart(const analysis::TimePoints &points, const RegionalSettings &rs)
+// The set line drawn over the boiler line, so that the boiler's swings
+// around it never hide the program; the interruptions shaded, x counted
+// from the run's first time as the points are.
+report::LineChart timeChart(const analysis::TimePoints &points, const LogFigures &f, const RegionalSettings &rs)
 {
     report::LineChart chart;
-    chart.series = {report::ChartSeries{setTempTitle(), Qt::blue, points.setTemp, 1},
-                    report::ChartSeries{boilerTempTitle(), Qt::red, points.boilerTemp, 0}};
+    chart.series = {report::ChartSeries{setTempTitle(), report::setTempColour, points.setTemp, 1},
+                    report::ChartSeries{boilerTempTitle(), report::boilerTempColour, points.boilerTemp, 0}};
     chart.xHigh = points.span;
+    for (const Interruption &pause : f.interruptions.items)
+        chart.shaded.append({double(f.start.secsTo(pause.start)), double(f.start.secsTo(pause.end))});
+    chart.shadedTitle = QStringLiteral("Unterbrechung");
     for (const auto &[x, day] : points.midnights)
         chart.xLabels.append({x, dateToText(day, rs)});
     std::optional<ValueSpan> values;
@@ -184,11 +261,11 @@ report::LineChart timeChart(const analysis::TimePoints &points, const RegionalSe
 
 ShortProtocolReport::ShortProtocolReport(ShortProtocolSources sources, const LogLines &rows,
                                          const CompanyTexts &company, const RegionalSettings &rs)
-    : ChartedReport(shortProtocolLayout(company), rs), m_figures(logFigures(rows)), m_chart(analysis::timePoints(rows)),
+    : ChartedReport(shortProtocolLayout(company), rs), m_figures(logFigures(rows, sources.rules)), m_chart(analysis::timePoints(rows)),
       m_settings(rs)
 {
     addSource(findingsSource, findings(sources, m_figures, rs));
-    addSource(headerSource, std::move(sources.header));
+    addSource(headerSource, std::make_unique<PrintableHeader>(std::move(sources.header)));
     addSource(daysSource, dayRecords(m_figures, rs));
     layOut();
 }
@@ -199,14 +276,14 @@ ShortProtocolReport::ShortProtocolReport(const TDM &dm, const CompanyTexts &comp
                                std::make_unique<CurrentRowSource>(dm.dbScreed),
                                logProgramDays(dm.dbLogProgram, dm.dbPrograms,
                                               dm.dbHeader.isEmpty() ? QString() : dm.dbHeader.text(fields::program_name)),
-                               protocolEvidence(dm, issue)},
+                               protocolEvidence(dm, issue), figureRules(dm.dbPostavke)},
           StoredLogLines(dm.dbData), company, dm.regionalSettings())
 {
 }
 
 void ShortProtocolReport::paintChart(QPainter &painter, const QRectF &box) const
 {
-    report::paintLineChart(painter, box, timeChart(m_chart, m_settings));
+    report::paintLineChart(painter, box, timeChart(m_chart, m_figures, m_settings));
 }
 
 } // namespace core::protocol

@@ -19,6 +19,7 @@ struct ShortProtocolSources {
     std::unique_ptr<report::ReportSource> screed;   // the ScreedDetails fields, no record when none are entered
     std::optional<int> programDays;                 // of the log's program as it was at the import
     ProtocolEvidence evidence;                      // which issue, which device file: printed when given
+    analysis::FigureRules rules;                    // the company's
 };
 
 class ShortProtocolReport : public report::ChartedReport {

@@ -13,6 +13,7 @@ namespace core::report {
 namespace {
 
 const QColor gridColour(192, 192, 192);
+const QColor shadedColour(225, 225, 225);
 // A line keeps per column of this fraction of a px (at 96 per inch) its first,
 // lowest, highest and last point: at any zoom a reader uses, the same line.
 constexpr double drawnColumnsPerPixel = 8;
@@ -44,8 +45,9 @@ void paintLineChart(QPainter &painter, const QRectF &box, const LineChart &chart
         titleWidth = std::max(titleWidth, fm.horizontalAdvance(series.title));
     const double legendWidth = titleWidth + swatch + 18;
     const double rowHeight = fm.height() + 4;
+    const bool shadedInLegend = !chart.shaded.isEmpty() && !chart.shadedTitle.isEmpty();
     const QRectF legend(box.right() - legendWidth - 6, box.top() + 10, legendWidth,
-                        double(chart.series.size()) * rowHeight + 8);
+                        double(chart.series.size() + (shadedInLegend ? 1 : 0)) * rowHeight + 8);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::white);
     painter.drawRect(legend);
@@ -55,6 +57,12 @@ void paintLineChart(QPainter &painter, const QRectF &box, const LineChart &chart
         painter.drawLine(QPointF(legend.left() + 6, y), QPointF(legend.left() + 6 + swatch, y));
         painter.setPen(Qt::black);
         painter.drawText(QPointF(legend.left() + 12 + swatch, y - fm.height() / 2 + fm.ascent()), chart.series.at(i).title);
+    }
+    if (shadedInLegend) {
+        const double y = legend.top() + 4 + double(chart.series.size()) * rowHeight + rowHeight / 2;
+        painter.fillRect(QRectF(legend.left() + 6, y - 4, swatch, 8), shadedColour);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(legend.left() + 12 + swatch, y - fm.height() / 2 + fm.ascent()), chart.shadedTitle);
     }
 
     // Plot area: value labels on the left, x labels below.
@@ -71,6 +79,12 @@ void paintLineChart(QPainter &painter, const QRectF &box, const LineChart &chart
     const auto xOf = [&](double x) {
         return spread ? plot.left() + (x - chart.xLow) / (chart.xHigh - chart.xLow) * plot.width() : plot.center().x();
     };
+
+    for (const auto &[from, to] : chart.shaded) {
+        const double left = std::clamp(xOf(from), plot.left(), plot.right());
+        const double right = std::clamp(xOf(to), plot.left(), plot.right());
+        painter.fillRect(QRectF(QPointF(left, plot.top()), QPointF(right, plot.bottom())), shadedColour);
+    }
 
     painter.setBrush(Qt::NoBrush);
     for (double v = range.low; v <= range.high + range.step / 2; v += range.step) {

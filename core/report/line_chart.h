@@ -14,6 +14,11 @@
 
 namespace core::report {
 
+// Every chart of a log, on screen and on paper, draws the set temperature
+// in red and the boiler temperature in navy.
+inline const QColor setTempColour{255, 0, 0};
+inline const QColor boilerTempColour{0, 0, 128};
+
 struct ChartSeries {
     QString title;
     QColor colour;
@@ -29,6 +34,9 @@ struct LineChart {
     // line up through it; a label that would run into the one before is left out.
     QList<std::pair<double, QString>> xLabels;
     std::optional<ValueSpan> values;   // none: the axis spans 0 to 100
+    // x ranges shaded behind the lines, with their title in the legend when there are any.
+    QList<std::pair<double, double>> shaded;
+    QString shadedTitle;
 };
 
 // Draws the chart into box: a white ground, the value axis on the left with

@@ -44,7 +44,7 @@ bool writePdf(const ReportLayout &layout, const QString &path, const ChartPainte
     writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
     writer.setResolution(resolution);
     writer.setCreator(QString());
-    writer.setTitle(QString());
+    writer.setTitle(layout.documentTitle());
 
     QPainter painter;
     for (int i = 0; i < total; ++i) {

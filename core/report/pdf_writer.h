@@ -13,7 +13,7 @@ namespace core::report {
 using Progress = std::function<bool(int done, int total)>;
 
 // Writes every sheet into path: PDF/A-1b, fonts embedded, compressed, no
-// protection, no author or creator. The file is written under a temporary
+// protection, no author or creator, the layout's document title. The file is written under a temporary
 // name in the target folder and takes the chosen name only when complete, so
 // that a failure or a stop leaves an existing file untouched and no half file.
 // A target that no output may replace (outputTargetRefusal: a folder, a

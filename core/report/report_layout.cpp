@@ -51,9 +51,20 @@ ReportLayout::ReportLayout(const ReportTemplate &layout, const ReportData &data,
         compiled.summary = compile(page.summary ? &*page.summary : nullptr, nullptr);
         compiled.pageFooter = compile(page.pageFooter ? &*page.pageFooter : nullptr, nullptr);
         compiled.pageObjects = compile(page.pageObjects);
+        const int records = compiled.master ? compiled.master->recordCount() : 0;
+        if (compiled.master && !page.masterData->sectionField.isEmpty())
+            compiled.sectionField = compiled.master->fieldIndex(page.masterData->sectionField);
+        if (page.masterData && page.masterData->stretches) {
+            ExpansionContext row;
+            row.recordSource = compiled.master;
+            const double width = mm(page.paperMm.width() - 2 * page.marginMm);
+            for (int r = 0; r < records; ++r) {
+                row.record = r;
+                compiled.recordHeights.append(stretchedHeight(compiled.masterData, width, row));
+            }
+        }
         m_pages.append(compiled);
 
-        const int records = compiled.master ? compiled.master->recordCount() : 0;
         const double summary = page.summary ? page.summary->height : 0;
         if (!page.masterData || records == 0) {
             m_plan.append(PlannedSheet{p, true, 0, 0, bool(page.summary)});
@@ -62,17 +73,25 @@ ReportLayout::ReportLayout(const ReportTemplate &layout, const ReportData &data,
         const double printableHeight = mm(page.paperMm.height() - 2 * page.marginMm);
         const double limit = printableHeight - (page.pageFooter ? page.pageFooter->height : 0);
         const double header = page.pageHeader ? page.pageHeader->height : 0;
-        const double rowHeight = page.masterData->height;
         int first = 0;
         bool firstOfPage = true;
         double end = 0;   // where the last sheet's rows end
         while (first < records) {
             const double top = header + (firstOfPage && page.title ? page.title->height : 0);
             // A row taller than the space still gets a sheet of its own.
-            const int fit = rowHeight > 0 ? int(std::floor((limit - top + epsilon) / rowHeight)) : records;
-            const int count = std::min(std::max(fit, 1), records - first);
+            int count = 0;
+            end = top;
+            while (first + count < records) {
+                const double height = recordHeight(compiled, first + count);
+                if (count > 0 && end + height > limit + epsilon)
+                    break;
+                const double section = sectionHeight(compiled, first + count);
+                if (count > 0 && end + section > limit + epsilon && header + section <= limit + epsilon)
+                    break;
+                end += height;
+                ++count;
+            }
             m_plan.append(PlannedSheet{p, firstOfPage, first, count, false});
-            end = top + count * rowHeight;
             first += count;
             firstOfPage = false;
         }
@@ -80,12 +99,17 @@ ReportLayout::ReportLayout(const ReportTemplate &layout, const ReportData &data,
             if (end + summary <= limit + epsilon)
                 m_plan.last().summary = true;
             else
-                m_plan.append(PlannedSheet{p, false, records, 0, true});
+                m_plan.append(PlannedSheet{p, false, records, 0, true, true});
         }
     }
 }
 
 ReportLayout::~ReportLayout() = default;
+
+QString ReportLayout::documentTitle() const
+{
+    return ExpandedText(m_layout.documentTitle, m_data).expand(ExpansionContext{}, m_settings).simplified();
+}
 
 ReportLayout::CompiledBand ReportLayout::compile(const Band *band, const ReportSource *master) const
 {
@@ -140,7 +164,7 @@ Sheet ReportLayout::sheet(int index) const
         placeBand(sheet, compiled.title, QPointF(area.left(), y), area.width(), context);
         y += compiled.title.band->height;
     }
-    if (compiled.pageHeader.band) {
+    if (compiled.pageHeader.band && !plan.summaryAlone) {
         placeBand(sheet, compiled.pageHeader, QPointF(area.left(), y), area.width(), context);
         y += compiled.pageHeader.band->height;
     }
@@ -150,7 +174,7 @@ Sheet ReportLayout::sheet(int index) const
         for (int r = plan.firstRecord; r < plan.firstRecord + plan.recordCount; ++r) {
             row.record = r;
             placeBand(sheet, compiled.masterData, QPointF(area.left(), y), area.width(), row);
-            y += compiled.masterData.band->height;
+            y += recordHeight(compiled, r);
         }
     }
     if (plan.summary && compiled.summary.band)
@@ -163,6 +187,32 @@ Sheet ReportLayout::sheet(int index) const
     for (const ChartObject &chart : page.charts)
         sheet.charts.append(PlacedChart{chart.name, chart.box.translated(area.topLeft())});
     return sheet;
+}
+
+double ReportLayout::sectionHeight(const CompiledPage &page, int record) const
+{
+    if (page.sectionField < 0 || page.master->value(record, page.sectionField).toString().isEmpty())
+        return 0;
+    double height = recordHeight(page, record);
+    for (int r = record + 1; r < page.master->recordCount()
+                             && page.master->value(r, page.sectionField).toString().isEmpty(); ++r)
+        height += recordHeight(page, r);
+    return height;
+}
+
+double ReportLayout::recordHeight(const CompiledPage &page, int record) const
+{
+    return page.recordHeights.isEmpty() ? page.masterData.band->height : page.recordHeights.at(record);
+}
+
+double ReportLayout::stretchedHeight(const CompiledBand &band, double bandWidth, const ExpansionContext &context) const
+{
+    Sheet scratch;
+    placeBand(scratch, band, QPointF(0, 0), bandWidth, context);
+    double height = band.band->height;
+    for (const PlacedText &text : std::as_const(scratch.texts))
+        height = std::max(height, text.box.bottom());
+    return height;
 }
 
 void ReportLayout::placeBand(Sheet &sheet, const CompiledBand &band, const QPointF &origin, double bandWidth,
@@ -221,6 +271,11 @@ PlacedText ReportLayout::placeText(const CompiledObject &compiled, const QRectF 
     QStringList lines = m_fitter.wrap(object.font, placed.text, designedBox.width());
     const double lineHeight = m_fitter.lineHeight(object.font);
     if (object.grows) {
+        if (object.maxLines > 0 && lines.size() > object.maxLines) {
+            lines = lines.mid(0, object.maxLines);
+            if (object.ellipsis)
+                lines.last() = m_fitter.withEllipsis(object.font, lines.last(), designedBox.width());
+        }
         placed.box.setHeight(std::max(designedBox.height(), TextFitter::textHeight(int(lines.size()), lineHeight)));
     } else {
         // The lines that fit, and always the first. A line counts as fitting
@@ -288,7 +343,14 @@ QStringList ReportLayout::fittedList(const CompiledObject &compiled, const QStri
         else
             high = middle - 1;
     }
-    return linesFor(low);
+    if (low > 0 || items.isEmpty())
+        return linesFor(low);
+    // Not even the first item fits: it is shortened, so that the cell never
+    // shows the count of the others alone.
+    const QString rest = total > 1 ? object.listSeparator + object.moreItems.arg(total - 1) : QString();
+    QStringList lines = m_fitter.wrap(object.font, items.first(), width).mid(0, std::max(maxLines, 1));
+    lines.last() = m_fitter.withEllipsis(object.font, lines.last(), width - m_fitter.width(object.font, rest)) + rest;
+    return lines;
 }
 
 } // namespace core::report

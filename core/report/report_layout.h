@@ -61,6 +61,8 @@ public:
     ~ReportLayout();
 
     int sheetCount() const { return int(m_plan.size()); }
+    // The template's document title, expanded (without page numbers).
+    QString documentTitle() const;
     Sheet sheet(int index) const;
 
     const TextFitter &fitter() const { return m_fitter; }
@@ -72,6 +74,7 @@ private:
         int firstRecord = 0;
         int recordCount = 0;
         bool summary = false;
+        bool summaryAlone = false;   // the summary did not fit below the last records: no page header above it
     };
     struct CompiledObject {
         const TextObject *object = nullptr;
@@ -86,12 +89,19 @@ private:
     struct CompiledPage {
         CompiledBand title, pageHeader, masterData, summary, pageFooter, pageObjects;
         const ReportSource *master = nullptr;
+        QVector<double> recordHeights;   // of a stretching master band, one per record
+        int sectionField = -1;
     };
 
     CompiledBand compile(const Band *band, const ReportSource *master) const;
     CompiledBand compile(const QVector<TextObject> &objects) const;
     void placeBand(Sheet &sheet, const CompiledBand &band, const QPointF &origin, double bandWidth,
                    const ExpansionContext &context) const;
+    // The height a stretching band needs for the record in context.
+    double stretchedHeight(const CompiledBand &band, double bandWidth, const ExpansionContext &context) const;
+    double recordHeight(const CompiledPage &page, int record) const;
+    // The height of the section that begins at record; 0 when none begins there.
+    double sectionHeight(const CompiledPage &page, int record) const;
     PlacedText placeText(const CompiledObject &object, const QRectF &box, const ExpansionContext &context) const;
     QStringList fittedList(const CompiledObject &object, const QString &text, const ExpansionContext &context,
                            int maxLines, double width) const;

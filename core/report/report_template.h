@@ -41,6 +41,7 @@ struct TextObject {
     QString text;               // printed through the text expansion: "[Source."field"]", "[Page#]", "[TotalPages#]"
     QString boundField;         // a field of the master data source: the cell shows its display text
     bool ellipsis = false;      // text cut at the box's bottom ends its last line with "…"
+    int maxLines = 0;           // a growing object grows to this many lines at most (0: no limit)
     // A bound cell that holds a list: its items are joined by listSeparator,
     // and listCountField names the field with the number of all items (some
     // may not be in the text). When not all fit, the cell shows the first
@@ -60,6 +61,14 @@ struct Band {
     QString name;
     double height = 0;
     QVector<TextObject> objects;
+    // The band takes the height its growing objects need (never less than
+    // height), so that a master record's texts are printed whole and the
+    // records after it move down; otherwise it keeps its height.
+    bool stretches = false;
+    // Of a master band: a record with a value in this field begins a section
+    // (its heading and the records up to the next one), which starts a new
+    // sheet rather than break there when a sheet of its own would hold it whole.
+    QString sectionField;
 };
 
 // One page of the layout. It gives one sheet, or as many as the records of the
@@ -74,7 +83,7 @@ struct PageTemplate {
     std::optional<Band> pageHeader;
     std::optional<Band> masterData;  // one band per record of masterSource
     QString masterSource;
-    std::optional<Band> summary;     // once, below the last master band (on a sheet of its own when it does not fit)
+    std::optional<Band> summary;     // once, below the last master band (on a sheet of its own, without the page header, when it does not fit)
     std::optional<Band> pageFooter;  // at the bottom edge of the printable area
     QVector<TextObject> pageObjects; // printed on every sheet of the page
     QVector<ChartObject> charts;
@@ -82,6 +91,8 @@ struct PageTemplate {
 
 struct ReportTemplate {
     QVector<PageTemplate> pages;
+    // The document information's title, through the text expansion like a text object's.
+    QString documentTitle;
 };
 
 } // namespace core::report

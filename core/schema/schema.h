@@ -67,6 +67,10 @@ inline const QString companyAddress = QStringLiteral("company.address");
 inline const QString companyPhone = QStringLiteral("company.phone");
 inline const QString companyEmail = QStringLiteral("company.email");
 
+// Hours the boiler may take into the band after a change of the set
+// temperature before the short protocol lists the ramp as a deviation; 12 without a row.
+inline const QString rampLimitHours = QStringLiteral("protocol.ramp_limit_hours");
+
 // A Settings row as the delivered database holds it.
 struct DeliveredSetting {
     QString id;

@@ -133,39 +133,42 @@ private slots:
                            "day 2024-03-05: set 20..20, boiler 19/19.00/19, in band 0 s, messages: "};
 
         // Each sample holds until the next row; the last step runs to the end row;
-        // 3 degrees from the set temperature is still within the band.
+        // 3 degrees from the set temperature is still within the band. The half
+        // hour below the band after the step to 25 is the boiler's ramp into it.
         QTest::newRow("steps of the set temperature, with the end row closing the last")
             << QStringList{"2024-03-05 09:55|||Start", "2024-03-05 10:00|20|18|", "2024-03-05 10:30|20|23|",
                            "2024-03-05 11:00|25|21|", "2024-03-05 11:30|25|24|", "2024-03-05 12:00|||Ende"}
             << QStringList{"lines 6, messages 2, during run 0", "run 2024-03-05 09:55:00 to 2024-03-05 12:00:00, 7500 s",
                            "set 20..25, boiler 18/21.50/24", "in band 5400 of 7200 s",
-                           "longest outside 1800 s from 2024-03-05 11:00:00", "messages: #0 09:55 Start, #5 12:00 Ende",
+                           "longest outside -", "messages: #0 09:55 Start, #5 12:00 Ende",
                            "step 20 from 2024-03-05 10:00:00, 3600 s, boiler 18/20.50/23",
                            "step 25 from 2024-03-05 11:00:00, 3600 s, boiler 21/22.50/24",
                            "day 2024-03-05: set 20..25, boiler 18/21.50/24, in band 5400 s, messages: #0 09:55 Start, #5 12:00 Ende"};
 
         // Messages during the run neither end a stretch outside the band nor a
         // step; the time from a message row to the next sample belongs to the sample before it.
+        // The boiler heats up into the band from the run's start: a ramp, no stretch outside it.
         QTest::newRow("messages between samples")
             << QStringList{"2024-03-05 10:00|||Programm gestartet", "2024-03-05 10:00|30|20|", "2024-03-05 10:10|||Tür offen",
                            "2024-03-05 10:20|30|22|", "2024-03-05 10:30|||Störung: Fühler", "2024-03-05 10:40|30|29|",
                            "2024-03-05 10:50|||   ", "2024-03-05 11:00|||Ende"}
             << QStringList{"lines 8, messages 4, during run 2", "run 2024-03-05 10:00:00 to 2024-03-05 11:00:00, 3600 s",
                            "set 30..30, boiler 20/23.67/29", "in band 1200 of 3600 s",
-                           "longest outside 2400 s from 2024-03-05 10:00:00",
+                           "longest outside -",
                            "messages: #0 10:00 Programm gestartet, #2 10:10 Tür offen, #4 10:30 Störung: Fühler, #7 11:00 Ende",
                            "step 30 from 2024-03-05 10:00:00, 3600 s, boiler 20/23.67/29",
                            "day 2024-03-05: set 30..30, boiler 20/23.67/29, in band 1200 s, messages: #0 10:00 Programm gestartet, "
                            "#2 10:10 Tür offen, #4 10:30 Störung: Fühler, #7 11:00 Ende"};
 
         // Five silent hours between rows a minute apart are an interruption:
-        // they count for no sample, and end the stretch outside the band.
-        QTest::newRow("an interruption counts for nothing and ends a stretch")
+        // they count for no sample; the boiler's way into the band from the
+        // run's start goes on after it, a ramp and no stretch outside the band.
+        QTest::newRow("an interruption counts for nothing and does not end a ramp")
             << QStringList{"2024-03-05 10:00|20|10|", "2024-03-05 10:01|20|10|", "2024-03-05 15:01|20|10|",
                            "2024-03-05 15:02|20|20|", "2024-03-05 15:03|||Ende"}
             << QStringList{"lines 5, messages 1, during run 0", "run 2024-03-05 10:00:00 to 2024-03-05 15:03:00, 18180 s",
                            "set 20..20, boiler 10/12.50/20", "in band 60 of 180 s",
-                           "longest outside 60 s from 2024-03-05 10:00:00", "messages: #4 15:03 Ende",
+                           "longest outside -", "messages: #4 15:03 Ende",
                            "step 20 from 2024-03-05 10:00:00, 180 s, boiler 10/12.50/20",
                            "day 2024-03-05: set 20..20, boiler 10/12.50/20, in band 60 s, messages: #4 15:03 Ende"};
 
@@ -257,14 +260,15 @@ private slots:
             << QStringList{"usual 600 s, run 5400 s, last message 'Ende'", "interruptions 0, 0 s: ",
                            "in band 1800 of 5400 s", "deviations: 2024-03-05 10:10:00 2400 s 30..40 below",
                            "days: 2024-03-05 1800 s"};
-        // The difference of two values at the ends of the integer range does not fit an int.
+        // The difference of two values at the ends of the integer range does not
+        // fit an int; each step begins far outside its band, so both are ramps.
         QTest::newRow("values at the integer limits")
             << QList<LogLine>{row(QStringLiteral("2024-03-05 10:00|%1|%2|").arg(std::numeric_limits<int>::max()).arg(std::numeric_limits<int>::min())),
                              row(QStringLiteral("2024-03-05 10:40|%1|%2|").arg(std::numeric_limits<int>::min()).arg(std::numeric_limits<int>::max())),
                              row(QStringLiteral("2024-03-05 11:20|%1|%1|").arg(std::numeric_limits<int>::min())),
                              row("2024-03-05 12:00|||Ende")}
             << QStringList{"usual 2400 s, run 7200 s, last message 'Ende'", "interruptions 0, 0 s: ", "in band 2400 of 7200 s",
-                           "deviations: 2024-03-05 10:00:00 4800 s -2147483648..2147483647 below above",
+                           "deviations: ",
                            "days: 2024-03-05 2400 s"};
     }
 
@@ -273,6 +277,58 @@ private slots:
         QFETCH(QList<LogLine>, log);
         QFETCH(QStringList, expected);
         QCOMPARE(timeFigures(logFigures(LogLineList(log))), expected);
+    }
+
+    // A planned step of the set temperature: the boiler's way into the new
+    // band is a ramp, not a deviation; time outside the band after it had
+    // reached it is. Rows every 10 minutes, the boiler off by up to a degree.
+    void rampsAreNoDeviations_data()
+    {
+        QTest::addColumn<int>("rampHours");      // until the boiler reaches the band of 55
+        QTest::addColumn<int>("rampTop");        // where the boiler stays when it never reaches it
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("a 25 to 55 step reached after 2 hours and a 5-hour burner fault: one deviation, the fault")
+            << 2 << 55
+            << QStringList{"deviation 2024-03-05 18:00:00 5 h fault",
+                           "ramp 25 -> 55 from 2024-03-05 06:00:00, reached after 7200 s"};
+        QTest::newRow("a ramp that does not reach the band within 12 hours is a deviation of its own kind")
+            << 0 << 45
+            << QStringList{"deviation 2024-03-05 06:00:00 30 h not reached",
+                           "ramp 25 -> 55 from 2024-03-05 06:00:00, not reached after 108000 s"};
+    }
+
+    void rampsAreNoDeviations()
+    {
+        QFETCH(int, rampHours);
+        QFETCH(int, rampTop);
+        QFETCH(QStringList, expected);
+        QList<LogLine> rows{row("2024-03-05 00:00|||Programm gestartet")};
+        const QDateTime start = at("2024-03-05T00:00:00");
+        const int noise[] = {0, 1, -1, 1, 0, -1};
+        for (int i = 0; i <= 6 * 36; ++i) {
+            const double hours = i / 6.0;
+            int setTemp = hours < 6 ? 25 : 55;
+            double boiler = 25;
+            if (hours >= 6)
+                boiler = rampHours > 0 ? 25 + 30 * std::min(1.0, (hours - 6) / rampHours)
+                                       : std::min<double>(rampTop, 25 + 10 * (hours - 6));
+            if (rampHours > 0 && hours >= 18 && hours < 23)
+                boiler = 40;   // the burner failed
+            const QDateTime t = start.addSecs(600 * i);
+            rows << LogLine{t.date(), t.time(), {}, setTemp, int(boiler) + noise[i % 6]};
+        }
+        const QDateTime end = start.addSecs(36 * 3600);
+        rows << LogLine{end.date(), end.time(), QStringLiteral("Programm beendet"), {}, {}};
+        const LogFigures f = logFigures(LogLineList(rows));
+        QStringList found;
+        for (const OutsideStretch &d : f.deviations.items)
+            found << QStringLiteral("deviation %1 %2 h %3").arg(when(d.start)).arg(d.seconds / 3600)
+                         .arg(d.notReached ? "not reached" : "fault");
+        for (const Ramp &r : f.ramps.items)
+            found << QStringLiteral("ramp %1 -> %2 from %3, %4 after %5 s")
+                         .arg(r.fromTemp ? QString::number(*r.fromTemp) : QStringLiteral("-")).arg(r.toTemp)
+                         .arg(when(r.start), r.reached ? "reached" : "not reached").arg(r.seconds);
+        QCOMPARE(found, expected);
     }
 
     // Long lists keep their first entries and count all of them.

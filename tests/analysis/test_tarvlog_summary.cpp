@@ -21,11 +21,13 @@ private slots:
             << QString()
             << QStringList{"Start: 05.03.2024 22:00:00", "Ende: 06.03.2024 01:30:00", "Dauer: 3 Std. 30 Min.",
                            "Programm und Lauf: Lauf: 3 Std. 30 Min.", "Letzte Meldung: Ende", "Übliches Intervall: 1 Std. 0 Min.",
-                           "Unterbrechungen: keine", "Zeilen: 6", "Meldungen mit Start und Ende: 3",
+                           "Unterbrechungen: keine; Pausen bis 3 Std. 0 Min. nicht erkennbar", "Zeilen: 6", "Meldungen mit Start und Ende: 3",
                            "Meldungen während des Laufs: 1", "Solltemperatur: 20–25 °C",
                            "Kesseltemperatur: min 19 °C, Mittel 21,0 °C, max 24 °C",
-                           "Kessel im Band ±3 °C: 71,4 % der erfassten Zeit (2 Std. 30 Min. von 3 Std. 30 Min.)",
-                           "Längste Zeit außerhalb: 1 Std. 0 Min. ab 05.03.2024 23:00:00",
+                           "Kessel im Band ±3 °C: 71,4 % der erfassten Zeit (2 Std. 30 Min. von 3 Std. 30 Min.); "
+                           "Werte zwischen den Messungen nicht aufgezeichnet",
+                           "Längste Zeit außerhalb: keine", "Übergänge nach Sollwertwechsel: 1, längster 1 Std. 0 Min.",
+                           "05.03.2024 23:00:00, 20 → 25 °C: erreicht nach 1 Std. 0 Min.",
                            "05.03.2024 22:00:00\t1 Std. 0 Min.\t20\t19 / 19,0 / 19",
                            "05.03.2024 23:00:00\t2 Std. 30 Min.\t25\t20 / 22,0 / 24",
                            "4\t06.03.2024\t00:00:00\tStörung: Fühler",
@@ -46,7 +48,9 @@ private slots:
             << QStringLiteral("Belegreif 14")
             << QStringList{"Dauer: 4 Tage 9 Std.", "Programm und Lauf: Programm: 14 Tage; Lauf: 4 Tage 9 Std.",
                            "Letzte Meldung: Abbruch durch Bediener", "Übliches Intervall: 3 Std. 0 Min.",
-                           "Kessel im Band ±3 °C: 100,0 % der erfassten Zeit (4 Tage 9 Std. von 4 Tage 9 Std.)",
+                           "Kessel im Band ±3 °C: 100,0 % der erfassten Zeit (4 Tage 9 Std. von 4 Tage 9 Std.); "
+                           "Werte zwischen den Messungen nicht aufgezeichnet",
+                           "Unterbrechungen: keine; Pausen bis 9 Std. 0 Min. nicht erkennbar",
                            "Längste Zeit außerhalb: keine",
                            "06.03.2024\t45\t44 / 44,0 / 44\t24,0\t", "07.03.2024\t45\t44 / 44,0 / 44\t24,0\t"};
         interrupted.removeAt(10);
@@ -55,8 +59,9 @@ private slots:
         interrupted << "||Programm beendet|2024-03-09|15:00:00";
         QTest::newRow("an interruption of 12 hours")
             << interrupted << QString()
-            << QStringList{"Unterbrechungen: 1, zusammen 12 Std. 0 Min.",
-                           "Kessel im Band ±3 °C: 100,0 % der erfassten Zeit (3 Tage 21 Std. von 3 Tage 21 Std.)",
+            << QStringList{"Unterbrechungen: 1, zusammen 12 Std. 0 Min.; Pausen bis 9 Std. 0 Min. nicht erkennbar",
+                           "Kessel im Band ±3 °C: 100,0 % der erfassten Zeit (3 Tage 21 Std. von 3 Tage 21 Std.); "
+                           "Werte zwischen den Messungen nicht aufgezeichnet",
                            "06.03.2024 06:00:00 – 18:00:00, 12 Std. 0 Min.",
                            "06.03.2024\t45\t44 / 44,0 / 44\t12,0\tUnterbrechung 06.03.2024 06:00:00 – 18:00:00, 12 Std. 0 Min."};
 

@@ -94,6 +94,9 @@ private slots:
         // The chart stays empty until "Grafik" is chosen.
         QCOMPARE(dialog->Series1->count(), 0);
         QCOMPARE(dialog->Series2->count(), 0);
+        // The colours of the protocols' charts: set red, boiler navy.
+        QCOMPARE(dialog->Series1->color(), QColor(255, 0, 0));
+        QCOMPARE(dialog->Series2->color(), QColor(0, 0, 128));
 
         QPointer<Tfrm_displayLog> guard(dialog);
         QTest::mouseClick(dialog->Button1, Qt::LeftButton);

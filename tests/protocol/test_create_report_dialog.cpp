@@ -98,6 +98,7 @@ private:
     QString m_path;
     std::unique_ptr<core::TDM> m_dm;
     QPointer<Tfrm_createreport> m_dialog;
+    QStringList m_saved;   // the files the dialog said it wrote
 };
 
 void TestCreateReportDialog::setUp()
@@ -127,6 +128,8 @@ void TestCreateReportDialog::open(int status)
     m_dm->openDatabase(m_path);
     // As the main window does it: create, put the row into edit state, show.
     m_dialog = new Tfrm_createreport(*m_dm);
+    m_saved.clear();
+    m_dialog->reportSaved = [this](QWidget *, const QString &path) { m_saved << path; };
     m_dm->dbHeader.edit();
     m_dialog->show();
     QApplication::setActiveWindow(m_dialog);
@@ -464,6 +467,7 @@ void TestCreateReportDialog::shortProtocolButton()
     QVERIFY(errors().isEmpty());
     QCOMPARE(askedFolder, platform::documentsFolder());
     QCOMPARE(askedName, QStringLiteral("Kurzprotokoll - Baustelle Ungespeichert.pdf"));
+    QCOMPARE(m_saved, QStringList{target});
     const QString cover = poppler::pageText(target, 1);
     QVERIFY2(cover.contains(QStringLiteral("Baustelle Ungespeichert")), qPrintable(cover));
     QVERIFY2(cover.contains(QStringLiteral("Lauf: 1 Std. 0 Min.")), qPrintable(cover));
@@ -500,6 +504,7 @@ void TestCreateReportDialog::cancelledSaveDialogWritesNothing()
     };
     QTest::mouseClick(shortProtocol ? m_dialog->Button4 : m_dialog->Button3, Qt::LeftButton);
     QCOMPARE(askedName, proposal);
+    QVERIFY(m_saved.isEmpty());
     // Only the database's own file, where the database is a file.
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), testsupport::onServer() ? QStringList() : QStringList{QStringLiteral("TarvLogs.db")});
     QVERIFY(errors().isEmpty());
@@ -546,6 +551,7 @@ void TestCreateReportDialog::exportFailureShowsItsCause()
     QCOMPARE(m_dm->dbHeader.recordCount(), 1);
     QVERIFY(m_dialog && m_dialog->isVisible());
     QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Edit);
+    QVERIFY(m_saved.isEmpty());
 }
 
 void TestCreateReportDialog::dateField_data()

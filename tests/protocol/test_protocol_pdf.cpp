@@ -67,6 +67,7 @@ void TestProtocolPdf::writtenFile()
     QCOMPARE(infoValue(info, QStringLiteral("Pages")), QStringLiteral("4"));
     QCOMPARE(infoValue(info, QStringLiteral("Encrypted")), QStringLiteral("no"));
     QCOMPARE(infoValue(info, QStringLiteral("Author")), QStringLiteral("<absent>"));
+    QCOMPARE(infoValue(info, QStringLiteral("Title")), QStringLiteral("Aufheizprotokoll Neubau Lindenstraße"));
     const QString creator = infoValue(info, QStringLiteral("Creator"));
     QVERIFY2(creator == QStringLiteral("<absent>") || creator.isEmpty(), qPrintable(creator));
     // A4 portrait for the cover and the table, A4 landscape for the chart.

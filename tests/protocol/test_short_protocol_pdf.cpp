@@ -70,6 +70,20 @@ QVector<QVariant> screedRecord(const QString &type, const QString &thickness, co
     return {QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"), type, thickness, laid, cm, cmDate};
 }
 
+// Whether the page holds the text whole: on one line, or wrapped over
+// consecutive lines (read back with a space between them).
+bool containsWrapped(const QStringList &lines, const QString &text)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString joined = lines.at(i);
+        for (qsizetype j = i + 1; joined.size() < text.size() && j < lines.size(); ++j)
+            joined += QLatin1Char(' ') + lines.at(j);
+        if (joined == text)
+            return true;
+    }
+    return false;
+}
+
 std::unique_ptr<core::protocol::ShortProtocolReport> shortReport(const QList<LogLine> &rows,
                                                                  const QVector<QVector<QVariant>> &screed = {},
                                                                  std::optional<int> programDays = std::nullopt,
@@ -207,6 +221,41 @@ private slots:
         QVERIFY(page.contains(QStringLiteral("Seite: 2 von 3")));
     }
 
+    // 24 calendar days fill the table's first sheet: the signature fields go to a
+    // sheet of their own, without a table head above them.
+    void signaturesAloneHaveNoTableHead()
+    {
+        const QString path = write(runOfDays(23), QStringLiteral("signatures.pdf"));
+        const QStringList alone = pageLines(path, 3);
+        QVERIFY2(alone.contains(QStringLiteral("Heizungsbauer / Vermieter Auftraggeber / Bodenleger")), qPrintable(alone.join('\n')));
+        QVERIFY2(!alone.contains(QStringLiteral("Tagesübersicht")), qPrintable(alone.join('\n')));
+        QVERIFY2(!alone.join('\n').contains(QStringLiteral("Meldungen und Unterbrechungen")), qPrintable(alone.join('\n')));
+    }
+
+    // A note longer than the cell holds is shortened, with the count of the
+    // others after it, and never replaced by the count alone.
+    void tooLongNoteIsShortened_data()
+    {
+        QTest::addColumn<int>("others");
+        QTest::newRow("one long note") << 0;
+        QTest::newRow("a long note and three others") << 3;
+    }
+
+    void tooLongNoteIsShortened()
+    {
+        QFETCH(int, others);
+        QList<LogLine> rows{row("05.03.2024 10:00|20|20|")};
+        rows << LogLine{QDate(2024, 3, 5), QTime(10, 1), QStringLiteral("Brennerstörung ").repeated(20).trimmed(), {}, {}};
+        for (int i = 0; i < others; ++i)
+            rows << LogLine{QDate(2024, 3, 5), QTime(10, 2 + i), QStringLiteral("Tür offen"), {}, {}};
+        const QString day = dayRow(pageLines(write(rows, QStringLiteral("long-note.pdf")), 2), QStringLiteral("05.03.2024"));
+        QVERIFY2(day.contains(QStringLiteral("10:01:00 Brennerstörung Brennerstörung")), qPrintable(day));
+        if (others > 0)
+            QVERIFY2(day.endsWith(QStringLiteral("…; … und %1 weitere").arg(others)), qPrintable(day));
+        else
+            QVERIFY2(day.endsWith(QChar(0x2026)), qPrintable(day));
+    }
+
     // More notes than two lines of the cell hold: the first that fit, then how many more there are.
     void longMessagesAreCounted_data()
     {
@@ -241,10 +290,25 @@ private slots:
                            "Programm und Lauf: Lauf: 3 Std. 30 Min.", "Letzte Meldung: Programm beendet",
                            "Meldungen während des Laufs: 1 (ohne Start- und Endmeldung)", "Solltemperatur: 20–30 °C",
                            "Kesseltemperatur: min 18 °C, Mittel 22,0 °C, max 29 °C",
-                           "Kessel im Band ±3 °C: 85,7 % der erfassten Zeit (3 Std. 0 Min. von 3 Std. 30 Min.)",
-                           "Längste Zeit außerhalb: 30 Min. ab 06.03.2024 00:00:00", "Unterbrechungen: keine",
-                           "Abweichungen: 1", "06.03.2024 00:00:00 – 00:30:00, 30 Min., tiefster Kesselwert 20 °C",
+                           "Kessel im Band ±3 °C: 85,7 % der erfassten Zeit (3 Std. 0 Min. von 3 Std. 30 Min.); "
+                           "Werte zwischen den Messungen nicht aufgezeichnet", "Übliches Intervall: 1 Std. 0 Min.",
+                           "Längste Zeit außerhalb: keine", "Unterbrechungen: keine; Pausen bis 3 Std. 0 Min. nicht erkennbar",
+                           "Abweichungen: keine",
+                           "Übergänge nach Sollwertwechsel: 1, längster 30 Min.",
+                           "06.03.2024 00:00:00, 20 → 25 °C: nicht erreicht in 30 Min.",
                            "Seite: 1 von 3"};
+        // One reading every 2½ hours for two days: the cover says how often
+        // the unit wrote and that nothing was recorded between the readings.
+        QTest::newRow("a sparse log") << [] {
+            QStringList log{"05.03.2024 08:00|||Programm gestartet"};
+            for (int i = 0; i <= 20; ++i)
+                log << QDateTime(QDate(2024, 3, 5), QTime(8, 0)).addSecs(9000 * i).toString("dd.MM.yyyy HH:mm") + "|40|40|";
+            log << "07.03.2024 10:00|||Programm beendet";
+            return log;
+        }() << QStringList{"Übliches Intervall: 2 Std. 30 Min.",
+                           "Unterbrechungen: keine; Pausen bis 7 Std. 30 Min. nicht erkennbar",
+                           "Kessel im Band ±3 °C: 100,0 % der erfassten Zeit (2 Tage 2 Std. von 2 Tage 2 Std.); "
+                           "Werte zwischen den Messungen nicht aufgezeichnet"};
         QTest::newRow("a log without lines: the labels without values")
             << QStringList{}
             << QStringList{"AUFHEIZPROTOKOLL", "Programm und Lauf:", "Solltemperatur:", "Kesseltemperatur:",
@@ -258,7 +322,49 @@ private slots:
         const QString path = write(rowsOf(log), QStringLiteral("cover.pdf"));
         const QStringList cover = pageLines(path, 1);
         for (const QString &line : expected)
-            QVERIFY2(cover.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + cover.join(QLatin1Char('\n'))));
+            QVERIFY2(containsWrapped(cover, line), qPrintable(line + QStringLiteral(" not in:\n") + cover.join(QLatin1Char('\n'))));
+    }
+
+    // A run that ended early says so at the top of the cover: the end line
+    // tells of an abort, or the run is shorter than its program.
+    void abortedRun_data()
+    {
+        QTest::addColumn<int>("runMinutes");
+        QTest::addColumn<QString>("endMessage");
+        QTest::addColumn<int>("programDays");   // 0: the program is not known
+        QTest::addColumn<QString>("expected");  // the first finding; empty: no such line
+        QTest::newRow("shorter than its program") << 19 * 60 + 20 << "Programm beendet" << 10
+                                                  << "Programm abgebrochen nach 19 Std. 20 Min. von 10 Tagen";
+        QTest::newRow("the end line tells of an abort, the program unknown")
+            << 200 << "Abbruch durch Bediener" << 0 << "Programm abgebrochen nach 3 Std. 20 Min.";
+        QTest::newRow("a whole program") << 24 * 60 << "Programm beendet" << 1 << QString();
+    }
+
+    void abortedRun()
+    {
+        QFETCH(int, runMinutes);
+        QFETCH(QString, endMessage);
+        QFETCH(int, programDays);
+        QFETCH(QString, expected);
+        QList<LogLine> rows{LogLine{QDate(2024, 3, 5), QTime(8, 0), QStringLiteral("Programm gestartet"), {}, {}}};
+        const QDateTime start(QDate(2024, 3, 5), QTime(8, 0));
+        for (int minute = 0; minute <= runMinutes; minute += 10) {
+            const QDateTime at = start.addSecs(60 * minute);
+            rows << LogLine{at.date(), at.time(), {}, 40, 40};
+        }
+        const QDateTime end = start.addSecs(60 * runMinutes);
+        rows << LogLine{end.date(), end.time(), endMessage, {}, {}};
+        const QString path = write(rows, QStringLiteral("aborted.pdf"), {},
+                                   programDays > 0 ? std::optional<int>(programDays) : std::nullopt);
+        const QStringList cover = pageLines(path, 1);
+        const qsizetype first = cover.indexOf(QStringLiteral("Angaben"));
+        QVERIFY2(first > 0, qPrintable(cover.join('\n')));
+        if (expected.isEmpty()) {
+            QVERIFY2(!cover.join('\n').contains(QStringLiteral("abgebrochen")), qPrintable(cover.join('\n')));
+            return;
+        }
+        // Above the first section, whole.
+        QVERIFY2(cover.mid(0, first).contains(expected), qPrintable(cover.join('\n')));
     }
 
     // The 14-day heat-up with a power cut and a burner fault, as the floor
@@ -338,6 +444,75 @@ private slots:
 
     // A long address makes the cover's lines grow; the program moves down
     // with it and stays above the findings.
+    // Short, long and hostile site names: the cover's sections keep every
+    // value whole, on the cover or on the sheets after it under the same
+    // layout; a site name too long for four lines ends in "…"; control
+    // characters are printed as spaces, never as boxes.
+    void coverHoldsEveryValue_data()
+    {
+        QTest::addColumn<QString>("siteName");
+        QTest::addColumn<QString>("printed");   // the name as the cover shows it, wrapped lines joined by a space
+        const auto words = [](int length) {
+            QString text;
+            for (int i = 0; text.size() < length; ++i)
+                text += QStringLiteral("Baustelle%1 ").arg(i % 10);
+            return text.left(length).trimmed();
+        };
+        QTest::newRow("20 characters") << words(20) << words(20);
+        QTest::newRow("60 characters") << words(60) << words(60);
+        QTest::newRow("120 characters") << words(120) << words(120);
+        QTest::newRow("10,000 characters") << words(10000) << QString();
+        QTest::newRow("control characters") << QStringLiteral("Halle\x01Nord\x07\x1b[31mWest") << QStringLiteral("Halle Nord [31mWest");
+    }
+
+    void coverHoldsEveryValue()
+    {
+        QFETCH(QString, siteName);
+        QFETCH(QString, printed);
+        QString reference;
+        while (reference.size() < 240)
+            reference += QStringLiteral("Auftrag R-17 ");
+        reference = reference.trimmed();
+        const auto header = protocoltest::headerRecord({{QStringLiteral("site_name"), siteName},
+                                                        {QStringLiteral("reference"), reference}});
+        const auto report = shortReport(fourteenDays(), {}, 14, header);
+        const QString path = m_dir.filePath(QStringLiteral("hostile.pdf"));
+        QVERIFY(report->writePdf(path));
+
+        // No finding is cut: every value's lines are all on the sheet.
+        QStringList cover;
+        for (int s = 0; s < report->layout().sheetCount(); ++s) {
+            const core::report::Sheet sheet = report->layout().sheet(s);
+            if (sheet.page != QLatin1String("Page1"))
+                break;
+            for (const core::report::PlacedText &text : sheet.texts) {
+                if (!text.name.startsWith(QLatin1String("Finding")))
+                    continue;
+                QString shown;
+                for (const core::report::PlacedLine &line : text.lines)
+                    shown += line.text;
+                QVERIFY2(!text.overflows, qPrintable(text.text));
+                QCOMPARE(shown.remove(QLatin1Char(' ')), QString(text.text).remove(QLatin1Char(' ')));
+            }
+            cover << pageLines(path, s + 1);
+        }
+        for (const QString &line : {QStringLiteral("Referenz: ") + reference,
+                                    QStringLiteral("12.03.2024 02:30:00 – 11:00:00, 8 Std. 30 Min., tiefster Kesselwert 20 °C"),
+                                    QStringLiteral("Letzte Meldung: Programm beendet")})
+            QVERIFY2(containsWrapped(cover, line), qPrintable(line + QStringLiteral(" not in:\n") + cover.join('\n')));
+        for (const QString &line : std::as_const(cover)) {
+            for (const QChar c : line)
+                QVERIFY2(c.unicode() >= 0x20, qPrintable(line));
+        }
+        if (!printed.isEmpty()) {
+            QVERIFY2(containsWrapped(cover, printed), qPrintable(cover.join('\n')));
+        } else {
+            // Four lines of the name, the last ending in "…".
+            const qsizetype first = cover.indexOf(QRegularExpression(QStringLiteral("Baustelle0 .*")));
+            QVERIFY2(first > 0 && cover.at(first + 3).endsWith(QChar(0x2026)), qPrintable(cover.join('\n')));
+        }
+    }
+
     void coverGrowsWithTheAddress()
     {
         const auto header = protocoltest::headerRecord(
@@ -379,6 +554,8 @@ private slots:
         }
         const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                                              QStringLiteral("3"), path});
+        QVERIFY2(info.split(QLatin1Char('\n')).contains(QStringLiteral("Title:           Aufheizprotokoll Neubau Lindenstraße")),
+                 qPrintable(info));
         for (const auto &[page, landscape] : {std::pair{1, false}, std::pair{2, false}, std::pair{3, true}}) {
             const auto size = QRegularExpression(QStringLiteral("Page +%1 size: +([0-9.]+) x ([0-9.]+) pts").arg(page)).match(info);
             QVERIFY2(size.hasMatch(), qPrintable(info));

@@ -2,6 +2,7 @@
 #include "tools/tarvlog/commands.h"
 
 #include "core/analysis/figure_text.h"
+#include "core/analysis/figure_rules.h"
 #include "core/analysis/program_days.h"
 #include "core/common/conversions.h"
 #include "core/common/error.h"
@@ -46,7 +47,7 @@ void printListed(const Listed<T> &list, QTextStream &out, const Row &row)
 }
 
 // The figures as "Label: value" lines, then the interruptions, deviations,
-// steps, messages and days as tab-separated tables under a heading each.
+// ramps, steps, messages and days as tab-separated tables under a heading each.
 void printSummary(const LogFigures &f, const std::optional<int> &programDays, const platform::RegionalSettings &rs,
                   QTextStream &out)
 {
@@ -60,7 +61,7 @@ void printSummary(const LogFigures &f, const std::optional<int> &programDays, co
     line(QStringLiteral("Programm und Lauf"), timed ? programAndRunText(programDays, f) : QString());
     line(QStringLiteral("Letzte Meldung"), f.lastMessage);
     line(QStringLiteral("Zeilen"), QString::number(f.lineCount));
-    line(QStringLiteral("Übliches Intervall"), f.usualInterval > 0 ? durationText(f.usualInterval) : QString());
+    line(QStringLiteral("Übliches Intervall"), usualIntervalText(f));
     line(QStringLiteral("Unterbrechungen"), interruptionsSumText(f));
     line(QStringLiteral("Meldungen mit Start und Ende"), QString::number(f.messageCount));
     line(QStringLiteral("Meldungen während des Laufs"), QString::number(f.runMessageCount));
@@ -72,6 +73,9 @@ void printSummary(const LogFigures &f, const std::optional<int> &programDays, co
 
     out << "\nAbweichungen (ab " << durationText(minDeviationSeconds) << " außerhalb ±" << bandDegrees << " °C)\n";
     printListed(f.deviations, out, [&](const OutsideStretch &stretch) { out << deviationText(stretch, rs) << '\n'; });
+
+    out << '\n' << rampsLabel << '\n';
+    printListed(f.ramps, out, [&](const Ramp &ramp) { out << rampText(ramp, rs) << '\n'; });
 
     out << "\nSollwertstufen\n";
     row({"Start", "Dauer", "Soll (°C)", "Kessel min / Mittel / max (°C)"});
@@ -108,7 +112,7 @@ int showLog(const QStringList &arguments, QTextStream &out, QTextStream &err)
     tarvlog::locateLog(dm, siteId);
     // dbData follows the current log through the master link.
     if (summary)
-        printSummary(logFigures(core::StoredLogLines(dm.dbData)), logProgramDays(dm.dbLogProgram, dm.dbPrograms, dm.dbHeader.text(core::fields::program_name)),
+        printSummary(logFigures(core::StoredLogLines(dm.dbData), figureRules(dm.dbPostavke)), logProgramDays(dm.dbLogProgram, dm.dbPrograms, dm.dbHeader.text(core::fields::program_name)),
                      dm.regionalSettings(), out);
     else
         printLines(dm.dbData, out);

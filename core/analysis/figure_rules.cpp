@@ -1,0 +1,29 @@
+// Finds the rules' keys among the loaded Settings rows, without moving the table object.
+#include "core/analysis/figure_rules.h"
+
+#include "core/schema/field_names.h"
+#include "core/schema/schema.h"
+#include "core/data/table_object.h"
+
+namespace core::analysis {
+
+FigureRules figureRules(const TableObject &settings)
+{
+    FigureRules rules;
+    if (!settings.isActive())
+        return rules;
+    const int id = settings.requiredFieldIndex(fields::setting_id);
+    const int value = settings.requiredFieldIndex(fields::settings_value);
+    for (int row = 0; row < settings.recordCount(); ++row) {
+        if (settings.valueAt(row, id).toString() != schema::rampLimitHours)
+            continue;
+        bool ok = false;
+        const int hours = settings.valueAt(row, value).toString().trimmed().toInt(&ok);
+        // A year bounds it, so that the seconds cannot overflow whatever was typed.
+        if (ok && hours > 0 && hours <= 24 * 366)
+            rules.rampLimitSeconds = qint64(hours) * 3600;
+    }
+    return rules;
+}
+
+} // namespace core::analysis

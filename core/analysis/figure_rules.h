@@ -1,0 +1,16 @@
+// The company's rules for a log's figures, read from its Settings rows.
+#pragma once
+
+#include "core/analysis/log_figures.h"
+
+namespace core {
+class TableObject;
+}
+
+namespace core::analysis {
+
+// The loaded Settings rows' values; a key without a row, or a value that is
+// no positive whole number, keeps the delivered rule.
+FigureRules figureRules(const TableObject &settings);
+
+} // namespace core::analysis
