@@ -1,6 +1,7 @@
 // The main window: actions, log lists over dsHeader, tab filters and the column-width rule.
 #include "app/main_window.h"
 
+#include "app/log_search_bar.h"
 #include "about/about_dialog.h"
 #include "core/common/error.h"
 #include "core/common/program_folder_files.h"
@@ -9,6 +10,7 @@
 #include "core/db/database_location.h"
 #include "core/schema/field_names.h"
 #include "core/logs/log_rules.h"
+#include "core/logs/log_search.h"
 #include "details/details_dialog.h"
 #include "import/log_import_dialog.h"
 #include "platform/program_folder.h"
@@ -31,6 +33,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 const QList<int> TForm1::columnShares{35, 10, 35, 10, 10};
 
@@ -109,7 +112,16 @@ TForm1::TForm1(QWidget *parent)
         title.setPixelSize(13);
         grid->horizontalHeader()->setFont(title);
     }
-    setCentralWidget(PageControl1);
+    // The search narrows whichever tab is shown; the tabs stay below it as they were.
+    searchBar = new LogSearchBar(this);
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(searchBar);
+    column->addWidget(PageControl1, 1);
+    setCentralWidget(central);
+    connect(searchBar, &LogSearchBar::searchChanged, this, [this] { widgets::guarded([&] { applyFilter(true); }); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { widgets::guarded([&] { PageControl1Change(index); }); });
     connect(DBGrid1, &widgets::DBGrid::gridDoubleClicked, Action2, &QAction::trigger);
     connect(DBGrid2, &widgets::DBGrid::gridDoubleClicked, Action2, &QAction::trigger);
@@ -228,11 +240,20 @@ void TForm1::FormResize()
 
 void TForm1::PageControl1Change(int index)
 {
+    if (index < 0 || index >= 3 || !m_dm)
+        return;
+    applyFilter(false);
+}
+
+void TForm1::applyFilter(bool keepCurrent)
+{
     using core::logs::Tab;
     static const QList<Tab> tabs{Tab::All, Tab::New, Tab::Protocols};
-    if (index < 0 || index >= tabs.size() || !m_dm)
+    const int index = PageControl1->currentIndex();
+    if (index < 0 || index >= tabs.size() || !m_dm || !searchBar->isComplete())
         return;
-    m_dm->dbHeader.setFilterSQL(core::logs::tabFilter(tabs.at(index)));
+    const core::logs::LogFilter filter = core::logs::logFilter(tabs.at(index), searchBar->search());
+    m_dm->dbHeader.setFilterSQL(filter.condition, filter.values, keepCurrent);
 }
 
 void TForm1::Action1Execute()
@@ -289,3 +310,4 @@ void TForm1::Action8Execute()
         return;
     m_dm->deleteCurrentLog();
 }
+
