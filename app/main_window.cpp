@@ -18,6 +18,7 @@
 #include "programs/programs_dialog.h"
 #include "protocol/create_report_dialog.h"
 #include "settings/settings_dialog.h"
+#include "units/units_dialog.h"
 #include "widgets/db_grid.h"
 #include "widgets/error_handler.h"
 
@@ -26,6 +27,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLineEdit>
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
@@ -73,6 +75,8 @@ TForm1::TForm1(QWidget *parent)
                          QStringLiteral("about"), &TForm1::Action7Execute);
     Action8 = makeAction(QStringLiteral("Protokoll löschen"), QString(), QStringLiteral("Actionen"),
                          QStringLiteral("delete"), &TForm1::Action8Execute);
+    Action9 = makeAction(QStringLiteral("Geräte"), QStringLiteral("Geräte mit ihren Einsätzen anzeigen"), QStringLiteral("Actionen"),
+                         QStringLiteral("units"), &TForm1::Action9Execute);
 
     ActionToolBar1 = new QToolBar(this);
     ActionToolBar1->setObjectName(QStringLiteral("ActionToolBar1"));
@@ -93,6 +97,7 @@ TForm1::TForm1(QWidget *parent)
     addToolButton(Action8, QStringLiteral("P&rotokoll löschen"));
     ActionToolBar1->addSeparator();
     addToolButton(Action4, QStringLiteral("&Aufheizprogramme"));
+    addToolButton(Action9, QStringLiteral("&Geräte"));
     ActionToolBar1->addSeparator();
     addToolButton(Action5, QStringLiteral("&Einstellungen"));
     addToolButton(Action7, QStringLiteral("I&nfo"));
@@ -311,3 +316,16 @@ void TForm1::Action8Execute()
     m_dm->deleteCurrentLog();
 }
 
+void TForm1::Action9Execute()
+{
+    auto *dialog = new UnitsDialog(*m_dm, this);
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    // The unit's logs under every status: its whole history.
+    const QString serial = dialog->chosenSerial();
+    PageControl1->setCurrentIndex(0);
+    searchBar->searchEdit->clear();
+    searchBar->fromEdit->clear();
+    searchBar->toEdit->clear();
+    searchBar->setSerial(serial);
+}

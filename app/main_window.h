@@ -1,4 +1,4 @@
-// The main window TForm1: tool bar of eight actions, the search, three log lists under tabs, column proportions.
+// The main window TForm1: tool bar of nine actions, the search, three log lists under tabs, column proportions.
 #pragma once
 
 #include <QMainWindow>
@@ -50,6 +50,7 @@ public:
     QAction *Action6;
     QAction *Action7;
     QAction *Action8;
+    QAction *Action9;   // "Geräte": the units and their runs
 
     // The percentages of the usable width that the five columns get.
     static const QList<int> columnShares;
@@ -65,6 +66,7 @@ public:
     void Action6Execute();
     void Action7Execute();
     void Action8Execute();
+    void Action9Execute();
 
 protected:
     void showEvent(QShowEvent *event) override;

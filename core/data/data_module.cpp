@@ -29,6 +29,7 @@ TDM::TDM(QObject *parent)
     , dsScreed(&dbScreed)
     , del_report(con, QStringLiteral("delete from LogData where site_id=:sid;"))
     , del_screed(con, QStringLiteral("delete from ScreedDetails where site_id=:sid;"))
+    , del_figures(con, QStringLiteral("delete from RunFigures where site_id=:sid;"))
 {
     dbData.setMaster(&dbHeader, fields::site_id, fields::site_id);
     m_clock = [] { return QDateTime::currentDateTime(); };
@@ -85,6 +86,14 @@ void TDM::openDatabase(const QString &path, Access access)
     } catch (const Error &e) {
         dbScreed.close();
         m_screedUnavailable = e.text();
+    }
+    // The same for the logs' run figures; without them the units' overview
+    // names the cause.
+    m_figuresUnavailable.clear();
+    try {
+        createTableWhenMissing(con, schema::runFigures());
+    } catch (const Error &e) {
+        m_figuresUnavailable = e.text();
     }
 }
 
@@ -204,6 +213,10 @@ void TDM::deleteCurrentLog()
         if (dbScreed.isActive()) {
             del_screed.setParam(QStringLiteral("sid"), siteId);
             del_screed.execute();
+        }
+        if (m_figuresUnavailable.isEmpty()) {
+            del_figures.setParam(QStringLiteral("sid"), siteId);
+            del_figures.execute();
         }
         dbHeader.remove();
     });

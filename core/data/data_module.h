@@ -43,6 +43,9 @@ public:
     void openDatabase(const QString &path, Access access = Access::ReadWrite);
     // Why the screed details cannot be kept in this file; empty when they can.
     const QString &screedUnavailable() const { return m_screedUnavailable; }
+    // The same for the RunFigures table: the cause when it is missing and
+    // could not be made, else empty.
+    const QString &figuresUnavailable() const { return m_figuresUnavailable; }
 
     // What the user is to be told without the work stopping: a journal copied
     // aside at opening, a backup that failed, damage found by the full check
@@ -106,6 +109,7 @@ private:
     // The open file's care; none for a server's database.
     std::unique_ptr<LocalFileGuard> m_fileGuard;
     QString m_screedUnavailable;
+    QString m_figuresUnavailable;
 
 public:
     Connection con;
@@ -121,6 +125,7 @@ public:
     DataSource dsScreed;
     SqlStatement del_report;  // "delete from LogData where site_id=:sid;"
     SqlStatement del_screed;  // the same for ScreedDetails
+    SqlStatement del_figures; // the same for RunFigures
 };
 
 } // namespace core

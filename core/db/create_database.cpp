@@ -28,6 +28,7 @@ void makeTables(Connection &con)
 {
     QList<const TableDef *> tables = schema::allTables();
     tables.append(&schema::screedDetails());
+    tables.append(&schema::runFigures());
     con.beginTransaction();
     try {
         for (const TableDef *table : tables)

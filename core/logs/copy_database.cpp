@@ -1,6 +1,8 @@
 // Copying between databases: every row read and written through the table objects, so that any engine serves either side.
 #include "core/logs/copy_database.h"
 
+#include "core/logs/run_figures.h"
+
 #include "core/common/error.h"
 #include "core/db/create_database.h"
 #include "core/data/data_module.h"
@@ -78,6 +80,8 @@ public:
                 appendAll(m_from.dbData, m_to.dbData);
                 if (withScreed)
                     appendAll(m_from.dbScreed, m_to.dbScreed);
+                if (m_to.figuresUnavailable().isEmpty())
+                    copyRunFigures(m_from.con, m_to.con, siteId.toString());
             });
             held.insert(siteId.toString());
             ++m_report.logs.copied;

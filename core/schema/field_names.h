@@ -46,4 +46,9 @@ inline const QString laying_date = QStringLiteral("laying_date");
 inline const QString cm_value = QStringLiteral("cm_value");
 inline const QString cm_date = QStringLiteral("cm_date");
 
+// RunFigures (site_id also here)
+inline const QString run_seconds = QStringLiteral("run_seconds");
+inline const QString run_days = QStringLiteral("run_days");
+inline const QString fault_messages = QStringLiteral("fault_messages");
+
 } // namespace core::fields

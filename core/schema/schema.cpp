@@ -115,6 +115,17 @@ const TableDef &screedDetails()
     return def;
 }
 
+const TableDef &runFigures()
+{
+    static const TableDef def{QStringLiteral("RunFigures"), fields::site_id, {
+        text(fields::site_id, 128),
+        of(fields::run_seconds, FieldKind::Integer, "Betriebsstunden"),
+        of(fields::run_days, FieldKind::Integer, "Einsatztage"),
+        of(fields::fault_messages, FieldKind::Integer, "Meldungen"),
+    }, true, {}};
+    return def;
+}
+
 QList<const TableDef *> allTables()
 {
     return {&settings(), &logHeader(), &logData(), &programs()};

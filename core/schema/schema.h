@@ -36,6 +36,11 @@ QList<const TableDef *> allTables();
 // delivered tables: the program creates it in a file that lacks it.
 const TableDef &screedDetails();
 
+// A log's figures that the units' overview adds up: one row per log, keyed
+// by its site_id, kept when the log is imported. Not one of the delivered
+// tables: the program creates it in a file that lacks it.
+const TableDef &runFigures();
+
 // The keys of the company settings that the protocol's cover prints.
 inline const QString companyName = QStringLiteral("company.name");
 inline const QString companyAddress = QStringLiteral("company.address");

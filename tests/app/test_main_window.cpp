@@ -119,7 +119,7 @@ private slots:
             captions << (a->isSeparator() ? QStringLiteral("|") : button ? button->text() : QString());
         }
         QCOMPARE(captions, QStringList({"&Import", "De&tails", "P&DF-Protokoll", "|", "P&rotokoll löschen", "|",
-                                        "&Aufheizprogramme", "|", "&Einstellungen", "I&nfo", "|", "&Programm schließen"}));
+                                        "&Aufheizprogramme", "&Geräte", "|", "&Einstellungen", "I&nfo", "|", "&Programm schließen"}));
         QCOMPARE(m_form->Action7->text(), QStringLiteral("Über Software"));
         QCOMPARE(m_form->Action1->toolTip(), QStringLiteral("Aufzeichnungen importieren"));
         QCOMPARE(m_form->Action4->property("category").toString(), QStringLiteral("Einstallung"));
