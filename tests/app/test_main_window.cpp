@@ -220,7 +220,7 @@ private slots:
         QVERIFY(database && database->isVisible());
         // A file's path as Windows writes it; a server's address as given.
         QCOMPARE(database->text(), QStringLiteral("Datenbank: ") + (testsupport::onServer() ? m_path : QDir::toNativeSeparators(m_path)));
-        QVERIFY(form.PageControl1->geometry().top() >= form.ActionToolBar1->geometry().bottom());
+        QVERIFY(form.PageControl1->mapTo(&form, QPoint(0, 0)).y() >= form.ActionToolBar1->geometry().bottom());
     }
 
     void everyActionOpensAFreshModalDialogThatIsFreedOnClose_data()
