@@ -1,6 +1,7 @@
 // The main window: actions, log lists over dsHeader, tab filters and the column-width rule.
 #include "app/main_window.h"
 
+#include "app/log_search_bar.h"
 #include "about/about_dialog.h"
 #include "core/common/error.h"
 #include "core/common/program_folder_files.h"
@@ -12,6 +13,7 @@
 #include "core/schema/field_names.h"
 #include "core/logs/log_identity.h"
 #include "core/logs/log_rules.h"
+#include "core/logs/log_search.h"
 #include "details/details_dialog.h"
 #include "import/log_import_dialog.h"
 #include "platform/program_folder.h"
@@ -19,6 +21,7 @@
 #include "programs/programs_dialog.h"
 #include "protocol/create_report_dialog.h"
 #include "settings/settings_dialog.h"
+#include "units/units_dialog.h"
 #include "widgets/db_grid.h"
 #include "widgets/error_handler.h"
 
@@ -27,6 +30,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLineEdit>
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
@@ -35,6 +39,7 @@
 #include <QToolBar>
 #include <algorithm>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 const QList<int> TForm1::columnShares{35, 10, 35, 10, 10};
 
@@ -74,6 +79,8 @@ TForm1::TForm1(QWidget *parent)
                          QStringLiteral("about"), &TForm1::Action7Execute);
     Action8 = makeAction(QStringLiteral("Protokoll löschen"), QString(), QStringLiteral("Actionen"),
                          QStringLiteral("delete"), &TForm1::Action8Execute);
+    Action9 = makeAction(QStringLiteral("Geräte"), QStringLiteral("Geräte mit ihren Einsätzen anzeigen"), QStringLiteral("Actionen"),
+                         QStringLiteral("units"), &TForm1::Action9Execute);
 
     ActionToolBar1 = new QToolBar(this);
     ActionToolBar1->setObjectName(QStringLiteral("ActionToolBar1"));
@@ -94,6 +101,7 @@ TForm1::TForm1(QWidget *parent)
     addToolButton(Action8, QStringLiteral("P&rotokoll löschen"));
     ActionToolBar1->addSeparator();
     addToolButton(Action4, QStringLiteral("&Aufheizprogramme"));
+    addToolButton(Action9, QStringLiteral("&Geräte"));
     ActionToolBar1->addSeparator();
     addToolButton(Action5, QStringLiteral("&Einstellungen"));
     addToolButton(Action7, QStringLiteral("I&nfo"));
@@ -113,7 +121,16 @@ TForm1::TForm1(QWidget *parent)
         title.setPixelSize(13);
         grid->horizontalHeader()->setFont(title);
     }
-    setCentralWidget(PageControl1);
+    // The search narrows whichever tab is shown; the tabs stay below it as they were.
+    searchBar = new LogSearchBar(this);
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(searchBar);
+    column->addWidget(PageControl1, 1);
+    setCentralWidget(central);
+    connect(searchBar, &LogSearchBar::searchChanged, this, [this] { widgets::guarded([&] { applyFilter(true); }); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { widgets::guarded([&] { PageControl1Change(index); }); });
     connect(DBGrid1, &widgets::DBGrid::gridDoubleClicked, Action2, &QAction::trigger);
     connect(DBGrid2, &widgets::DBGrid::gridDoubleClicked, Action2, &QAction::trigger);
@@ -251,11 +268,20 @@ void TForm1::FormResize()
 
 void TForm1::PageControl1Change(int index)
 {
+    if (index < 0 || index >= 3 || !m_dm)
+        return;
+    applyFilter(false);
+}
+
+void TForm1::applyFilter(bool keepCurrent)
+{
     using core::logs::Tab;
     static const QList<Tab> tabs{Tab::All, Tab::New, Tab::Protocols};
-    if (index < 0 || index >= tabs.size() || !m_dm)
+    const int index = PageControl1->currentIndex();
+    if (index < 0 || index >= tabs.size() || !m_dm || !searchBar->isComplete())
         return;
-    m_dm->dbHeader.setFilterSQL(core::logs::tabFilter(tabs.at(index)));
+    const core::logs::LogFilter filter = core::logs::logFilter(tabs.at(index), searchBar->search());
+    m_dm->dbHeader.setFilterSQL(filter.condition, filter.values, keepCurrent);
 }
 
 void TForm1::Action1Execute()
@@ -325,4 +351,18 @@ void TForm1::Action8Execute()
                               .arg(log)
                           + QStringLiteral(" Die Liste zeigt jetzt, was die Datenbank enthält."));
     }
+}
+
+void TForm1::Action9Execute()
+{
+    auto *dialog = new UnitsDialog(*m_dm, this);
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    // The unit's logs under every status: its whole history.
+    const QString serial = dialog->chosenSerial();
+    PageControl1->setCurrentIndex(0);
+    searchBar->searchEdit->clear();
+    searchBar->fromEdit->clear();
+    searchBar->toEdit->clear();
+    searchBar->setSerial(serial);
 }

@@ -1,4 +1,4 @@
-// The main window TForm1: tool bar of eight actions, three log lists under tabs, column proportions.
+// The main window TForm1: tool bar of nine actions, the search, three log lists under tabs, column proportions.
 #pragma once
 
 #include <QMainWindow>
@@ -9,6 +9,7 @@ class QLabel;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
+class LogSearchBar;
 
 namespace core {
 class TDM;
@@ -36,6 +37,7 @@ public:
 
     QToolBar *ActionToolBar1;
     QTabWidget *PageControl1;
+    LogSearchBar *searchBar;
     widgets::DBGrid *DBGrid1;
     widgets::DBGrid *DBGrid2;
     widgets::DBGrid *DBGrid3;
@@ -48,6 +50,7 @@ public:
     QAction *Action6;
     QAction *Action7;
     QAction *Action8;
+    QAction *Action9;   // "Geräte": the units and their runs
 
     // The percentages of the usable width that the five columns get.
     static const QList<int> columnShares;
@@ -63,6 +66,7 @@ public:
     void Action6Execute();
     void Action7Execute();
     void Action8Execute();
+    void Action9Execute();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -72,6 +76,9 @@ private:
     QAction *makeAction(const QString &caption, const QString &hint, const QString &category, const QString &icon,
                         void (TForm1::*handler)());
     void addToolButton(QAction *action, const QString &buttonCaption);
+    // The current tab's condition with the search's; keepCurrent: the current
+    // log stays current when it still matches.
+    void applyFilter(bool keepCurrent);
 
     core::TDM *m_dm = nullptr;
     std::function<void()> m_updateCheck;

@@ -1,5 +1,6 @@
 // The protocol editor: data-aware fields over the current LogHeader row and its screed details, saving and the PDF export.
 #include "protocol/create_report_dialog.h"
+#include "protocol/earlier_entries_completion.h"
 
 #include "core/common/error.h"
 #include "core/data/changed_elsewhere.h"
@@ -190,6 +191,8 @@ void Tfrm_createreport::buildFields(QWidget *panel)
     author->setBuddy(DBEdit3);
     date->setBuddy(DBEdit5);
     program->setBuddy(DBEdit4);
+    // The same customers come back: what earlier protocols hold is offered while typing.
+    offerEarlierEntries(m_dm, DBEdit1, DBMemo1, DBEdit3);
     buildScreedFields(panel);
 }
 

@@ -34,6 +34,7 @@ TDM::TDM(QObject *parent)
     , del_screed(con, QStringLiteral("delete from ScreedDetails where site_id=:sid;"))
     , del_program(con, QStringLiteral("delete from LogProgram where site_id=:sid;"))
     , del_original(con, QStringLiteral("delete from LogOriginal where site_id=:sid;"))
+    , del_figures(con, QStringLiteral("delete from RunFigures where site_id=:sid;"))
 {
     dbData.setMaster(&dbHeader, fields::site_id, fields::site_id);
     m_clock = [] { return QDateTime::currentDateTime(); };
@@ -94,6 +95,14 @@ void TDM::openDatabase(const QString &path, Access access)
     } catch (const Error &e) {
         dbScreed.close();
         m_screedUnavailable = e.text();
+    }
+    // The same for the logs' run figures; without them the units' overview
+    // names the cause.
+    m_figuresUnavailable.clear();
+    try {
+        createTableWhenMissing(con, schema::runFigures());
+    } catch (const Error &e) {
+        m_figuresUnavailable = e.text();
     }
     // The same for what keeps a log as evidence; without them the protocols
     // fall back to today's Programs table and are not registered.
@@ -242,6 +251,10 @@ void TDM::deleteCurrentLog()
                 statement->setParam(QStringLiteral("sid"), siteId);
                 statement->execute();
             }
+        }
+        if (m_figuresUnavailable.isEmpty()) {
+            del_figures.setParam(QStringLiteral("sid"), siteId);
+            del_figures.execute();
         }
         dbHeader.remove();
     });

@@ -50,6 +50,9 @@ public:
     // Makes and opens their tables (again); throws core::Error with the cause,
     // which keepsakesUnavailable() then holds.
     void openKeepsakes();
+    // The same for the RunFigures table: the cause when it is missing and
+    // could not be made, else empty.
+    const QString &figuresUnavailable() const { return m_figuresUnavailable; }
 
     // What the user is to be told without the work stopping: a journal copied
     // aside at opening, a backup that failed, damage found by the full check
@@ -115,6 +118,7 @@ private:
     std::unique_ptr<LocalFileGuard> m_fileGuard;
     QString m_screedUnavailable;
     QString m_keepsakesUnavailable;
+    QString m_figuresUnavailable;
 
 public:
     Connection con;
@@ -135,6 +139,7 @@ public:
     SqlStatement del_screed;  // the same for ScreedDetails
     SqlStatement del_program; // the same for LogProgram
     SqlStatement del_original; // the same for LogOriginal
+    SqlStatement del_figures; // the same for RunFigures
 };
 
 } // namespace core

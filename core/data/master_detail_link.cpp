@@ -82,7 +82,7 @@ MasterDetailLink::Reads MasterDetailLink::read(const std::function<QVariant(int 
         if (!force && f->hasHeldBack && !key.isNull() && key == f->heldBackKey)
             reads.append(Read{&detail, key, f->heldBack});
         else
-            reads.append(Read{&detail, key, detail.fetchRows(detail.filterSQL(), key)});
+            reads.append(Read{&detail, key, detail.fetchRows(detail.filterSQL(), detail.filterValues(), key)});
     }
     return reads;
 }

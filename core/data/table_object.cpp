@@ -41,16 +41,20 @@ QVariant TableObject::masterKey() const
     return m_following ? m_following->masterKey(*this) : QVariant();
 }
 
-RowStore TableObject::fetchRows(const QString &filter, const QVariant &key)
+RowStore TableObject::fetchRows(const QString &filter, const QList<QVariant> &values, const QVariant &key)
 {
     ++m_readCount;
     RowStore rows(m_def.fields);
     if (m_following && key.isNull())
         return rows;
-    // The filter is a condition the program itself sets; values never go into it.
-    Statement stmt(m_con, selectSql(m_def, filter, m_following ? m_following->detailField(*this) : QString(), m_orderBy, m_con.dialect()));
+    // The filter is a condition the program itself sets; values never go into
+    // its text, they are bound.
+    Statement stmt(m_con, selectSql(m_def, filter, m_following ? m_following->detailField(*this) : QString(), m_orderBy,
+                                    m_con.dialect(), int(values.size())));
+    for (int i = 0; i < values.size(); ++i)
+        stmt.bind(i + 1, values.at(i));
     if (m_following)
-        stmt.bind(1, key);
+        stmt.bind(int(values.size()) + 1, key);
     while (stmt.step())
         rows.appendFromStatement(stmt);
     return rows;
@@ -135,7 +139,7 @@ void TableObject::open()
     m_delete.reset();
     m_deleteKeyless.reset();
     const QVariant key = masterKey();
-    RowStore rows = fetchRows(m_filter, key);
+    RowStore rows = fetchRows(m_filter, m_filterValues, key);
     const int current = rows.isEmpty() ? -1 : 0;
     DetailReads details = readDetailsAt(rows, current, true);
     if (m_following)
@@ -165,19 +169,30 @@ void TableObject::close()
 
 void TableObject::setFilterSQL(const QString &condition)
 {
-    if (condition == m_filter)
+    setFilterSQL(condition, {}, false);
+}
+
+void TableObject::setFilterSQL(const QString &condition, const QList<QVariant> &values, bool keepCurrent)
+{
+    if (condition == m_filter && values == m_filterValues)
         return;
     if (!isActive()) {
         m_filter = condition;
+        m_filterValues = values;
         return;
     }
+    const Row before = keepCurrent && m_current >= 0 ? m_rows.row(m_current) : Row();
     cancel();
     // Read first: when the new condition cannot be read, the previous one
     // stays with the rows it gave.
-    RowStore rows = fetchRows(condition, masterKey());
-    const int current = rows.isEmpty() ? -1 : 0;
-    DetailReads details = readDetailsAt(rows, current, true);
+    RowStore rows = fetchRows(condition, values, masterKey());
+    int current = rows.isEmpty() ? -1 : 0;
+    if (!before.isEmpty() && !rows.isEmpty())
+        current = rowMatching(rows, before, 0);
+    // A log that stays current keeps the lines already read for it.
+    DetailReads details = readDetailsAt(rows, current, !keepCurrent);
     m_filter = condition;
+    m_filterValues = values;
     replaceRows(std::move(rows), current, details);
 }
 
@@ -615,7 +630,7 @@ void TableObject::refresh()
     requireActive();
     settle();
     const QVariant key = masterKey();
-    RowStore rows = fetchRows(m_filter, key);
+    RowStore rows = fetchRows(m_filter, m_filterValues, key);
     const int current = m_current >= 0 ? rowMatching(rows, m_rows.row(m_current), m_current) : (rows.isEmpty() ? -1 : 0);
     DetailReads details = readDetailsAt(rows, current, true);
     if (m_following)
@@ -632,7 +647,7 @@ void TableObject::reread()
     int current = -1;
     DetailReads details;
     try {
-        rows = fetchRows(m_filter, key);
+        rows = fetchRows(m_filter, m_filterValues, key);
         current = m_current >= 0 ? rowMatching(rows, m_rows.row(m_current), m_current) : (rows.isEmpty() ? -1 : 0);
         details = readDetailsAt(rows, current, true);
     } catch (...) {

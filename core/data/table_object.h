@@ -63,9 +63,15 @@ public:
     void close();
     bool isActive() const { return m_state != State::Inactive; }
 
-    // An SQL condition on the table's columns; empty means all rows.
+    // An SQL condition on the table's columns; empty means all rows. The
+    // first row of the new result becomes current.
     void setFilterSQL(const QString &condition);
+    // The same with the values the condition compares with, bound as its
+    // parameters ?1..?n. keepCurrent: the current row stays current when the
+    // new result holds it (by its key), else the first row becomes current.
+    void setFilterSQL(const QString &condition, const QList<QVariant> &values, bool keepCurrent);
     const QString &filterSQL() const { return m_filter; }
+    const QList<QVariant> &filterValues() const { return m_filterValues; }
 
     // Rows and the current row.
     int recordCount() const { return int(m_rows.size()); }
@@ -148,7 +154,7 @@ private:
     using Row = RowStore::Row;
     using DetailReads = MasterDetailLink::Reads;
 
-    RowStore fetchRows(const QString &filter, const QVariant &masterKey);
+    RowStore fetchRows(const QString &filter, const QList<QVariant> &values, const QVariant &masterKey);
     void takeOverText();
     void requireActive() const;
     void requireEditing() const;
@@ -181,6 +187,7 @@ private:
     const RegionalSettingsSource &m_settings;
     QString m_orderBy;
     QString m_filter;
+    QList<QVariant> m_filterValues;
     RowStore m_rows;
     int m_current = -1;
     bool m_bof = true;

@@ -29,6 +29,7 @@ void makeTables(Connection &con)
     QList<const TableDef *> tables = schema::allTables();
     tables.append(schema::laterTables());
     tables.append(&schema::copyRecord());
+    tables.append(&schema::runFigures());
     con.beginTransaction();
     try {
         for (const TableDef *table : tables)

@@ -124,6 +124,25 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+// lower() of every letter, as a server's lower() folds them: SQLite's own
+// knows A to Z alone, and a search for "münchen" must find "MÜNCHEN".
+void unicodeLower(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *chars = static_cast<const char16_t *>(sqlite3_value_text16(arguments[0]));
+    const QString lowered = QString::fromUtf16(chars, sqlite3_value_bytes16(arguments[0]) / 2).toLower();
+    sqlite3_result_text16(context, lowered.utf16(), int(lowered.size() * 2), SQLITE_TRANSIENT);
+}
+
+void addFunctions(sqlite3 *db)
+{
+    sqlite3_create_function_v2(db, "lower", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, unicodeLower, nullptr,
+                               nullptr, nullptr);
+}
+
 } // namespace
 
 QString errorText(sqlite3 *db)
@@ -184,6 +203,7 @@ SqliteEngine::SqliteEngine(const QString &path, Access access, int busyTimeout)
         throw Error(QStringLiteral("Die Datenbankdatei „%1“ lässt sich nicht öffnen: %2").arg(native(path), cause));
     }
     sqlite3_busy_timeout(m_db, busyTimeout);
+    addFunctions(m_db);
     try {
         if (access == Access::ReadWrite && sqlite3_db_readonly(m_db, "main") == 1)
             throw Error(QStringLiteral("Die Datenbankdatei „%1“ ist schreibgeschützt.").arg(native(path)));
@@ -208,6 +228,7 @@ void SqliteEngine::create(int busyTimeout)
         throw Error(QStringLiteral("Die Datenbankdatei „%1“ lässt sich nicht anlegen: %2").arg(native(m_path), cause));
     }
     sqlite3_busy_timeout(m_db, busyTimeout);
+    addFunctions(m_db);
     m_claim = std::make_unique<platform::FileClaim>(m_path);
 }
 

@@ -68,14 +68,14 @@ QStringList createIndexSql(const TableDef &table)
 }
 
 QString selectSql(const TableDef &table, const QString &condition, const QString &detailField, const QString &orderBy,
-                  Dialect dialect)
+                  Dialect dialect, int conditionValues)
 {
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(fieldsAndRowid(table), table.name);
     QStringList conditions;
     if (!condition.trimmed().isEmpty())
         conditions << QStringLiteral("(%1)").arg(condition);
     if (!detailField.isEmpty())
-        conditions << QStringLiteral("%1 = ?1").arg(detailField);
+        conditions << QStringLiteral("%1 = ?%2").arg(detailField).arg(conditionValues + 1);
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     // The file reads rows in rowid order by itself; a server has no order of its own.

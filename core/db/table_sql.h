@@ -17,11 +17,12 @@ QString createTableSql(const TableDef &table, Dialect dialect = Dialect::SQLite)
 QStringList createIndexSql(const TableDef &table);
 
 // The fields in their order, then the rowid. condition: a condition the program
-// itself sets (values never go into it), or empty; detailField: when set, the
-// rows whose detailField equals parameter 1; orderBy: a column, or empty for
-// the order the rows were stored in.
+// itself sets (values never go into it: the ones it compares with are its
+// parameters 1..conditionValues), or empty; detailField: when set, the rows
+// whose detailField equals the parameter after the condition's; orderBy: a
+// column, or empty for the order the rows were stored in.
 QString selectSql(const TableDef &table, const QString &condition, const QString &detailField, const QString &orderBy,
-                  Dialect dialect = Dialect::SQLite);
+                  Dialect dialect = Dialect::SQLite, int conditionValues = 0);
 // The fields as parameters 1..n; the statement's last insert gives the new row's rowid.
 QString insertSql(const TableDef &table, Dialect dialect = Dialect::SQLite);
 // A server's bulk insert: "COPY <name> (<fields>, rowid) FROM STDIN", its rows

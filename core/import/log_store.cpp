@@ -1,6 +1,8 @@
 // The import's writes: the read rows appended one after the other through the table objects.
 #include "core/import/log_store.h"
 
+#include "core/logs/run_figures.h"
+
 #include "core/common/record_id.h"
 #include "core/data/data_module.h"
 #include "core/logs/log_program.h"
@@ -144,6 +146,10 @@ void storeLogLines(TDM &dm, const ParsedLog &log)
         writer.line(log.lines.at(i));
     if (log.endDate)
         writer.endDate(*log.endDate);
+    // The units' overview adds these up; a file that cannot keep them gets
+    // them made when it can.
+    if (log.header && dm.figuresUnavailable().isEmpty())
+        storeRunFigures(dm.con, dm.dbHeader.text(fields::site_id), runFiguresOf(log.lines));
 }
 
 } // namespace core

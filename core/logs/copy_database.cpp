@@ -1,6 +1,8 @@
 // Copying between databases: every row read and written through the table objects, so that any engine serves either side.
 #include "core/logs/copy_database.h"
 
+#include "core/logs/run_figures.h"
+
 #include "core/common/error.h"
 #include "core/db/create_database.h"
 #include "core/data/data_module.h"
@@ -92,6 +94,8 @@ public:
                          appendAll(m_from.dbIssues, m_to.dbIssues);
                          copyOriginal(m_from.con, m_to.con, from.valueAt(row, from.requiredFieldIndex(fields::site_id)).toString());
                      }
+                     if (m_to.figuresUnavailable().isEmpty())
+                         copyRunFigures(m_from.con, m_to.con, from.valueAt(row, from.requiredFieldIndex(fields::site_id)).toString());
                  });
              },
              [&](int row, int toRow) {

@@ -67,4 +67,9 @@ inline const QString issue_date = QStringLiteral("issue_date");
 inline const QString issue_time = QStringLiteral("issue_time");
 inline const QString page_count = QStringLiteral("page_count");
 
+// RunFigures (site_id also here)
+inline const QString run_seconds = QStringLiteral("run_seconds");
+inline const QString run_days = QStringLiteral("run_days");
+inline const QString fault_messages = QStringLiteral("fault_messages");
+
 } // namespace core::fields

@@ -151,6 +151,17 @@ const TableDef &logOriginal()
     return def;
 }
 
+const TableDef &runFigures()
+{
+    static const TableDef def{QStringLiteral("RunFigures"), fields::site_id, {
+        text(fields::site_id, 128),
+        of(fields::run_seconds, FieldKind::Integer, "Betriebsstunden"),
+        of(fields::run_days, FieldKind::Integer, "Einsatztage"),
+        of(fields::fault_messages, FieldKind::Integer, "Meldungen"),
+    }, true, {}};
+    return def;
+}
+
 const TableDef &protocolIssues()
 {
     static const TableDef def{QStringLiteral("ProtocolIssues"), fields::issue_id, {

@@ -60,6 +60,10 @@ const TableDef &protocolIssues();
 // The tables that came after the delivered file, in the order they came: a
 // new database has them from the start, an older file gets them when opened.
 QList<const TableDef *> laterTables();
+// A log's figures that the units' overview adds up: one row per log, keyed
+// by its site_id, kept when the log is imported. Not one of the delivered
+// tables: the program creates it in a file that lacks it.
+const TableDef &runFigures();
 
 // The keys of the company settings that the protocol's cover prints.
 inline const QString companyName = QStringLiteral("company.name");

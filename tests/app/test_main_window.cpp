@@ -134,7 +134,7 @@ private slots:
             captions << (a->isSeparator() ? QStringLiteral("|") : button ? button->text() : QString());
         }
         QCOMPARE(captions, QStringList({"&Import", "De&tails", "P&DF-Protokoll", "|", "P&rotokoll löschen", "|",
-                                        "&Aufheizprogramme", "|", "&Einstellungen", "I&nfo", "|", "&Programm schließen"}));
+                                        "&Aufheizprogramme", "&Geräte", "|", "&Einstellungen", "I&nfo", "|", "&Programm schließen"}));
         QCOMPARE(m_form->Action7->text(), QStringLiteral("Über Software"));
         QCOMPARE(m_form->Action1->toolTip(), QStringLiteral("Aufzeichnungen importieren"));
         QCOMPARE(m_form->Action4->property("category").toString(), QStringLiteral("Einstallung"));
@@ -235,7 +235,7 @@ private slots:
         QVERIFY(database && database->isVisible());
         // A file's path as Windows writes it; a server's address as given.
         QCOMPARE(database->text(), QStringLiteral("Datenbank: ") + (testsupport::onServer() ? m_path + QStringLiteral(" (Verbindung nicht geprüft: sslmode=require)") : QDir::toNativeSeparators(m_path)));
-        QVERIFY(form.PageControl1->geometry().top() >= form.ActionToolBar1->geometry().bottom());
+        QVERIFY(form.PageControl1->mapTo(&form, QPoint(0, 0)).y() >= form.ActionToolBar1->geometry().bottom());
     }
 
     void everyActionOpensAFreshModalDialogThatIsFreedOnClose_data()

@@ -242,11 +242,11 @@ private slots:
         }
         QCOMPARE(hints, QStringList({"Aufzeichnungen importieren", "Details zur ausgewählten Aufzeichnung anzeigen",
                                      "PDF-Protokoll aus gewählter Aufzeichnung speichern", "", "Aufheizprogramme verwalten",
-                                     "Einstallung", "Über Software", "Programm schließen"}));
+                                     "Geräte mit ihren Einsätzen anzeigen", "Einstallung", "Über Software", "Programm schließen"}));
         // A change of an action keeps the button's own caption and hint.
         form.Action7->setEnabled(false);
         form.Action7->setEnabled(true);
-        auto *info = qobject_cast<QToolButton *>(form.ActionToolBar1->widgetForAction(form.ActionToolBar1->actions().at(9)));
+        auto *info = qobject_cast<QToolButton *>(form.ActionToolBar1->widgetForAction(form.ActionToolBar1->actions().at(10)));
         QCOMPARE(info->text(), QStringLiteral("I&nfo"));
         QCOMPARE(info->toolTip(), QStringLiteral("Über Software"));
     }

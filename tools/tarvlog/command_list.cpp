@@ -1,10 +1,11 @@
-// tarvlog list: the logs that the main window lists under a tab.
+// tarvlog list: the logs that the main window lists under a tab, narrowed as its search field narrows them.
 #include "tools/tarvlog/commands.h"
 
 #include "core/common/error.h"
 #include "core/data/data_module.h"
 #include "core/schema/field_names.h"
 #include "core/logs/log_rules.h"
+#include "core/logs/log_search.h"
 
 namespace {
 
@@ -13,6 +14,11 @@ int listLogs(const QStringList &arguments, QTextStream &out, QTextStream &err)
     QStringList args = arguments;
     const QString path = tarvlog::takeDatabasePath(args);
     const QString tab = tarvlog::takeOption(args, QStringLiteral("--tab"), QStringLiteral("all"));
+    core::logs::LogSearch search;
+    search.text = tarvlog::takeOption(args, QStringLiteral("--search"));
+    search.from = tarvlog::takeOption(args, QStringLiteral("--from"));
+    search.to = tarvlog::takeOption(args, QStringLiteral("--to"));
+    search.serial = tarvlog::takeOption(args, QStringLiteral("--serial"));
     if (!args.isEmpty())
         throw core::Error(tarvlog::unexpectedArgument(args.first()));
     // The same conditions as the main window's tabs.
@@ -22,10 +28,12 @@ int listLogs(const QStringList &arguments, QTextStream &out, QTextStream &err)
     if (!filters.contains(tab))
         throw core::Error(QStringLiteral("--tab nimmt all, new oder protocols."));
 
+    const core::logs::LogFilter filter = core::logs::logFilter(filters.value(tab), search);
+
     core::TDM dm;
     tarvlog::openDatabase(dm, path, err, core::Access::ReadOnly);
     core::TableObject &header = dm.dbHeader;
-    header.setFilterSQL(core::logs::tabFilter(filters.value(tab)));
+    header.setFilterSQL(filter.condition, filter.values, false);
     static const QStringList columns{core::fields::site_id, core::fields::site_name, core::fields::boiler_serial,
                                      core::fields::program_name, core::fields::start_date, core::fields::end_date,
                                      core::fields::log_status};
@@ -43,4 +51,5 @@ int listLogs(const QStringList &arguments, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-TARVLOG_COMMAND("list", "list [--db DATEI] [--tab all|new|protocols]", listLogs);
+TARVLOG_COMMAND("list", "list [--db DATEI] [--tab all|new|protocols] [--search TEXT] [--from DATUM] [--to DATUM] [--serial S]",
+                listLogs);

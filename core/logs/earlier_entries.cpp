@@ -1,0 +1,23 @@
+// The earlier entries read with one bound query per field; the field is one of the editor's own, never the user's text.
+#include "core/logs/earlier_entries.h"
+
+#include "core/common/error.h"
+#include "core/db/connection.h"
+#include "core/schema/field_names.h"
+
+namespace core {
+
+QStringList earlierEntries(const Connection &con, const QString &field, int limit)
+{
+    if (field != fields::site_name && field != fields::site_address && field != fields::created_by)
+        throw Error(QStringLiteral("Für das Feld „%1“ werden keine früheren Einträge angeboten.").arg(field));
+    Statement read(con, QStringLiteral("SELECT DISTINCT %1 FROM LogHeader WHERE %1 IS NOT NULL AND %1 <> '' ORDER BY %1 LIMIT ?1")
+                            .arg(field));
+    read.bind(1, limit);
+    QStringList values;
+    while (read.step())
+        values << read.text(0);
+    return values;
+}
+
+} // namespace core

@@ -1,0 +1,89 @@
+// The run figures: worked out from a log's lines once, stored beside the log, read back by the units' overview.
+#include "core/logs/run_figures.h"
+
+#include "core/analysis/log_figures.h"
+#include "core/common/error.h"
+#include "core/data/data_module.h"
+#include "core/db/connection.h"
+#include "core/db/create_database.h"
+#include "core/db/stored_value.h"
+#include "core/db/table_sql.h"
+#include "core/schema/schema.h"
+
+namespace core {
+
+namespace {
+
+// The lines of one stored log, in file order, as the import read them.
+LogLineList storedLines(const Connection &con, const QString &siteId)
+{
+    Statement read(con, QStringLiteral("SELECT log_date, log_time, message, set_temp, boiler_temp FROM LogData"
+                                       " WHERE site_id = ?1 ORDER BY rowid"));
+    read.bind(1, siteId);
+    LogLineList lines;
+    const auto number = [&read](int column) {
+        return read.isNull(column) ? std::optional<int>() : std::optional<int>(int(read.integer(column)));
+    };
+    while (read.step())
+        lines.append(LogLine{readStoredDate(read, 0), readStoredTime(read, 1),
+                             read.isNull(2) ? QString() : read.text(2), number(3), number(4)});
+    return lines;
+}
+
+} // namespace
+
+RunFigures runFiguresOf(const LogLines &lines)
+{
+    const analysis::LogFigures figures = analysis::logFigures(lines);
+    RunFigures run;
+    run.runSeconds = qMax<qint64>(0, figures.durationSeconds - figures.interruptedSeconds);
+    run.days = int(figures.days.size());
+    run.faultMessages = figures.runMessageCount;
+    return run;
+}
+
+void storeRunFigures(const Connection &con, const QString &siteId, const RunFigures &figures)
+{
+    Statement drop(con, QStringLiteral("DELETE FROM RunFigures WHERE site_id = ?1"));
+    drop.bind(1, siteId);
+    drop.execute();
+    Statement insert(con, insertSql(schema::runFigures(), con.dialect()));
+    insert.bind(1, siteId);
+    insert.bind(2, figures.runSeconds);
+    insert.bind(3, figures.days);
+    insert.bind(4, figures.faultMessages);
+    insert.execute();
+}
+
+int completeRunFigures(TDM &dm)
+{
+    if (!dm.figuresUnavailable().isEmpty())
+        throw Error(QStringLiteral("Die Gerätedaten lassen sich in dieser Datenbank nicht führen: ") + dm.figuresUnavailable());
+    QStringList missing;
+    Statement find(dm.con, QStringLiteral("SELECT h.site_id FROM LogHeader h WHERE h.site_id IS NOT NULL"
+                                          " AND NOT EXISTS (SELECT 1 FROM RunFigures f WHERE f.site_id = h.site_id)"));
+    while (find.step())
+        missing << find.text(0);
+    if (missing.isEmpty())
+        return 0;
+    if (dm.con.isReadOnly())
+        throw Error(QStringLiteral("Die Gerätedaten von %1 Aufzeichnungen fehlen und können in der schreibgeschützten Datenbank nicht ergänzt werden.")
+                        .arg(missing.size()));
+    dm.storeInTransaction(QStringLiteral("Die Gerätedaten wurden nicht ergänzt: "), TDM::OnFailure::RollBack, [&] {
+        for (const QString &siteId : missing)
+            storeRunFigures(dm.con, siteId, runFiguresOf(storedLines(dm.con, siteId)));
+    });
+    return int(missing.size());
+}
+
+void copyRunFigures(const Connection &from, const Connection &to, const QString &siteId)
+{
+    if (!hasTable(from, schema::runFigures()))
+        return;
+    Statement read(from, QStringLiteral("SELECT run_seconds, run_days, fault_messages FROM RunFigures WHERE site_id = ?1"));
+    read.bind(1, siteId);
+    if (read.step())
+        storeRunFigures(to, siteId, RunFigures{read.integer(0), int(read.integer(1)), int(read.integer(2))});
+}
+
+} // namespace core
