@@ -318,8 +318,7 @@ bool Tfrm_createreport::settleBeforeClosing()
         return true;
     switch (widgets::askYesNoCancel(this, QStringLiteral("Änderungen speichern?"))) {
     case widgets::Answer::Yes:
-        storeAsProtocol();
-        return true;
+        return storeAsProtocol();
     case widgets::Answer::No:
         m_dm.dbHeader.cancel();
         m_dm.dbScreed.cancel();
@@ -359,12 +358,14 @@ void Tfrm_createreport::Button1Click()
 
 void Tfrm_createreport::Button2Click()
 {
-    storeAsProtocol();
+    // A save refused and declined leaves the dialog open on its log, as the other program stored it.
+    if (!storeAsProtocol())
+        return;
     m_settled = true;
     close();
 }
 
-void Tfrm_createreport::storeAsProtocol()
+bool Tfrm_createreport::storeAsProtocol()
 {
     core::TableObject &header = m_dm.dbHeader;
     // Esc in a field may have ended the edit; saving still marks the log as a protocol.
@@ -380,10 +381,11 @@ void Tfrm_createreport::storeAsProtocol()
             break;
         } catch (const core::ChangedElsewhere &refused) {
             if (!offerTypedValuesAgain(refused, true))
-                return;
+                return false;
         }
     }
     header.refresh();
+    return true;
 }
 
 // The save was refused because another program changed or deleted the log
@@ -403,6 +405,8 @@ bool Tfrm_createreport::offerTypedValuesAgain(const core::ChangedElsewhere &refu
         return false;
     if (m_dm.dbScreed.isEditing())
         m_dm.dbScreed.cancel();
+    // Its log is gone, or no longer in its list: nothing is left to ask about.
+    m_settled = true;
     close();
     return false;
 }

@@ -91,8 +91,9 @@ private:
     void showIssues();
     // Typed input, in the fields or in the rows, that the database does not hold yet.
     bool hasUnstoredInput();
-    // Stores the log and its screed details as "Änderungen speichern" does.
-    void storeAsProtocol();
+    // Stores the log and its screed details as "Änderungen speichern" does;
+    // false when a refused save was declined and nothing is stored.
+    bool storeAsProtocol();
     // Asks what becomes of unstored input before the dialog closes; false: stay open.
     bool settleBeforeClosing();
     void buildFields(QWidget *panel);

@@ -24,7 +24,7 @@ private slots:
         const QString db = testsupport::makeDatabase(m_dir);
         QCOMPARE(querySingle(db, "SELECT string_agg(table_name, ',' ORDER BY table_name) FROM information_schema.tables"
                                  " WHERE table_schema = current_schema()"),
-                 QStringLiteral("copyrecord,logdata,logheader,programs,screeddetails,settings"));
+                 QStringLiteral("copyrecord,logdata,logheader,logoriginal,logprogram,programs,protocolissues,runfigures,screeddetails,settings"));
         QCOMPARE(querySingle(db, "SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema()"
                                  " AND column_name = 'rowid' AND is_identity = 'YES'"),
                  QStringLiteral("6"));

@@ -99,8 +99,9 @@ const QMap<QString, Operation> &operations()
         // The restore's source holds one log more than the file: that log, its
         // lines, screed details, program copy, original file and issued protocols come over in one transaction.
         {"copy the logs of another database", [](TDM &dm, const QString &) {
+             // The source keeps a record of the copy too: it is opened for writing, as tarvlog copy-db opens it.
              TDM from;
-             from.openDatabase(restoreSource(), core::Access::ReadOnly);
+             from.openDatabase(restoreSource());
              core::CopyReport report;
              core::copyDatabase(from, dm, report);
          }},
@@ -351,7 +352,10 @@ private slots:
         m_logs = m_dir.filePath("logs");
         QFile good(m_logs + "/a-good.csv");
         good.open(QIODevice::WriteOnly);
-        restoreSource() = m_dir.filePath("restore-source.db");
+        // In a folder of its own: a copy writes its record into the source, whose
+        // backups then go beside it, not among the file's.
+        QDir().mkpath(m_dir.filePath("quelle"));
+        restoreSource() = m_dir.filePath("quelle/restore-source.db");
         QFile::copy(m_fixture, restoreSource());
         testsupport::LogDatabaseBuilder(restoreSource())
             .log("h4", "Delta", 0)

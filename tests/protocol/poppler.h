@@ -43,6 +43,19 @@ inline QStringList pageLines(const QString &path, int page)
     return lines;
 }
 
+// The first page from `from` on whose text holds text; 0 when none does.
+inline int pageWith(const QString &path, const QString &text, int from = 1)
+{
+    for (int page = from; page <= 20; ++page) {
+        const QString found = pageText(path, page);
+        if (found.contains(text))
+            return page;
+        if (found.trimmed().isEmpty())
+            return 0;
+    }
+    return 0;
+}
+
 // A line that begins with a date, as a table row does.
 inline const QRegularExpression datePrefix(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} "));
 

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QStandardPaths>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -472,9 +473,10 @@ void TestCreateReportDialog::shortProtocolButton()
     QVERIFY2(cover.contains(QStringLiteral("Baustelle Ungespeichert")), qPrintable(cover));
     QVERIFY2(cover.contains(QStringLiteral("Lauf: 1 Std. 0 Min.")), qPrintable(cover));
     QVERIFY2(cover.contains(QStringLiteral("Anhydritestrich")), qPrintable(cover));
-    const QString days = poppler::pageText(target, 2);
+    const QString days = poppler::pageText(target, poppler::pageWith(target, QStringLiteral("Tagesübersicht"), 2));
     QVERIFY2(days.contains(QStringLiteral("Tagesübersicht")) && days.contains(QStringLiteral("24.05.2018")), qPrintable(days));
-    QVERIFY(poppler::pageText(target, 3).contains(QStringLiteral("Seite: 3 von 3")));
+    const int last = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(poppler::run(QStringLiteral("pdfinfo"), {target})).captured(1).toInt();
+    QVERIFY(last >= 3 && poppler::pageText(target, last).contains(QStringLiteral("Seite: %1 von %1").arg(last)));
     QVERIFY(m_dialog && m_dialog->isVisible());
     QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Ungespeichert"));
 }

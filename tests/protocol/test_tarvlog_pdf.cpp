@@ -14,6 +14,7 @@ namespace {
 
 using poppler::dayRow;
 using poppler::pageLines;
+using poppler::pageWith;
 using poppler::pageText;
 using testsupport::runTarvlog;
 
@@ -91,7 +92,7 @@ void TestTarvlogPdf::shortProtocolOfAStoredLog()
     QVERIFY2(written.lines.value(0) == QStringLiteral("3 Seiten mit 4 Zeilen in „%1“ geschrieben.").arg(target), qPrintable(written.out));
     QVERIFY2(written.lines.value(1).startsWith(QStringLiteral("Ausgabe 1, SHA-256 ")), qPrintable(written.out));
     QVERIFY(pageText(target, 1).contains(QStringLiteral("Lauf: 1 Std. 0 Min.")));
-    const QString days = pageText(target, 2).simplified();
+    const QString days = pageText(target, pageWith(target, QStringLiteral("Tagesübersicht"), 2)).simplified();
     QVERIFY2(days.contains(QStringLiteral("Tagesübersicht")), qPrintable(days));
     QVERIFY2(days.contains(QStringLiteral("24.05.2018")), qPrintable(days));
     QVERIFY2(days.contains(QStringLiteral("20,0")), qPrintable(days));
@@ -154,7 +155,7 @@ void TestTarvlogPdf::shortProtocolAgreesWithTheSummary()
     // A day of the summary: date, set, boiler "min / mean / max", hours in the
     // band, notes. The protocol's row has the same cells, the boiler's three
     // apart; its notes cell ends in "… und N weitere" where they do not fit.
-    const QStringList days = pageLines(target, 2);
+    const QStringList days = pageLines(target, pageWith(target, QStringLiteral("Tagesübersicht"), 2));
     const QRegularExpression more(QStringLiteral("(?:^|; )… und (\\d+) weitere$"));
     const auto notesIn = [&](const QString &text) {
         const QRegularExpressionMatch m = more.match(text);

@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(logNames(m_db), QStringLiteral("Alpha,Beta"));
     }
 
-    // A file that may not be written is still listed, shown and printed.
+    // A file that may not be written is still listed and shown; a PDF, which the register must record, is refused.
     void readOnlyFileIsRead()
     {
         QFile::setPermissions(m_db, QFileDevice::ReadOwner | QFileDevice::ReadUser);
@@ -134,12 +134,12 @@ private slots:
         const bool immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_db}) == 0;
         if (!immutable && QFile(m_db).open(QIODevice::ReadWrite))
             QSKIP("running as a user that may write read-only files (root, also through Wine), without chattr");
-        const QList<QStringList> commands{{"list", "--db", m_db},
-                                          {"show", "h1", "--db", m_db},
-                                          {"pdf", "h1", m_dir.filePath("out.pdf"), "--db", m_db}};
+        const QList<QStringList> commands{{"list", "--db", m_db}, {"show", "h1", "--db", m_db}};
         QList<testsupport::ToolRun> runs;
         for (const QStringList &args : commands)
             runs << runTarvlog(args);
+        // A PDF is issued only with its entry in the register, which a file that may not be written cannot take.
+        const testsupport::ToolRun pdf = runTarvlog({"pdf", "h1", m_dir.filePath("out.pdf"), "--db", m_db});
         const testsupport::ToolRun import = runTarvlog({"import", m_dir.path(), "--db", m_db});
         if (immutable)
             QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_db});
@@ -149,7 +149,9 @@ private slots:
             QCOMPARE(run.code, 0);
         }
         QCOMPARE(runs.at(0).lines.size(), 2);
-        QVERIFY(QFile::exists(m_dir.filePath("out.pdf")));
+        QCOMPARE(pdf.code, 1);
+        QVERIFY2(pdf.err.contains("schreibgeschützt"), qPrintable(pdf.err));
+        QVERIFY(!QFile::exists(m_dir.filePath("out.pdf")));
         // A command that writes says why it cannot.
         QCOMPARE(import.code, 1);
         QVERIFY2(import.err.contains("schreibgeschützt"), qPrintable(import.err));

@@ -70,15 +70,17 @@ private slots:
         QTest::newRow("copy-db usage") << QStringList{"copy-db", "DB"} << 2 << none << "Aufruf: tarvlog copy-db VON NACH";
         QTest::newRow("copy-db counts")
             << QStringList{"copy-db", "DIR/ohne-schluessel.db", "OUT"} << 0
-            << "Aufzeichnungen: 0 kopiert, 0 übersprungen (schon vorhanden), 1 ohne site_id nicht kopiert\n"
-               "Programme: 0 kopiert, 0 übersprungen (schon vorhanden)\n"
-               "Firmendaten: 0 kopiert, 4 übersprungen (schon vorhanden)"
+            << "Aufzeichnungen: 0 kopiert, 0 übernommen (in der Quelle geändert), 0 gleich, 0 im Ziel geändert (bleibt), "
+               "1 ohne site_id nicht kopiert\n"
+               "Aufheizprogramme: 0 kopiert, 0 übernommen (in der Quelle geändert), 0 gleich, 0 im Ziel geändert (bleibt)\n"
+               "Firmendaten: 0 kopiert, 0 übernommen (in der Quelle geändert), 4 gleich, 0 im Ziel geändert (bleibt)"
             << none;
         QTest::newRow("export usage") << QStringList{"export-programs", "--db", "DB"} << 2 << none
                                       << "Aufruf: tarvlog export-programs --to DATEI [--db DATEI]";
         QTest::newRow("export with a warning") << QStringList{"export-programs", "--to", "OUT", "--db", "DB"} << 0
                                                << "1 Programme in „%1“ geschrieben."
-                                               << "Warnung: Programm 1 „Süd“: Temperatur 2 „95“ liegt nicht zwischen 5 und 90 °C.";
+                                               << "Warnung: Programm 1 „Süd“: Temperatur 2 „95“ liegt nicht zwischen 5 und 90 °C. "
+                                                  "3 Tage, aber 2 Temperaturen: je Tag gehört eine Temperatur dazu.";
         QTest::newRow("import-programs usage") << QStringList{"import-programs", "--db", "DB"} << 2 << none
                                                << "Aufruf: tarvlog import-programs DATEI [--take all|N,N...] [--db DATEI]";
         QTest::newRow("a pick beyond the file") << QStringList{"import-programs", "PRG", "--take", "2", "--db", "DB"} << 1

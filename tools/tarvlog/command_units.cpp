@@ -36,4 +36,4 @@ int listUnits(const QStringList &arguments, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-TARVLOG_COMMAND("units", "units [--db FILE]", listUnits);
+TARVLOG_COMMAND("units", "units [--db DATEI]", listUnits);
