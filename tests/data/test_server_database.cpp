@@ -27,10 +27,10 @@ private slots:
                  QStringLiteral("copyrecord,logdata,logheader,logoriginal,logprogram,programs,protocolissues,runfigures,screeddetails,settings"));
         QCOMPARE(querySingle(db, "SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema()"
                                  " AND column_name = 'rowid' AND is_identity = 'YES'"),
-                 QStringLiteral("6"));
+                 QStringLiteral("10"));
         QCOMPARE(querySingle(db, "SELECT string_agg(indexname, ',' ORDER BY indexname) FROM pg_indexes"
                                  " WHERE schemaname = current_schema() AND indexname NOT LIKE '%pkey' AND indexname NOT LIKE '%rowid%'"),
-                 QStringLiteral("copyrecord_peer_id,logdata_site_id,logheader_site_id,programs_program_id"));
+                 QStringLiteral("copyrecord_peer_id,logdata_site_id,logheader_site_id,programs_program_id,protocolissues_sha256,protocolissues_site_id"));
         QCOMPARE(querySingle(db, "SELECT string_agg(setting_id || '=' || settings_value, ',' ORDER BY settings_order) FROM Settings"),
                  QStringLiteral("company.name=,company.address=,company.phone=,company.email="));
 
