@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QUrl>
 #include <QUrlQuery>
 #include <cstdio>
@@ -110,8 +111,13 @@ QString withDatabaseName(const QString &uri, const QString &name)
 
 QString freshServerDatabase()
 {
+    // Wine hands out process ids again soon after a program ends, and a program that crashed kept
+    // its databases: the random part keeps a later program from meeting an earlier one's name.
+    static const QString program = QStringLiteral("tarvtest_%1_%2")
+                                       .arg(QCoreApplication::applicationPid())
+                                       .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
     static int count = 0;
-    const QString name = QStringLiteral("tarvtest_%1_%2").arg(QCoreApplication::applicationPid()).arg(++count);
+    const QString name = QStringLiteral("%1_%2").arg(program).arg(++count);
     MadeDatabases &made = madeDatabases();
     made.adminUri = serverAdminUri();
     runOnServer(made.adminUri, QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
