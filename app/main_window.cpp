@@ -26,6 +26,7 @@
 #include "widgets/error_handler.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -36,8 +37,10 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
+#include <utility>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -204,6 +207,46 @@ void TForm1::setDataModule(core::TDM *dm)
         grid->setDataSource(&dm->dsHeader, listFields);
         grid->setColumnWidths(initialWidths);
     }
+    connect(m_dm, &core::TDM::changedByOtherPrograms, this, [this] {
+        m_othersChanged = true;
+        showOtherProgramsChanges();
+    });
+}
+
+bool TForm1::event(QEvent *event)
+{
+    // A file tells of other programs' changes only when asked: when the user
+    // turns to the window (also back from one of its dialogs).
+    if (event->type() == QEvent::WindowActivate && m_dm) {
+        m_dm->checkOtherPrograms();
+        showOtherProgramsChanges();
+    }
+    return QMainWindow::event(event);
+}
+
+void TForm1::showOtherProgramsChanges()
+{
+    if (!m_othersChanged || !m_dm || !m_dm->dbHeader.isActive())
+        return;
+    // A dialog works on the current log, and a refresh would store a change
+    // still being typed: the lists wait and look again.
+    if (QApplication::activeModalWidget() || m_dm->dbHeader.isEditing() || m_dm->con.inTransaction()) {
+        if (!std::exchange(m_followRetry, true)) {
+            QTimer::singleShot(500, this, [this] {
+                m_followRetry = false;
+                showOtherProgramsChanges();
+            });
+        }
+        return;
+    }
+    m_othersChanged = false;
+    try {
+        m_dm->dbHeader.refreshRows();
+    } catch (const std::exception &e) {
+        // Nothing the user did failed: the line says why the lists stay as they were.
+        m_notice = QStringLiteral("Die Liste zeigt nicht, was andere Programme inzwischen geändert haben: ") + core::errorText(e);
+        showNotice();
+    }
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -228,6 +271,7 @@ void TForm1::FormShow()
             label += QStringLiteral(" (Verbindung nicht geprüft: sslmode=%1)").arg(mode);
         m_databaseLabel->setText(label);
         m_dm->openDatabase(path);
+        m_dm->followOtherPrograms();
     } catch (const std::exception &e) {
         // The status line must not name as in use a database the program could not reach.
         m_databaseLabel->setText(location.isEmpty() ? QStringLiteral("Nicht verbunden")
@@ -342,7 +386,8 @@ void TForm1::Action8Execute()
         return;
     const QString log = core::logs::logIdentity(m_dm->dbHeader);
     try {
-        m_dm->deleteCurrentLog();
+        // Without a current log the data layer's own message says why nothing was deleted.
+        m_dm->deleteCurrentLog(m_dm->dbHeader.currentIndex() >= 0 ? log : QString());
     } catch (const core::ChangedElsewhere &refused) {
         throw core::Error((refused.found() == core::ChangedElsewhere::Found::Gone
                                ? QStringLiteral("Die Aufzeichnung %1 wurde inzwischen an anderer Stelle gelöscht.")

@@ -70,6 +70,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -79,6 +80,12 @@ private:
     // The current tab's condition with the search's; keepCurrent: the current
     // log stays current when it still matches.
     void applyFilter(bool keepCurrent);
+    // The lists follow what other programs changed, keeping the current log
+    // (or, when it is gone, the place it had); while a dialog is open or a
+    // change is being typed they wait, and follow once the user is back.
+    void showOtherProgramsChanges();
+    bool m_othersChanged = false;
+    bool m_followRetry = false;   // a later try is set
 
     core::TDM *m_dm = nullptr;
     std::function<void()> m_updateCheck;

@@ -1,6 +1,7 @@
 // The import dialog: the timer's folder question, the run with its message list, closing after a run.
 #include "import/log_import_dialog.h"
 
+#include "core/common/error.h"
 #include "core/data/changed_elsewhere.h"
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
@@ -95,7 +96,23 @@ void Tfrm_logImport::StartImport()
         ListBox1->repaint();
         QCoreApplication::processEvents();
     };
-    core::runImport(m_dm, importFolder, hooks);
+    // A failed run leaves the main list on the log it was on before, not on
+    // the log that could not be stored; the failure stands in the list too.
+    const QVariant before = m_dm.dbHeader.isActive() ? m_dm.dbHeader.value(core::fields::site_id) : QVariant();
+    try {
+        core::runImport(m_dm, importFolder, hooks);
+    } catch (const std::exception &failure) {
+        addMessage(core::importFailedMessage(core::errorText(failure)));
+        if (!before.isNull() && m_dm.dbHeader.isActive() && !m_dm.dbHeader.isEditing()
+            && m_dm.dbHeader.value(core::fields::site_id) != before) {
+            try {
+                m_dm.dbHeader.locate(core::fields::site_id, before);
+            } catch (const core::Error &) {
+                // The list stays where the failure left it; the failure is what the user is to read.
+            }
+        }
+        throw;
+    }
 }
 
 // A change another dialog left pending on a log is saved before the files,

@@ -382,6 +382,8 @@ bool Tfrm_createreport::storeAsProtocol()
         } catch (const core::ChangedElsewhere &refused) {
             if (!offerTypedValuesAgain(refused, true))
                 return false;
+        } catch (const core::Error &e) {
+            throw core::Error(notSaved() + e.text());
         }
     }
     header.refresh();
@@ -409,6 +411,12 @@ bool Tfrm_createreport::offerTypedValuesAgain(const core::ChangedElsewhere &refu
     m_settled = true;
     close();
     return false;
+}
+
+// A save that failed for another cause than another program's change names the log.
+QString Tfrm_createreport::notSaved() const
+{
+    return QStringLiteral("Die Aufzeichnung %1 wurde nicht gespeichert: ").arg(m_logName);
 }
 
 void Tfrm_createreport::Button3Click()
@@ -443,6 +451,8 @@ void Tfrm_createreport::savePdf(const QString &prefix, core::protocol::ProtocolK
         } catch (const core::ChangedElsewhere &refused) {
             if (!offerTypedValuesAgain(refused, false))
                 return;
+        } catch (const core::Error &e) {
+            throw core::Error(notSaved() + e.text());
         }
     }
 

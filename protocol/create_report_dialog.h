@@ -84,6 +84,7 @@ private:
     void Button4Click();
     // asProtocol: the typed values taken up again are to be saved as a protocol.
     bool offerTypedValuesAgain(const core::ChangedElsewhere &refused, bool asProtocol);
+    QString notSaved() const;
     // Asks for the file, proposing prefix + site name + ".pdf", and issues the
     // protocol there with a progress window; a failure is shown with its cause.
     // A written file is offered through reportSaved; a stopped one is not.

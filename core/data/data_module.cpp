@@ -2,12 +2,15 @@
 #include "core/data/data_module.h"
 
 #include "core/common/error.h"
+#include "core/data/changed_elsewhere.h"
 #include "core/db/create_database.h"
 #include "core/db/database_location.h"
 #include "core/localfile/local_file_guard.h"
 #include "core/schema/field_names.h"
 
+#include <QTimer>
 #include <exception>
+#include <utility>
 
 namespace core {
 
@@ -66,6 +69,8 @@ void TDM::setRegionalSettingsSource(RegionalSettingsSource source)
 void TDM::openDatabase(const QString &path, Access access)
 {
     m_fileGuard.reset();
+    // Another database is followed anew, when the window asks.
+    delete std::exchange(m_otherPrograms, nullptr);
     con.setDatabase(path);
     if (isServerLocation(path)) {
         con.open(access);
@@ -234,11 +239,54 @@ void TDM::storeInTransaction(const QString &failurePrefix, OnFailure onFailure, 
     commit();
 }
 
-void TDM::deleteCurrentLog()
+void TDM::followOtherPrograms()
+{
+    if (!con.isOpen())
+        return;
+    con.engine().watchOtherPrograms();
+    if (!con.isServer() || m_otherPrograms)
+        return;
+    m_otherPrograms = new QTimer(this);
+    m_otherPrograms->setInterval(250);
+    connect(m_otherPrograms, &QTimer::timeout, this, &TDM::checkOtherPrograms);
+    m_otherPrograms->start();
+}
+
+void TDM::checkOtherPrograms()
+{
+    if (!con.isOpen())
+        return;
+    bool changed = false;
+    try {
+        changed = con.engine().changedByOthers();
+    } catch (const Error &) {
+        // A look that fails tells nothing; the user's next action meets the cause and names it.
+        return;
+    }
+    if (changed)
+        emit changedByOtherPrograms();
+}
+
+void TDM::deleteCurrentLog(const QString &shownAs)
 {
     if (const std::optional<QString> failure = backUpBeforeChange())
         notify(*failure);
-    storeInTransaction(QStringLiteral("Die Aufzeichnung wurde nicht gelöscht: "), OnFailure::RollBack, [this] {
+    const QString notDeleted = shownAs.isEmpty() ? QStringLiteral("Die Aufzeichnung wurde nicht gelöscht: ")
+                                                 : QStringLiteral("Die Aufzeichnung %1 wurde nicht gelöscht: ").arg(shownAs);
+    try {
+        deleteInTransaction(notDeleted);
+    } catch (const ChangedElsewhere &) {
+        throw;
+    } catch (const Error &e) {
+        if (shownAs.isEmpty() || e.text().startsWith(notDeleted))
+            throw;
+        throw Error(notDeleted + e.text());
+    }
+}
+
+void TDM::deleteInTransaction(const QString &notDeleted)
+{
+    storeInTransaction(notDeleted, OnFailure::RollBack, [this] {
         const QString siteId = dbHeader.text(fields::site_id);
         del_report.setParam(QStringLiteral("sid"), siteId);
         del_report.execute();

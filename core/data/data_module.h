@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+class QTimer;
+
 namespace core {
 
 class LocalFileGuard;
@@ -100,13 +102,29 @@ public:
     // stays open.
     void storeInTransaction(const QString &failurePrefix, OnFailure onFailure, const std::function<void()> &work);
 
+    // From now on tells of other programs' changes to the open database by
+    // changedByOtherPrograms(): a server's at once (its notifications are
+    // looked for every quarter second), a file's at checkOtherPrograms(),
+    // which a window calls when the user turns to it. Nothing is told while a
+    // transaction of this program's is open; it is told after.
+    void followOtherPrograms();
+    // Looks now whether another program changed the database since the last
+    // look and, when it did, emits changedByOtherPrograms().
+    void checkOtherPrograms();
+
     // "Protokoll löschen": a backup (its failure told to the notice
     // handler), then the current log's lines (del_report with its site_id),
     // its screed details, program copy and original file, then its LogHeader
     // row; all or nothing. The register keeps the protocols issued of it.
-    void deleteCurrentLog();
+    // A failure (other than another program's change) says that the log
+    // shownAs, as the user knows it, was not deleted, and why.
+    void deleteCurrentLog(const QString &shownAs = QString());
+
+signals:
+    void changedByOtherPrograms();
 
 private:
+    void deleteInTransaction(const QString &notDeleted);
     void beforeWrite();
     void notify(const QString &text) const;
 
@@ -119,6 +137,7 @@ private:
     QString m_screedUnavailable;
     QString m_keepsakesUnavailable;
     QString m_figuresUnavailable;
+    QTimer *m_otherPrograms = nullptr;   // polls a server's notifications while followed
 
 public:
     Connection con;

@@ -627,12 +627,22 @@ void TableObject::remove()
 
 void TableObject::refresh()
 {
+    refreshReading(true);
+}
+
+void TableObject::refreshRows()
+{
+    refreshReading(false);
+}
+
+void TableObject::refreshReading(bool allDetails)
+{
     requireActive();
     settle();
     const QVariant key = masterKey();
     RowStore rows = fetchRows(m_filter, m_filterValues, key);
     const int current = m_current >= 0 ? rowMatching(rows, m_rows.row(m_current), m_current) : (rows.isEmpty() ? -1 : 0);
-    DetailReads details = readDetailsAt(rows, current, true);
+    DetailReads details = readDetailsAt(rows, current, allDetails);
     if (m_following)
         m_following->followed(*this, key);
     replaceRows(std::move(rows), current, details);

@@ -105,6 +105,10 @@ public:
     void cancel();
     void remove();
     void refresh();
+    // The same after another program changed the table: the details of a row
+    // that stays current keep what they hold (a log's lines, read once, are
+    // not read again for a change of its header elsewhere).
+    void refreshRows();
     // Reads the rows again after the file changed under the object (a
     // transaction was rolled back); a pending row is dropped. When the read
     // fails the object holds no rows until it is read again, so it never shows
@@ -156,6 +160,7 @@ private:
 
     RowStore fetchRows(const QString &filter, const QList<QVariant> &values, const QVariant &masterKey);
     void takeOverText();
+    void refreshReading(bool allDetails);
     void requireActive() const;
     void requireEditing() const;
     void moveCurrent(int index);

@@ -98,6 +98,15 @@ public:
     // table (full) finds, at most five; a server keeps its own data whole and
     // finds none.
     virtual QStringList integrityProblems(bool full) = 0;
+
+    // Other programs' changes, so that a window can follow them. From now on
+    // this connection notices them: a server's notifications are listened
+    // for; a file keeps a change counter of its own and needs nothing started.
+    virtual void watchOtherPrograms() = 0;
+    // Whether another program changed the database since the last ask (or
+    // since the watch began); never waits, and inside a transaction says no
+    // and keeps what it would have said for later. Throws core::Error naming the cause.
+    virtual bool changedByOthers() = 0;
 };
 
 } // namespace core

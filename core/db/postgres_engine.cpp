@@ -11,12 +11,16 @@
 #include <QHash>
 #include <algorithm>
 #include <charconv>
+#include <utility>
 #include <libpq-fe.h>
 #include <vector>
 
 namespace core {
 
 namespace {
+
+// The channel on which every program of ours announces its committed writes.
+constexpr const char *kChangesChannel = "tarv_changes";
 
 // The type numbers of the server's integer types (pg_type.oid).
 constexpr Oid kInt8 = 20;
@@ -28,6 +32,31 @@ constexpr Oid kFloat8 = 701;
 QString serverText(const char *text)
 {
     return QString::fromUtf8(text ? text : "").trimmed();
+}
+
+// The server's or libpq's own words, for the details part of a message: the
+// lines that say what went wrong, without the rows a COPY was sending or the
+// statement it ran (they show stored values and the tables' inner names).
+QString serverWords(const QString &text)
+{
+    static const QStringList contextMarks{QStringLiteral("CONTEXT:"), QStringLiteral("QUERY:"), QStringLiteral("LINE "),
+                                          QStringLiteral("STATEMENT:")};
+    QStringList kept;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (std::any_of(contextMarks.cbegin(), contextMarks.cend(), [&](const QString &mark) { return trimmed.startsWith(mark); }))
+            break;
+        if (!trimmed.isEmpty())
+            kept << trimmed;
+    }
+    return kept.join(QLatin1Char(' '));
+}
+
+// A message in the user's words, with the server's own after "Details:".
+QString withDetails(const QString &message, const QString &details)
+{
+    const QString words = serverWords(details);
+    return words.isEmpty() ? message : message + QStringLiteral("\n\nDetails: ") + words;
 }
 
 class PostgresStatement final : public EngineStatement {
@@ -174,6 +203,8 @@ private:
         m_executed = true;
         m_row = -1;
         m_changes = QByteArrayView(PQcmdTuples(m_result)).toInt();
+        if (m_sql.writes && m_changes > 0)
+            m_engine.noteWrite();
         if (m_sql.writes && PQntuples(m_result) > 0 && PQnfields(m_result) > 0)
             m_lastRowid = QByteArrayView(PQgetvalue(m_result, 0, 0)).toLongLong();
     }
@@ -311,8 +342,9 @@ private:
 // The server's or libpq's own words go into a details part of their own.
 QString lostMessage(const QString &cause)
 {
-    return QStringLiteral("Die Verbindung zum Datenbankserver ist abgebrochen. Nichts davon ist halb gespeichert; "
-                          "die nächste Aktion verbindet neu.\n\nDetails: %1").arg(cause);
+    return withDetails(QStringLiteral("Die Verbindung zum Datenbankserver ist abgebrochen. Nichts davon ist halb gespeichert; "
+                                      "die nächste Aktion verbindet neu."),
+                       cause);
 }
 
 // The type as a declaration would write it, so that the file's check reads it.
@@ -362,8 +394,8 @@ void PostgresEngine::connect()
     if (!m_conn)
         throw Error(QStringLiteral("Nicht genug Arbeitsspeicher."));
     if (PQstatus(m_conn) != CONNECTION_OK)
-        throw Error(QStringLiteral("Der Datenbankserver „%1“ ist nicht erreichbar: %2")
-                        .arg(locationForDisplay(m_uri), serverText(PQerrorMessage(m_conn))));
+        throw Error(withDetails(QStringLiteral("Der Datenbankserver „%1“ ist nicht erreichbar.").arg(locationForDisplay(m_uri)),
+                                serverText(PQerrorMessage(m_conn))));
     ++m_generation;
     m_inBlock = false;
     m_lost = false;
@@ -378,6 +410,45 @@ void PostgresEngine::setUpSession()
     execute(QByteArray("SET lock_timeout TO " + QByteArray::number(m_lockTimeout)).constData());
     if (m_readOnly)
         execute("SET default_transaction_read_only TO on");
+    if (m_watching) {
+        execute(QByteArray(QByteArray("LISTEN ") + kChangesChannel).constData());
+        // What others announced while there was no connection is lost: the watcher reads anew.
+        m_othersChanged = true;
+    }
+}
+
+void PostgresEngine::watchOtherPrograms()
+{
+    if (std::exchange(m_watching, true))
+        return;
+    execute(QByteArray(QByteArray("LISTEN ") + kChangesChannel).constData());
+}
+
+bool PostgresEngine::changedByOthers()
+{
+    // Only between actions: inside a transaction or a COPY the connection is the action's.
+    if (!m_watching || m_inBlock || m_copying || PQstatus(m_conn) != CONNECTION_OK)
+        return false;
+    PQconsumeInput(m_conn);
+    const int own = PQbackendPID(m_conn);
+    while (PGnotify *notice = PQnotifies(m_conn)) {
+        if (notice->be_pid != own)
+            m_othersChanged = true;
+        PQfreemem(notice);
+    }
+    return std::exchange(m_othersChanged, false);
+}
+
+void PostgresEngine::noteWrite()
+{
+    if (m_inBlock) {
+        m_wroteInBlock = true;
+        return;
+    }
+    // The write is stored already: a notification that fails costs the
+    // others no more than a later refresh, and must not make it look failed.
+    if (PQstatus(m_conn) == CONNECTION_OK)
+        PQclear(PQexec(m_conn, QByteArray(QByteArray("NOTIFY ") + kChangesChannel).constData()));
 }
 
 void PostgresEngine::execute(const char *sql)
@@ -443,10 +514,10 @@ void PostgresEngine::fail(PGresult *result)
     if (state == QLatin1String("53100"))
         throw Error(QStringLiteral("Der Datenträger des Datenbankservers ist voll."));
     if (state == QLatin1String("42501"))
-        throw Error(QStringLiteral("Der Datenbankbenutzer darf das nicht: %1").arg(message));
+        throw Error(withDetails(QStringLiteral("Der Datenbankbenutzer darf das nicht."), message));
     if (state == QLatin1String("22001"))
-        throw Error(QStringLiteral("Ein Wert ist länger, als sein Feld erlaubt: %1").arg(message));
-    throw Error(message);
+        throw Error(withDetails(QStringLiteral("Ein Wert ist länger, als sein Feld erlaubt."), message));
+    throw Error(withDetails(QStringLiteral("Der Datenbankserver hat die Anweisung abgelehnt."), message));
 }
 
 std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QString &sql)
@@ -475,6 +546,7 @@ void PostgresEngine::copyRow(const QByteArray &copySql, const QByteArray &row)
         abandonCopy();
         fail(nullptr);
     }
+    m_wroteInBlock = true;
 }
 
 void PostgresEngine::finishCopy()
@@ -516,6 +588,7 @@ void PostgresEngine::begin()
 {
     execute("BEGIN");
     m_inBlock = true;
+    m_wroteInBlock = false;
     ++m_transactions;
 }
 
@@ -535,6 +608,9 @@ void PostgresEngine::commit()
         throw Error(m_lost ? lostMessage(QStringLiteral("die Änderung ist verworfen"))
                            : QStringLiteral("Die Änderung ist nach einem Fehler verworfen worden."));
     finishCopy();
+    // Part of the transaction: the others hear of it with its commit, or not at all.
+    if (std::exchange(m_wroteInBlock, false))
+        execute(QByteArray(QByteArray("NOTIFY ") + kChangesChannel).constData());
     PGresult *result = checked(PQexec(m_conn, "COMMIT"));
     const bool committed = QByteArrayView(PQcmdStatus(result)) == QByteArrayView("COMMIT");
     PQclear(result);
@@ -548,6 +624,7 @@ void PostgresEngine::rollback()
     const bool open = m_inBlock;
     m_inBlock = false;
     m_lost = false;
+    m_wroteInBlock = false;
     abandonCopy();
     if (!open || PQstatus(m_conn) != CONNECTION_OK || PQtransactionStatus(m_conn) == PQTRANS_IDLE)
         return;

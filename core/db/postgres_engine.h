@@ -36,6 +36,10 @@ public:
     void setLockTimeout(int milliseconds) override;
     void copyInto(const QString &target) override;
     QStringList integrityProblems(bool) override { return {}; }
+    // Listens for the notifications every program of ours sends with a
+    // committed write (its own are left out), again after each reconnect.
+    void watchOtherPrograms() override;
+    bool changedByOthers() override;
 
     // For the statements: the live connection, made anew when the previous
     // one was lost outside a transaction (a transaction lost with it must be
@@ -52,6 +56,9 @@ public:
     // Sends a row to the COPY of copySql, starting it (and ending another) first;
     // connection() ends it before anything else runs.
     void copyRow(const QByteArray &copySql, const QByteArray &row);
+    // A write stored rows: the programs watching are told at its commit, or
+    // at once for a write outside a transaction.
+    void noteWrite();
     // Drops a prepared statement on the server when that can be done now.
     void release(const QByteArray &name, quint64 generation);
     // Expires when the engine is gone.
@@ -84,6 +91,9 @@ private:
     bool m_inBlock = false;   // begin() ran and neither commit() nor rollback() has ended it
     bool m_lost = false;      // the connection broke inside that transaction
     bool m_copying = false;   // a COPY of m_copySql takes rows
+    bool m_wroteInBlock = false;   // the open transaction has stored rows
+    bool m_watching = false;       // the session listens for the others' notifications
+    bool m_othersChanged = false;  // one came, or some may have been missed, since the last ask
     QByteArray m_copySql;
 };
 

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <cstring>
 #include <sqlite3.h>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -312,6 +313,25 @@ QStringList SqliteEngine::integrityProblems(bool full)
             problems << line;
     }
     return problems;
+}
+
+qint64 SqliteEngine::dataVersion()
+{
+    SqliteStatement version(m_db, QStringLiteral("PRAGMA data_version"));
+    return version.step() ? version.integer(0) : 0;
+}
+
+void SqliteEngine::watchOtherPrograms()
+{
+    m_seenVersion = dataVersion();
+}
+
+bool SqliteEngine::changedByOthers()
+{
+    if (m_seenVersion < 0 || inTransaction())
+        return false;
+    const qint64 now = dataVersion();
+    return std::exchange(m_seenVersion, now) != now;
 }
 
 // It takes the write lock at once, so that it never has to wait for it in

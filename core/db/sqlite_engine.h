@@ -42,16 +42,23 @@ public:
     void copyInto(const QString &target) override;
     // integrity_check (full) or quick_check.
     QStringList integrityProblems(bool full) override;
+    // The file's change counter (data_version), which counts the commits of
+    // other connections alone: a write of this one never reaches the others
+    // by any other way, and needs no announcing.
+    void watchOtherPrograms() override;
+    bool changedByOthers() override;
 
 private:
     void execute(const QString &sql);
     void checkIntegrity();
     void create(int busyTimeout);
+    qint64 dataVersion();
 
     QString m_path;
     sqlite3 *m_db = nullptr;
     // Tells a restore in another program that the file is open here.
     std::unique_ptr<platform::FileClaim> m_claim;
+    qint64 m_seenVersion = -1;   // the change counter at the last ask; -1 before the watch began
 };
 
 // The text of the connection's last error, naming the cause where SQLite's

@@ -47,6 +47,11 @@ QString alreadyImportedMessage(const QString &name)
     return name + QStringLiteral(" ist bereits importiert.");
 }
 
+QString importFailedMessage(const QString &failure)
+{
+    return QStringLiteral("Import abgebrochen: ") + failure.simplified();
+}
+
 void runImport(TDM &dm, const QString &importFolder, const ImportRunHooks &hooks)
 {
     const auto say = [&](const QString &text) {

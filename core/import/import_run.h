@@ -39,6 +39,9 @@ QStringList findLogFiles(const QString &importFolder);
 // The message for a file passed over: "<name> ist bereits importiert.".
 QString alreadyImportedMessage(const QString &name);
 
+// The list's line for a run that failed: what ended it, on one line.
+QString importFailedMessage(const QString &failure);
+
 // Searches, makes a backup of the database (its failure is a warning), then
 // reads each file into a log; a file whose log is stored already is passed
 // over with its message. The first failure ends the run: it is thrown,

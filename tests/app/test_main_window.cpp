@@ -5,6 +5,8 @@
 #include "core/common/error.h"
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
+#include "core/import/log_file_reader.h"
+#include "core/schema/field_names.h"
 #include "platform/scroll_bar_metrics.h"
 #include "platform/ui_fonts.h"
 #include "tests/common/grid_keys.h"
@@ -506,6 +508,89 @@ private slots:
         QVERIFY(database->isVisible());
         QCOMPARE(database->text(), QStringLiteral("Nicht verbunden – versucht: postgresql://technik@127.0.0.1:1/tarvlogs"));
         QCOMPARE(m_form->DBGrid1->model()->rowCount(), 0);
+    }
+
+    // Another program (a second connection, as on a second PC) imports, changes
+    // or deletes a log while the window shows the list with "Protokoll"
+    // current: on a server the list follows by itself, on a file when the user
+    // turns to the window. The current log stays current; when it is the one
+    // deleted, the list keeps its place.
+    void theListFollowsAnotherProgram_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("import") << "import" << QStringList({"n1", "p1", "e1", "n2", "*"}) << "p1";
+        QTest::newRow("change of another log") << "change" << QStringList({"n1", "p1", "e1", "n2"}) << "p1";
+        QTest::newRow("deletion of the current log") << "delete" << QStringList({"n1", "e1", "n2"}) << "e1";
+    }
+    void theListFollowsAnotherProgram()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, current);
+        startWith(m_path);
+        QVERIFY(m_dm->dbHeader.locate(core::fields::site_id, QStringLiteral("p1")));
+        const int readsBefore = m_dm->dbHeader.readCount();
+
+        core::TDM other;
+        other.openDatabase(m_path);
+        other.awaitFullCheck();
+        if (action == QLatin1String("import")) {
+            core::importLogText(other, QStringLiteral("SN9;24.05.2018;14:30;Estrich;Start\r\n24.05.2018;14:40;20C;21C\r\n"));
+        } else if (action == QLatin1String("change")) {
+            QVERIFY(other.dbHeader.locate(core::fields::site_id, QStringLiteral("n2")));
+            other.dbHeader.edit();
+            other.dbHeader.setValue(core::fields::site_name, QStringLiteral("Anderswo geändert"));
+            other.dbHeader.post();
+        } else {
+            QVERIFY(other.dbHeader.locate(core::fields::site_id, QStringLiteral("p1")));
+            other.deleteCurrentLog();
+        }
+
+        const auto followed = [&] {
+            QStringList ids = listedIds();
+            if (ids.size() == 5)
+                ids.last() = QStringLiteral("*");
+            return ids == listed && m_dm->dbHeader.value(core::fields::site_id).toString() == current
+                && (action != QLatin1String("change") || m_dm->dbHeader.valueAt(3, 1).toString() == QStringLiteral("Anderswo geändert"));
+        };
+        if (testsupport::onServer()) {
+            QTRY_VERIFY_WITH_TIMEOUT(followed(), 10000);
+        } else {
+            QCOMPARE(m_dm->dbHeader.readCount(), readsBefore);
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(m_form.get(), &activate);
+            QVERIFY2(followed(), qPrintable(listedIds().join(QLatin1Char(','))));
+        }
+        QCOMPARE(m_form->DBGrid1->model()->rowCount(), listed.size());
+        QVERIFY(errors().isEmpty());
+    }
+
+    // A change being typed in the window's current log is never stored by
+    // the list's following: the list waits until the change is stored or
+    // dropped, then follows.
+    void theListWaitsWhileALogIsBeingChanged()
+    {
+        startWith(m_path);
+        m_dm->dbHeader.edit();
+        m_dm->dbHeader.setValue(core::fields::site_name, QStringLiteral("Getippt"));
+        {
+            core::TDM other;
+            other.openDatabase(m_path);
+            other.awaitFullCheck();
+            QVERIFY(other.dbHeader.locate(core::fields::site_id, QStringLiteral("n2")));
+            other.deleteCurrentLog();
+        }
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(m_form.get(), &activate);
+        QTest::qWait(600);
+        QVERIFY(m_dm->dbHeader.isEditing());
+        QCOMPARE(m_dm->dbHeader.recordCount(), 4);
+        m_dm->dbHeader.cancel();
+        QTRY_VERIFY_WITH_TIMEOUT(m_dm->dbHeader.recordCount() == 3, 10000);
+        QCOMPARE(query("SELECT site_name FROM LogHeader WHERE site_id = 'n1'"), QStringLiteral("Neu eins"));
+        QCOMPARE(listedIds(), QStringList({"n1", "p1", "e1"}));
     }
 
     void missingDatabaseIsReportedAndNotCreated()
