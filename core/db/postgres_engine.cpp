@@ -39,12 +39,13 @@ QString serverText(const char *text)
 // statement it ran (they show stored values and the tables' inner names).
 QString serverWords(const QString &text)
 {
-    static const QStringList contextMarks{QStringLiteral("CONTEXT:"), QStringLiteral("QUERY:"), QStringLiteral("LINE "),
-                                          QStringLiteral("STATEMENT:")};
+    // Plain literals: a message may be made while the program ends, after static objects are gone.
+    constexpr const char *contextMarks[] = {"CONTEXT:", "QUERY:", "LINE ", "STATEMENT:"};
     QStringList kept;
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         const QString trimmed = line.trimmed();
-        if (std::any_of(contextMarks.cbegin(), contextMarks.cend(), [&](const QString &mark) { return trimmed.startsWith(mark); }))
+        if (std::any_of(std::begin(contextMarks), std::end(contextMarks),
+                        [&](const char *mark) { return trimmed.startsWith(QLatin1String(mark)); }))
             break;
         if (!trimmed.isEmpty())
             kept << trimmed;

@@ -81,6 +81,71 @@ private slots:
         QCOMPARE(dm.dbData.recordCount(), kLines);
     }
 
+    // Whatever the server says, the message says what the user was doing and
+    // which log; the server's own words stand apart after "Details:", and
+    // neither part shows the rows a COPY sent. The faults: the session ended
+    // by the server, a rule of the database refusing the row (its words name
+    // the inner table), a check that every row of the lines fails.
+    void messagesNameTheActionAndKeepTheServersWordsApart_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<QString>("start");
+        const QString terminate = QStringLiteral(
+            "CREATE FUNCTION strike() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN"
+            " PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END$$;"
+            "CREATE TRIGGER strike BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION strike();");
+        const QString refuse = QStringLiteral(
+            "CREATE FUNCTION strike() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN"
+            " RAISE EXCEPTION 'row refused in relation \"logheader\"'; END$$;"
+            "CREATE TRIGGER strike BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION strike();");
+        const QString imported = QStringLiteral("Die Aufzeichnung „a.csv“ wurde nicht vollständig gespeichert: ");
+        const QString deleted = QStringLiteral("Die Aufzeichnung „Baustelle“ wurde nicht gelöscht: ");
+        QTest::newRow("import, session ended") << "import" << terminate.arg("INSERT", "LogData") << imported;
+        QTest::newRow("import, refused by a rule") << "import" << refuse.arg("INSERT", "LogHeader") << imported;
+        QTest::newRow("import, every line fails a check")
+            << "import" << "ALTER TABLE LogData ADD CONSTRAINT nie CHECK (length(record_id) < 0)" << imported;
+        QTest::newRow("delete, session ended") << "delete" << terminate.arg("DELETE", "LogHeader") << deleted;
+        QTest::newRow("delete, refused by a rule") << "delete" << refuse.arg("DELETE", "LogData") << deleted;
+        QTest::newRow("save, session ended") << "save" << terminate.arg("UPDATE", "LogHeader")
+                                             << "Die Verbindung zum Datenbankserver ist abgebrochen. ";
+        QTest::newRow("save, refused by a rule") << "save" << refuse.arg("UPDATE", "LogHeader")
+                                                 << "Der Datenbankserver hat die Anweisung abgelehnt.";
+    }
+    void messagesNameTheActionAndKeepTheServersWordsApart()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, setUp);
+        QFETCH(QString, start);
+        QTemporaryDir dir;
+        const QString db = testsupport::makeDatabase(dir);
+        core::TDM dm;
+        dm.openDatabase(db);
+        if (action != QLatin1String("import"))
+            QCOMPARE(core::importLogText(dm, logText(3), QStringLiteral("c.csv")), core::ImportOutcome::Stored);
+        execSql(db, setUp);
+
+        const QString message = testsupport::errorOf([&] {
+            if (action == QLatin1String("import")) {
+                core::importLogText(dm, logText(1), QStringLiteral("a.csv"));
+            } else if (action == QLatin1String("delete")) {
+                dm.deleteCurrentLog(QStringLiteral("„Baustelle“"));
+            } else {
+                dm.dbHeader.edit();
+                dm.dbHeader.setValue(QStringLiteral("site_name"), QStringLiteral("Neu"));
+                dm.dbHeader.post();
+            }
+        });
+        QVERIFY2(message.startsWith(start), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("\n\nDetails: ")), qPrintable(message));
+        const QString head = message.section(QStringLiteral("\n\nDetails: "), 0, 0);
+        for (const char *inner : {"FATAL", "ERROR", "terminating", "relation", "logheader", "LogHeader", "logdata", "LogData"})
+            QVERIFY2(!head.contains(QLatin1String(inner), Qt::CaseInsensitive), qPrintable(message));
+        for (const char *copyLine : {"COPY", "CONTEXT", "line 1", "Failing row", "SN1"})
+            QVERIFY2(!message.contains(QLatin1String(copyLine)), qPrintable(message));
+        QVERIFY(!dm.con.inTransaction());
+    }
+
     // A delete that the server ends half-way keeps the log whole: its lines and its header.
     void deleteEndedByTheServerKeepsTheLog()
     {
