@@ -1,6 +1,7 @@
 // The import dialog driven with a real folder: the folder question after one second, the messages, closing.
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
+#include "core/import/log_file_reader.h"
 #include "import/log_import_dialog.h"
 #include "tests/common/gui_test_base.h"
 #include "tests/common/test_support.h"
@@ -197,10 +198,40 @@ private slots:
         // The default error handler appends "." after a letter.
         QCOMPARE(takeErrors(), QStringList{QStringLiteral("'2018-05-25' is not a valid date.")});
         QCOMPARE(messagesOf(dialog->ListBox1), (QStringList{"Importpfad: " + QDir::toNativeSeparators(logs.path() + "/"), "Aufzeichnungen werden gesucht...",
-                                                            "Aufzeichnungen einlesen: bad.csv"}));
+                                                            "Aufzeichnungen einlesen: bad.csv",
+                                                            "Import abgebrochen: '2018-05-25' is not a valid date"}));
         QVERIFY(dialog->isVisible());
         QCOMPARE(m_dm->dbData.state(), core::TableObject::State::Browse);
         QCOMPARE(testsupport::querySingle(m_dm->con.database(), "select count(*) from LogData"), QStringLiteral("2"));
+        dialog->close();
+    }
+
+    // The database refuses the file's lines: the list of the dialog says so
+    // with the file's name, and the main list stays on the log it was on.
+    void refusedStoreStandsInTheListAndTheMainListKeepsItsPlace()
+    {
+        core::importLogText(*m_dm, QStringLiteral("SN1;24.05.2018;14:30;P;Start\r\n24.05.2018;14:31;20C;18C\r\n"));
+        core::importLogText(*m_dm, QStringLiteral("SN2;25.05.2018;14:30;P;Start\r\n25.05.2018;14:31;20C;18C\r\n"));
+        m_dm->dbHeader.first();
+        const QVariant current = m_dm->dbHeader.value(QStringLiteral("site_id"));
+        testsupport::refuseWrites(m_dm->con.database(), QStringLiteral("LogData"), QStringLiteral("INSERT"),
+                                  QStringLiteral("kein Platz"));
+        QTemporaryDir logs;
+        QFile file(logs.filePath("neu.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("SN3;26.05.2018;14:30;P;Start\r\n26.05.2018;14:31;20C;18C\r\n");
+        file.close();
+        auto *dialog = new Tfrm_logImport(*m_dm);
+        dialog->pickFolder = [&](QWidget *) -> std::optional<QString> { return QDir::toNativeSeparators(logs.path()); };
+        dialog->show();
+        QTRY_COMPARE_WITH_TIMEOUT(errors().size(), 1, 5000);
+        const QString told = takeErrors().first();
+        const QString listed = messagesOf(dialog->ListBox1).last();
+        QVERIFY2(listed.startsWith(QStringLiteral("Import abgebrochen: Die Aufzeichnung „%1“ wurde nicht vollständig gespeichert: ")
+                                       .arg(QDir::toNativeSeparators(logs.filePath("neu.csv")))),
+                 qPrintable(listed));
+        QVERIFY2(told.contains(QStringLiteral("kein Platz")), qPrintable(told));
+        QCOMPARE(m_dm->dbHeader.value(QStringLiteral("site_id")), current);
         dialog->close();
     }
 
