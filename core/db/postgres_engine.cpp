@@ -514,6 +514,9 @@ void PostgresEngine::fail(PGresult *result)
         throw Error(QStringLiteral("Die Datenbank ist nur zum Lesen geöffnet."));
     if (state == QLatin1String("53100"))
         throw Error(QStringLiteral("Der Datenträger des Datenbankservers ist voll."));
+    // A rule that the database's keeper wrote (RAISE EXCEPTION) speaks to the user in its own words.
+    if (state == QLatin1String("P0001"))
+        throw Error(message);
     if (state == QLatin1String("42501"))
         throw Error(withDetails(QStringLiteral("Der Datenbankbenutzer darf das nicht."), message));
     if (state == QLatin1String("22001"))

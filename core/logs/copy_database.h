@@ -21,6 +21,10 @@ struct CopyReport {
     CopyCounts logs;
     CopyCounts programs;
     CopyCounts settings;
+    // What a log both hold keeps beside its header, each table on its own:
+    // the program copy, the original file's description, the register of
+    // issued protocols and the run figures (a new log brings its own along).
+    CopyCounts evidence;
     // Rows named for the user: changed on both sides since the last copy
     // (left as they are on both), deleted in the source (kept in the
     // target), deleted in the target (not brought back).

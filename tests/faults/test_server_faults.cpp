@@ -84,8 +84,8 @@ private slots:
     // Whatever the server says, the message says what the user was doing and
     // which log; the server's own words stand apart after "Details:", and
     // neither part shows the rows a COPY sent. The faults: the session ended
-    // by the server, a rule of the database refusing the row (its words name
-    // the inner table), a check that every row of the lines fails.
+    // by the server, a failure of the server whose words name the inner
+    // table, a check that every row of the lines fails.
     void messagesNameTheActionAndKeepTheServersWordsApart_data()
     {
         QTest::addColumn<QString>("action");
@@ -95,21 +95,21 @@ private slots:
             "CREATE FUNCTION strike() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN"
             " PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END$$;"
             "CREATE TRIGGER strike BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION strike();");
-        const QString refuse = QStringLiteral(
+        const QString failing = QStringLiteral(
             "CREATE FUNCTION strike() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN"
-            " RAISE EXCEPTION 'row refused in relation \"logheader\"'; END$$;"
+            " RAISE EXCEPTION USING ERRCODE = 'XX001', MESSAGE = 'could not read block 7 of relation \"logheader\"'; END$$;"
             "CREATE TRIGGER strike BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION strike();");
         const QString imported = QStringLiteral("Die Aufzeichnung „a.csv“ wurde nicht vollständig gespeichert: ");
         const QString deleted = QStringLiteral("Die Aufzeichnung „Baustelle“ wurde nicht gelöscht: ");
         QTest::newRow("import, session ended") << "import" << terminate.arg("INSERT", "LogData") << imported;
-        QTest::newRow("import, refused by a rule") << "import" << refuse.arg("INSERT", "LogHeader") << imported;
+        QTest::newRow("import, the server fails naming its table") << "import" << failing.arg("INSERT", "LogHeader") << imported;
         QTest::newRow("import, every line fails a check")
             << "import" << "ALTER TABLE LogData ADD CONSTRAINT nie CHECK (length(record_id) < 0)" << imported;
         QTest::newRow("delete, session ended") << "delete" << terminate.arg("DELETE", "LogHeader") << deleted;
-        QTest::newRow("delete, refused by a rule") << "delete" << refuse.arg("DELETE", "LogData") << deleted;
+        QTest::newRow("delete, the server fails naming its table") << "delete" << failing.arg("DELETE", "LogData") << deleted;
         QTest::newRow("save, session ended") << "save" << terminate.arg("UPDATE", "LogHeader")
                                              << "Die Verbindung zum Datenbankserver ist abgebrochen. ";
-        QTest::newRow("save, refused by a rule") << "save" << refuse.arg("UPDATE", "LogHeader")
+        QTest::newRow("save, the server fails naming its table") << "save" << failing.arg("UPDATE", "LogHeader")
                                                  << "Der Datenbankserver hat die Anweisung abgelehnt.";
     }
     void messagesNameTheActionAndKeepTheServersWordsApart()
