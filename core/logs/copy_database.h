@@ -42,6 +42,8 @@ struct CopyReport {
 // - each log (its LogHeader row, its LogData lines and its screed details)
 //   that to lacks, and each log's protocol fields, status and screed
 //   details that only from changed, in one transaction per log;
+// - for each log both hold, its rows in each of LogProgram, LogOriginal,
+//   ProtocolIssues and RunFigures, compared table by table as a row is;
 // - the heat-up programs likewise, all in one transaction;
 // - the company settings likewise; before the first copy between the two,
 //   an empty value in to takes from's. One transaction.
