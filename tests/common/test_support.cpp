@@ -161,9 +161,15 @@ QStringList queryColumn(const QString &dbPath, const QString &sql)
 
 QString makeDatabase(const QTemporaryDir &dir, const QString &name)
 {
-    const QString location = onServer() ? freshServerDatabase() : dir.filePath(name);
-    core::createDatabase(location);
-    return location;
+    // The test framework reports an escaped exception without its text: say here what went wrong.
+    try {
+        const QString location = onServer() ? freshServerDatabase() : dir.filePath(name);
+        core::createDatabase(location);
+        return location;
+    } catch (const std::exception &e) {
+        qWarning("the test database could not be made: %s", e.what());
+        throw;
+    }
 }
 
 namespace {
