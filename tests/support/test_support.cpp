@@ -1,11 +1,11 @@
 // Test support: German settings and databases made from the delivered schema.
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
 
 #include "core/db/connection.h"
 #include "core/db/create_database.h"
 #include "core/db/database_location.h"
 #include "platform/regional_settings.h"
-#include "tests/common/test_server.h"
+#include "tests/support/test_server.h"
 
 #include <QFileInfo>
 #include <functional>
