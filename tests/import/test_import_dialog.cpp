@@ -3,8 +3,9 @@
 #include "core/import/import_run.h"
 #include "core/import/log_file_reader.h"
 #include "import/log_import_dialog.h"
-#include "tests/common/gui_test_base.h"
-#include "tests/common/test_support.h"
+#include "tests/support/gui_test_base.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,8 +49,6 @@ protected:
     void tearDown() override { m_dm.reset(); }
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void windowLayout()
     {
         auto *dialog = new Tfrm_logImport(*m_dm);
@@ -282,5 +281,5 @@ private:
     std::unique_ptr<core::TDM> m_dm;
 };
 
-QTEST_MAIN(TestImportDialog)
+TARV_TEST_MAIN(TestImportDialog)
 #include "test_import_dialog.moc"
