@@ -351,12 +351,17 @@ private:
                 rows[read.text(0)] << read.text(1) << read.integer(2) << read.text(3);
             return rows;
         }
-        const RegionalSettingsSource settings = [&dm]() -> const RegionalSettings & { return dm.regionalSettings(); };
-        TableObject all(dm.con, table, settings, &table == &schema::protocolIssues() ? fields::issue_number : QString());
-        all.open();
-        const int key = all.requiredFieldIndex(fields::site_id);
-        for (int row = 0; row < all.recordCount(); ++row)
-            rows[all.valueAt(row, key).toString()] << rowAt(all, row);
+        QStringList columns;
+        for (const FieldDef &field : table.fields)
+            columns << field.name;
+        const QString order = &table == &schema::protocolIssues() ? QStringLiteral(", issue_number, issue_id") : QString();
+        Statement read(dm.con, QStringLiteral("SELECT %1 FROM %2 ORDER BY site_id%3").arg(columns.join(QLatin1Char(',')), table.name, order));
+        const int key = table.indexOf(fields::site_id);
+        while (read.step()) {
+            QList<QVariant> &values = rows[read.text(key)];
+            for (int i = 0; i < columns.size(); ++i)
+                values << read.stored(i);
+        }
         return rows;
     }
 
