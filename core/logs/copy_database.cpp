@@ -11,7 +11,6 @@
 #include "core/logs/original_files.h"
 #include "core/schema/field_names.h"
 
-#include <QMap>
 #include <QSet>
 
 namespace core {
@@ -122,36 +121,6 @@ public:
                      }
                  });
              });
-    }
-
-    // For each log both hold, each per-log table compared three ways by the
-    // log's rows in it, as sync() compares a row: what one side changed
-    // since the last copy replaces the other's, what both changed is a
-    // conflict left alone. Before their first comparison, rows only one side
-    // has come over and rows both have differently are a conflict.
-    void evidence()
-    {
-        // The logs both hold, by their row in the source.
-        QMap<QString, int> both;
-        const int key = m_from.dbHeader.requiredFieldIndex(fields::site_id);
-        QSet<QString> toKeys;
-        for (int row = 0; row < m_to.dbHeader.recordCount(); ++row)
-            toKeys.insert(m_to.dbHeader.valueAt(row, key).toString());
-        for (int row = 0; row < m_from.dbHeader.recordCount(); ++row) {
-            const QVariant id = m_from.dbHeader.valueAt(row, key);
-            if (!id.isNull() && toKeys.contains(id.toString()) && !both.contains(id.toString()))
-                both.insert(id.toString(), row);
-        }
-        const bool keepsakes = m_from.keepsakesUnavailable().isEmpty() && m_to.keepsakesUnavailable().isEmpty();
-        const bool figures = m_from.figuresUnavailable().isEmpty() && m_to.figuresUnavailable().isEmpty()
-                             && hasTable(m_from.con, schema::runFigures());
-        if (keepsakes) {
-            evidenceOf(schema::logProgram(), QStringLiteral("Programm zur Zeit des Imports"), both);
-            evidenceOf(schema::logOriginal(), QStringLiteral("Originaldatei"), both);
-            evidenceOf(schema::protocolIssues(), QStringLiteral("ausgegebene Protokolle"), both);
-        }
-        if (figures)
-            evidenceOf(schema::runFigures(), QStringLiteral("Gerätedaten"), both);
     }
 
     void programs()
@@ -339,89 +308,6 @@ private:
             .arg(header.valueAt(row, header.requiredFieldIndex(fields::site_id)).toString());
     }
 
-    // The rows each log has in a per-log table, their values one after the
-    // other in a stable order; the original file by its name, size and
-    // SHA-256 alone (its content is what the hash names).
-    static QHash<QString, QList<QVariant>> perLogRows(TDM &dm, const TableDef &table)
-    {
-        QHash<QString, QList<QVariant>> rows;
-        if (&table == &schema::logOriginal()) {
-            Statement read(dm.con, QStringLiteral("SELECT site_id, file_name, file_size, sha256 FROM LogOriginal"));
-            while (read.step())
-                rows[read.text(0)] << read.text(1) << read.integer(2) << read.text(3);
-            return rows;
-        }
-        QStringList columns;
-        for (const FieldDef &field : table.fields)
-            columns << field.name;
-        const QString order = &table == &schema::protocolIssues() ? QStringLiteral(", issue_number, issue_id") : QString();
-        Statement read(dm.con, QStringLiteral("SELECT %1 FROM %2 ORDER BY site_id%3").arg(columns.join(QLatin1Char(',')), table.name, order));
-        const int key = table.indexOf(fields::site_id);
-        while (read.step()) {
-            QList<QVariant> &values = rows[read.text(key)];
-            for (int i = 0; i < columns.size(); ++i)
-                values << read.stored(i);
-        }
-        return rows;
-    }
-
-    void evidenceOf(const TableDef &table, const QString &caption, const QMap<QString, int> &both)
-    {
-        const QHash<QString, QList<QVariant>> fromRows = perLogRows(m_from, table);
-        const QHash<QString, QList<QVariant>> toRows = perLogRows(m_to, table);
-        const QHash<QString, QString> base = copyrecord::alike(m_to.con, m_fromId, table.name);
-        QHash<QString, QString> &alike = m_alike[table.name];
-        CopyCounts &counts = m_report.evidence;
-        for (auto log = both.cbegin(); log != both.cend(); ++log) {
-            const QString &k = log.key();
-            const QString f = copyrecord::hashOf(fromRows.value(k));
-            const QString t = copyrecord::hashOf(toRows.value(k));
-            const auto was = base.constFind(k);
-            const bool firstMeeting = was == base.cend();
-            if (f == t) {
-                ++counts.skipped;
-                alike.insert(k, f);
-            } else if ((!firstMeeting && *was == t) || (firstMeeting && !toRows.contains(k))) {
-                write(QStringLiteral("%1 der Aufzeichnung %2 wurde nicht kopiert: ").arg(caption, k),
-                      [&] { replaceEvidence(table, k, fromRows.value(k)); });
-                ++counts.updated;
-                alike.insert(k, f);
-            } else if ((!firstMeeting && *was == f) || (firstMeeting && !fromRows.contains(k))) {
-                ++counts.changedInTarget;
-                if (!firstMeeting)
-                    alike.insert(k, *was);
-            } else {
-                m_report.conflicts << QStringLiteral("Aufzeichnung %1 (%2): %3")
-                                          .arg(core::logs::logIdentity(m_from.dbHeader, rowAt(m_from.dbHeader, log.value())), k, caption);
-                if (!firstMeeting)
-                    alike.insert(k, *was);
-            }
-        }
-    }
-
-    // The target's rows of the log in table replaced by the source's, inside the caller's transaction.
-    void replaceEvidence(const TableDef &table, const QString &siteId, const QList<QVariant> &fromValues)
-    {
-        Statement drop(m_to.con, QStringLiteral("DELETE FROM %1 WHERE site_id = ?1").arg(table.name));
-        drop.bind(1, siteId);
-        drop.execute();
-        if (&table == &schema::logOriginal()) {
-            copyOriginal(m_from.con, m_to.con, siteId);
-            return;
-        }
-        if (&table == &schema::runFigures()) {
-            copyRunFigures(m_from.con, m_to.con, siteId);
-            return;
-        }
-        const int n = int(table.fields.size());
-        for (int start = 0; start + n <= fromValues.size(); start += n) {
-            Statement insert(m_to.con, table);
-            for (int i = 0; i < n; ++i)
-                insert.bind(i + 1, fromValues.at(start + i));
-            insert.execute();
-        }
-    }
-
     // Every screed details row of a database by its site_id.
     static QHash<QString, QList<QVariant>> screedRows(TDM &dm)
     {
@@ -488,7 +374,6 @@ void copyDatabase(TDM &from, TDM &to, CopyReport &report)
         dm->dbHeader.setFilterSQL(QString());
     Copy copy(from, to, report);
     copy.logs();
-    copy.evidence();
     copy.programs();
     copy.settings();
     copy.record();

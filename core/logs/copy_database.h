@@ -21,10 +21,6 @@ struct CopyReport {
     CopyCounts logs;
     CopyCounts programs;
     CopyCounts settings;
-    // What a log both hold keeps beside its header, each table on its own:
-    // the program copy, the original file's description, the register of
-    // issued protocols and the run figures (a new log brings its own along).
-    CopyCounts evidence;
     // Rows named for the user: changed on both sides since the last copy
     // (left as they are on both), deleted in the source (kept in the
     // target), deleted in the target (not brought back).
@@ -42,8 +38,6 @@ struct CopyReport {
 // - each log (its LogHeader row, its LogData lines and its screed details)
 //   that to lacks, and each log's protocol fields, status and screed
 //   details that only from changed, in one transaction per log;
-// - for each log both hold, its rows in each of LogProgram, LogOriginal,
-//   ProtocolIssues and RunFigures, compared table by table as a row is;
 // - the heat-up programs likewise, all in one transaction;
 // - the company settings likewise; before the first copy between the two,
 //   an empty value in to takes from's. One transaction.

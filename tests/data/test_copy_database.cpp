@@ -57,12 +57,6 @@ QString reportText(const CopyReport &r)
     return text;
 }
 
-// The same for what logs both hold keep beside their headers.
-QString evidenceText(const CopyReport &r)
-{
-    return countsText(r.evidence);
-}
-
 } // namespace
 
 class TestCopyDatabase : public QObject {
@@ -280,67 +274,6 @@ private slots:
             "\nim Ziel gelöscht: Aufheizprogramm „Zwei“ (p2)"));
         QCOMPARE(contentOf(m_from), from);
         QCOMPARE(contentOf(m_to), to);
-    }
-
-    // What a log keeps beside its header, each table on its own, changed
-    // after the first copy: a protocol printed on one side (its register
-    // entry), run figures made on one side, a program copy taken at the
-    // first print on the other; both printing the same log is a conflict of
-    // that table alone. There and back, and then nothing is left to carry.
-    void perLogTablesTravelBothWays()
-    {
-        execSql(m_from, QStringLiteral(
-            "INSERT INTO LogProgram (site_id, program_name, days, sequence, end_temperature) VALUES ('s1','Estrich',3,'20,30,40',25);"
-            "INSERT INTO LogOriginal (site_id, file_name, file_size, sha256, packed_content) VALUES ('s1','s1.csv',12,'ab12','eA==');"
-            "INSERT INTO ProtocolIssues (issue_id, site_id, issue_kind, issue_number, issue_date, issue_time, created_by, file_name,"
-            "  page_count, sha256) VALUES ('i1','s1','Protokoll',1,'2024-03-06','10:00:00','Max','a.pdf',3,'aa');"
-            "INSERT INTO RunFigures (site_id, run_seconds, run_days, fault_messages) VALUES ('s1',86400,2,0);"));
-        QCOMPARE(reportText(copy()), QStringLiteral("logs 2/0/0/0/1, programs 2/0/0/0/1, settings 1/2/2/0/0"));
-        QCOMPARE(evidenceText(copy()), QStringLiteral("0/0/8/0/0"));
-
-        execSql(m_from, QStringLiteral(
-            "INSERT INTO ProtocolIssues (issue_id, site_id, issue_kind, issue_number, issue_date, issue_time, created_by, file_name,"
-            "  page_count, sha256) VALUES ('i2','s1','Protokoll',2,'2024-03-07','11:00:00','Max','b.pdf',3,'bb'),"
-            "  ('i3','s2','Kurzprotokoll',1,'2024-04-03','09:00:00','Max','c.pdf',2,'cc');"
-            "INSERT INTO RunFigures (site_id, run_seconds, run_days, fault_messages) VALUES ('s2',3600,2,1);"));
-        execSql(m_to, QStringLiteral(
-            "INSERT INTO LogProgram (site_id, program_name, days, sequence, end_temperature) VALUES ('s2',NULL,NULL,NULL,NULL);"
-            "INSERT INTO ProtocolIssues (issue_id, site_id, issue_kind, issue_number, issue_date, issue_time, created_by, file_name,"
-            "  page_count, sha256) VALUES ('i4','s2','Kurzprotokoll',1,'2024-04-04','09:30:00','Eva','d.pdf',2,'dd');"));
-        const CopyReport there = copy();
-        QCOMPARE(evidenceText(there), QStringLiteral("0/2/4/1/0"));
-        QCOMPARE(there.conflicts, QStringList{"Aufzeichnung „Beta“, Seriennummer SN2, Programm Start 01.04.2024 (s2): ausgegebene Protokolle"});
-        const QString issues = QStringLiteral("SELECT issue_id FROM ProtocolIssues WHERE site_id = '%1' ORDER BY issue_number, issue_id");
-        QCOMPARE(testsupport::queryColumn(m_to, issues.arg("s1")), QStringList({"i1", "i2"}));
-        QCOMPARE(testsupport::queryColumn(m_to, issues.arg("s2")), QStringList({"i4"}));
-        QCOMPARE(querySingle(m_to, QStringLiteral("SELECT run_seconds FROM RunFigures WHERE site_id = 's2'")), QStringLiteral("3600"));
-
-        const CopyReport back = copyBetween(m_to, m_from);
-        QCOMPARE(evidenceText(back), QStringLiteral("0/1/6/0/0"));
-        QCOMPARE(back.conflicts, QStringList{"Aufzeichnung „Beta“, Seriennummer SN2, Programm Start 01.04.2024 (s2): ausgegebene Protokolle"});
-        QCOMPARE(querySingle(m_from, QStringLiteral("SELECT count(*) FROM LogProgram WHERE site_id = 's2'")), QStringLiteral("1"));
-        QCOMPARE(testsupport::queryColumn(m_from, issues.arg("s2")), QStringList({"i3"}));
-
-        const auto evidenceOf = [](const QString &path) {
-            QStringList tables;
-            for (const core::TableDef *table : {&core::schema::logProgram(), &core::schema::logOriginal(),
-                                                &core::schema::protocolIssues(), &core::schema::runFigures()})
-                tables << rowsOf(path, *table);
-            return tables;
-        };
-        const QStringList from = evidenceOf(m_from);
-        const QStringList to = evidenceOf(m_to);
-        QCOMPARE(evidenceText(copy()), QStringLiteral("0/0/7/0/0"));
-        QCOMPARE(evidenceOf(m_from), from);
-        QCOMPARE(evidenceOf(m_to), to);
-        // Apart from the register in conflict, both hold the same rows.
-        for (const int table : {0, 1, 3}) {
-            QStringList fromRows = from.at(table).split(QLatin1Char('\n'));
-            QStringList toRows = to.at(table).split(QLatin1Char('\n'));
-            fromRows.sort();
-            toRows.sort();
-            QCOMPARE(fromRows, toRows);
-        }
     }
 
     // A laptop's file goes up to the server and comes down into another

@@ -18,9 +18,6 @@ QString counts(const char *what, int copied, int updated, int alike)
         .arg(QString::fromUtf8(what)).arg(copied).arg(updated).arg(alike);
 }
 
-// What the logs both hold keep beside their headers.
-const char *const evidence = "Beilagen der Aufzeichnungen (Programmkopie, Originaldatei, ausgegebene Protokolle, Gerätedaten)";
-
 const QString conflicts = QStringLiteral("Konflikte (auf beiden Seiten seit der letzten Kopie geändert, auf beiden belassen):");
 
 } // namespace
@@ -58,13 +55,13 @@ private slots:
         QCOMPARE(run.code, 0);
         // The target's log a differs, and no copy between the two has been made: a conflict, left as it is.
         QCOMPARE(run.lines, (QStringList{counts("Aufzeichnungen", 1, 0, 0), counts("Aufheizprogramme", 1, 0, 0),
-                                         counts("Firmendaten", 0, 1, 3), counts(evidence, 0, 0, 8), conflicts, "  Aufzeichnung „Eins“ (a)"}));
+                                         counts("Firmendaten", 0, 1, 3), conflicts, "  Aufzeichnung „Eins“ (a)"}));
         QCOMPARE(querySingle(m_to, QStringLiteral("SELECT group_concat(record_id) FROM LogData")), QStringLiteral("d2,d3"));
 
         run = runTarvlog({"copy-db", m_from, m_to});
         QCOMPARE(run.code, 0);
         QCOMPARE(run.lines, (QStringList{counts("Aufzeichnungen", 0, 0, 1), counts("Aufheizprogramme", 0, 0, 1),
-                                         counts("Firmendaten", 0, 0, 4), counts(evidence, 0, 0, 8), conflicts, "  Aufzeichnung „Eins“ (a)"}));
+                                         counts("Firmendaten", 0, 0, 4), conflicts, "  Aufzeichnung „Eins“ (a)"}));
     }
 
     // A failure names its cause with exit code 1; what was copied before it is still reported.
@@ -79,8 +76,7 @@ private slots:
             << "Die Datenbankdatei „%1“ gibt es nicht." << QStringList();
         QTest::newRow("second log refused") << QStringList{"copy-db", "from.db", "to.db"} << 1
             << "Die Aufzeichnung b wurde nicht kopiert: voll"
-            << QStringList{counts("Aufzeichnungen", 1, 0, 0), counts("Aufheizprogramme", 0, 0, 0), counts("Firmendaten", 0, 0, 0),
-                   counts(evidence, 0, 0, 0)};
+            << QStringList{counts("Aufzeichnungen", 1, 0, 0), counts("Aufheizprogramme", 0, 0, 0), counts("Firmendaten", 0, 0, 0)};
     }
 
     void failuresAreReported()

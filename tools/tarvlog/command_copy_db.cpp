@@ -32,8 +32,6 @@ void printReport(QTextStream &out, QTextStream &err, const core::CopyReport &rep
     printCounts(out, "Aufzeichnungen", report.logs, "site_id");
     printCounts(out, "Aufheizprogramme", report.programs, "program_id");
     printCounts(out, "Firmendaten", report.settings, "setting_id");
-    printCounts(out, "Beilagen der Aufzeichnungen (Programmkopie, Originaldatei, ausgegebene Protokolle, Gerätedaten)",
-                report.evidence, "site_id");
     printList(out, "Konflikte (auf beiden Seiten seit der letzten Kopie geändert, auf beiden belassen):", report.conflicts);
     printList(out, "In der Quelle gelöscht, im Ziel behalten:", report.deletedInSource);
     printList(out, "Im Ziel gelöscht, nicht wieder angelegt:", report.deletedInTarget);
