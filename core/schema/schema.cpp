@@ -228,6 +228,19 @@ const QList<DeliveredSetting> &deliveredSettings()
     return rows;
 }
 
+const QList<DeliveredSetting> &referenceSettings()
+{
+    static const QList<DeliveredSetting> rows{
+        {cementWaitDays, QStringLiteral("Wartezeit vor dem Aufheizen, Zementestrich (Tage)"), 101},
+        {sulphateWaitDays, QStringLiteral("Wartezeit vor dem Aufheizen, Calciumsulfatestrich (Tage)"), 102},
+        {cementCmPercent, QStringLiteral("CM-Feuchte für die Belegreife, Zementestrich (CM-%)"), 103},
+        {sulphateCmPercent, QStringLiteral("CM-Feuchte für die Belegreife, Calciumsulfatestrich (CM-%)"), 104},
+        {rampLimitHours, QStringLiteral("Höchstdauer bis zum Erreichen der Solltemperatur (Stunden)"), 105},
+        {handoverText, QStringLiteral("Übergabesatz über den Unterschriften"), 106},
+    };
+    return rows;
+}
+
 } // namespace schema
 
 } // namespace core

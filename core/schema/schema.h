@@ -105,6 +105,9 @@ struct DeliveredSetting {
 
 // The four company settings, with empty values, in this order.
 const QList<DeliveredSetting> &deliveredSettings();
+// The settings of the "Richtwerte" page, as a row for each is made when the
+// company first changes them: reference values, the ramp limit, the hand-over sentence.
+const QList<DeliveredSetting> &referenceSettings();
 
 } // namespace schema
 
