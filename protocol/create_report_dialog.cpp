@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -142,11 +144,16 @@ Tfrm_createreport::Tfrm_createreport(core::TDM &dm, QWidget *parent)
     setTabOrder(DBEdit2, DBEdit3);
     setTabOrder(DBEdit3, DBEdit4);
     setTabOrder(DBEdit4, DBEdit5);
-    setTabOrder(DBEdit5, DBEdit6);
-    setTabOrder(DBEdit6, DBEdit7);
+    setTabOrder(DBEdit5, ScreedTypes);
+    setTabOrder(ScreedTypes, DBEdit7);
     setTabOrder(DBEdit7, DBEdit8);
     setTabOrder(DBEdit8, DBEdit9);
     setTabOrder(DBEdit9, DBEdit10);
+    setTabOrder(DBEdit10, NotesPanel->CmTable);
+    setTabOrder(NotesPanel->CmTable, NotesPanel->AddReading);
+    setTabOrder(NotesPanel->AddReading, NotesPanel->RemoveReading);
+    setTabOrder(NotesPanel->RemoveReading, NotesPanel->RemarkEdit);
+    setTabOrder(NotesPanel->RemarkEdit, NotesPanel->EventTable);
 
     connect(Button1, &QPushButton::clicked, this, [this] { widgets::guarded([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { widgets::guarded([this] { Button2Click(); }); });

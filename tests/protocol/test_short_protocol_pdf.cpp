@@ -236,7 +236,7 @@ private slots:
     {
         const QString path = write(runOfDays(23), QStringLiteral("signatures.pdf"));
         const QStringList alone = pageLines(path, 3);
-        QVERIFY2(alone.contains(QStringLiteral("Heizungsbauer / Vermieter Auftraggeber / Bodenleger")), qPrintable(alone.join('\n')));
+        QVERIFY2(alone.contains(QStringLiteral("Heizungsbauer / Vermieter Auftraggeber Bodenleger")), qPrintable(alone.join('\n')));
         QVERIFY2(!alone.contains(QStringLiteral("Tagesübersicht")), qPrintable(alone.join('\n')));
         QVERIFY2(!alone.join('\n').contains(QStringLiteral("Meldungen und Unterbrechungen")), qPrintable(alone.join('\n')));
     }
@@ -398,11 +398,11 @@ private slots:
         QCOMPARE(dayRow(table, QStringLiteral("09.03.2024")),
                  QStringLiteral("09.03.2024 40–45 39 41,9 44 19,4 Unterbrechung 09.03.2024 10:11:00 – 14:47:00, 4 Std. 36 Min."));
         QCOMPARE(dayRow(table, QStringLiteral("10.03.2024")), QStringLiteral("10.03.2024 45 44 44,0 44 24,0"));
-        // The signature fields below the last day, side by side.
-        const qsizetype labels = table.indexOf(QStringLiteral("Heizungsbauer / Vermieter Auftraggeber / Bodenleger"));
+        // The three parties' signature fields below the last day, side by side.
+        const qsizetype labels = table.indexOf(QStringLiteral("Heizungsbauer / Vermieter Auftraggeber Bodenleger"));
         QVERIFY2(labels > table.indexOf(QRegularExpression(QStringLiteral("^19\\.03\\.2024 "))), qPrintable(table.join('\n')));
-        QVERIFY2(table.indexOf(QStringLiteral("Ort, Datum Ort, Datum")) > labels, qPrintable(table.join('\n')));
-        QVERIFY2(table.indexOf(QStringLiteral("Unterschrift M. Berger Unterschrift")) > labels, qPrintable(table.join('\n')));
+        QVERIFY2(table.indexOf(QStringLiteral("Ort, Datum Ort, Datum Ort, Datum")) > labels, qPrintable(table.join('\n')));
+        QVERIFY2(table.indexOf(QStringLiteral("Unterschrift M. Berger Unterschrift Unterschrift")) > labels, qPrintable(table.join('\n')));
 
         // Placed by time: two lines each, with the cut between them; a label at each of the 14 midnights.
         const auto report = shortReport(rows);
