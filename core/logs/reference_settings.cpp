@@ -118,9 +118,11 @@ void storeReferenceSettings(TDM &dm, const ReferenceSettings &values)
                 all.appendRecord({setting.id, setting.name, setting.order, value});
             }
         }
+        // Inside the transaction: a failed read undoes the writes, so that
+        // the shared table object never shows other values than the file.
+        if (dm.dbPostavke.isActive())
+            dm.dbPostavke.reread();
     });
-    if (dm.dbPostavke.isActive())
-        dm.dbPostavke.reread();
 }
 
 } // namespace core
