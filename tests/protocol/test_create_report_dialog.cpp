@@ -310,10 +310,10 @@ void TestCreateReportDialog::notesAndScreedKind()
     QTRY_VERIFY(!m_dialog);
     QVERIFY(errors().isEmpty());
     QCOMPARE(testsupport::querySingle(m_path, QStringLiteral("select count(*) from ScreedDetails")), save ? "1" : "0");
-    QCOMPARE(testsupport::querySingle(m_path, QStringLiteral("select group_concat(site_id || '|' || measuring_point || '|' || "
-                                                             "cm_percent || '|' || measured_on || '|' || measured_by) from CmReadings")),
+    QCOMPARE(testsupport::querySingle(m_path, QStringLiteral("select site_id || '|' || measuring_point || '|' || "
+                                                             "cm_percent || '|' || measured_on || '|' || measured_by from CmReadings")),
              save ? siteId + QStringLiteral("|Bad|0,4|2024-03-04|Meier") : QString());
-    QCOMPARE(testsupport::querySingle(m_path, QStringLiteral("select group_concat(event_kind || '|' || remark) from LogRemarks")),
+    QCOMPARE(testsupport::querySingle(m_path, QStringLiteral("select event_kind || '|' || remark from LogRemarks")),
              save ? QStringLiteral("log|Fenster gekippt") : QString());
 }
 
