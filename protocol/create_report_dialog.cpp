@@ -1,10 +1,13 @@
 // The protocol editor: data-aware fields over the current LogHeader row and its screed details, saving and the PDF export.
 #include "protocol/create_report_dialog.h"
 #include "protocol/earlier_entries_completion.h"
+#include "protocol/log_notes_panel.h"
 
 #include "core/common/error.h"
 #include "core/data/changed_elsewhere.h"
+#include "core/analysis/reference_values.h"
 #include "core/data/data_module.h"
+#include "core/logs/log_notes.h"
 #include "core/logs/log_identity.h"
 #include "core/logs/log_rules.h"
 #include "core/protocol/pdf_file_name.h"
@@ -19,6 +22,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -37,7 +43,8 @@ namespace {
 // fields stretch with the area's width.
 constexpr int designedPanelWidth = 772;
 constexpr int fieldWidth = 631;
-constexpr int panelHeight = 980;
+constexpr int notesTop = 990;
+constexpr int panelHeight = notesTop + TLogNotesPanel::designedHeight + 10;
 
 std::optional<QString> systemSaveDialog(QWidget *parent, const QString &folder, const QString &proposal)
 {
@@ -137,11 +144,16 @@ Tfrm_createreport::Tfrm_createreport(core::TDM &dm, QWidget *parent)
     setTabOrder(DBEdit2, DBEdit3);
     setTabOrder(DBEdit3, DBEdit4);
     setTabOrder(DBEdit4, DBEdit5);
-    setTabOrder(DBEdit5, DBEdit6);
-    setTabOrder(DBEdit6, DBEdit7);
+    setTabOrder(DBEdit5, ScreedTypes);
+    setTabOrder(ScreedTypes, DBEdit7);
     setTabOrder(DBEdit7, DBEdit8);
     setTabOrder(DBEdit8, DBEdit9);
     setTabOrder(DBEdit9, DBEdit10);
+    setTabOrder(DBEdit10, NotesPanel->CmTable);
+    setTabOrder(NotesPanel->CmTable, NotesPanel->AddReading);
+    setTabOrder(NotesPanel->AddReading, NotesPanel->RemoveReading);
+    setTabOrder(NotesPanel->RemoveReading, NotesPanel->RemarkEdit);
+    setTabOrder(NotesPanel->RemarkEdit, NotesPanel->EventTable);
 
     connect(Button1, &QPushButton::clicked, this, [this] { widgets::guarded([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { widgets::guarded([this] { Button2Click(); }); });
@@ -217,7 +229,22 @@ void Tfrm_createreport::buildScreedFields(QWidget *panel)
     heading->move(27, 550);
     heading->adjustSize();
     DBEdit6 = field(QStringLiteral("Estrichart"), core::fields::screed_type, 27, 580, fieldWidth);
-    m_stretching.append(DBEdit6);
+    // The kinds the reference values know are offered; any other can be typed.
+    ScreedTypes = new QComboBox(panel);
+    ScreedTypes->setGeometry(DBEdit6->geometry());
+    ScreedTypes->setEditable(true);
+    ScreedTypes->setInsertPolicy(QComboBox::NoInsert);
+    ScreedTypes->addItems(core::analysis::screedTypes());
+    ScreedTypes->setLineEdit(DBEdit6);
+    ScreedTypes->setCompleter(nullptr);
+    ScreedTypes->setCurrentIndex(-1);
+    connect(ScreedTypes, &QComboBox::activated, this, [this](int index) {
+        widgets::guarded([&] {
+            m_dm.dbScreed.edit();
+            m_dm.dbScreed.setValue(core::fields::screed_type, ScreedTypes->itemText(index));
+        });
+    });
+    m_stretching.append(ScreedTypes);
     DBEdit7 = field(QStringLiteral("Estrichdicke"), core::fields::screed_thickness, 27, 640, 150);
     DBEdit8 = field(QStringLiteral("Einbaudatum"), core::fields::laying_date, 200, 640, 150);
     DBEdit9 = field(QStringLiteral("CM-Messung"), core::fields::cm_value, 27, 700, 150);
@@ -237,6 +264,10 @@ void Tfrm_createreport::buildScreedFields(QWidget *panel)
     IssuesList->setWordWrap(true);
     IssuesList->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_stretching.append(IssuesList);
+
+    NotesPanel = new TLogNotesPanel(panel);
+    NotesPanel->move(27, notesTop);
+    m_stretching.append(NotesPanel);
 }
 
 // The register's rows of the current log, newest last; a long list shows its last ones.
@@ -309,7 +340,7 @@ bool Tfrm_createreport::hasUnstoredInput()
     m_dm.dsHeader.takeOverText();
     m_dm.dsScreed.takeOverText();
     const auto pending = [](const core::TableObject &table) { return table.isEditing() && table.modified(); };
-    return pending(m_dm.dbHeader) || pending(m_dm.dbScreed);
+    return pending(m_dm.dbHeader) || pending(m_dm.dbScreed) || NotesPanel->isEdited();
 }
 
 bool Tfrm_createreport::settleBeforeClosing()
@@ -338,12 +369,22 @@ void Tfrm_createreport::FormShow()
         note = QStringLiteral("Estrichangaben können in dieser Datenbank nicht gespeichert werden: ") + m_dm.screedUnavailable();
     else if (m_dm.dbHeader.isNull(core::fields::site_id))
         note = QStringLiteral("Estrichangaben gehören zu einer gespeicherten Aufzeichnung.");
-    for (QWidget *edit : {DBEdit6, DBEdit7, DBEdit8, DBEdit9, DBEdit10})
+    for (QWidget *edit : {static_cast<QWidget *>(ScreedTypes), static_cast<QWidget *>(DBEdit7), static_cast<QWidget *>(DBEdit8),
+                          static_cast<QWidget *>(DBEdit9), static_cast<QWidget *>(DBEdit10)})
         edit->setEnabled(note.isEmpty());
     ScreedNote->setText(note);
     m_siteId = m_dm.dbHeader.value(core::fields::site_id);
     m_logName = core::logs::logIdentity(m_dm.dbHeader);
     showIssues();
+    NotesPanel->load(m_dm);
+}
+
+void Tfrm_createreport::storeNotes()
+{
+    if (!NotesPanel->isEdited())
+        return;
+    core::storeLogNotes(m_dm, m_dm.dbHeader.text(core::fields::site_id), NotesPanel->notes(m_dm));
+    NotesPanel->markStored();
 }
 
 void Tfrm_createreport::Button1Click()
@@ -371,7 +412,8 @@ bool Tfrm_createreport::storeAsProtocol()
     // Esc in a field may have ended the edit; saving still marks the log as a protocol.
     if (!header.isEditing())
         header.edit();
-    // The screed details first: the log's refresh below reads them anew.
+    // The screed details and notes first: the log's refresh below reads them anew.
+    storeNotes();
     if (m_dm.dbScreed.isActive())
         m_dm.dbScreed.settle();
     header.setValue(core::fields::log_status, core::logs::Protocol);
@@ -443,6 +485,7 @@ void Tfrm_createreport::savePdf(const QString &prefix, core::protocol::ProtocolK
     // What goes out is stored first; the status stays: only "Änderungen
     // speichern" makes the log a protocol, and a refresh here could move the
     // row out of the main window's tab while the dialog still works on it.
+    storeNotes();
     if (m_dm.dbScreed.isActive())
         m_dm.dbScreed.settle();
     while (m_dm.dbHeader.isEditing() && m_dm.dbHeader.modified()) {

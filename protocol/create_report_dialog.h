@@ -11,7 +11,9 @@
 #include <functional>
 #include <optional>
 
+class QComboBox;
 class QLabel;
+class TLogNotesPanel;
 class QPushButton;
 class QScrollArea;
 
@@ -25,7 +27,7 @@ class DBMemo;
 }
 
 // Works on the data module's current LogHeader row, which the caller has put
-// into edit state, and on its screed details; "Änderungen speichern" ends the
+// into edit state, and on its screed details and notes; "Änderungen speichern" ends the
 // edit by storing both (the log as a protocol), "Zurück" by dropping both.
 // Writing a PDF stores both first, so that a protocol that goes out is what the
 // database keeps. Leaving with input that is not stored ("Zurück", Esc, the
@@ -49,13 +51,15 @@ public:
     widgets::DBEdit *DBEdit4;  // program_name
     widgets::DBEdit *DBEdit5;  // report_date
     // Screed details for the short protocol, optional: over the current log's ScreedDetails row.
-    widgets::DBEdit *DBEdit6;  // screed_type
+    widgets::DBEdit *DBEdit6;  // screed_type, the edit of ScreedTypes
+    QComboBox *ScreedTypes;    // the kinds offered for screed_type
     widgets::DBEdit *DBEdit7;  // screed_thickness
     widgets::DBEdit *DBEdit8;  // laying_date
     widgets::DBEdit *DBEdit9;  // cm_value
     widgets::DBEdit *DBEdit10; // cm_date
     QLabel *ScreedNote;        // why the screed details cannot be entered, when they cannot
     QLabel *IssuesList;        // the protocols issued of the log: one line each, or why none are kept
+    TLogNotesPanel *NotesPanel; // CM measuring points and remarks, stored with the log
 
     // The company texts printed on the cover: read from the Settings rows each
     // time the dialog is shown, kept for the whole program run.
@@ -95,6 +99,8 @@ private:
     // Stores the log and its screed details as "Änderungen speichern" does;
     // false when a refused save was declined and nothing is stored.
     bool storeAsProtocol();
+    // Stores the notes when they were changed; throws core::Error with the cause.
+    void storeNotes();
     // Asks what becomes of unstored input before the dialog closes; false: stay open.
     bool settleBeforeClosing();
     void buildFields(QWidget *panel);

@@ -1,7 +1,9 @@
 // The company settings editor: a panel grid over dsPostavke and "Zurück", which writes a pending change.
 #include "settings/settings_dialog.h"
+#include "settings/reference_values_dialog.h"
 
 #include "core/data/data_module.h"
+#include "core/logs/reference_settings.h"
 #include "core/schema/field_names.h"
 #include "widgets/db_ctrl_grid.h"
 #include "widgets/dialog_frame.h"
@@ -25,6 +27,8 @@ Tfrm_setting::Tfrm_setting(core::TDM &dm, QWidget *parent)
         {Control::Kind::Edit, core::fields::settings_value, 24},   // DBEdit1
     });
     DBCtrlGrid1->setRowCount(4);
+    // The rows of the reference page are edited there, checked, and never here.
+    m_dm.dbPostavke.setFilterSQL(core::companyRowsFilter(), core::companyRowsFilterValues(), true);
     DBCtrlGrid1->setDataSource(&m_dm.dsPostavke);
 
     // Created after the grid, so that it follows the grid in the tab order.
@@ -33,6 +37,31 @@ Tfrm_setting::Tfrm_setting(core::TDM &dm, QWidget *parent)
     Button1->setGeometry(711, 492, 75, 25);
     Button1->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, [this] { widgets::guarded([&] { Button1Click(); }); });
+
+    ReferenceButton = new QPushButton(QStringLiteral("Richtwerte …"), this);
+    ReferenceButton->setObjectName(QStringLiteral("ReferenceButton"));
+    ReferenceButton->setGeometry(10, 492, 100, 25);
+    ReferenceButton->setAutoDefault(false);
+    connect(ReferenceButton, &QPushButton::clicked, this, [this] { widgets::guarded([&] { ReferenceButtonClick(); }); });
+}
+
+void Tfrm_setting::hideEvent(QHideEvent *event)
+{
+    // Every other window reads all Settings rows again.
+    widgets::guarded([this] {
+        if (m_dm.dbPostavke.isActive() && !m_dm.dbPostavke.filterSQL().isEmpty())
+            m_dm.dbPostavke.setFilterSQL(QString());
+    });
+    QDialog::hideEvent(event);
+}
+
+void Tfrm_setting::ReferenceButtonClick()
+{
+    // A pending company value is stored first, as a move to another setting would.
+    if (m_dm.dbPostavke.isEditing())
+        m_dm.dbPostavke.post();
+    TReferenceValuesDialog page(m_dm, this);
+    page.exec();
 }
 
 void Tfrm_setting::keyPressEvent(QKeyEvent *event)

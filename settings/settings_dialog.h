@@ -19,12 +19,15 @@ public:
 
     widgets::DBCtrlGrid *DBCtrlGrid1;
     QPushButton *Button1;
+    QPushButton *ReferenceButton;   // "Richtwerte …": the page of the reference values
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void Button1Click();
+    void ReferenceButtonClick();
 
     core::TDM &m_dm;
 };

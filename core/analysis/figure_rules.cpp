@@ -7,22 +7,27 @@
 
 namespace core::analysis {
 
-FigureRules figureRules(const TableObject &settings)
+std::optional<QString> settingText(const TableObject &settings, const QString &key)
 {
-    FigureRules rules;
     if (!settings.isActive())
-        return rules;
+        return std::nullopt;
     const int id = settings.requiredFieldIndex(fields::setting_id);
     const int value = settings.requiredFieldIndex(fields::settings_value);
     for (int row = 0; row < settings.recordCount(); ++row) {
-        if (settings.valueAt(row, id).toString() != schema::rampLimitHours)
-            continue;
-        bool ok = false;
-        const int hours = settings.valueAt(row, value).toString().trimmed().toInt(&ok);
-        // A year bounds it, so that the seconds cannot overflow whatever was typed.
-        if (ok && hours > 0 && hours <= 24 * 366)
-            rules.rampLimitSeconds = qint64(hours) * 3600;
+        if (settings.valueAt(row, id).toString() == key)
+            return settings.valueAt(row, value).toString();
     }
+    return std::nullopt;
+}
+
+FigureRules figureRules(const TableObject &settings)
+{
+    FigureRules rules;
+    bool ok = false;
+    const int hours = settingText(settings, schema::rampLimitHours).value_or(QString()).trimmed().toInt(&ok);
+    // A year bounds it, so that the seconds cannot overflow whatever was typed.
+    if (ok && hours > 0 && hours <= 24 * 366)
+        rules.rampLimitSeconds = qint64(hours) * 3600;
     return rules;
 }
 

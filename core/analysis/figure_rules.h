@@ -3,6 +3,9 @@
 
 #include "core/analysis/log_figures.h"
 
+#include <QString>
+#include <optional>
+
 namespace core {
 class TableObject;
 }
@@ -12,5 +15,8 @@ namespace core::analysis {
 // The loaded Settings rows' values; a key without a row, or a value that is
 // no positive whole number, keeps the delivered rule.
 FigureRules figureRules(const TableObject &settings);
+
+// The value of the loaded Settings row with this key; none without one.
+std::optional<QString> settingText(const TableObject &settings, const QString &key);
 
 } // namespace core::analysis

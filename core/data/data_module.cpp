@@ -38,6 +38,8 @@ TDM::TDM(QObject *parent)
     , del_program(con, QStringLiteral("delete from LogProgram where site_id=:sid;"))
     , del_original(con, QStringLiteral("delete from LogOriginal where site_id=:sid;"))
     , del_figures(con, QStringLiteral("delete from RunFigures where site_id=:sid;"))
+    , del_readings(con, QStringLiteral("delete from CmReadings where site_id=:sid;"))
+    , del_remarks(con, QStringLiteral("delete from LogRemarks where site_id=:sid;"))
 {
     dbData.setMaster(&dbHeader, fields::site_id, fields::site_id);
     m_clock = [] { return QDateTime::currentDateTime(); };
@@ -122,7 +124,8 @@ void TDM::openKeepsakes()
 {
     m_keepsakesUnavailable.clear();
     try {
-        for (const TableDef *table : {&schema::logProgram(), &schema::logOriginal(), &schema::protocolIssues()})
+        for (const TableDef *table : {&schema::logProgram(), &schema::logOriginal(), &schema::protocolIssues(),
+                                      &schema::cmReadings(), &schema::logRemarks()})
             createTableWhenMissing(con, *table);
         dbLogProgram.open();
         dbIssues.open();
@@ -295,7 +298,7 @@ void TDM::deleteInTransaction(const QString &notDeleted)
             del_screed.execute();
         }
         if (keepsakesUnavailable().isEmpty()) {
-            for (SqlStatement *statement : {&del_program, &del_original}) {
+            for (SqlStatement *statement : {&del_program, &del_original, &del_readings, &del_remarks}) {
                 statement->setParam(QStringLiteral("sid"), siteId);
                 statement->execute();
             }

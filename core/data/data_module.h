@@ -45,8 +45,9 @@ public:
     void openDatabase(const QString &path, Access access = Access::ReadWrite);
     // Why the screed details cannot be kept in this file; empty when they can.
     const QString &screedUnavailable() const { return m_screedUnavailable; }
-    // The same for the log's program copy, its original file and the register
-    // of issued protocols, which came after the screed details; opening makes
+    // The same for the log's program copy, its original file, the register
+    // of issued protocols and the log's CM readings and remarks, which came
+    // after the screed details; opening makes
     // their tables as it makes the screed details'.
     const QString &keepsakesUnavailable() const { return m_keepsakesUnavailable; }
     // Makes and opens their tables (again); throws core::Error with the cause,
@@ -114,7 +115,8 @@ public:
 
     // "Protokoll löschen": a backup (its failure told to the notice
     // handler), then the current log's lines (del_report with its site_id),
-    // its screed details, program copy and original file, then its LogHeader
+    // its screed details, program copy, original file, CM readings and
+    // remarks, then its LogHeader
     // row; all or nothing. The register keeps the protocols issued of it.
     // A failure (other than another program's change) says that the log
     // shownAs, as the user knows it, was not deleted, and why.
@@ -159,6 +161,8 @@ public:
     SqlStatement del_program; // the same for LogProgram
     SqlStatement del_original; // the same for LogOriginal
     SqlStatement del_figures; // the same for RunFigures
+    SqlStatement del_readings; // the same for CmReadings
+    SqlStatement del_remarks; // the same for LogRemarks
 };
 
 } // namespace core

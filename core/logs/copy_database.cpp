@@ -8,6 +8,7 @@
 #include "core/data/data_module.h"
 #include "core/logs/copy_record.h"
 #include "core/logs/log_identity.h"
+#include "core/logs/log_notes.h"
 #include "core/logs/original_files.h"
 #include "core/schema/field_names.h"
 
@@ -64,11 +65,21 @@ public:
         TableObject &to = m_to.dbHeader;
         const QHash<QString, QList<QVariant>> fromScreed = screedRows(m_from);
         const QHash<QString, QList<QVariant>> toScreed = screedRows(m_to);
-        const auto hashes = [](const TableObject &header, const QHash<QString, QList<QVariant>> &screed) {
+        const bool withNotes = m_from.keepsakesUnavailable().isEmpty() && m_to.keepsakesUnavailable().isEmpty();
+        const auto hashes = [withNotes](TDM &dm, const TableObject &header, const QHash<QString, QList<QVariant>> &screed) {
             return units(header, fields::site_id, [&](int row, const QString &key) {
                 QList<QVariant> values = rowAt(header, row);
                 values.append(QVariant());   // the screed details, when any, after a mark of their own
                 values.append(screed.value(key));
+                // The CM readings and remarks, when any, so that a change of
+                // them alone goes over too; a log without any hashes as before.
+                if (withNotes) {
+                    const QList<QVariant> notes = notesValues(readLogNotes(dm.con, key));
+                    if (!notes.isEmpty()) {
+                        values.append(QVariant());
+                        values.append(notes);
+                    }
+                }
                 return copyrecord::hashOf(values);
             });
         };
@@ -80,7 +91,7 @@ public:
         // What keeps a log as evidence goes with it: its program copy, its
         // original file and the register of its protocols.
         const bool withKeepsakes = m_from.keepsakesUnavailable().isEmpty();
-        sync(schema::logHeader().name, from, to, hashes(from, fromScreed), hashes(to, toScreed), m_report.logs, name,
+        sync(schema::logHeader().name, from, to, hashes(m_from, from, fromScreed), hashes(m_to, to, toScreed), m_report.logs, name,
              [&](int row) {
                  // The lines, screed details and keepsakes follow the source's current log.
                  from.moveTo(row);
@@ -96,15 +107,19 @@ public:
                      }
                      if (m_to.figuresUnavailable().isEmpty())
                          copyRunFigures(m_from.con, m_to.con, from.valueAt(row, from.requiredFieldIndex(fields::site_id)).toString());
+                     if (withNotes)
+                         copyNotes(from.valueAt(row, from.requiredFieldIndex(fields::site_id)).toString());
                  });
              },
              [&](int row, int toRow) {
                  write(failure(from, row), [&] {
                      to.moveTo(toRow);
                      takeOver(from, row, to);
+                     const QString key = from.valueAt(row, from.requiredFieldIndex(fields::site_id)).toString();
+                     if (withNotes)
+                         copyNotes(key);
                      if (!withScreed)
                          return;
-                     const QString key = from.valueAt(row, from.requiredFieldIndex(fields::site_id)).toString();
                      TableObject &screed = m_to.dbScreed;
                      if (!fromScreed.contains(key)) {
                          if (!screed.isEmpty())
@@ -306,6 +321,25 @@ private:
     {
         return QStringLiteral("Die Aufzeichnung %1 wurde nicht kopiert: ")
             .arg(header.valueAt(row, header.requiredFieldIndex(fields::site_id)).toString());
+    }
+
+    // A log's CM readings and remarks in the target as the source holds them.
+    void copyNotes(const QString &siteId)
+    {
+        replaceLogNotes(m_to.con, siteId, readLogNotes(m_from.con, siteId));
+    }
+
+    // What a log's notes hold, in their order, for its hash; empty without any.
+    static QList<QVariant> notesValues(const LogNotes &notes)
+    {
+        QList<QVariant> values;
+        for (const CmReading &r : notes.readings)
+            values << r.point << r.percent << r.date << r.measuredBy;
+        if (!notes.remark.isEmpty())
+            values << QVariant() << notes.remark;
+        for (const EventRemark &e : notes.events)
+            values << QVariant() << e.kind << e.start << e.cause << e.measure;
+        return values;
     }
 
     // Every screed details row of a database by its site_id.

@@ -76,25 +76,42 @@ PageTemplate cover(const CompanyTexts &company)
     return page;
 }
 
-// Two signature fields side by side: a label, a line to write place and
-// date on, a line to sign on.
+// The company's hand-over sentence, then three signature fields side by
+// side, one for each party: a label, a line to write place and date on, a
+// line to sign on. The sentence takes up to four lines; a longer one ends in "…".
 Band signatures()
 {
-    return band("Signatures", 50, {
-        {"SignHeating", 0, 10, 90, 6, 10, true, FrameNone, L, Top, false, false,
-         QStringLiteral("Heizungsbauer / Vermieter")},
-        {"SignHeatingPlace", 0, 16, 90, 12, 10, false, FrameBottom, L, Top, false, false, {}},
-        {"SignHeatingPlaceCaption", 0, 28, 90, 5, 8, false, FrameNone, L, Top, false, false, QStringLiteral("Ort, Datum")},
-        {"SignHeatingLine", 0, 33, 90, 12, 10, false, FrameBottom, L, Top, false, false, {}},
-        {"SignHeatingCaption", 0, 45, 90, 5, 8, false, FrameNone, L, Top, false, false,
-         QStringLiteral("Unterschrift [Header.\"created_by\"]")},
-        {"SignClient", 100, 10, 90, 6, 10, true, FrameNone, L, Top, false, false,
-         QStringLiteral("Auftraggeber / Bodenleger")},
-        {"SignClientPlace", 100, 16, 90, 12, 10, false, FrameBottom, L, Top, false, false, {}},
-        {"SignClientPlaceCaption", 100, 28, 90, 5, 8, false, FrameNone, L, Top, false, false, QStringLiteral("Ort, Datum")},
-        {"SignClientLine", 100, 33, 90, 12, 10, false, FrameBottom, L, Top, false, false, {}},
-        {"SignClientCaption", 100, 45, 90, 5, 8, false, FrameNone, L, Top, false, false, QStringLiteral("Unterschrift")},
+    Band block = band("Signatures", 68, {
+        {"Handover", 0, 2, 190, 20, 10, false, FrameNone, L, Top, false, false,
+         QStringLiteral("[%1.\"%2\"]").arg(handoverSource, handoverField)},
     });
+    block.objects.first().ellipsis = true;
+    struct Party {
+        const char *name;
+        double left;
+        QString label;
+        QString signature;
+    };
+    const QList<Party> parties{
+        {"Heating", 0, QStringLiteral("Heizungsbauer / Vermieter"), QStringLiteral("Unterschrift [Header.\"created_by\"]")},
+        {"Client", 65, QStringLiteral("Auftraggeber"), QStringLiteral("Unterschrift")},
+        {"Layer", 130, QStringLiteral("Bodenleger"), QStringLiteral("Unterschrift")},
+    };
+    for (const Party &party : parties) {
+        const QString name = QStringLiteral("Sign") + QLatin1String(party.name);
+        const auto object = [&](const QString &suffix, double top, double height, double points, bool bold, int frame,
+                                const QString &text) {
+            TextObject t = textObject({"", party.left, top, 60, height, points, bold, frame, L, Top, false, false, text});
+            t.name = name + suffix;
+            block.objects.append(t);
+        };
+        object(QString(), 26, 6, 10, true, FrameNone, party.label);
+        object(QStringLiteral("Place"), 32, 12, 10, false, FrameBottom, {});
+        object(QStringLiteral("PlaceCaption"), 44, 5, 8, false, FrameNone, QStringLiteral("Ort, Datum"));
+        object(QStringLiteral("Line"), 49, 12, 10, false, FrameBottom, {});
+        object(QStringLiteral("Caption"), 61, 5, 8, false, FrameNone, party.signature);
+    }
+    return block;
 }
 
 // Columns of the daily table (mm): date 24, set 22, boiler minimum, mean and

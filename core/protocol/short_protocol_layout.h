@@ -9,6 +9,9 @@ namespace core::protocol {
 // line of the cover, and one record per calendar day.
 inline const QString findingsSource = QStringLiteral("Findings");
 inline const QString daysSource = QStringLiteral("Days");
+// One record with one text field: the company's sentence above the signatures.
+inline const QString handoverSource = QStringLiteral("Handover");
+inline const QString handoverField = QStringLiteral("handover");
 
 // Fields of a "Findings" record, all text: a heading line has a heading and
 // nothing else, a finding a label and its value; an empty line none.

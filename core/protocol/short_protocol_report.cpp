@@ -3,6 +3,7 @@
 
 #include "core/analysis/figure_text.h"
 #include "core/analysis/figure_rules.h"
+#include "core/analysis/reference_values.h"
 #include "core/analysis/program_days.h"
 #include "core/chart/chart_points.h"
 #include "core/common/conversions.h"
@@ -112,6 +113,33 @@ private:
     QVector<QVector<QVariant>> m_records;
 };
 
+// "23 Tage nach dem Einbau (Richtwert für Zementestrich (CT, CTF): mindestens 21 Tage)".
+QString heatingStartText(qint64 days, ScreedGroup group, const ReferenceValues &references)
+{
+    const QString after = days < 0 ? QStringLiteral("%1 Tage vor dem Einbaudatum").arg(-days)
+                                   : (days == 1 ? QStringLiteral("1 Tag nach dem Einbau")
+                                                : QStringLiteral("%1 Tage nach dem Einbau").arg(days));
+    const std::optional<int> wait = references.waitDays(group);
+    if (!wait)
+        return after + QStringLiteral(" (kein Richtwert für diese Estrichart)");
+    const QString reference = QStringLiteral("Richtwert für %1: mindestens %2 Tage").arg(screedGroupText(group)).arg(*wait);
+    return days < *wait ? QStringLiteral("%1 (%2; nicht eingehalten)").arg(after, reference)
+                        : QStringLiteral("%1 (%2)").arg(after, reference);
+}
+
+// An event's text followed by the cause and measure entered for it.
+QString withRemark(const QString &text, const EventRemark *remark)
+{
+    if (!remark)
+        return text;
+    QStringList parts;
+    if (!remark->cause.trimmed().isEmpty())
+        parts << QStringLiteral("Ursache: ") + remark->cause.trimmed();
+    if (!remark->measure.trimmed().isEmpty())
+        parts << QStringLiteral("Maßnahme: ") + remark->measure.trimmed();
+    return parts.isEmpty() ? text : text + QStringLiteral(" – ") + parts.join(QStringLiteral("; "));
+}
+
 // Under the site data: which issue the paper is and which device file it was
 // made from, so that a reader can hold it against the register and the file.
 void evidenceLines(Findings &out, const ProtocolEvidence &evidence)
@@ -151,6 +179,63 @@ void rampFindings(Findings &out, const LogFigures &f, const RegionalSettings &rs
     out.list(f.ramps, [&](const Ramp &ramp) { return rampText(ramp, rs); });
 }
 
+// The screed as entered, and how many days after its laying the heating
+// began beside the company's reference value for its kind.
+void screedFindings(Findings &out, const ShortProtocolSources &sources, const LogFigures &f, const RegionalSettings &rs)
+{
+    const auto screed = [&](const QString &field) { return fieldText(*sources.screed, field, rs); };
+    const QString type = screed(fields::screed_type);
+    const QString thickness = screed(fields::screed_thickness);
+    const QString laid = screed(fields::laying_date);
+    const QString cm = screed(fields::cm_value);
+    const QString cmDate = screed(fields::cm_date);
+    if ((type + thickness + laid + cm + cmDate).isEmpty())
+        return;
+    out.heading(QStringLiteral("Estrich"));
+    if (!type.isEmpty())
+        out.line(QStringLiteral("Estrichart:"), type);
+    if (!thickness.isEmpty())
+        out.line(QStringLiteral("Estrichdicke:"), thickness);
+    if (!laid.isEmpty())
+        out.line(QStringLiteral("Einbaudatum:"), laid);
+    const int layingIndex = sources.screed->fieldIndex(fields::laying_date);
+    const QDate layingDate = sources.screed->recordCount() > 0 && layingIndex >= 0
+                                 ? sources.screed->value(0, layingIndex).toDate() : QDate();
+    if (layingDate.isValid() && f.start.isValid())
+        out.line(QStringLiteral("Heizbeginn:"), heatingStartText(layingDate.daysTo(f.start.date()), screedGroupOf(type),
+                                                                   sources.references));
+    if (!cm.isEmpty() || !cmDate.isEmpty())
+        out.line(QStringLiteral("CM-Messung:"),
+                 cmDate.isEmpty() ? cm : (cm.isEmpty() ? QStringLiteral("am ") + cmDate : QStringLiteral("%1 am %2").arg(cm, cmDate)));
+}
+
+// The CM measuring points as a table, each held against the company's
+// reference value for the screed's kind.
+void cmFindings(Findings &out, const ShortProtocolSources &sources, const RegionalSettings &rs)
+{
+    if (sources.notes.readings.isEmpty())
+        return;
+    const ScreedGroup group = screedGroupOf(fieldText(*sources.screed, fields::screed_type, rs));
+    const std::optional<double> limit = sources.references.cmPercent(group);
+    out.heading(QStringLiteral("CM-Messungen"));
+    out.line(QStringLiteral("Richtwert für die Belegreife:"),
+             limit ? QStringLiteral("höchstens %1 CM-% (%2, beheizte Konstruktion)").arg(cmPercentText(*limit), screedGroupText(group))
+                   : QStringLiteral("keiner für diese Estrichart"));
+    for (const CmReading &reading : sources.notes.readings) {
+        QStringList parts;
+        const std::optional<double> value = cmPercentValue(reading.percent);
+        parts << (value ? cmPercentText(*value) + QStringLiteral(" CM-%") : reading.percent);
+        if (reading.date.isValid())
+            parts << QStringLiteral("am ") + dateToText(reading.date, rs);
+        if (!reading.measuredBy.trimmed().isEmpty())
+            parts << QStringLiteral("gemessen von ") + reading.measuredBy.trimmed();
+        if (value && limit)
+            parts << (*value > *limit + 1e-9 ? QStringLiteral("über Richtwert") : QStringLiteral("unter Richtwert"));
+        out.line(reading.point.trimmed().isEmpty() ? QStringLiteral("Messstelle:") : reading.point.trimmed() + QLatin1Char(':'),
+                 parts.join(QStringLiteral(", ")));
+    }
+}
+
 std::unique_ptr<RecordsSource> findings(const ShortProtocolSources &sources, const LogFigures &f, const RegionalSettings &rs)
 {
     Findings out;
@@ -163,24 +248,8 @@ std::unique_ptr<RecordsSource> findings(const ShortProtocolSources &sources, con
     out.line(QStringLiteral("Erstellt durch:"), header(fields::created_by));
     evidenceLines(out, sources.evidence);
 
-    const auto screed = [&](const QString &field) { return fieldText(*sources.screed, field, rs); };
-    const QString type = screed(fields::screed_type);
-    const QString thickness = screed(fields::screed_thickness);
-    const QString laid = screed(fields::laying_date);
-    const QString cm = screed(fields::cm_value);
-    const QString cmDate = screed(fields::cm_date);
-    if (!(type + thickness + laid + cm + cmDate).isEmpty()) {
-        out.heading(QStringLiteral("Estrich"));
-        if (!type.isEmpty())
-            out.line(QStringLiteral("Estrichart:"), type);
-        if (!thickness.isEmpty())
-            out.line(QStringLiteral("Estrichdicke:"), thickness);
-        if (!laid.isEmpty())
-            out.line(QStringLiteral("Einbaudatum:"), laid);
-        if (!cm.isEmpty() || !cmDate.isEmpty())
-            out.line(QStringLiteral("CM-Messung:"),
-                     cmDate.isEmpty() ? cm : (cm.isEmpty() ? QStringLiteral("am ") + cmDate : QStringLiteral("%1 am %2").arg(cm, cmDate)));
-    }
+    screedFindings(out, sources, f, rs);
+    cmFindings(out, sources, rs);
 
     const bool timed = f.start.isValid();
     out.heading(QStringLiteral("Lauf und Programm"));
@@ -198,13 +267,21 @@ std::unique_ptr<RecordsSource> findings(const ShortProtocolSources &sources, con
 
     out.heading(QStringLiteral("Unterbrechungen"));
     out.line(QStringLiteral("Unterbrechungen:"), interruptionsSumText(f));
-    out.list(f.interruptions, [&](const Interruption &pause) { return periodText(pause.start, pause.end, rs); });
+    out.list(f.interruptions, [&](const Interruption &pause) {
+        return withRemark(periodText(pause.start, pause.end, rs), sources.notes.eventRemark(interruptionEvent, pause.start));
+    });
 
     out.heading(QStringLiteral("Abweichungen (ab %1 außerhalb ±%2 °C)").arg(durationText(minDeviationSeconds)).arg(bandDegrees));
     out.line(QStringLiteral("Abweichungen:"), deviationCountText(f));
-    out.list(f.deviations, [&](const OutsideStretch &stretch) { return deviationText(stretch, rs); });
+    out.list(f.deviations, [&](const OutsideStretch &stretch) {
+        return withRemark(deviationText(stretch, rs), sources.notes.eventRemark(deviationEvent, stretch.start));
+    });
 
     rampFindings(out, f, rs);
+    if (!sources.notes.remark.trimmed().isEmpty()) {
+        out.heading(QStringLiteral("Bemerkungen"));
+        out.line(QString(), sources.notes.remark);
+    }
     return out.source();
 }
 
@@ -257,6 +334,14 @@ report::LineChart timeChart(const analysis::TimePoints &points, const LogFigures
     return chart;
 }
 
+// The notes of the current stored log; none in a database that cannot keep them.
+LogNotes notesOf(const TDM &dm)
+{
+    if (!dm.keepsakesUnavailable().isEmpty() || dm.dbHeader.isEmpty() || dm.dbHeader.isNull(fields::site_id))
+        return {};
+    return readLogNotes(dm.con, dm.dbHeader.text(fields::site_id));
+}
+
 } // namespace
 
 ShortProtocolReport::ShortProtocolReport(ShortProtocolSources sources, const LogLines &rows,
@@ -267,6 +352,8 @@ ShortProtocolReport::ShortProtocolReport(ShortProtocolSources sources, const Log
     addSource(findingsSource, findings(sources, m_figures, rs));
     addSource(headerSource, std::make_unique<PrintableHeader>(std::move(sources.header)));
     addSource(daysSource, dayRecords(m_figures, rs));
+    addSource(handoverSource, std::make_unique<RecordsSource>(QList<FieldDef>{textField(handoverField)},
+                                                              QVector<QVector<QVariant>>{{printableText(sources.handover)}}));
     layOut();
 }
 
@@ -276,7 +363,8 @@ ShortProtocolReport::ShortProtocolReport(const TDM &dm, const CompanyTexts &comp
                                std::make_unique<CurrentRowSource>(dm.dbScreed),
                                logProgramDays(dm.dbLogProgram, dm.dbPrograms,
                                               dm.dbHeader.isEmpty() ? QString() : dm.dbHeader.text(fields::program_name)),
-                               protocolEvidence(dm, issue), figureRules(dm.dbPostavke)},
+                               protocolEvidence(dm, issue), figureRules(dm.dbPostavke), notesOf(dm),
+                               referenceValues(dm.dbPostavke), handoverText(dm.dbPostavke)},
           StoredLogLines(dm.dbData), company, dm.regionalSettings())
 {
 }

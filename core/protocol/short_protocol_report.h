@@ -2,10 +2,12 @@
 #pragma once
 
 #include "core/analysis/log_figures.h"
+#include "core/analysis/reference_values.h"
 #include "core/analysis/time_points.h"
 #include "core/report/charted_report.h"
 #include "core/protocol/protocol_evidence.h"
 #include "core/protocol/protocol_layout.h"
+#include "core/logs/log_notes.h"
 
 namespace core {
 class TDM;
@@ -20,6 +22,9 @@ struct ShortProtocolSources {
     std::optional<int> programDays;                 // of the log's program as it was at the import
     ProtocolEvidence evidence;                      // which issue, which device file: printed when given
     analysis::FigureRules rules;                    // the company's
+    LogNotes notes;                                 // CM readings and remarks entered in the protocol editor
+    analysis::ReferenceValues references;           // the company's
+    QString handover;                               // the sentence above the signatures
 };
 
 class ShortProtocolReport : public report::ChartedReport {

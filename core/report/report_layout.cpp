@@ -77,7 +77,10 @@ ReportLayout::ReportLayout(const ReportTemplate &layout, const ReportData &data,
         bool firstOfPage = true;
         double end = 0;   // where the last sheet's rows end
         while (first < records) {
-            const double top = header + (firstOfPage && page.title ? page.title->height : 0);
+            // A section broken at a sheet's end goes on under its heading again.
+            const int repeated = firstOfPage ? -1 : sectionHeadingOf(compiled, first);
+            const double top = header + (firstOfPage && page.title ? page.title->height : 0)
+                               + (repeated >= 0 ? recordHeight(compiled, repeated) : 0);
             // A row taller than the space still gets a sheet of its own.
             int count = 0;
             end = top;
@@ -91,7 +94,9 @@ ReportLayout::ReportLayout(const ReportTemplate &layout, const ReportData &data,
                 end += height;
                 ++count;
             }
-            m_plan.append(PlannedSheet{p, firstOfPage, first, count, false});
+            PlannedSheet planned{p, firstOfPage, first, count, false};
+            planned.repeatedHeading = repeated;
+            m_plan.append(planned);
             first += count;
             firstOfPage = false;
         }
@@ -171,6 +176,11 @@ Sheet ReportLayout::sheet(int index) const
     if (compiled.masterData.band) {
         ExpansionContext row = context;
         row.recordSource = compiled.master;
+        if (plan.repeatedHeading >= 0) {
+            row.record = plan.repeatedHeading;
+            placeBand(sheet, compiled.masterData, QPointF(area.left(), y), area.width(), row);
+            y += recordHeight(compiled, plan.repeatedHeading);
+        }
         for (int r = plan.firstRecord; r < plan.firstRecord + plan.recordCount; ++r) {
             row.record = r;
             placeBand(sheet, compiled.masterData, QPointF(area.left(), y), area.width(), row);
@@ -198,6 +208,30 @@ double ReportLayout::sectionHeight(const CompiledPage &page, int record) const
                              && page.master->value(r, page.sectionField).toString().isEmpty(); ++r)
         height += recordHeight(page, r);
     return height;
+}
+
+int ReportLayout::sectionHeadingOf(const CompiledPage &page, int record) const
+{
+    if (page.sectionField < 0 || !page.master->value(record, page.sectionField).toString().isEmpty())
+        return -1;
+    // Only blank lines left of the section (the space before the next one): nothing to go on with.
+    const auto blank = [&](int r) {
+        for (int f = 0; f < page.master->fields().size(); ++f) {
+            if (!page.master->value(r, f).toString().isEmpty())
+                return false;
+        }
+        return true;
+    };
+    bool goesOn = false;
+    for (int r = record; r < page.master->recordCount() && (r == record || page.master->value(r, page.sectionField).toString().isEmpty()); ++r)
+        goesOn = goesOn || !blank(r);
+    if (!goesOn)
+        return -1;
+    for (int r = record - 1; r >= 0; --r) {
+        if (!page.master->value(r, page.sectionField).toString().isEmpty())
+            return r;
+    }
+    return -1;
 }
 
 double ReportLayout::recordHeight(const CompiledPage &page, int record) const

@@ -75,6 +75,7 @@ private:
         int recordCount = 0;
         bool summary = false;
         bool summaryAlone = false;   // the summary did not fit below the last records: no page header above it
+        int repeatedHeading = -1;    // the record whose heading is printed again above the first record, when any
     };
     struct CompiledObject {
         const TextObject *object = nullptr;
@@ -99,6 +100,9 @@ private:
                    const ExpansionContext &context) const;
     // The height a stretching band needs for the record in context.
     double stretchedHeight(const CompiledBand &band, double bandWidth, const ExpansionContext &context) const;
+    // The heading record of the section that record continues; -1 when it
+    // begins one or the page has no sections.
+    int sectionHeadingOf(const CompiledPage &page, int record) const;
     double recordHeight(const CompiledPage &page, int record) const;
     // The height of the section that begins at record; 0 when none begins there.
     double sectionHeight(const CompiledPage &page, int record) const;

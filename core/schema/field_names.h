@@ -72,4 +72,20 @@ inline const QString run_seconds = QStringLiteral("run_seconds");
 inline const QString run_days = QStringLiteral("run_days");
 inline const QString fault_messages = QStringLiteral("fault_messages");
 
+// CmReadings (site_id also here): the CM measuring points of a log
+inline const QString reading_id = QStringLiteral("reading_id");
+inline const QString reading_order = QStringLiteral("reading_order");
+inline const QString measuring_point = QStringLiteral("measuring_point");
+inline const QString cm_percent = QStringLiteral("cm_percent");
+inline const QString measured_on = QStringLiteral("measured_on");
+inline const QString measured_by = QStringLiteral("measured_by");
+
+// LogRemarks (site_id also here): the log's remark and the cause and measure of its events
+inline const QString remark_id = QStringLiteral("remark_id");
+inline const QString event_kind = QStringLiteral("event_kind");
+inline const QString event_date = QStringLiteral("event_date");
+inline const QString event_time = QStringLiteral("event_time");
+inline const QString remark = QStringLiteral("remark");
+inline const QString measure = QStringLiteral("measure");
+
 } // namespace core::fields

@@ -179,9 +179,37 @@ const TableDef &protocolIssues()
     return def;
 }
 
+const TableDef &cmReadings()
+{
+    static const TableDef def{QStringLiteral("CmReadings"), fields::reading_id, {
+        text(fields::reading_id, 128),
+        text(fields::site_id, 128),
+        of(fields::reading_order, FieldKind::Integer),
+        text(fields::measuring_point, 100, "Messstelle"),
+        text(fields::cm_percent, 20, "CM-%"),
+        of(fields::measured_on, FieldKind::Date, "Datum"),
+        text(fields::measured_by, 150, "Gemessen von"),
+    }, true, {fields::site_id}, QStringLiteral("Die CM-Messung der Aufzeichnung")};
+    return def;
+}
+
+const TableDef &logRemarks()
+{
+    static const TableDef def{QStringLiteral("LogRemarks"), fields::remark_id, {
+        text(fields::remark_id, 128),
+        text(fields::site_id, 128),
+        text(fields::event_kind, 20),
+        of(fields::event_date, FieldKind::Date),
+        of(fields::event_time, FieldKind::Time),
+        of(fields::remark, FieldKind::LongText, "Ursache"),
+        of(fields::measure, FieldKind::LongText, "Maßnahme"),
+    }, true, {fields::site_id}, QStringLiteral("Die Bemerkung der Aufzeichnung")};
+    return def;
+}
+
 QList<const TableDef *> laterTables()
 {
-    return {&screedDetails(), &logProgram(), &logOriginal(), &protocolIssues()};
+    return {&screedDetails(), &logProgram(), &logOriginal(), &protocolIssues(), &cmReadings(), &logRemarks()};
 }
 
 QList<const TableDef *> allTables()
@@ -196,6 +224,19 @@ const QList<DeliveredSetting> &deliveredSettings()
         {companyAddress, QStringLiteral("Adresse"), 2},
         {companyPhone, QStringLiteral("Telefon"), 3},
         {companyEmail, QStringLiteral("E-Mail"), 4},
+    };
+    return rows;
+}
+
+const QList<DeliveredSetting> &referenceSettings()
+{
+    static const QList<DeliveredSetting> rows{
+        {cementWaitDays, QStringLiteral("Wartezeit vor dem Aufheizen, Zementestrich (Tage)"), 101},
+        {sulphateWaitDays, QStringLiteral("Wartezeit vor dem Aufheizen, Calciumsulfatestrich (Tage)"), 102},
+        {cementCmPercent, QStringLiteral("CM-Feuchte für die Belegreife, Zementestrich (CM-%)"), 103},
+        {sulphateCmPercent, QStringLiteral("CM-Feuchte für die Belegreife, Calciumsulfatestrich (CM-%)"), 104},
+        {rampLimitHours, QStringLiteral("Höchstdauer bis zum Erreichen der Solltemperatur (Stunden)"), 105},
+        {handoverText, QStringLiteral("Übergabesatz über den Unterschriften"), 106},
     };
     return rows;
 }

@@ -57,6 +57,16 @@ const TableDef &logOriginal();
 // with its log, kind, number, time, author, file name, pages and SHA-256.
 const TableDef &protocolIssues();
 
+// The CM measurements of a log (CmReadings): one row per measuring point,
+// with its place, value in CM-% as typed, date and who measured, in the
+// order entered.
+const TableDef &cmReadings();
+// The remarks of a log (LogRemarks): the log's own remark (kind "log", its
+// text in remark) and, for an interruption or a deviation found by the
+// figures, its cause (remark) and measure, the event named by its kind and
+// its start.
+const TableDef &logRemarks();
+
 // The tables that came after the delivered file, in the order they came: a
 // new database has them from the start, an older file gets them when opened.
 QList<const TableDef *> laterTables();
@@ -75,6 +85,17 @@ inline const QString companyEmail = QStringLiteral("company.email");
 // temperature before the short protocol lists the ramp as a deviation; 12 without a row.
 inline const QString rampLimitHours = QStringLiteral("protocol.ramp_limit_hours");
 
+// The company's reference values for the screed, printed beside the log's:
+// the days to wait after laying before heating, and the CM moisture up to
+// which a floor may be laid on heated screed, for cement (CT, CTF) and
+// calcium-sulphate screed (CA, CAF). Without a row the delivered values hold.
+inline const QString cementWaitDays = QStringLiteral("reference.cement_wait_days");
+inline const QString sulphateWaitDays = QStringLiteral("reference.sulphate_wait_days");
+inline const QString cementCmPercent = QStringLiteral("reference.cement_cm_percent");
+inline const QString sulphateCmPercent = QStringLiteral("reference.sulphate_cm_percent");
+// The sentence above the short protocol's signatures.
+inline const QString handoverText = QStringLiteral("protocol.handover_text");
+
 // A Settings row as the delivered database holds it.
 struct DeliveredSetting {
     QString id;
@@ -84,6 +105,9 @@ struct DeliveredSetting {
 
 // The four company settings, with empty values, in this order.
 const QList<DeliveredSetting> &deliveredSettings();
+// The settings of the "Richtwerte" page, as a row for each is made when the
+// company first changes them: reference values, the ramp limit, the hand-over sentence.
+const QList<DeliveredSetting> &referenceSettings();
 
 } // namespace schema
 

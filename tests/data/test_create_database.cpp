@@ -45,6 +45,7 @@ private slots:
         QCOMPARE(testsupport::querySingle(path, "select group_concat(name, ',') from sqlite_master where type = 'index' "
                                                 "and name not like 'sqlite_%'"),
                  QStringLiteral("LogHeader_site_id,LogData_site_id,Programs_program_id,ProtocolIssues_site_id,ProtocolIssues_sha256,"
+                                "CmReadings_site_id,LogRemarks_site_id,"
                                 "CopyRecord_peer_id"));
     }
 

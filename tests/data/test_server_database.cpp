@@ -23,13 +23,15 @@ private slots:
         const QString db = testsupport::makeDatabase(m_dir);
         QCOMPARE(querySingle(db, "SELECT string_agg(table_name, ',' ORDER BY table_name) FROM information_schema.tables"
                                  " WHERE table_schema = current_schema()"),
-                 QStringLiteral("copyrecord,logdata,logheader,logoriginal,logprogram,programs,protocolissues,runfigures,screeddetails,settings"));
+                 QStringLiteral("cmreadings,copyrecord,logdata,logheader,logoriginal,logprogram,logremarks,programs,protocolissues,runfigures,"
+                                "screeddetails,settings"));
         QCOMPARE(querySingle(db, "SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema()"
                                  " AND column_name = 'rowid' AND is_identity = 'YES'"),
-                 QStringLiteral("10"));
+                 QStringLiteral("12"));
         QCOMPARE(querySingle(db, "SELECT string_agg(indexname, ',' ORDER BY indexname) FROM pg_indexes"
                                  " WHERE schemaname = current_schema() AND indexname NOT LIKE '%pkey' AND indexname NOT LIKE '%rowid%'"),
-                 QStringLiteral("copyrecord_peer_id,logdata_site_id,logheader_site_id,programs_program_id,protocolissues_sha256,protocolissues_site_id"));
+                 QStringLiteral("cmreadings_site_id,copyrecord_peer_id,logdata_site_id,logheader_site_id,logremarks_site_id,"
+                                "programs_program_id,protocolissues_sha256,protocolissues_site_id"));
         QCOMPARE(querySingle(db, "SELECT string_agg(setting_id || '=' || settings_value, ',' ORDER BY settings_order) FROM Settings"),
                  QStringLiteral("company.name=,company.address=,company.phone=,company.email="));
 

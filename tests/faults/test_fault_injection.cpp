@@ -4,6 +4,7 @@
 #include "core/logs/copy_database.h"
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
+#include "core/logs/log_notes.h"
 #include "core/logs/log_program.h"
 #include "core/logs/protocol_issues.h"
 #include "tests/support/fault_vfs.h"
@@ -11,6 +12,7 @@
 #include "tests/support/test_support.h"
 #include "tests/support/log_summary.h"
 #include "tests/support/test_main.h"
+#include "core/logs/reference_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,7 +100,7 @@ const QMap<QString, Operation> &operations()
              core::restoreDatabase(restoreSource(), database, QDateTime::currentDateTime(), core::BackupOrigin::Any);
          }},
         // The restore's source holds one log more than the file: that log, its
-        // lines, screed details, program copy, original file and issued protocols come over in one transaction.
+        // lines, screed details, program copy, original file, issued protocols, CM readings and remarks come over in one transaction.
         {"copy the logs of another database", [](TDM &dm, const QString &) {
              // The source keeps a record of the copy too: it is opened for writing, as tarvlog copy-db opens it.
              TDM from;
@@ -114,6 +116,17 @@ const QMap<QString, Operation> &operations()
         {"register entry of an issued protocol", [](TDM &dm, const QString &) {
              core::appendIssue(dm, core::NewIssue{core::shortProtocolKind, 1, QDateTime(QDate(2026, 12, 13), QTime(9, 30)),
                                                   "Meier", "/tmp/h1.pdf", 3, QString(64, QLatin1Char('a'))});
+         }},
+        {"CM readings and remarks save", [](TDM &dm, const QString &) {
+             dm.dbHeader.next();
+             core::LogNotes notes;
+             notes.readings = {{"Bad", "1,6", QDate(2018, 6, 1), "Meier"}, {"Flur", "2,0", {}, {}}};
+             notes.remark = "Fenster gekippt";
+             notes.events = {{core::interruptionEvent, QDateTime(QDate(2018, 5, 24), QTime(10, 0)), "Stromausfall", "fortgesetzt"}};
+             core::storeLogNotes(dm, dm.dbHeader.text("site_id"), notes);
+         }},
+        {"reference values save", [](TDM &dm, const QString &) {
+             core::storeReferenceSettings(dm, {"28", "7", "1,8", "0,5", "12", "Übergeben."});
          }},
         {"screed details save", [](TDM &dm, const QString &) {
              dm.dbHeader.next();
@@ -150,10 +163,11 @@ QString dumpTable(const QString &path, const char *table)
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt *stmt = nullptr;
     // An issue's identifier is new at every run: the rest of its row tells it.
-    const QString columns = QLatin1String(table) == QLatin1String("ProtocolIssues")
-                                ? QStringLiteral("site_id, issue_kind, issue_number, issue_date, issue_time, created_by, file_name, "
-                                                 "page_count, sha256")
-                                : QStringLiteral("*");
+    const QHash<QString, QString> withoutIds{
+        {"ProtocolIssues", "site_id, issue_kind, issue_number, issue_date, issue_time, created_by, file_name, page_count, sha256"},
+        {"CmReadings", "site_id, reading_order, measuring_point, cm_percent, measured_on, measured_by"},
+        {"LogRemarks", "site_id, event_kind, event_date, event_time, remark, measure"}};
+    const QString columns = withoutIds.value(QLatin1String(table), QStringLiteral("*"));
     sqlite3_prepare_v2(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columns, table).toUtf8().constData(), -1, &stmt,
                        nullptr);
     QStringList rows;
@@ -175,7 +189,7 @@ QStringList fileContent(const QString &path)
 {
     QStringList tables;
     for (const char *table : {"Settings", "LogHeader", "LogData", "Programs", "ScreedDetails", "LogProgram", "LogOriginal",
-                              "ProtocolIssues"})
+                              "ProtocolIssues", "CmReadings", "LogRemarks"})
         tables << dumpTable(path, table);
     return tables;
 }
@@ -366,7 +380,11 @@ private slots:
             .row(core::schema::logOriginal(), {{"site_id", "h4"}, {"file_name", "d.csv"}, {"file_size", 3},
                                                {"sha256", QString(64, QLatin1Char('b'))}, {"packed_content", "AAAAAw=="}})
             .row(core::schema::protocolIssues(), {{"issue_id", "i4"}, {"site_id", "h4"}, {"issue_kind", "Protokoll"},
-                                                  {"issue_number", 1}, {"sha256", QString(64, QLatin1Char('c'))}});
+                                                  {"issue_number", 1}, {"sha256", QString(64, QLatin1Char('c'))}})
+            .row(core::schema::cmReadings(), {{"reading_id", "r4"}, {"site_id", "h4"}, {"reading_order", 1},
+                                              {"measuring_point", "Bad"}, {"cm_percent", "1,6"}})
+            .row(core::schema::logRemarks(), {{"remark_id", "k4"}, {"site_id", "h4"}, {"event_kind", "log"},
+                                              {"remark", "Fenster gekippt"}});
         good.write("SN1;24.05.2018;14:30;Estrich;Start\r\n24.05.2018;14:31;20C;18C\r\n24.05.2018;14:32;21C;19C\r\n"
                    "24.05.2018;14:33;22C;20C\r\n25.05.2018;08:00;Ende\r\n");
         good.close();

@@ -7,10 +7,15 @@
 #include "tests/support/modal_watcher.h"
 #include "tests/support/test_support.h"
 #include "tests/support/poppler.h"
+#include "protocol/log_notes_panel.h"
 #include "widgets/db_edit.h"
 #include "tests/support/test_main.h"
 
 #include <algorithm>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -58,6 +63,8 @@ private slots:
     void backDropsChanges();
     void screedDetails_data();
     void screedDetails();
+    void notesAndScreedKind_data();
+    void notesAndScreedKind();
     void escTakesBackOneFieldOnly_data();
     void escTakesBackOneFieldOnly();
     void closeBoxLeavesTheRowInEditState_data();
@@ -160,8 +167,10 @@ void TestCreateReportDialog::windowAndTabOrder()
     m_dialog->Button1->setFocus();
     const QList<QWidget *> expected{m_dialog->Button2, m_dialog->Button3, m_dialog->Button4, m_dialog->DBEdit1, m_dialog->DBMemo1,
                                     m_dialog->DBEdit2, m_dialog->DBEdit3, m_dialog->DBEdit4, m_dialog->DBEdit5,
-                                    m_dialog->DBEdit6, m_dialog->DBEdit7, m_dialog->DBEdit8, m_dialog->DBEdit9,
-                                    m_dialog->DBEdit10, m_dialog->Button1};
+                                    m_dialog->ScreedTypes, m_dialog->DBEdit7, m_dialog->DBEdit8, m_dialog->DBEdit9,
+                                    m_dialog->DBEdit10, m_dialog->NotesPanel->CmTable, m_dialog->NotesPanel->AddReading,
+                                    m_dialog->NotesPanel->RemoveReading, m_dialog->NotesPanel->RemarkEdit,
+                                    m_dialog->NotesPanel->EventTable, m_dialog->Button1};
     for (QWidget *next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -257,6 +266,54 @@ void TestCreateReportDialog::screedDetails()
         QCOMPARE(m_dm->dbScreed.text(QStringLiteral("cm_date")), QStringLiteral("04.03.2024"));
     }
     QCOMPARE(m_dm->dbScreed.state(), core::TableObject::State::Browse);
+}
+
+void TestCreateReportDialog::notesAndScreedKind_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("saved with the protocol") << "04.03.2024" << true << QString();
+    QTest::newRow("dropped with Zurück") << "04.03.2024" << false << QString();
+    QTest::newRow("a date that is none") << "32.13.2024" << true
+                                         << "Das Datum „32.13.2024“ der Messstelle „Bad“ ist kein Datum (etwa 04.03.2024).";
+}
+
+// The kind picked from the list, a CM measuring point and a remark: saving
+// stores them with the log, "Zurück" drops them, a wrong date keeps the
+// dialog open with its cause and stores nothing of the notes.
+void TestCreateReportDialog::notesAndScreedKind()
+{
+    QFETCH(QString, date);
+    QFETCH(bool, save);
+    QFETCH(QString, error);
+    open();
+    answerQuestions(false);
+    QCOMPARE(m_dialog->ScreedTypes->count(), 5);
+    emit m_dialog->ScreedTypes->activated(2);
+    QCOMPARE(m_dialog->DBEdit6->text(), QStringLiteral("Calciumsulfatestrich CA"));
+    QTableWidget *table = m_dialog->NotesPanel->CmTable;
+    QTest::mouseClick(m_dialog->NotesPanel->AddReading, Qt::LeftButton);
+    QCOMPARE(table->rowCount(), 1);
+    const QStringList cells{"Bad", "0,4", date, "Meier"};
+    for (int column = 0; column < cells.size(); ++column)
+        table->item(0, column)->setText(cells.at(column));
+    QTest::keyClicks(m_dialog->NotesPanel->RemarkEdit, QStringLiteral("Fenster gekippt"));
+    QTest::mouseClick(save ? m_dialog->Button2 : m_dialog->Button1, Qt::LeftButton);
+    if (!error.isEmpty()) {
+        QCOMPARE(takeErrors(), QStringList{error});
+        QVERIFY(m_dialog);
+        QCOMPARE(testsupport::querySingle(m_path, QStringLiteral("select count(*) from CmReadings")), QStringLiteral("0"));
+        return;
+    }
+    QTRY_VERIFY(!m_dialog);
+    QVERIFY(errors().isEmpty());
+    QCOMPARE(testsupport::querySingle(m_path, QStringLiteral("select count(*) from ScreedDetails")), save ? "1" : "0");
+    QCOMPARE(testsupport::querySingle(m_path, QStringLiteral("select site_id || '|' || measuring_point || '|' || "
+                                                             "cm_percent || '|' || measured_on || '|' || measured_by from CmReadings")),
+             save ? siteId + QStringLiteral("|Bad|0,4|2024-03-04|Meier") : QString());
+    QCOMPARE(testsupport::querySingle(m_path, QStringLiteral("select event_kind || '|' || remark from LogRemarks")),
+             save ? QStringLiteral("log|Fenster gekippt") : QString());
 }
 
 // Esc in a field takes back what was typed there; the other fields keep
@@ -582,7 +639,7 @@ void TestCreateReportDialog::dateField()
     }
     QVERIFY(errors().isEmpty());
     // On to the screed details below it.
-    QCOMPARE(QApplication::focusWidget(), m_dialog->DBEdit6);
+    QCOMPARE(QApplication::focusWidget(), m_dialog->ScreedTypes);
     QTest::mouseClick(m_dialog->Button2, Qt::LeftButton);
     QCOMPARE(stored(QStringLiteral("report_date")), storedDate);
 }
@@ -616,7 +673,7 @@ void TestCreateReportDialog::validDateAfterARefusedOneShowsFormatted()
     QTest::keyClick(m_dialog->DBEdit5, Qt::Key(confirm));
     QCOMPARE(shown.size(), 1);
     QCOMPARE(m_dialog->DBEdit5->text(), QStringLiteral("02.03.2019"));
-    QCOMPARE(QApplication::focusWidget(), confirm == Qt::Key_Tab ? static_cast<QWidget *>(m_dialog->DBEdit6)
+    QCOMPARE(QApplication::focusWidget(), confirm == Qt::Key_Tab ? static_cast<QWidget *>(m_dialog->ScreedTypes)
                                                                   : static_cast<QWidget *>(m_dialog->DBEdit5));
     QTest::mouseClick(m_dialog->Button2, Qt::LeftButton);
     QCOMPARE(stored(QStringLiteral("report_date")), QStringLiteral("2019-03-02"));

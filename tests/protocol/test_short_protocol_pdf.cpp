@@ -85,16 +85,25 @@ bool containsWrapped(const QStringList &lines, const QString &text)
     return false;
 }
 
+// What the protocol editor and the company's settings add to a log.
+struct Additions {
+    core::LogNotes notes;
+    core::analysis::ReferenceValues references;
+    QString handover;
+};
+
 std::unique_ptr<core::protocol::ShortProtocolReport> shortReport(const QList<LogLine> &rows,
                                                                  const QVector<QVector<QVariant>> &screed = {},
                                                                  std::optional<int> programDays = std::nullopt,
-                                                                 const QVector<QVariant> &header = protocoltest::headerRecord())
+                                                                 const QVector<QVariant> &header = protocoltest::headerRecord(),
+                                                                 const Additions &additions = {})
 {
     using core::report::RecordsSource;
     return std::make_unique<core::protocol::ShortProtocolReport>(
         core::protocol::ShortProtocolSources{
             std::make_unique<RecordsSource>(core::schema::logHeader().fields, QVector<QVector<QVariant>>{header}),
-            std::make_unique<RecordsSource>(core::schema::screedDetails().fields, screed), programDays},
+            std::make_unique<RecordsSource>(core::schema::screedDetails().fields, screed), programDays, {}, {},
+            additions.notes, additions.references, additions.handover},
         core::LogLineList(rows), protocoltest::company(), platform::RegionalSettings::german());
 }
 
@@ -227,7 +236,7 @@ private slots:
     {
         const QString path = write(runOfDays(23), QStringLiteral("signatures.pdf"));
         const QStringList alone = pageLines(path, 3);
-        QVERIFY2(alone.contains(QStringLiteral("Heizungsbauer / Vermieter Auftraggeber / Bodenleger")), qPrintable(alone.join('\n')));
+        QVERIFY2(alone.contains(QStringLiteral("Heizungsbauer / Vermieter Auftraggeber Bodenleger")), qPrintable(alone.join('\n')));
         QVERIFY2(!alone.contains(QStringLiteral("Tagesübersicht")), qPrintable(alone.join('\n')));
         QVERIFY2(!alone.join('\n').contains(QStringLiteral("Meldungen und Unterbrechungen")), qPrintable(alone.join('\n')));
     }
@@ -389,11 +398,11 @@ private slots:
         QCOMPARE(dayRow(table, QStringLiteral("09.03.2024")),
                  QStringLiteral("09.03.2024 40–45 39 41,9 44 19,4 Unterbrechung 09.03.2024 10:11:00 – 14:47:00, 4 Std. 36 Min."));
         QCOMPARE(dayRow(table, QStringLiteral("10.03.2024")), QStringLiteral("10.03.2024 45 44 44,0 44 24,0"));
-        // The signature fields below the last day, side by side.
-        const qsizetype labels = table.indexOf(QStringLiteral("Heizungsbauer / Vermieter Auftraggeber / Bodenleger"));
+        // The three parties' signature fields below the last day, side by side.
+        const qsizetype labels = table.indexOf(QStringLiteral("Heizungsbauer / Vermieter Auftraggeber Bodenleger"));
         QVERIFY2(labels > table.indexOf(QRegularExpression(QStringLiteral("^19\\.03\\.2024 "))), qPrintable(table.join('\n')));
-        QVERIFY2(table.indexOf(QStringLiteral("Ort, Datum Ort, Datum")) > labels, qPrintable(table.join('\n')));
-        QVERIFY2(table.indexOf(QStringLiteral("Unterschrift M. Berger Unterschrift")) > labels, qPrintable(table.join('\n')));
+        QVERIFY2(table.indexOf(QStringLiteral("Ort, Datum Ort, Datum Ort, Datum")) > labels, qPrintable(table.join('\n')));
+        QVERIFY2(table.indexOf(QStringLiteral("Unterschrift M. Berger Unterschrift Unterschrift")) > labels, qPrintable(table.join('\n')));
 
         // Placed by time: two lines each, with the cut between them; a label at each of the 14 midnights.
         const auto report = shortReport(rows);
@@ -440,6 +449,115 @@ private slots:
             for (const QString &printed : cover)
                 QVERIFY2(printed != line && !(line.endsWith(':') && printed.startsWith(line)), qPrintable(printed));
         }
+    }
+
+    // The screed's age and the CM points against the company's reference
+    // values, the remarks beside their events, the hand-over sentence above
+    // the three parties' signatures.
+    void evidenceAdditions_data()
+    {
+        QTest::addColumn<QString>("screedType");
+        QTest::addColumn<int>("cementWaitDays");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("cement, too early by the delivered value")
+            << "Zementestrich CT" << 21
+            << QStringList{"Heizbeginn: 14 Tage nach dem Einbau (Richtwert für Zementestrich (CT, CTF): mindestens 21 Tage; nicht eingehalten)",
+                           "Richtwert für die Belegreife: höchstens 1,8 CM-% (Zementestrich (CT, CTF), beheizte Konstruktion)",
+                           "Wohnzimmer: 1,6 CM-%, am 04.03.2024, gemessen von Meier, unter Richtwert",
+                           "Bad: 2,1 CM-%, gemessen von Meier, über Richtwert"}
+            << QStringList{};
+        QTest::newRow("cement, the company's own value kept")
+            << "Zementfließestrich CTF" << 14
+            << QStringList{"Heizbeginn: 14 Tage nach dem Einbau (Richtwert für Zementestrich (CT, CTF): mindestens 14 Tage)"}
+            << QStringList{"eingehalten)"};
+        QTest::newRow("calcium sulphate")
+            << "Calciumsulfat-Fließestrich CAF" << 21
+            << QStringList{"Heizbeginn: 14 Tage nach dem Einbau (Richtwert für Calciumsulfatestrich (CA, CAF): mindestens 7 Tage)",
+                           "Wohnzimmer: 1,6 CM-%, am 04.03.2024, gemessen von Meier, über Richtwert"}
+            << QStringList{"unter Richtwert"};
+        QTest::newRow("another kind has no reference value")
+            << "Sonstiges" << 21
+            << QStringList{"Heizbeginn: 14 Tage nach dem Einbau (kein Richtwert für diese Estrichart)",
+                           "Richtwert für die Belegreife: keiner für diese Estrichart", "Bad: 2,1 CM-%, gemessen von Meier"}
+            << QStringList{"über Richtwert", "unter Richtwert"};
+    }
+
+    void evidenceAdditions()
+    {
+        QFETCH(QString, screedType);
+        QFETCH(int, cementWaitDays);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        Additions additions;
+        additions.references.cementWaitDays = cementWaitDays;
+        additions.notes.readings = {{"Wohnzimmer", "1,6", QDate(2024, 3, 4), "Meier"}, {"Bad", "2.1", {}, "Meier"}};
+        additions.notes.remark = QStringLiteral("Fenster während der Aufheizung gekippt.");
+        additions.notes.events = {{core::interruptionEvent, QDateTime(QDate(2024, 3, 9), QTime(10, 11)),
+                                   "Stromausfall Baustelle", "Programm fortgesetzt"}};
+        additions.handover = QStringLiteral("Die Fläche wird dem Bodenleger zur Belegreifprüfung übergeben.");
+        const QString path = m_dir.filePath(QStringLiteral("additions.pdf"));
+        QVERIFY(shortReport(fourteenDays(), {screedRecord(screedType, "65 mm", QDate(2024, 2, 20), {}, {})}, 14,
+                            protocoltest::headerRecord(), additions)
+                    ->writePdf(path));
+        const QStringList cover = pageLines(path, 1) + pageLines(path, 2);
+        present << "Bemerkungen" << "Fenster während der Aufheizung gekippt.";
+        for (const QString &line : present)
+            QVERIFY2(cover.join(QLatin1Char(' ')).contains(line),
+                     qPrintable(line + QStringLiteral(" not in:\n") + cover.join(QLatin1Char('\n'))));
+        for (const QString &text : absent)
+            QVERIFY2(!cover.join(QLatin1Char(' ')).contains(text), qPrintable(text));
+        QVERIFY2(cover.join(QLatin1Char(' ')).contains(
+                     QStringLiteral("Programm fortgesetzt")),
+                 qPrintable(cover.join(QLatin1Char('\n'))));
+        QVERIFY(cover.join(QLatin1Char(' ')).contains(QStringLiteral("Ursache: Stromausfall Baustelle; Maßnahme:")));
+        const int pages = pageCount(path);
+        QString days;
+        for (int page = 2; page <= pages; ++page)
+            days += pageLines(path, page).join(QLatin1Char(' ')) + QLatin1Char(' ');
+        for (const char *text : {"Die Fläche wird dem Bodenleger zur Belegreifprüfung übergeben.", "Heizungsbauer / Vermieter",
+                                 "Auftraggeber", "Bodenleger", "Ort, Datum"})
+            QVERIFY2(days.contains(QString::fromUtf8(text)), text);
+        QVERIFY(!days.contains(QStringLiteral("Auftraggeber / Bodenleger")));
+    }
+
+    // A section longer than a sheet (forty interruptions, each with a long
+    // cause) goes on at the top of the next sheet under its heading again.
+    void continuedSectionRepeatsItsHeading()
+    {
+        QList<LogLine> rows;
+        Additions additions;
+        const QDateTime start(QDate(2024, 3, 5), QTime(8, 0));
+        rows.append(LogLine{start.date(), start.time(), QStringLiteral("Programm gestartet"), {}, {}});
+        for (qint64 minute = 0; minute <= 10 * 24 * 60; minute += 10) {
+            // Two hours without lines every six hours.
+            if (minute % 360 >= 230)
+                continue;
+            const QDateTime at = start.addSecs(60 * minute);
+            rows.append(LogLine{at.date(), at.time(), {}, 30, 30});
+            if (minute % 360 == 220)
+                additions.notes.events.append({core::interruptionEvent, at, QStringLiteral("Stromausfall Baustelle ").repeated(12),
+                                               QStringLiteral("Programm fortgesetzt")});
+        }
+        const auto report = shortReport(rows, {}, 10, protocoltest::headerRecord(), additions);
+        QVERIFY(report->figures().interruptions.count >= 35);
+        int continued = 0;
+        for (int s = 1; s < report->layout().sheetCount(); ++s) {
+            const core::report::Sheet sheet = report->layout().sheet(s);
+            if (sheet.page != QLatin1String("Page1"))
+                break;
+            double firstHeading = 1e9;
+            double firstValue = 1e9;
+            for (const core::report::PlacedText &text : sheet.texts) {
+                if (text.name == QLatin1String("FindingHeading") && !text.text.isEmpty())
+                    firstHeading = std::min(firstHeading, text.box.top());
+                if (text.name == QLatin1String("FindingValue") && !text.text.isEmpty())
+                    firstValue = std::min(firstValue, text.box.top());
+            }
+            QVERIFY2(firstHeading < firstValue, qPrintable(QStringLiteral("sheet %1 starts without its heading").arg(s + 1)));
+            ++continued;
+        }
+        QVERIFY(continued >= 1);
     }
 
     // A long address makes the cover's lines grow; the program moves down
@@ -537,7 +655,7 @@ private slots:
         QVERIFY(table.contains(QStringLiteral("Neubau Lindenstraße / Estrich 21 Tage")));
         for (const QString &line : table)
             QVERIFY2(!line.contains(QRegularExpression(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4}"))), qPrintable(line));
-        QVERIFY(table.contains(QStringLiteral("Heizungsbauer / Vermieter Auftraggeber / Bodenleger")));
+        QVERIFY(table.contains(QStringLiteral("Heizungsbauer / Vermieter Auftraggeber Bodenleger")));
         QVERIFY(pageLines(path, 3).contains(QStringLiteral("Seite: 3 von 3")));
     }
 

@@ -1,6 +1,7 @@
 // The company settings editor on a real data module: storing, moving, Esc, keys, failures, scrolling.
 #include "core/data/data_module.h"
 #include "core/protocol/protocol_report.h"
+#include "settings/reference_values_dialog.h"
 #include "settings/settings_dialog.h"
 #include "core/schema/schema.h"
 #include "tests/support/gui_test_base.h"
@@ -68,6 +69,58 @@ private slots:
         QVERIFY(!grid->scrollBar()->isEnabled());   // four rows fit on one page
         QCOMPARE(grid->panelEdit(0)->maxLength(), 1200);
         QCOMPARE(grid->panel(0)->size(), QSize(774 - grid->scrollBar()->width(), 120));
+    }
+
+    // The reference page shows the delivered values, stores the company's
+    // own as Settings rows that the company list leaves out, and refuses a
+    // value out of range with its cause, storing nothing.
+    void referenceValuesPage_data()
+    {
+        QTest::addColumn<QString>("cementDays");
+        QTest::addColumn<QString>("cm");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("the company's values") << "28" << "2.0" << QString();
+        QTest::newRow("a CM value that is none")
+            << "28" << "viel"
+            << "„CM-Feuchte für die Belegreife, Zementestrich (CM-%)“: „viel“ ist kein CM-Wert über 0 bis 10,0 (etwa 1,8).";
+        QTest::newRow("days out of range")
+            << "400" << "2,0"
+            << "„Wartezeit vor dem Aufheizen, Zementestrich (Tage)“: „400“ ist keine ganze Zahl von 0 bis 365.";
+    }
+
+    void referenceValuesPage()
+    {
+        QFETCH(QString, cementDays);
+        QFETCH(QString, cm);
+        QFETCH(QString, error);
+        core::TDM &dm = openDatabase();
+        QStringList shown;
+        {
+            TReferenceValuesDialog page(dm);
+            page.show();
+            shown << page.CementWaitDays->text() << page.SulphateWaitDays->text() << page.CementCm->text()
+                  << page.SulphateCm->text() << page.RampLimitHours->text();
+            page.CementWaitDays->setText(cementDays);
+            page.CementCm->setText(cm);
+            QTest::mouseClick(page.SaveButton, Qt::LeftButton);
+            QCOMPARE(page.isVisible(), !error.isEmpty());
+        }
+        QPointer<Tfrm_setting> dialog = open(dm);
+        QCOMPARE(shown, (QStringList{"21", "7", "1,8", "0,5", "12"}));
+        const QString stored = testsupport::querySingle(m_db, valueOf.arg(QStringLiteral("reference.cement_wait_days")));
+        if (error.isEmpty()) {
+            QVERIFY(errors().isEmpty());
+            QCOMPARE(stored, cementDays);
+            QCOMPARE(testsupport::querySingle(m_db, valueOf.arg(QStringLiteral("reference.cement_cm_percent"))), QStringLiteral("2,0"));
+        } else {
+            QCOMPARE(takeErrors(), QStringList{error});
+            QCOMPARE(stored, QString());
+        }
+        // The company list keeps its four rows; closing gives every other window all rows again.
+        QCOMPARE(dialog->DBCtrlGrid1->rowCount(), 4);
+        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
+        QCOMPARE(dm.dbPostavke.recordCount(), error.isEmpty() ? 10 : 4);
     }
 
     void zurueckStoresTheValueForTheNextProtocol()
