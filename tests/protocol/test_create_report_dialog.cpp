@@ -78,13 +78,16 @@ private slots:
     void dateField();
     void validDateAfterARefusedOneShowsFormatted_data();
     void validDateAfterARefusedOneShowsFormatted();
+    void mailAfterSaving_data();
+    void mailAfterSaving();
 
 private:
     QString stored(const QString &column) const
     {
         return testsupport::querySingle(m_path, QStringLiteral("select %1 from LogHeader").arg(column));
     }
-    void open(int status = 0);
+    // savedBox: the dialog's own box after a save, instead of noting the file in m_saved.
+    void open(int status = 0, bool savedBox = false);
     // The save question answers target and keeps the folder and name it was asked with.
     void answerSaveQuestion(const QString &target, QString &folder, QString &name)
     {
@@ -114,7 +117,7 @@ void TestCreateReportDialog::setUp()
         "insert into Settings values ('other.key', 'Weitere', 5, 'x');"));
 }
 
-void TestCreateReportDialog::open(int status)
+void TestCreateReportDialog::open(int status, bool savedBox)
 {
     const QDate day(2018, 5, 24);
     testsupport::LogDatabaseBuilder(m_path)
@@ -130,7 +133,8 @@ void TestCreateReportDialog::open(int status)
     // As the main window does it: create, put the row into edit state, show.
     m_dialog = new Tfrm_createreport(*m_dm);
     m_saved.clear();
-    m_dialog->reportSaved = [this](QWidget *, const QString &path) { m_saved << path; };
+    if (!savedBox)
+        m_dialog->reportSaved = [this](QWidget *, const QString &path) { m_saved << path; };
     m_dm->dbHeader.edit();
     m_dialog->show();
     QApplication::setActiveWindow(m_dialog);
@@ -621,6 +625,71 @@ void TestCreateReportDialog::validDateAfterARefusedOneShowsFormatted()
                                                                   : static_cast<QWidget *>(m_dialog->DBEdit5));
     QTest::mouseClick(m_dialog->Button2, Qt::LeftButton);
     QCOMPARE(stored(QStringLiteral("report_date")), QStringLiteral("2019-03-02"));
+}
+
+void TestCreateReportDialog::mailAfterSaving_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("the mail program takes it") << 0 << QString();
+    QTest::newRow("no mail program") << 3 << QStringLiteral("Es ist kein E-Mail-Programm eingerichtet");
+    QTest::newRow("the mail program fails") << 4 << QStringLiteral("Das E-Mail-Programm hat die Nachricht nicht angelegt");
+}
+
+// "Per E-Mail senden" in the box after saving hands the PDF to the mail
+// program (here a stand-in for xdg-email that notes its arguments); when that
+// fails the user is told why, and the PDF stays.
+void TestCreateReportDialog::mailAfterSaving()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows hands the mail to Simple MAPI, not to xdg-email");
+#else
+    QFETCH(int, code);
+    QFETCH(QString, told);
+    QTemporaryDir tools;
+    const QString record = tools.filePath(QStringLiteral("call.txt"));
+    QFile script(tools.filePath(QStringLiteral("xdg-email")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\nexit %2\n").arg(record).arg(code).toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeUser);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", tools.path().toLocal8Bit() + ':' + path);
+
+    open(0, true);
+    const QString target = m_dir->filePath(QStringLiteral("Protokoll Linde.pdf"));
+    QString askedFolder;
+    QString askedName;
+    answerSaveQuestion(target, askedFolder, askedName);
+    replaceText(m_dialog->DBEdit1, QStringLiteral("Lindenweg 4"));
+    testsupport::whenModal<QMessageBox>([&](QMessageBox *saved) {
+        QAbstractButton *mail = nullptr;
+        for (QAbstractButton *button : saved->buttons())
+            if (button->text() == QStringLiteral("Per E-Mail senden"))
+                mail = button;
+        QVERIFY(mail);
+        QTest::mouseClick(mail, Qt::LeftButton);
+    });
+    QTest::mouseClick(m_dialog->Button3, Qt::LeftButton);
+    testsupport::endModalWatchers();
+    qputenv("PATH", path);
+
+    QFile call(record);
+    QVERIFY(call.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(call.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             (QStringList{QStringLiteral("--subject"), QStringLiteral("Aufheizprotokoll Lindenweg 4"),
+                          QStringLiteral("--attach"), target}));
+    QVERIFY(QFile::exists(target));
+    const QStringList warnings = takeErrors();
+    if (told.isEmpty()) {
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    } else {
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().startsWith(QStringLiteral("Das Protokoll kann nicht per E-Mail gesendet werden. ") + told),
+                 qPrintable(warnings.first()));
+        QVERIFY2(warnings.first().endsWith(QDir::toNativeSeparators(target)), qPrintable(warnings.first()));
+    }
+#endif
 }
 
 QTEST_MAIN(TestCreateReportDialog)
