@@ -10,7 +10,10 @@
 #include "widgets/db_edit.h"
 
 #include <algorithm>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QPlainTextEdit>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -78,6 +81,7 @@ private slots:
     void dateField();
     void validDateAfterARefusedOneShowsFormatted_data();
     void validDateAfterARefusedOneShowsFormatted();
+    void earlierEntriesAreOfferedWhileTyping();
     void mailAfterSaving_data();
     void mailAfterSaving();
 
@@ -625,6 +629,39 @@ void TestCreateReportDialog::validDateAfterARefusedOneShowsFormatted()
                                                                   : static_cast<QWidget *>(m_dialog->DBEdit5));
     QTest::mouseClick(m_dialog->Button2, Qt::LeftButton);
     QCOMPARE(stored(QStringLiteral("report_date")), QStringLiteral("2019-03-02"));
+}
+
+// Site name, address and author of an earlier protocol come back as a
+// completion while typing, chosen with the keys; the address whole, with its
+// line break.
+void TestCreateReportDialog::earlierEntriesAreOfferedWhileTyping()
+{
+    testsupport::LogDatabaseBuilder(m_path).log("earlier", "Lindenweg 4", 1,
+                                                {{"site_address", "Lindenweg 4\n12345 Stadt"}, {"created_by", "Meier"}});
+    open();
+    const auto choose = [](QWidget *edit, QCompleter *completer, const QString &typed, const QString &first) {
+        replaceText(edit, typed);
+        QTRY_VERIFY(completer->popup()->isVisible());
+        QCOMPARE(completer->completionModel()->index(0, 0).data().toString(), first);
+        QTest::keyClick(completer->popup(), Qt::Key_Down);
+        QTest::keyClick(completer->popup(), Qt::Key_Return);
+        QTRY_VERIFY(!completer->popup()->isVisible());
+    };
+    choose(m_dialog->DBEdit1, m_dialog->DBEdit1->completer(), QStringLiteral("linden"), QStringLiteral("Lindenweg 4"));
+    QCOMPARE(m_dialog->DBEdit1->text(), QStringLiteral("Lindenweg 4"));
+    choose(m_dialog->DBEdit3, m_dialog->DBEdit3->completer(), QStringLiteral("EIE"), QStringLiteral("Meier"));
+    QCOMPARE(m_dialog->DBEdit3->text(), QStringLiteral("Meier"));
+    // The address list, one line each, picked with the mouse: the memo takes the address whole.
+    QCompleter *addresses = m_dialog->DBMemo1->findChild<QCompleter *>();
+    QVERIFY(addresses);
+    replaceText(m_dialog->DBMemo1, QStringLiteral("12345"));
+    QTRY_VERIFY(addresses->popup()->isVisible());
+    QAbstractItemView *list = addresses->popup();
+    const QModelIndex first = list->model()->index(0, 0);
+    QCOMPARE(first.data().toString(), QStringLiteral("Lindenweg 4, 12345 Stadt"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+    QCOMPARE(m_dialog->DBMemo1->toPlainText(), QStringLiteral("Lindenweg 4\n12345 Stadt"));
+    QVERIFY(errors().isEmpty());
 }
 
 void TestCreateReportDialog::mailAfterSaving_data()
