@@ -5,7 +5,7 @@
 #include "app/log_search_bar.h"
 #include "app/main_window.h"
 #include "core/data/data_module.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
 #include "units/units_dialog.h"
 
 #include <QApplication>

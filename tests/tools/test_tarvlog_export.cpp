@@ -1,6 +1,7 @@
 // tarvlog export: a log's lines and figures as an Excel workbook read back as a spreadsheet sees it, and as CSV byte for byte.
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,6 @@ private:
 private slots:
     void initTestCase()
     {
-        testsupport::useGermanSettings();
         m_db = testsupport::LogDatabaseBuilder(m_dir)
                    .log("a", "Lindenweg 4", 1, {{"boiler_serial", "T-1"}, {"start_date", QDate(2026, 3, 1)}})
                    .lines("a", {"||Start|2026-03-01|08:00:00", "20|18||2026-03-01|08:30:00",
@@ -135,5 +135,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTarvlogExport)
+TARV_TEST_GUILESS_MAIN(TestTarvlogExport)
 #include "test_tarvlog_export.moc"
