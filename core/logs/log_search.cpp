@@ -46,10 +46,13 @@ QString likePattern(const QString &word)
 
 void addWord(Conditions &c, const QString &word)
 {
-    QStringList alternatives;
-    const QString pattern = c.place(likePattern(word));
+    // The columns joined by a space, which no word holds, are folded and
+    // matched once per log instead of once per column.
+    QStringList columns;
     for (const QString &column : textColumns())
-        alternatives << QStringLiteral("lower(%1) LIKE %2 ESCAPE '\\'").arg(column, pattern);
+        columns << QStringLiteral("COALESCE(%1, '')").arg(column);
+    QStringList alternatives{QStringLiteral("lower(%1) LIKE %2 ESCAPE '\\'")
+                                 .arg(columns.join(QStringLiteral(" || ' ' || ")), c.place(likePattern(word)))};
     if (const auto range = germanDateRange(word)) {
         const QString first = c.place(range->first);
         const QString last = c.place(range->last);
