@@ -8,6 +8,7 @@
 #include "core/common/conversions.h"
 #include "core/data/data_module.h"
 #include "core/schema/field_names.h"
+#include "core/logs/company_logo.h"
 #include "core/logs/stored_log_lines.h"
 #include "core/protocol/protocol_sources.h"
 #include "core/report/line_chart.h"
@@ -261,7 +262,7 @@ report::LineChart timeChart(const analysis::TimePoints &points, const LogFigures
 
 ShortProtocolReport::ShortProtocolReport(ShortProtocolSources sources, const LogLines &rows,
                                          const CompanyTexts &company, const RegionalSettings &rs)
-    : ChartedReport(shortProtocolLayout(company), rs), m_figures(logFigures(rows, sources.rules)), m_chart(analysis::timePoints(rows)),
+    : ChartedReport(shortProtocolLayout(company, sources.logo), rs), m_figures(logFigures(rows, sources.rules)), m_chart(analysis::timePoints(rows)),
       m_settings(rs)
 {
     addSource(findingsSource, findings(sources, m_figures, rs));
@@ -276,7 +277,8 @@ ShortProtocolReport::ShortProtocolReport(const TDM &dm, const CompanyTexts &comp
                                std::make_unique<CurrentRowSource>(dm.dbScreed),
                                logProgramDays(dm.dbLogProgram, dm.dbPrograms,
                                               dm.dbHeader.isEmpty() ? QString() : dm.dbHeader.text(fields::program_name)),
-                               protocolEvidence(dm, issue), figureRules(dm.dbPostavke)},
+                               protocolEvidence(dm, issue), figureRules(dm.dbPostavke),
+                               QImage::fromData(storedLogo(dm.con))},
           StoredLogLines(dm.dbData), company, dm.regionalSettings())
 {
 }

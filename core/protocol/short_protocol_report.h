@@ -20,6 +20,7 @@ struct ShortProtocolSources {
     std::optional<int> programDays;                 // of the log's program as it was at the import
     ProtocolEvidence evidence;                      // which issue, which device file: printed when given
     analysis::FigureRules rules;                    // the company's
+    QImage logo;                                    // the company's, on the cover; none when null
 };
 
 class ShortProtocolReport : public report::ChartedReport {

@@ -72,4 +72,8 @@ inline const QString run_seconds = QStringLiteral("run_seconds");
 inline const QString run_days = QStringLiteral("run_days");
 inline const QString fault_messages = QStringLiteral("fault_messages");
 
+// CompanyLogo
+inline const QString logo_id = QStringLiteral("logo_id");
+inline const QString logo_content = QStringLiteral("logo_content");
+
 } // namespace core::fields
