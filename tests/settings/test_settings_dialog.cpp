@@ -88,6 +88,18 @@ private slots:
         QVERIFY(!dialog->LogoRemove->isEnabled());
     }
 
+    // A file from before the logo gets its table when opened, and takes a logo.
+    void anOlderFileTakesALogo()
+    {
+        testsupport::execSql(m_db, QStringLiteral("DROP TABLE CompanyLogo;"));
+        core::TDM &dm = openDatabase();
+        QVERIFY(dm.logoUnavailable().isEmpty());
+        QPointer<Tfrm_setting> dialog = open(dm);
+        chooseLogo(dialog, pictureFile(QStringLiteral("logo.jpg"), QSize(64, 32), "JPEG"));
+        QVERIFY2(errors().isEmpty(), qPrintable(errors().join('\n')));
+        QCOMPARE(QImage::fromData(core::storedLogo(dm.con)).size(), QSize(64, 32));
+    }
+
     void aLogoOutOfBoundsIsRefused_data()
     {
         QTest::addColumn<QString>("name");
