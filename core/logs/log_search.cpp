@@ -46,13 +46,10 @@ QString likePattern(const QString &word)
 
 void addWord(Conditions &c, const QString &word)
 {
-    // The columns joined by a space, which no word holds, are folded and
-    // matched once per log instead of once per column.
-    QStringList columns;
+    QStringList alternatives;
+    const QString pattern = c.place(likePattern(word));
     for (const QString &column : textColumns())
-        columns << QStringLiteral("COALESCE(%1, '')").arg(column);
-    QStringList alternatives{QStringLiteral("lower(%1) LIKE %2 ESCAPE '\\'")
-                                 .arg(columns.join(QStringLiteral(" || ' ' || ")), c.place(likePattern(word)))};
+        alternatives << QStringLiteral("lower(%1) LIKE %2 ESCAPE '\\'").arg(column, pattern);
     if (const auto range = germanDateRange(word)) {
         const QString first = c.place(range->first);
         const QString last = c.place(range->last);
