@@ -400,11 +400,14 @@ void TForm1::Action8Execute()
 
 void TForm1::Action9Execute()
 {
-    auto *dialog = new UnitsDialog(*m_dm, this);
-    if (dialog->exec() != QDialog::Accepted)
+    // Asked for its choice after it closed: kept until then, unlike the
+    // dialogs that free themselves on closing.
+    UnitsDialog dialog(*m_dm, this);
+    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+    if (dialog.exec() != QDialog::Accepted)
         return;
     // The unit's logs under every status: its whole history.
-    const QString serial = dialog->chosenSerial();
+    const QString serial = dialog.chosenSerial();
     PageControl1->setCurrentIndex(0);
     searchBar->searchEdit->clear();
     searchBar->fromEdit->clear();

@@ -67,6 +67,8 @@ install(FILES ${tarv_libpq_prefix}/bin/libpq.dll ${tarv_libpq_prefix}/bin/libssl
     ${tarv_libpq_prefix}/bin/libcrypto-3-x64.dll DESTINATION .)
 install(FILES ${tarv_libpq_prefix}/COPYRIGHT DESTINATION licenses RENAME libpq-COPYRIGHT.txt)
 install(FILES ${tarv_libpq_prefix}/LICENSE.txt DESTINATION licenses RENAME OpenSSL-LICENSE.txt)
+# libxlsxwriter is linked statically (with zlib): only its licence goes into the folder.
+install(FILES ${TARV_XLSXWRITER_PREFIX}/LICENSE.txt DESTINATION licenses RENAME libxlsxwriter-LICENSE.txt)
 # The other libraries' licences, an overview in German that the setup program shows, and the
 # texts: on the Debian build machine its own copies; a build elsewhere names them in
 # TARV_LICENSE_TEXTS.

@@ -6,7 +6,10 @@
 #include "core/analysis/program_days.h"
 #include "core/chart/chart_points.h"
 #include "core/chart/chart_read_out.h"
+#include "core/common/error.h"
 #include "core/data/data_module.h"
+#include "core/export/current_log_export.h"
+#include "core/protocol/pdf_file_name.h"
 #include "core/schema/field_names.h"
 #include "core/logs/log_rules.h"
 #include "core/logs/stored_log_lines.h"
@@ -14,18 +17,55 @@
 #include "details/column_widths.h"
 #include "details/figures_view.h"
 #include "details/temperature_chart_view.h"
+#include "platform/documents_folder.h"
 #include "platform/scroll_bar_metrics.h"
 #include "widgets/db_grid.h"
 #include "widgets/dialog_frame.h"
 #include "widgets/error_handler.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+const QString workbookFilter = QStringLiteral("Excel-Arbeitsmappe (*.xlsx)");
+const QString csvFilter = QStringLiteral("CSV, Semikolon getrennt (*.csv)");
+
+std::optional<QString> systemExportDialog(QWidget *parent, const QString &proposal)
+{
+    QFileDialog dialog(parent, QStringLiteral("Aufzeichnung exportieren"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({workbookFilter, csvFilter});
+    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
+        dialog.setDefaultSuffix(filter == csvFilter ? QStringLiteral("csv") : QStringLiteral("xlsx"));
+    });
+    const QString folder = platform::documentsFolder();
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    dialog.selectFile(proposal);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+void messageBox(QWidget *parent, const QString &text, bool failed)
+{
+    widgets::showMessageBox(parent, text, failed ? widgets::BoxIcon::Error : widgets::BoxIcon::Information);
+}
+
+} // namespace
+
 Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
     : QDialog(parent)
+    , askExportFile(systemExportDialog)
+    , showExportMessage(messageBox)
     , m_dm(dm)
 {
     // The main window's details action sets the size.
@@ -80,6 +120,11 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
     Button1->resize(75, 25);
     connect(Button1, &QPushButton::clicked, this, [this] { widgets::guarded([&] { Button1Click(); }); });
 
+    ExportButton = new QPushButton(QStringLiteral("Exportieren…"), this);
+    ExportButton->setObjectName(QStringLiteral("ExportButton"));
+    ExportButton->resize(95, 25);
+    connect(ExportButton, &QPushButton::clicked, this, [this] { widgets::guarded([&] { ExportClick(); }); });
+
     // Fixed border: only the main window's details action sets another size.
     setFixedSize(958, 524);
 }
@@ -92,6 +137,7 @@ void Tfrm_displayLog::resizeEvent(QResizeEvent *event)
     // the width its caption needs, widgets::fitButtonsToCaptions).
     PageControl1->setGeometry(10, 10, width() - 20, height() - 10 - 39);
     Button1->move(width() - 8 - Button1->width(), height() - 8 - Button1->height());
+    ExportButton->move(10, height() - 8 - ExportButton->height());
 }
 
 bool Tfrm_displayLog::eventFilter(QObject *watched, QEvent *event)
@@ -141,6 +187,26 @@ void Tfrm_displayLog::MessageActivated(int row)
     fillChart();
     Chart1->centreOnRow(row);
     m_dm.dbData.moveTo(row);
+}
+
+// The current log as the user's file; the lines are read where they stand,
+// without moving the cursor.
+void Tfrm_displayLog::ExportClick()
+{
+    const QString name = m_dm.dbHeader.isEmpty() ? QString() : m_dm.dbHeader.text(core::fields::site_name).trimmed();
+    const QString proposal =
+        QFileInfo(core::protocol::proposedPdfFileName(QString(), name.isEmpty() ? QStringLiteral("Aufzeichnung") : name))
+            .completeBaseName()
+        + QStringLiteral(".xlsx");
+    const std::optional<QString> target = askExportFile(this, proposal);
+    if (!target)
+        return;
+    try {
+        const int lines = core::exports::exportCurrentLog(m_dm, *target);
+        showExportMessage(this, QStringLiteral("%1 Zeilen wurden exportiert:\n%2").arg(lines).arg(QDir::toNativeSeparators(*target)), false);
+    } catch (const core::Error &error) {
+        showExportMessage(this, error.text(), true);
+    }
 }
 
 void Tfrm_displayLog::Button1Click()

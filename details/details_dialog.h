@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
+#include <optional>
 
 class QLineSeries;
 class QPushButton;
@@ -24,6 +26,7 @@ public:
     explicit Tfrm_displayLog(core::TDM &dm, QWidget *parent = nullptr);
 
     QPushButton *Button1;
+    QPushButton *ExportButton;   // "Exportieren…"
     QTabWidget *PageControl1;
     QWidget *TabSheet1;   // "Daten"
     QWidget *TabSheet2;   // "Grafik"
@@ -34,6 +37,13 @@ public:
     QLineSeries *Series2;   // boiler temperature, red
     details::FiguresView *Figures1;
 
+    // The export's target: the system's save dialog in the documents folder,
+    // proposing the site name as an Excel workbook; nullopt when cancelled.
+    // Tests put a stand-in here.
+    std::function<std::optional<QString>(QWidget *parent, const QString &proposal)> askExportFile;
+    // What the export tells the user: where the file went (failed false), or why it failed.
+    std::function<void(QWidget *parent, const QString &text, bool failed)> showExportMessage;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -42,6 +52,7 @@ private:
     void FormResize();
     void PageControl1Change(int index);
     void Button1Click();
+    void ExportClick();
     void fillChart();
     void fillFigures();
     void MessageActivated(int row);

@@ -11,9 +11,11 @@
 #include "core/logs/log_identity.h"
 #include "core/logs/log_rules.h"
 #include "core/protocol/pdf_file_name.h"
+#include "core/protocol/protocol_layout.h"
 #include "core/protocol/protocol_report.h"
 #include "core/protocol/short_protocol_report.h"
 #include "platform/documents_folder.h"
+#include "platform/mail_message.h"
 #include "widgets/db_edit.h"
 #include "widgets/dialog_frame.h"
 #include "widgets/error_handler.h"
@@ -66,17 +68,29 @@ void errorBox(QWidget *parent, const QString &text)
     widgets::showMessageBox(parent, text);
 }
 
-void offerToOpen(QWidget *parent, const QString &path)
+// The saved PDF: opened, or handed to the mail program as a new message's
+// attachment under the subject; without a mail program the user is told so
+// and the PDF stays where it was saved.
+void offerToOpen(QWidget *parent, const QString &path, const QString &mailSubject)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Protokoll als PDF speichern"),
                     QStringLiteral("Das Protokoll wurde gespeichert:\n%1").arg(QDir::toNativeSeparators(path)),
                     QMessageBox::NoButton, parent);
     QPushButton *open = box.addButton(QStringLiteral("Öffnen"), QMessageBox::AcceptRole);
+    QPushButton *mail = box.addButton(QStringLiteral("Per E-Mail senden"), QMessageBox::ActionRole);
     box.addButton(QMessageBox::Ok);
     box.setDefaultButton(open);
     box.exec();
-    if (box.clickedButton() == open)
+    if (box.clickedButton() == open) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    } else if (box.clickedButton() == mail) {
+        const QString reason = platform::composeMail(mailSubject, path);
+        if (!reason.isEmpty())
+            widgets::showMessageBox(parent, QStringLiteral("Das Protokoll kann nicht per E-Mail gesendet werden. %1\n"
+                                                           "Es bleibt gespeichert unter:\n%2")
+                                                .arg(reason, QDir::toNativeSeparators(path)),
+                                    widgets::BoxIcon::Warning);
+    }
 }
 
 // The panel reports its width changes so that the fields can stretch with it.
@@ -103,7 +117,11 @@ private:
 } // namespace
 
 Tfrm_createreport::Tfrm_createreport(core::TDM &dm, QWidget *parent)
-    : QDialog(parent), askFileName(systemSaveDialog), showExportError(errorBox), reportSaved(offerToOpen), m_dm(dm)
+    : QDialog(parent)
+    , askFileName(systemSaveDialog)
+    , showExportError(errorBox)
+    , reportSaved([this](QWidget *parent, const QString &path) { offerToOpen(parent, path, mailSubject()); })
+    , m_dm(dm)
 {
     widgets::setUpDialog(this, QStringLiteral("frm_createreport"), QStringLiteral("Protokoll erstellen"), QSize(794, 571));
 
@@ -469,6 +487,12 @@ void Tfrm_createreport::Button3Click()
 void Tfrm_createreport::Button4Click()
 {
     savePdf(QStringLiteral("Kurzprotokoll - "), core::protocol::ProtocolKind::Short);
+}
+
+// The PDF's own title: "Aufheizprotokoll" and the site's name.
+QString Tfrm_createreport::mailSubject() const
+{
+    return (core::protocol::documentTitleWord + QLatin1Char(' ') + m_dm.dbHeader.text(core::fields::site_name)).trimmed();
 }
 
 void Tfrm_createreport::savePdf(const QString &prefix, core::protocol::ProtocolKind kind)

@@ -72,7 +72,9 @@ public:
     // Shows a failure of preparing or writing the PDF.
     std::function<void(QWidget *parent, const QString &text)> showExportError;
     // Tells where a written PDF went and offers to open it: a message box
-    // with "Öffnen" (the system's PDF viewer) and "OK", unless a test puts its own here.
+    // with "Öffnen" (the system's PDF viewer), "Per E-Mail senden" (a new
+    // message in the mail program, subject "Aufheizprotokoll <Name>", the PDF
+    // attached) and "OK", unless a test puts its own here.
     std::function<void(QWidget *parent, const QString &path)> reportSaved;
 
 protected:
@@ -93,6 +95,7 @@ private:
     // protocol there with a progress window; a failure is shown with its cause.
     // A written file is offered through reportSaved; a stopped one is not.
     void savePdf(const QString &prefix, core::protocol::ProtocolKind kind);
+    QString mailSubject() const;
     void showIssues();
     // Typed input, in the fields or in the rows, that the database does not hold yet.
     bool hasUnstoredInput();

@@ -4,7 +4,8 @@
 # program build-windows/AufzeichnungHeizung-<version>-setup.exe from it (scripts/make-setup.sh).
 # Qt for Windows: QT_WIN_PREFIX if given, else ../shared/toolchains/qt6.4.2-mingw64.tar.xz beside the
 # checkout, unpacked into build-windows/toolchain; libpq the same way (LIBPQ_WIN_PREFIX, else
-# ../shared/toolchains/libpq15-openssl3-mingw64.tar.xz). Safe to run twice.
+# ../shared/toolchains/libpq15-openssl3-mingw64.tar.xz), libxlsxwriter too (XLSXWRITER_WIN_PREFIX, else
+# ../shared/toolchains/libxlsxwriter-mingw64.tar.xz). Safe to run twice.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -39,6 +40,14 @@ else
     libpq=$(unpacked libpq15-openssl3-mingw64) || { echo "No libpq for Windows: set LIBPQ_WIN_PREFIX or provide the archive" >&2; exit 1; }
 fi
 [ -f "$libpq/lib/libpq.dll.a" ] || { echo "Not a libpq for Windows (no $libpq/lib/libpq.dll.a)" >&2; exit 1; }
+# libxlsxwriter, static, for the same compiler; linked with MinGW-w64's static zlib.
+if [ -n "${XLSXWRITER_WIN_PREFIX:-}" ]; then
+    xlsxwriter=$(realpath "$XLSXWRITER_WIN_PREFIX")
+else
+    xlsxwriter=$(unpacked libxlsxwriter-mingw64) || { echo "No libxlsxwriter for Windows: set XLSXWRITER_WIN_PREFIX or provide the archive" >&2; exit 1; }
+fi
+[ -f "$xlsxwriter/lib/libxlsxwriter.a" ] || { echo "Not a libxlsxwriter for Windows (no $xlsxwriter/lib/libxlsxwriter.a)" >&2; exit 1; }
+zlib=/usr/x86_64-w64-mingw32/lib/libz.a
 toolchain=$prefix/lib/cmake/Qt6/qt.toolchain.cmake
 [ -f "$toolchain" ] || { echo "Not a Qt for Windows prefix (no $toolchain)" >&2; exit 1; }
 
@@ -50,6 +59,7 @@ cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v wine)" \
     -DPostgreSQL_INCLUDE_DIR="$libpq/include" -DPostgreSQL_LIBRARY="$libpq/lib/libpq.dll.a" \
+    -DTARV_XLSXWRITER_PREFIX="$xlsxwriter" -DTARV_ZLIB_LIBRARY="$zlib" \
     -DTARV_HOST_MAKE_DATABASE="$repo/build/tools/make_database/make_database" >/dev/null
 cmake --build build-windows -j"$(nproc)"
 (cd build-windows && cpack --config CPackConfig.cmake >/dev/null)

@@ -11,6 +11,8 @@ packages=(
     fonts-wine                           # a Tahoma for the forms
     xvfb xauth poppler-utils
     libpq-dev                            # the client library for a database on a PostgreSQL server
+    libxlsxwriter-dev                    # writes the exported Excel workbooks
+    python3                              # the tests read exported workbooks back with its zipfile
     postgresql-15 openssl                # the tests' own server with TLS (scripts/pg-test-server.sh)
 )
 if [ "${1:-}" = windows ]; then
@@ -21,6 +23,7 @@ if [ "${1:-}" = windows ]; then
         qt6-translations-l10n                    # Qt's German texts for the program folder
         x11-utils imagemagick                    # finds the window program's window, takes its screenshot
         nsis                                     # makensis builds the setup program
+        libz-mingw-w64-dev                       # the static zlib that libxlsxwriter for Windows needs
     )
 fi
 missing=()

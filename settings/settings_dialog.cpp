@@ -1,19 +1,38 @@
-// The company settings editor: a panel grid over dsPostavke and "Zurück", which writes a pending change.
+// The company settings editor: a panel grid over dsPostavke, the logo chosen or removed, and "Zurück", which writes a pending change.
 #include "settings/settings_dialog.h"
 #include "settings/reference_values_dialog.h"
 
 #include "core/data/data_module.h"
 #include "core/logs/reference_settings.h"
+#include "core/logs/company_logo.h"
 #include "core/schema/field_names.h"
 #include "widgets/db_ctrl_grid.h"
 #include "widgets/dialog_frame.h"
 #include "widgets/error_handler.h"
 
+#include <QFileDialog>
+#include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
+
+namespace {
+
+std::optional<QString> systemLogoDialog(QWidget *parent)
+{
+    QFileDialog dialog(parent, QStringLiteral("Firmenlogo wählen"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("Bilder (*.png *.jpg *.jpeg)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
 
 Tfrm_setting::Tfrm_setting(core::TDM &dm, QWidget *parent)
     : QDialog(parent)
+    , askLogoFile(systemLogoDialog)
     , m_dm(dm)
 {
     widgets::setUpDialog(this, QStringLiteral("frm_setting"), QStringLiteral(" Einstellungen Firma"), QSize(794, 525));
@@ -43,6 +62,7 @@ Tfrm_setting::Tfrm_setting(core::TDM &dm, QWidget *parent)
     ReferenceButton->setGeometry(10, 492, 100, 25);
     ReferenceButton->setAutoDefault(false);
     connect(ReferenceButton, &QPushButton::clicked, this, [this] { widgets::guarded([&] { ReferenceButtonClick(); }); });
+    makeLogoControls();
 }
 
 void Tfrm_setting::hideEvent(QHideEvent *event)
@@ -62,6 +82,53 @@ void Tfrm_setting::ReferenceButtonClick()
         m_dm.dbPostavke.post();
     TReferenceValuesDialog page(m_dm, this);
     page.exec();
+}
+
+void Tfrm_setting::makeLogoControls()
+{
+    // The logo the short protocol prints at the top of its cover.
+    LogoChoose = new QPushButton(QStringLiteral("Logo wählen…"), this);
+    LogoChoose->setObjectName(QStringLiteral("LogoChoose"));
+    LogoChoose->setGeometry(116, 492, 110, 25);
+    LogoChoose->setAutoDefault(false);
+    connect(LogoChoose, &QPushButton::clicked, this, [this] { widgets::guarded([&] { chooseLogo(); }); });
+    LogoRemove = new QPushButton(QStringLiteral("Logo entfernen"), this);
+    LogoRemove->setObjectName(QStringLiteral("LogoRemove"));
+    LogoRemove->setGeometry(232, 492, 110, 25);
+    LogoRemove->setAutoDefault(false);
+    connect(LogoRemove, &QPushButton::clicked, this, [this] { widgets::guarded([&] { removeLogo(); }); });
+    LogoState = new QLabel(this);
+    LogoState->setObjectName(QStringLiteral("LogoState"));
+    LogoState->setGeometry(350, 492, 355, 25);
+    widgets::guarded([&] { showLogoState(); });
+}
+
+void Tfrm_setting::chooseLogo()
+{
+    const std::optional<QString> path = askLogoFile(this);
+    if (!path)
+        return;
+    core::storeLogo(m_dm, core::readLogoFile(*path));
+    showLogoState();
+}
+
+void Tfrm_setting::removeLogo()
+{
+    core::storeLogo(m_dm, {});
+    showLogoState();
+}
+
+void Tfrm_setting::showLogoState()
+{
+    LogoState->setText(QStringLiteral("Kein Firmenlogo"));
+    LogoRemove->setEnabled(false);
+    LogoChoose->setEnabled(m_dm.logoUnavailable().isEmpty());
+    const QImage logo = QImage::fromData(core::storedLogo(m_dm.con));
+    if (logo.isNull())
+        return;
+    LogoState->setText(QStringLiteral("Firmenlogo: %1 × %2 Pixel, oben auf dem Deckblatt des Kurzprotokolls")
+                           .arg(logo.width()).arg(logo.height()));
+    LogoRemove->setEnabled(true);
 }
 
 void Tfrm_setting::keyPressEvent(QKeyEvent *event)

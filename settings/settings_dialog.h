@@ -1,8 +1,11 @@
-// The company settings editor Tfrm_setting: the values of the Settings rows, one panel each.
+// The company settings editor Tfrm_setting: the values of the Settings rows, one panel each, and the company's logo.
 #pragma once
 
 #include <QDialog>
+#include <functional>
+#include <optional>
 
+class QLabel;
 class QPushButton;
 
 namespace core {
@@ -20,6 +23,13 @@ public:
     widgets::DBCtrlGrid *DBCtrlGrid1;
     QPushButton *Button1;
     QPushButton *ReferenceButton;   // "Richtwerte …": the page of the reference values
+    QPushButton *LogoChoose;
+    QPushButton *LogoRemove;
+    QLabel *LogoState;
+
+    // Asks which picture becomes the logo; none when the user cancels. The
+    // system's file dialog unless replaced (the tests answer in its place).
+    std::function<std::optional<QString>(QWidget *parent)> askLogoFile;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -28,6 +38,10 @@ protected:
 private:
     void Button1Click();
     void ReferenceButtonClick();
+    void makeLogoControls();
+    void chooseLogo();
+    void removeLogo();
+    void showLogoState();
 
     core::TDM &m_dm;
 };

@@ -222,6 +222,26 @@ QList<FigureLine> temperatureLines(const LogFigures &figures, const platform::Re
     };
 }
 
+QList<FigureLine> summaryLines(const LogFigures &f, const std::optional<int> &programDays,
+                               const platform::RegionalSettings &rs)
+{
+    const bool timed = f.start.isValid();
+    QList<FigureLine> lines{
+        {QStringLiteral("Start"), dateTimeText(f.start, rs)},
+        {QStringLiteral("Ende"), dateTimeText(f.end, rs)},
+        {QStringLiteral("Dauer"), timed ? durationText(f.durationSeconds) : QString()},
+        {QStringLiteral("Programm und Lauf"), timed ? programAndRunText(programDays, f) : QString()},
+        {QStringLiteral("Letzte Meldung"), f.lastMessage},
+        {QStringLiteral("Zeilen"), QString::number(f.lineCount)},
+        {QStringLiteral("Übliches Intervall"), usualIntervalText(f)},
+        {QStringLiteral("Unterbrechungen"), interruptionsSumText(f)},
+        {QStringLiteral("Meldungen mit Start und Ende"), QString::number(f.messageCount)},
+        {QStringLiteral("Meldungen während des Laufs"), QString::number(f.runMessageCount)},
+    };
+    lines += temperatureLines(f, rs);
+    return lines;
+}
+
 QString moreText(int count)
 {
     return moreTextPattern.arg(count);

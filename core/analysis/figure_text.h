@@ -88,6 +88,11 @@ struct FigureLine {
 // the boiler's range, its time in the band and its longest time outside it.
 // The command-line summary and the short protocol's cover both list these.
 QList<FigureLine> temperatureLines(const LogFigures &figures, const platform::RegionalSettings &rs);
+// The log's figures at a glance, as the command-line summary and the exported
+// workbook list them: start, end, duration, program and run, last message,
+// lines, interval, interruptions, message counts, then temperatureLines.
+QList<FigureLine> summaryLines(const LogFigures &figures, const std::optional<int> &programDays,
+                               const platform::RegionalSettings &rs);
 // The last line of a list cut short: "… und 12 weitere", the count for %1.
 inline const QString moreTextPattern = QStringLiteral("… und %1 weitere");
 QString moreText(int count);

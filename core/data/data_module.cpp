@@ -111,6 +111,13 @@ void TDM::openDatabase(const QString &path, Access access)
     } catch (const Error &e) {
         m_figuresUnavailable = e.text();
     }
+    // The same for the company's logo; without it the short protocol has none.
+    m_logoUnavailable.clear();
+    try {
+        createTableWhenMissing(con, schema::companyLogo());
+    } catch (const Error &e) {
+        m_logoUnavailable = e.text();
+    }
     // The same for what keeps a log as evidence; without them the protocols
     // fall back to today's Programs table and are not registered.
     try {

@@ -56,6 +56,8 @@ public:
     // The same for the RunFigures table: the cause when it is missing and
     // could not be made, else empty.
     const QString &figuresUnavailable() const { return m_figuresUnavailable; }
+    // The same for the CompanyLogo table.
+    const QString &logoUnavailable() const { return m_logoUnavailable; }
 
     // What the user is to be told without the work stopping: a journal copied
     // aside at opening, a backup that failed, damage found by the full check
@@ -140,6 +142,7 @@ private:
     QString m_keepsakesUnavailable;
     QString m_figuresUnavailable;
     QTimer *m_otherPrograms = nullptr;   // polls a server's notifications while followed
+    QString m_logoUnavailable;
 
 public:
     Connection con;

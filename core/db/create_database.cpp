@@ -30,6 +30,7 @@ void makeTables(Connection &con)
     tables.append(schema::laterTables());
     tables.append(&schema::copyRecord());
     tables.append(&schema::runFigures());
+    tables.append(&schema::companyLogo());
     con.beginTransaction();
     try {
         for (const TableDef *table : tables)

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <sqlite3.h>
 #include <utility>
+#include <string>
 #include <vector>
 
 namespace core {
@@ -126,21 +127,42 @@ QString native(const QString &path)
 }
 
 // lower() of every letter, as a server's lower() folds them: SQLite's own
-// knows A to Z alone, and a search for "münchen" must find "MÜNCHEN".
+// knows A to Z alone, and a search for "münchen" must find "MÜNCHEN". The
+// search calls it on every log, so ASCII is folded byte by byte and only the
+// runs of other letters go through QString.
 void unicodeLower(sqlite3_context *context, int, sqlite3_value **arguments)
 {
     if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
-    const auto *chars = static_cast<const char16_t *>(sqlite3_value_text16(arguments[0]));
-    const QString lowered = QString::fromUtf16(chars, sqlite3_value_bytes16(arguments[0]) / 2).toLower();
-    sqlite3_result_text16(context, lowered.utf16(), int(lowered.size() * 2), SQLITE_TRANSIENT);
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(arguments[0]));
+    const int size = sqlite3_value_bytes(arguments[0]);
+    if (!text) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    std::string lowered;
+    lowered.reserve(size_t(size));
+    for (int i = 0; i < size;) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            lowered += char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+            ++i;
+            continue;
+        }
+        int end = i + 1;
+        while (end < size && static_cast<unsigned char>(text[end]) >= 0x80)
+            ++end;
+        lowered += QString::fromUtf8(text + i, end - i).toLower().toStdString();
+        i = end;
+    }
+    sqlite3_result_text64(context, lowered.data(), lowered.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 void addFunctions(sqlite3 *db)
 {
-    sqlite3_create_function_v2(db, "lower", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, unicodeLower, nullptr,
+    sqlite3_create_function_v2(db, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, unicodeLower, nullptr,
                                nullptr, nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "core/common/error.h"
 #include "core/db/create_database.h"
 #include "core/data/data_module.h"
+#include "core/logs/company_logo.h"
 #include "core/logs/copy_record.h"
 #include "core/logs/log_identity.h"
 #include "core/logs/log_notes.h"
@@ -206,6 +207,18 @@ public:
                     work();
             });
         }
+    }
+
+    // The company's logo goes to a target without one; a target's own stays.
+    void logo()
+    {
+        if (!m_to.logoUnavailable().isEmpty())
+            return;
+        const QByteArray logo = storedLogo(m_from.con);
+        if (logo.isEmpty() || !storedLogo(m_to.con).isEmpty())
+            return;
+        write(QStringLiteral("Das Firmenlogo wurde nicht kopiert: "), [&] { writeLogo(m_to.con, logo); });
+        ++m_report.settings.copied;
     }
 
     // What both hold alike now goes into the record of both, so that the
@@ -410,6 +423,7 @@ void copyDatabase(TDM &from, TDM &to, CopyReport &report)
     copy.logs();
     copy.programs();
     copy.settings();
+    copy.logo();
     copy.record();
 }
 

@@ -40,7 +40,8 @@ struct CopyReport {
 //   details that only from changed, in one transaction per log;
 // - the heat-up programs likewise, all in one transaction;
 // - the company settings likewise; before the first copy between the two,
-//   an empty value in to takes from's. One transaction.
+//   an empty value in to takes from's. One transaction;
+// - the company's logo, when to has none (to's own stays).
 // A row both changed is a conflict and one deleted on one side is kept on
 // the other: both are listed in report, never changed. report counts as it
 // goes, so that after a failure it tells what was copied before; the failed

@@ -20,8 +20,10 @@ struct CompanyTexts {
 inline const QString headerSource = QStringLiteral("Header");
 inline const QString dataSource = QStringLiteral("Data");
 
-// Both protocols' document title: "Aufheizprotokoll" and the site's name.
-inline const QString documentTitleText = QStringLiteral("Aufheizprotokoll [Header.\"site_name\"]");
+// Both protocols' document title: "Aufheizprotokoll" and the site's name; a
+// mail that carries the PDF takes it as its subject.
+inline const QString documentTitleWord = QStringLiteral("Aufheizprotokoll");
+inline const QString documentTitleText = documentTitleWord + QStringLiteral(" [Header.\"site_name\"]");
 inline const QString pageNumbersText = QStringLiteral("Seite: [Page#] von [TotalPages#]");
 inline const QString siteAndProgramText = QStringLiteral("[Header.\"site_name\"] / [Header.\"program_name\"]");
 

@@ -28,9 +28,10 @@ TextObject boundCell(const Spec &spec, const QString &source, const QString &fie
 // author's signature line give way to the findings' times and the signature
 // fields at the end of the daily table. The title band leaves room for a
 // site name and an address of four lines each.
-PageTemplate cover(const CompanyTexts &company)
+PageTemplate cover(const CompanyTexts &company, const QImage &logo)
 {
     PageTemplate page = protocolCover(company);
+    page.pictures.append(PictureObject{QStringLiteral("Logo"), QRectF(mm(130), mm(3), mm(58), mm(22)), logo});
     Band &title = *page.title;
     const QHash<QString, double> tops{{QStringLiteral("Memo5"), 26}, {QStringLiteral("Memo6"), 36},
                                       {QStringLiteral("Memo7"), 45}, {QStringLiteral("Memo8"), 58}};
@@ -165,9 +166,9 @@ PageTemplate days()
 
 } // namespace
 
-ReportTemplate shortProtocolLayout(const CompanyTexts &company)
+ReportTemplate shortProtocolLayout(const CompanyTexts &company, const QImage &logo)
 {
-    return ReportTemplate{{cover(company), days(), protocolChartPage()}, documentTitleText};
+    return ReportTemplate{{cover(company, logo), days(), protocolChartPage()}, documentTitleText};
 }
 
 } // namespace core::protocol

@@ -3,6 +3,8 @@
 
 #include "core/protocol/protocol_layout.h"
 
+#include <QImage>
+
 namespace core::protocol {
 
 // Sources of the short protocol besides "Header": the findings, one record a
@@ -38,6 +40,7 @@ inline const QString noteCount = QStringLiteral("note_count");   // all of them,
 // The full protocol's cover drawn closer together, with the findings below
 // it; the daily table ("Tagesübersicht") closed by the two signature fields;
 // the full protocol's chart page, on which the report draws its chart over time.
-report::ReportTemplate shortProtocolLayout(const CompanyTexts &company);
+// The company's logo, when not null, at the cover's top right beside the company's texts.
+report::ReportTemplate shortProtocolLayout(const CompanyTexts &company, const QImage &logo = {});
 
 } // namespace core::protocol

@@ -9,6 +9,7 @@
 #include "core/common/conversions.h"
 #include "core/data/data_module.h"
 #include "core/schema/field_names.h"
+#include "core/logs/company_logo.h"
 #include "core/logs/stored_log_lines.h"
 #include "core/protocol/protocol_sources.h"
 #include "core/report/line_chart.h"
@@ -346,7 +347,7 @@ LogNotes notesOf(const TDM &dm)
 
 ShortProtocolReport::ShortProtocolReport(ShortProtocolSources sources, const LogLines &rows,
                                          const CompanyTexts &company, const RegionalSettings &rs)
-    : ChartedReport(shortProtocolLayout(company), rs), m_figures(logFigures(rows, sources.rules)), m_chart(analysis::timePoints(rows)),
+    : ChartedReport(shortProtocolLayout(company, sources.logo), rs), m_figures(logFigures(rows, sources.rules)), m_chart(analysis::timePoints(rows)),
       m_settings(rs)
 {
     addSource(findingsSource, findings(sources, m_figures, rs));
@@ -364,7 +365,8 @@ ShortProtocolReport::ShortProtocolReport(const TDM &dm, const CompanyTexts &comp
                                logProgramDays(dm.dbLogProgram, dm.dbPrograms,
                                               dm.dbHeader.isEmpty() ? QString() : dm.dbHeader.text(fields::program_name)),
                                protocolEvidence(dm, issue), figureRules(dm.dbPostavke), notesOf(dm),
-                               referenceValues(dm.dbPostavke), handoverText(dm.dbPostavke)},
+                               referenceValues(dm.dbPostavke), handoverText(dm.dbPostavke),
+                               QImage::fromData(storedLogo(dm.con))},
           StoredLogLines(dm.dbData), company, dm.regionalSettings())
 {
 }

@@ -25,6 +25,7 @@ struct ShortProtocolSources {
     LogNotes notes;                                 // CM readings and remarks entered in the protocol editor
     analysis::ReferenceValues references;           // the company's
     QString handover;                               // the sentence above the signatures
+    QImage logo;                                    // the company's, on the cover; none when null
 };
 
 class ShortProtocolReport : public report::ChartedReport {

@@ -196,6 +196,14 @@ Sheet ReportLayout::sheet(int index) const
     placeBand(sheet, compiled.pageObjects, area.topLeft(), area.width(), context);
     for (const ChartObject &chart : page.charts)
         sheet.charts.append(PlacedChart{chart.name, chart.box.translated(area.topLeft())});
+    for (const PictureObject &picture : page.pictures) {
+        if (!plan.firstOfPage || picture.image.isNull())
+            continue;
+        const QRectF box = picture.box.translated(area.topLeft());
+        const QSizeF fitted = QSizeF(picture.image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+        sheet.pictures.append(PlacedPicture{picture.name, QRectF(QPointF(box.right() - fitted.width(), box.top()), fitted),
+                                            picture.image});
+    }
     return sheet;
 }
 

@@ -33,6 +33,12 @@ struct PlacedChart {
     QRectF box;                 // on the sheet
 };
 
+struct PlacedPicture {
+    QString name;
+    QRectF box;                 // on the sheet, as the picture covers it
+    QImage image;
+};
+
 struct Sheet {
     int number = 0;             // from 1
     QString page;               // name of the page it was made from
@@ -45,6 +51,7 @@ struct Sheet {
     int recordCount = 0;
     QVector<PlacedText> texts;
     QVector<PlacedChart> charts;
+    QVector<PlacedPicture> pictures;
 
     const PlacedText *text(const QString &name) const;   // the first one of that name
     QVector<const PlacedText *> textsNamed(const QString &name) const;

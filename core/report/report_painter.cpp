@@ -158,6 +158,9 @@ void paintSheet(QPainter &painter, const Sheet &sheet, const TextFitter &fitter,
     }
     batch.flush();
 
+    for (const PlacedPicture &picture : sheet.pictures)
+        painter.drawImage(picture.box, picture.image);
+
     for (const PlacedChart &chart : sheet.charts) {
         painter.save();
         chartPainter(painter, chart);

@@ -1,6 +1,7 @@
 // The report layout as the engine reads it: pages, bands, text and chart objects, in px at 96 per inch.
 #pragma once
 
+#include <QImage>
 #include <QPageLayout>
 #include <QRectF>
 #include <QSizeF>
@@ -57,6 +58,14 @@ struct ChartObject {
     QRectF box;                 // relative to the printable area
 };
 
+// A picture on the page's first sheet, scaled to fit its box with its
+// aspect kept and placed at the box's top right.
+struct PictureObject {
+    QString name;
+    QRectF box;                 // relative to the printable area
+    QImage image;
+};
+
 struct Band {
     QString name;
     double height = 0;
@@ -87,6 +96,7 @@ struct PageTemplate {
     std::optional<Band> pageFooter;  // at the bottom edge of the printable area
     QVector<TextObject> pageObjects; // printed on every sheet of the page
     QVector<ChartObject> charts;
+    QVector<PictureObject> pictures;
 };
 
 struct ReportTemplate {

@@ -88,4 +88,8 @@ inline const QString event_time = QStringLiteral("event_time");
 inline const QString remark = QStringLiteral("remark");
 inline const QString measure = QStringLiteral("measure");
 
+// CompanyLogo
+inline const QString logo_id = QStringLiteral("logo_id");
+inline const QString logo_content = QStringLiteral("logo_content");
+
 } // namespace core::fields

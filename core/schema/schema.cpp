@@ -162,6 +162,15 @@ const TableDef &runFigures()
     return def;
 }
 
+const TableDef &companyLogo()
+{
+    static const TableDef def{QStringLiteral("CompanyLogo"), fields::logo_id, {
+        text(fields::logo_id, 20),
+        of(fields::logo_content, FieldKind::LongText, "Logo"),
+    }, true, {}};
+    return def;
+}
+
 const TableDef &protocolIssues()
 {
     static const TableDef def{QStringLiteral("ProtocolIssues"), fields::issue_id, {

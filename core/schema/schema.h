@@ -74,6 +74,10 @@ QList<const TableDef *> laterTables();
 // by its site_id, kept when the log is imported. Not one of the delivered
 // tables: the program creates it in a file that lacks it.
 const TableDef &runFigures();
+// The company's logo printed on the short protocol's cover: at most one row
+// (logo_id "company"), the PNG or JPEG file as base64 text. Not one of the
+// delivered tables: the program creates it in a file that lacks it.
+const TableDef &companyLogo();
 
 // The keys of the company settings that the protocol's cover prints.
 inline const QString companyName = QStringLiteral("company.name");

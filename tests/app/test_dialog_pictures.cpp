@@ -1,5 +1,6 @@
 // Every window as the user opens it, looked over for captions and labels that their controls cut; with TARV_PICTURES set to a folder each is saved there as a PNG.
 #include "app/application.h"
+#include "app/log_search_bar.h"
 #include "app/main_window.h"
 #include "core/data/data_module.h"
 #include "core/programs/program_values.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -96,8 +98,9 @@ private slots:
         testsupport::useGermanSettings();
         platform::registerFormFonts();
         m_path = testsupport::LogDatabaseBuilder(m_dir)
-                     .log("n1", "Neubau Schulstraße", 0, {{"start_date", QDate(2024, 3, 5)}})
-                     .log("p1", "Wohnanlage Am Mühlbach", 1)
+                     .log("n1", "Neubau Schulstraße", 0, {{"start_date", QDate(2024, 3, 5)}, {"boiler_serial", "TV-1"}})
+                     .log("p1", "Wohnanlage Am Mühlbach", 1, {{"boiler_serial", "TV-2"}})
+                     .log("p2", "Turnhalle Schulzentrum", 1, {{"start_date", QDate(2025, 1, 8)}, {"boiler_serial", "TV-1"}})
                      .lines("n1", {"20|18|Start", "25|22", "30|28", "35|33|Ende"})
                      .program("q1", "Zementestrich Standard", 9, "20,25,30,35,40,45,40,30,20", 1, 25)
                      .program("q2", "Anhydrit mit auffälligen Werten", 999, "20,95", 0, 95)
@@ -117,9 +120,16 @@ private slots:
         const QList<std::pair<QString, QAction *>> actions{
             {QStringLiteral("import"), m_form->Action1},   {QStringLiteral("aufzeichnung"), m_form->Action2},
             {QStringLiteral("protokoll"), m_form->Action3}, {QStringLiteral("programme"), m_form->Action4},
-            {QStringLiteral("einstellungen"), m_form->Action5}, {QStringLiteral("ueber"), m_form->Action7}};
+            {QStringLiteral("einstellungen"), m_form->Action5}, {QStringLiteral("ueber"), m_form->Action7},
+            {QStringLiteral("geraete"), m_form->Action9}};
         for (const auto &[name, action] : actions)
             lookAtModal(name, [action = action] { action->trigger(); });
+
+        // The search at work: the list narrowed to what the typed text finds.
+        m_form->searchBar->searchEdit->setFocus();
+        QTest::keyClicks(m_form->searchBar->searchEdit, QStringLiteral("schul"));
+        look(m_form.get(), QStringLiteral("suche"));
+        QTest::keyClick(m_form->searchBar->searchEdit, Qt::Key_Escape);
 
         // The program editor on the program with three findings, and its two own windows.
         m_dm->dbPrograms.moveTo(1);

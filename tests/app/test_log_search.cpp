@@ -1,6 +1,8 @@
 // The main window's search field, period and unit driven by keys: the list narrows, Esc empties, the current log stays.
 #include "app/log_search_bar.h"
 #include "app/main_window.h"
+#include "units/units_dialog.h"
+#include "tests/support/modal_watcher.h"
 #include "core/data/data_module.h"
 #include "tests/support/gui_test_base.h"
 #include "tests/support/log_database_builder.h"
@@ -9,6 +11,9 @@
 #include "tests/support/test_main.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -114,6 +119,35 @@ private slots:
         QCOMPARE(listedIds(), QStringList{});
         QTest::keyClick(m_form->searchBar->toEdit, Qt::Key_Escape);
         QCOMPARE(listedIds(), (QStringList{"c"}));
+        QVERIFY(errors().isEmpty());
+    }
+
+    // "Geräte" lists one row per unit; the unit chosen with the keys shows
+    // its whole history under "Alle", whatever the search held before.
+    void theUnitChosenUnderGeraeteShowsItsLogs()
+    {
+        QTabBar *bar = m_form->PageControl1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        type(m_form->searchBar->searchEdit, QStringLiteral("linden"));
+        QToolButton *units = nullptr;
+        for (QToolButton *button : m_form->findChildren<QToolButton *>())
+            if (button->defaultAction() == m_form->Action9)
+                units = button;
+        QVERIFY(units);
+        QStringList rows;
+        testsupport::whenModal<UnitsDialog>([&](UnitsDialog *dialog) {
+            for (int row = 0; row < dialog->Grid->rowCount(); ++row)
+                rows << dialog->Grid->item(row, 0)->text() + QLatin1Char(' ') + dialog->Grid->item(row, 1)->text();
+            dialog->Grid->setFocus();
+            QTest::keyClick(dialog->Grid, Qt::Key_Down);
+            QTest::mouseClick(dialog->ShowButton, Qt::LeftButton);
+        });
+        QTest::mouseClick(units, Qt::LeftButton);
+        QCOMPARE(rows, (QStringList{"T-1 1", "T-2 2"}));
+        QCOMPARE(m_form->PageControl1->currentIndex(), 0);
+        QCOMPARE(m_form->searchBar->searchEdit->text(), QString());
+        QCOMPARE(m_form->searchBar->serialEdit->text(), QStringLiteral("T-2"));
+        QCOMPARE(listedIds(), (QStringList{"b", "c"}));
         QVERIFY(errors().isEmpty());
     }
 };

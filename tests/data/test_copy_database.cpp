@@ -191,6 +191,40 @@ private slots:
         QCOMPARE(contentOf(m_to), afterFirst);
     }
 
+    void logoGoesToATargetWithoutOne_data()
+    {
+        QTest::addColumn<QString>("source");   // the logos as stored (base64); empty: none
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("target without") << "UXVlbGxl" << QString() << "UXVlbGxl";
+        QTest::newRow("target's own stays") << "UXVlbGxl" << "WmllbA==" << "WmllbA==";
+        QTest::newRow("source without") << QString() << "WmllbA==" << "WmllbA==";
+        QTest::newRow("neither") << QString() << QString() << QString();
+    }
+
+    // The company's logo comes over when the target has none; a second run changes nothing.
+    void logoGoesToATargetWithoutOne()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(QString, after);
+        const auto store = [](const QString &path, const QString &logo) {
+            if (!logo.isEmpty())
+                execSql(path, QStringLiteral("INSERT INTO CompanyLogo (logo_id, logo_content) VALUES ('company', '%1')").arg(logo));
+        };
+        store(m_from, source);
+        store(m_to, target);
+        const auto logoOf = [](const QString &path) {
+            return testsupport::queryColumn(path, QStringLiteral("SELECT logo_content FROM CompanyLogo")).join(QLatin1Char(';'));
+        };
+        const int settingsBefore = copy().settings.copied;
+        QCOMPARE(logoOf(m_to), after);
+        QCOMPARE(logoOf(m_from), source);
+        QCOMPARE(copy().settings.copied, 0);
+        QCOMPARE(settingsBefore, 1 + (source.isEmpty() || !target.isEmpty() ? 0 : 1));
+        QCOMPARE(logoOf(m_to), after);
+    }
+
     // A log that cannot be stored whole leaves nothing of itself; the logs
     // before it stay, the report tells them, and a run after the cause is
     // gone copies the rest.

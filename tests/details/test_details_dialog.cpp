@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineSeries>
 #include <QPointer>
 #include <QPushButton>
@@ -208,6 +210,62 @@ private slots:
             details::columnWidths(dialog.DBGrid1->outerWidth(), platform::verticalScrollBarLineButton(dialog.DBGrid1));
         QTRY_COMPARE(dialog.DBGrid1->columnWidths(), expected);
         QVERIFY(dialog.DBGrid1->outerWidth() > 1100);
+    }
+
+    // "Exportieren…" proposes the site name as a workbook and writes the
+    // current log's lines, whatever row the grid stands on; a refused target
+    // is told and the dialog stays.
+    void exportWritesTheCurrentLog()
+    {
+        QTemporaryDir dir;
+        core::TDM dm;
+        dm.openDatabase(detailsfixture::makeLogDatabase(dir, {"||Start", "20|18", "25|21"}));
+        QVERIFY(dm.dbHeader.locate(QStringLiteral("site_id"), QStringLiteral("h1")));
+
+        Tfrm_displayLog dialog(dm);
+        dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+        QStringList proposals;
+        QString target;
+        dialog.askExportFile = [&](QWidget *, const QString &proposal) -> std::optional<QString> {
+            proposals << proposal;
+            return target.isEmpty() ? std::nullopt : std::optional<QString>(target);
+        };
+        QStringList messages;
+        QList<bool> failures;
+        dialog.showExportMessage = [&](QWidget *, const QString &text, bool failed) {
+            messages << text;
+            failures << failed;
+        };
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dm.dbData.moveTo(2);
+
+        QTest::mouseClick(dialog.ExportButton, Qt::LeftButton);   // cancelled
+        QCOMPARE(proposals, QStringList{QStringLiteral("Baustelle Eins.xlsx")});
+        QVERIFY(messages.isEmpty());
+
+        target = dir.filePath(QStringLiteral("Eins.csv"));
+        QTest::mouseClick(dialog.ExportButton, Qt::LeftButton);
+        QCOMPARE(failures, QList<bool>{false});
+        QVERIFY2(messages.value(0).startsWith(QStringLiteral("3 Zeilen wurden exportiert:")), qPrintable(messages.value(0)));
+        QFile csv(target);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(csv.readAll().split('\n').size(), 5);   // titles, three lines, the empty end
+        QCOMPARE(dm.dbData.currentIndex(), 2);
+
+        target = dir.filePath(QStringLiteral("Eins.xlsx"));
+        QTest::mouseClick(dialog.ExportButton, Qt::LeftButton);
+        QFile workbook(target);
+        QVERIFY(workbook.open(QIODevice::ReadOnly));
+        QCOMPARE(workbook.read(2), QByteArray("PK"));
+
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Ordner.xlsx")));
+        target = dir.filePath(QStringLiteral("Ordner.xlsx"));
+        QTest::mouseClick(dialog.ExportButton, Qt::LeftButton);
+        QCOMPARE(failures, (QList<bool>{false, false, true}));
+        QVERIFY2(messages.last().contains(QStringLiteral("kann nicht geschrieben werden")), qPrintable(messages.last()));
+        QVERIFY(dialog.isVisible());
+        QVERIFY(errors().isEmpty());
     }
 };
 

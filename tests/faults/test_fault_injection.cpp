@@ -1,6 +1,7 @@
 // Every write path with a failing disk: each operation is run with its Nth read, write, sync or lock failing, N = 1, 2, ... until it runs clean.
 #include "core/common/error.h"
 #include "core/localfile/backups.h"
+#include "core/logs/company_logo.h"
 #include "core/logs/copy_database.h"
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
@@ -14,8 +15,10 @@
 #include "tests/support/test_main.h"
 #include "core/logs/reference_settings.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTest>
 #include <functional>
 #include <sqlite3.h>
@@ -87,6 +90,15 @@ const QMap<QString, Operation> &operations()
              dm.dbPostavke.edit();
              dm.dbPostavke.setValue("settings_value", "Heizung GmbH");
              dm.dbPostavke.post();
+         }},
+        {"company logo chosen", [](TDM &dm, const QString &) {
+             QImage logo(40, 20, QImage::Format_RGB32);
+             logo.fill(Qt::darkBlue);
+             QByteArray png;
+             QBuffer buffer(&png);
+             buffer.open(QIODevice::WriteOnly);
+             logo.save(&buffer, "PNG");
+             core::storeLogo(dm, png);
          }},
         {"program delete", [](TDM &dm, const QString &) {
              dm.dbPrograms.next();
@@ -189,7 +201,7 @@ QStringList fileContent(const QString &path)
 {
     QStringList tables;
     for (const char *table : {"Settings", "LogHeader", "LogData", "Programs", "ScreedDetails", "LogProgram", "LogOriginal",
-                              "ProtocolIssues", "CmReadings", "LogRemarks"})
+                              "ProtocolIssues", "CmReadings", "LogRemarks", "CompanyLogo"})
         tables << dumpTable(path, table);
     return tables;
 }

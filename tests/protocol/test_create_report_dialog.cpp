@@ -16,7 +16,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QPlainTextEdit>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -84,13 +87,17 @@ private slots:
     void dateField();
     void validDateAfterARefusedOneShowsFormatted_data();
     void validDateAfterARefusedOneShowsFormatted();
+    void earlierEntriesAreOfferedWhileTyping();
+    void mailAfterSaving_data();
+    void mailAfterSaving();
 
 private:
     QString stored(const QString &column) const
     {
         return testsupport::querySingle(m_path, QStringLiteral("select %1 from LogHeader").arg(column));
     }
-    void open(int status = 0);
+    // savedBox: the dialog's own box after a save, instead of noting the file in m_saved.
+    void open(int status = 0, bool savedBox = false);
     // The save question answers target and keeps the folder and name it was asked with.
     void answerSaveQuestion(const QString &target, QString &folder, QString &name)
     {
@@ -120,7 +127,7 @@ void TestCreateReportDialog::setUp()
         "insert into Settings values ('other.key', 'Weitere', 5, 'x');"));
 }
 
-void TestCreateReportDialog::open(int status)
+void TestCreateReportDialog::open(int status, bool savedBox)
 {
     const QDate day(2018, 5, 24);
     testsupport::LogDatabaseBuilder(m_path)
@@ -136,7 +143,8 @@ void TestCreateReportDialog::open(int status)
     // As the main window does it: create, put the row into edit state, show.
     m_dialog = new Tfrm_createreport(*m_dm);
     m_saved.clear();
-    m_dialog->reportSaved = [this](QWidget *, const QString &path) { m_saved << path; };
+    if (!savedBox)
+        m_dialog->reportSaved = [this](QWidget *, const QString &path) { m_saved << path; };
     m_dm->dbHeader.edit();
     m_dialog->show();
     QApplication::setActiveWindow(m_dialog);
@@ -677,6 +685,104 @@ void TestCreateReportDialog::validDateAfterARefusedOneShowsFormatted()
                                                                   : static_cast<QWidget *>(m_dialog->DBEdit5));
     QTest::mouseClick(m_dialog->Button2, Qt::LeftButton);
     QCOMPARE(stored(QStringLiteral("report_date")), QStringLiteral("2019-03-02"));
+}
+
+// Site name, address and author of an earlier protocol come back as a
+// completion while typing, chosen with the keys; the address whole, with its
+// line break.
+void TestCreateReportDialog::earlierEntriesAreOfferedWhileTyping()
+{
+    testsupport::LogDatabaseBuilder(m_path).log("earlier", "Lindenweg 4", 1,
+                                                {{"site_address", "Lindenweg 4\n12345 Stadt"}, {"created_by", "Meier"}});
+    open();
+    const auto choose = [](QWidget *edit, QCompleter *completer, const QString &typed, const QString &first) {
+        replaceText(edit, typed);
+        QTRY_VERIFY(completer->popup()->isVisible());
+        QCOMPARE(completer->completionModel()->index(0, 0).data().toString(), first);
+        QTest::keyClick(completer->popup(), Qt::Key_Down);
+        QTest::keyClick(completer->popup(), Qt::Key_Return);
+        QTRY_VERIFY(!completer->popup()->isVisible());
+    };
+    choose(m_dialog->DBEdit1, m_dialog->DBEdit1->completer(), QStringLiteral("linden"), QStringLiteral("Lindenweg 4"));
+    QCOMPARE(m_dialog->DBEdit1->text(), QStringLiteral("Lindenweg 4"));
+    choose(m_dialog->DBEdit3, m_dialog->DBEdit3->completer(), QStringLiteral("EIE"), QStringLiteral("Meier"));
+    QCOMPARE(m_dialog->DBEdit3->text(), QStringLiteral("Meier"));
+    // The address list, one line each, picked with the mouse: the memo takes the address whole.
+    QCompleter *addresses = m_dialog->DBMemo1->findChild<QCompleter *>();
+    QVERIFY(addresses);
+    replaceText(m_dialog->DBMemo1, QStringLiteral("12345"));
+    QTRY_VERIFY(addresses->popup()->isVisible());
+    QAbstractItemView *list = addresses->popup();
+    const QModelIndex first = list->model()->index(0, 0);
+    QCOMPARE(first.data().toString(), QStringLiteral("Lindenweg 4, 12345 Stadt"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+    QCOMPARE(m_dialog->DBMemo1->toPlainText(), QStringLiteral("Lindenweg 4\n12345 Stadt"));
+    QVERIFY(errors().isEmpty());
+}
+
+void TestCreateReportDialog::mailAfterSaving_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("the mail program takes it") << 0 << QString();
+    QTest::newRow("no mail program") << 3 << QStringLiteral("Es ist kein E-Mail-Programm eingerichtet");
+    QTest::newRow("the mail program fails") << 4 << QStringLiteral("Das E-Mail-Programm hat die Nachricht nicht angelegt");
+}
+
+// "Per E-Mail senden" in the box after saving hands the PDF to the mail
+// program (here a stand-in for xdg-email that notes its arguments); when that
+// fails the user is told why, and the PDF stays.
+void TestCreateReportDialog::mailAfterSaving()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows hands the mail to Simple MAPI, not to xdg-email");
+#else
+    QFETCH(int, code);
+    QFETCH(QString, told);
+    QTemporaryDir tools;
+    const QString record = tools.filePath(QStringLiteral("call.txt"));
+    QFile script(tools.filePath(QStringLiteral("xdg-email")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\nexit %2\n").arg(record).arg(code).toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeUser);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", tools.path().toLocal8Bit() + ':' + path);
+
+    open(0, true);
+    const QString target = m_dir->filePath(QStringLiteral("Protokoll Linde.pdf"));
+    QString askedFolder;
+    QString askedName;
+    answerSaveQuestion(target, askedFolder, askedName);
+    replaceText(m_dialog->DBEdit1, QStringLiteral("Lindenweg 4"));
+    testsupport::whenModal<QMessageBox>([&](QMessageBox *saved) {
+        QAbstractButton *mail = nullptr;
+        for (QAbstractButton *button : saved->buttons())
+            if (button->text() == QStringLiteral("Per E-Mail senden"))
+                mail = button;
+        QVERIFY(mail);
+        QTest::mouseClick(mail, Qt::LeftButton);
+    });
+    QTest::mouseClick(m_dialog->Button3, Qt::LeftButton);
+    testsupport::endModalWatchers();
+    qputenv("PATH", path);
+
+    QFile call(record);
+    QVERIFY(call.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(call.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             (QStringList{QStringLiteral("--subject"), QStringLiteral("Aufheizprotokoll Lindenweg 4"),
+                          QStringLiteral("--attach"), target}));
+    QVERIFY(QFile::exists(target));
+    const QStringList warnings = takeErrors();
+    if (told.isEmpty()) {
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    } else {
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().startsWith(QStringLiteral("Das Protokoll kann nicht per E-Mail gesendet werden. ") + told),
+                 qPrintable(warnings.first()));
+        QVERIFY2(warnings.first().endsWith(QDir::toNativeSeparators(target)), qPrintable(warnings.first()));
+    }
+#endif
 }
 
 TARV_TEST_MAIN(TestCreateReportDialog)

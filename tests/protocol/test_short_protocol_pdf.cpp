@@ -6,6 +6,7 @@
 #include "tests/support/test_main.h"
 
 #include <QDir>
+#include <QImage>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -96,14 +97,15 @@ std::unique_ptr<core::protocol::ShortProtocolReport> shortReport(const QList<Log
                                                                  const QVector<QVector<QVariant>> &screed = {},
                                                                  std::optional<int> programDays = std::nullopt,
                                                                  const QVector<QVariant> &header = protocoltest::headerRecord(),
-                                                                 const Additions &additions = {})
+                                                                 const Additions &additions = {},
+                                                                 const QImage &logo = {})
 {
     using core::report::RecordsSource;
     return std::make_unique<core::protocol::ShortProtocolReport>(
         core::protocol::ShortProtocolSources{
             std::make_unique<RecordsSource>(core::schema::logHeader().fields, QVector<QVector<QVariant>>{header}),
             std::make_unique<RecordsSource>(core::schema::screedDetails().fields, screed), programDays, {}, {},
-            additions.notes, additions.references, additions.handover},
+            additions.notes, additions.references, additions.handover, logo},
         core::LogLineList(rows), protocoltest::company(), platform::RegionalSettings::german());
 }
 
@@ -644,6 +646,42 @@ private slots:
         QVERIFY(box("Memo7").height() > core::report::mm(2 * 9));
         QVERIFY(box("Memo8").top() >= box("Memo7").bottom() - 0.01);
         QVERIFY(box("Memo8").bottom() <= box("FindingHeading").top());
+    }
+
+    void logoAtTheTopOfTheCover_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::newRow("wide") << QSize(800, 200);
+        QTest::newRow("tall") << QSize(100, 400);
+    }
+
+    // The logo in the cover's top right corner beside the company's texts,
+    // scaled into 58 × 22 mm with its aspect kept, on the cover's first sheet only.
+    void logoAtTheTopOfTheCover()
+    {
+        QFETCH(QSize, pixels);
+        QImage logo(pixels, QImage::Format_RGB32);
+        logo.fill(Qt::darkRed);
+        const auto report = shortReport(rowsOf(knownLog), {}, std::nullopt, protocoltest::headerRecord(), {}, logo);
+        const core::report::Sheet cover = report->layout().sheet(0);
+        QCOMPARE(cover.pictures.size(), 1);
+        const QRectF box = cover.pictures.first().box;
+        using core::report::mm;
+        QVERIFY(qAbs(box.width() / box.height() - double(pixels.width()) / pixels.height()) < 0.01);
+        QVERIFY(qAbs(box.right() - (cover.printable.left() + mm(188))) < 0.01);
+        QVERIFY(qAbs(box.top() - (cover.printable.top() + mm(3))) < 0.01);
+        QVERIFY(box.width() <= mm(58) + 0.01 && box.height() <= mm(22) + 0.01);
+        QVERIFY(qAbs(box.width() - mm(58)) < 0.01 || qAbs(box.height() - mm(22)) < 0.01);
+        QVERIFY(box.left() > cover.text(QStringLiteral("Memo1"))->box.right());
+        QVERIFY(box.bottom() < cover.text(QStringLiteral("Memo5"))->box.top());
+        for (int s = 1; s < report->layout().sheetCount(); ++s)
+            QVERIFY(report->layout().sheet(s).pictures.isEmpty());
+        const QString path = m_dir.filePath(QStringLiteral("logo.pdf"));
+        QVERIFY(report->writePdf(path));
+        const QStringList images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(images.first().split(QLatin1Char(' '), Qt::SkipEmptyParts).first(), QStringLiteral("1"));
     }
 
     void logWithoutLines()

@@ -1,5 +1,6 @@
 // The company settings editor on a real data module: storing, moving, Esc, keys, failures, scrolling.
 #include "core/data/data_module.h"
+#include "core/logs/company_logo.h"
 #include "core/protocol/protocol_report.h"
 #include "settings/reference_values_dialog.h"
 #include "settings/settings_dialog.h"
@@ -10,6 +11,7 @@
 #include "widgets/db_ctrl_grid.h"
 #include "tests/support/test_main.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -48,7 +50,108 @@ protected:
         m_dm.reset();
     }
 
+    // A picture file of the given size and format in the test's folder.
+    QString pictureFile(const QString &name, QSize size, const char *format)
+    {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        const QString path = m_dir->filePath(name);
+        if (!picture.save(path, format))
+            return {};
+        return path;
+    }
+
+    void chooseLogo(Tfrm_setting *dialog, const QString &path)
+    {
+        dialog->askLogoFile = [path](QWidget *) { return std::optional<QString>(path); };
+        QTest::mouseClick(dialog->LogoChoose, Qt::LeftButton);
+    }
+
 private slots:
+    // A logo chosen is kept in the database and printed; removing it takes it away.
+    void aLogoIsChosenAndRemoved()
+    {
+        core::TDM &dm = openDatabase();
+        QPointer<Tfrm_setting> dialog = open(dm);
+        QCOMPARE(dialog->LogoState->text(), QStringLiteral("Kein Firmenlogo"));
+        QVERIFY(!dialog->LogoRemove->isEnabled());
+        const QString path = pictureFile(QStringLiteral("logo.png"), QSize(300, 100), "PNG");
+        chooseLogo(dialog, path);
+        QVERIFY2(errors().isEmpty(), qPrintable(errors().join('\n')));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(core::storedLogo(dm.con), file.readAll());
+        QCOMPARE(dialog->LogoState->text(),
+                 QStringLiteral("Firmenlogo: 300 × 100 Pixel, oben auf dem Deckblatt des Kurzprotokolls"));
+        QTest::mouseClick(dialog->LogoRemove, Qt::LeftButton);
+        QVERIFY(core::storedLogo(dm.con).isEmpty());
+        QCOMPARE(dialog->LogoState->text(), QStringLiteral("Kein Firmenlogo"));
+        QVERIFY(!dialog->LogoRemove->isEnabled());
+    }
+
+    // A file from before the logo gets its table when opened, and takes a logo.
+    void anOlderFileTakesALogo()
+    {
+        testsupport::execSql(m_db, QStringLiteral("DROP TABLE CompanyLogo;"));
+        core::TDM &dm = openDatabase();
+        QVERIFY(dm.logoUnavailable().isEmpty());
+        QPointer<Tfrm_setting> dialog = open(dm);
+        chooseLogo(dialog, pictureFile(QStringLiteral("logo.jpg"), QSize(64, 32), "JPEG"));
+        QVERIFY2(errors().isEmpty(), qPrintable(errors().join('\n')));
+        QCOMPARE(QImage::fromData(core::storedLogo(dm.con)).size(), QSize(64, 32));
+    }
+
+    void aLogoOutOfBoundsIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("too many pixels") << "breit.png" << QSize(2001, 10) << QByteArray("PNG")
+                                         << "Das Logo „breit.png“ ist 2001 × 10 Pixel groß; erlaubt sind höchstens 2000 × 2000 Pixel.";
+        QTest::newRow("not PNG or JPEG") << "logo.bmp" << QSize(20, 10) << QByteArray("BMP")
+                                         << "„logo.bmp“ ist kein Bild im Format PNG oder JPEG.";
+        QTest::newRow("no picture") << "logo.png" << QSize() << QByteArray()
+                                    << "„logo.png“ ist kein Bild im Format PNG oder JPEG.";
+        QTest::newRow("larger than 1 MB") << "gross.png" << QSize(1000, 1000) << QByteArray("noise")
+                                          << "Das Logo „gross.png“ ist größer als 1 MB; bitte eine kleinere Datei wählen.";
+    }
+
+    // A file beyond the bounds is refused with its cause; the logo before stays.
+    void aLogoOutOfBoundsIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        QFETCH(QByteArray, format);
+        QFETCH(QString, told);
+        core::TDM &dm = openDatabase();
+        QPointer<Tfrm_setting> dialog = open(dm);
+        chooseLogo(dialog, pictureFile(QStringLiteral("vorher.jpg"), QSize(40, 20), "JPEG"));
+        QVERIFY2(errors().isEmpty(), qPrintable(errors().join('\n')));
+        const QByteArray before = core::storedLogo(dm.con);
+        QVERIFY(!before.isEmpty());
+
+        QString path = m_dir->filePath(name);
+        if (format == "noise") {
+            // Pixels that do not compress: a PNG well above the bound.
+            QImage picture(size, QImage::Format_RGB32);
+            quint32 seed = 1;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    picture.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+            QVERIFY(picture.save(path, "PNG"));
+        } else if (format.isEmpty()) {
+            QFile text(path);
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("kein Bild");
+        } else {
+            path = pictureFile(name, size, format.constData());
+        }
+        chooseLogo(dialog, path);
+        QCOMPARE(takeErrors(), QStringList{told});
+        QCOMPARE(core::storedLogo(dm.con), before);
+    }
+
     void showsEverySettingInOrder()
     {
         core::TDM &dm = openDatabase();

@@ -44,6 +44,7 @@ private slots:
         QTest::newRow("program") << QStringList{"--search", "anhy"} << QStringList{"b"};
         QTest::newRow("author") << QStringList{"--search", "maier"} << QStringList{"b"};
         QTest::newRow("every word") << QStringList{"--search", "T-1001 lindenweg"} << QStringList{"a"};
+        QTest::newRow("a word lies within one field") << QStringList{"--search", "münchent-1001"} << QStringList{};
         QTest::newRow("a day of the run's start") << QStringList{"--search", "12.03.2026"} << QStringList{"a"};
         QTest::newRow("a day of the run's end") << QStringList{"--search", "2.4.2026"} << QStringList{"a"};
         QTest::newRow("a month") << QStringList{"--search", "03.2025"} << QStringList{"c"};

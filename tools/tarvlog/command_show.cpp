@@ -53,19 +53,7 @@ void printSummary(const LogFigures &f, const std::optional<int> &programDays, co
 {
     const auto line = [&](const QString &label, const QString &value) { out << label << ": " << value << '\n'; };
     const auto row = [&](const QStringList &cells) { out << cells.join(QLatin1Char('\t')) << '\n'; };
-    const bool timed = f.start.isValid();
-
-    line(QStringLiteral("Start"), dateTimeText(f.start, rs));
-    line(QStringLiteral("Ende"), dateTimeText(f.end, rs));
-    line(QStringLiteral("Dauer"), timed ? durationText(f.durationSeconds) : QString());
-    line(QStringLiteral("Programm und Lauf"), timed ? programAndRunText(programDays, f) : QString());
-    line(QStringLiteral("Letzte Meldung"), f.lastMessage);
-    line(QStringLiteral("Zeilen"), QString::number(f.lineCount));
-    line(QStringLiteral("Übliches Intervall"), usualIntervalText(f));
-    line(QStringLiteral("Unterbrechungen"), interruptionsSumText(f));
-    line(QStringLiteral("Meldungen mit Start und Ende"), QString::number(f.messageCount));
-    line(QStringLiteral("Meldungen während des Laufs"), QString::number(f.runMessageCount));
-    for (const FigureLine &figure : temperatureLines(f, rs))
+    for (const FigureLine &figure : summaryLines(f, programDays, rs))
         line(figure.label, figure.value);
 
     out << "\nUnterbrechungen\n";
