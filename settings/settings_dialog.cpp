@@ -100,6 +100,7 @@ void Tfrm_setting::makeLogoControls()
     LogoState = new QLabel(this);
     LogoState->setObjectName(QStringLiteral("LogoState"));
     LogoState->setGeometry(350, 492, 355, 25);
+    LogoState->setToolTip(QStringLiteral("Das Logo steht oben auf dem Deckblatt des Kurzprotokolls."));
     widgets::guarded([&] { showLogoState(); });
 }
 
@@ -126,7 +127,7 @@ void Tfrm_setting::showLogoState()
     const QImage logo = QImage::fromData(core::storedLogo(m_dm.con));
     if (logo.isNull())
         return;
-    LogoState->setText(QStringLiteral("Firmenlogo: %1 × %2 Pixel, oben auf dem Deckblatt des Kurzprotokolls")
+    LogoState->setText(QStringLiteral("Firmenlogo: %1 × %2 Pixel")
                            .arg(logo.width()).arg(logo.height()));
     LogoRemove->setEnabled(true);
 }

@@ -82,7 +82,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(core::storedLogo(dm.con), file.readAll());
         QCOMPARE(dialog->LogoState->text(),
-                 QStringLiteral("Firmenlogo: 300 × 100 Pixel, oben auf dem Deckblatt des Kurzprotokolls"));
+                 QStringLiteral("Firmenlogo: 300 × 100 Pixel"));
         QTest::mouseClick(dialog->LogoRemove, Qt::LeftButton);
         QVERIFY(core::storedLogo(dm.con).isEmpty());
         QCOMPARE(dialog->LogoState->text(), QStringLiteral("Kein Firmenlogo"));
