@@ -13,6 +13,14 @@ struct pg_result;
 
 namespace core {
 
+// A read whose rows arrive one at a time while the connection is busy with it.
+class StreamedRead {
+public:
+    virtual ~StreamedRead() = default;
+    // Takes in the rows not yet stepped to, so that the connection is free for another statement.
+    virtual void takeRemainingRows() = 0;
+};
+
 class PostgresEngine final : public Engine {
 public:
     // Connects to the database at uri ("postgresql://user@host/db"; the
@@ -52,6 +60,11 @@ public:
     // Sends a row to the COPY of copySql, starting it (and ending another) first;
     // connection() ends it before anything else runs.
     void copyRow(const QByteArray &copySql, const QByteArray &row);
+    // The read whose rows now arrive on the connection; null when it ended.
+    // connection() and the engine's own statements have it take in its
+    // remaining rows before they use the connection.
+    void setStream(StreamedRead *read) { m_stream = read; }
+    StreamedRead *stream() const { return m_stream; }
     // Drops a prepared statement on the server when that can be done now.
     void release(const QByteArray &name, quint64 generation);
     // Expires when the engine is gone.
@@ -69,6 +82,8 @@ private:
     // Ends the COPY under way, its rows dropped; used where the transaction goes anyway.
     void abandonCopy();
     void drainResults();
+    // A COPY ended and a streamed read's rows taken in: the connection is free.
+    void freeConnection();
     [[noreturn]] void fail(pg_result *result);
 
     QString m_uri;
@@ -85,6 +100,7 @@ private:
     bool m_lost = false;      // the connection broke inside that transaction
     bool m_copying = false;   // a COPY of m_copySql takes rows
     QByteArray m_copySql;
+    StreamedRead *m_stream = nullptr;
 };
 
 } // namespace core
