@@ -6,6 +6,8 @@
 #include "core/db/connection.h"
 #include "core/schema/field_values.h"
 
+#include <utility>
+
 namespace core {
 
 TableObject::TableObject(Connection &con, const TableDef &def, const RegionalSettingsSource &settings, const QString &orderBy,
@@ -132,12 +134,13 @@ void TableObject::replaceRows(RowStore rows, int current, DetailReads &details)
 {
     const State before = m_state;
     m_unread = false;
-    m_rows = std::move(rows);
+    RowStore previous = std::exchange(m_rows, std::move(rows));
     m_original = Row();
     m_modified = false;
     m_state = State::Browse;
     m_current = current;
     m_bof = m_eof = m_rows.isEmpty();
+    releaseRows(std::move(previous));
     applyDetails(details);
     if (before != m_state)
         emit stateChanged();
