@@ -247,16 +247,32 @@ private:
     {
         const bool mayRetry = !m_engine.inBlock();
         PGresult *first = sendRead(m_engine.connection(), values);
+        settleFailure(first);
         if (mayRetry && PQstatus(m_engine.rawConnection()) != CONNECTION_OK) {
             PQclear(first);
-            endStream();
             first = sendRead(m_engine.connection(), values);
+            settleFailure(first);
         }
         ++m_runs;
         m_executed = true;
         m_row = -1;
         m_changes = 0;
         m_pending.push_back(first);
+    }
+
+    // After a failed first result only the results' end follows: read up to
+    // it, so that libpq sees a connection the server closed as lost.
+    void settleFailure(PGresult *first)
+    {
+        const ExecStatusType status = PQresultStatus(first);
+        if (first && (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK))
+            return;
+        if (m_streaming) {
+            endStream();
+            return;
+        }
+        while (PGresult *left = PQgetResult(m_engine.rawConnection()))
+            PQclear(left);
     }
 
     // Sends the read in single-row mode and returns its first result; a
