@@ -3,7 +3,7 @@
 // Run it twice to compare: as it is (a local file), and with TARV_TEST_ENGINE=postgresql and
 // TARV_TEST_PG_ENV naming the test server's connection file (a fresh database on the server).
 #include "core/data/data_module.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

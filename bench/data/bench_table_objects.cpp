@@ -2,7 +2,7 @@
 // over a database of 1,000 logs with 1,000 lines each; and what the damage check
 // at opening costs on a database of 100 logs with 10,000 lines each.
 #include "core/data/data_module.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 #include "core/data/data_module.h"
 #include "details/details_dialog.h"
 #include "details/temperature_chart_view.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
 #include "widgets/db_grid.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "core/data/data_module.h"
 #include "details/details_dialog.h"
 #include "details/figures_view.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

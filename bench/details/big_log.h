@@ -1,7 +1,7 @@
 // A database with one big log of the benchmarks' own making, one line a minute, written by SQLite itself.
 #pragma once
 
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // Benchmark: the device program file export over large existing files (50 programs into 20 MB, 2 into 100 MB).
 #include "core/data/data_module.h"
 #include "core/programs/program_file_export.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 #include "core/common/conversions.h"
 #include "core/import/log_parser.h"
 #include "core/import/log_text.h"
-#include "tests/common/regional_fixtures.h"
+#include "tests/support/regional_fixtures.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,8 @@
 #include "about/maker_info.h"
 #include "platform/module_version.h"
 #include "platform/ui_fonts.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QImage>
 #include <QLabel>
@@ -15,8 +16,6 @@
 class TestAboutDialog : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void showsBuildVersionAndMaker()
     {
         QPointer<Tfrm_about> dialog = new Tfrm_about;
@@ -102,5 +101,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAboutDialog)
+TARV_TEST_MAIN(TestAboutDialog)
 #include "test_about_dialog.moc"

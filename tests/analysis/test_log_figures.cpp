@@ -1,7 +1,8 @@
 // The figures of small logs: the time rule, steps, interruptions, deviations, messages, day boundaries, empty and one-line logs; and their texts.
 #include "core/analysis/figure_text.h"
 #include "core/analysis/log_figures.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QtTest>
 #include <limits>
@@ -115,8 +116,6 @@ QDateTime at(const char *text)
 class TestLogFigures : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void figures_data()
     {
         QTest::addColumn<QStringList>("log");
@@ -399,5 +398,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLogFigures)
+TARV_TEST_GUILESS_MAIN(TestLogFigures)
 #include "test_log_figures.moc"

@@ -2,11 +2,12 @@
 #include "app/main_window.h"
 #include "core/data/data_module.h"
 #include "protocol/create_report_dialog.h"
-#include "tests/common/gui_test_base.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/modal_watcher.h"
-#include "tests/common/test_support.h"
+#include "tests/support/gui_test_base.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/modal_watcher.h"
+#include "tests/support/test_support.h"
 #include "widgets/db_edit.h"
+#include "tests/support/test_main.h"
 
 #include <QAction>
 #include <QDate>
@@ -38,8 +39,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
 protected:
     void setUp() override
     {
@@ -160,5 +159,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChangedElsewhere)
+TARV_TEST_MAIN(TestChangedElsewhere)
 #include "test_changed_elsewhere.moc"

@@ -7,10 +7,10 @@
 #include "programs/device_programs_dialog.h"
 #include "programs/programs_dialog.h"
 #include "programs/programs_overview.h"
-#include "tests/common/gui_test_base.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/modal_watcher.h"
-#include "tests/common/test_support.h"
+#include "tests/support/gui_test_base.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/modal_watcher.h"
+#include "tests/support/test_support.h"
 
 #include <QAbstractButton>
 #include <QAction>

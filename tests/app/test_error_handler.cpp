@@ -1,8 +1,8 @@
 // The default error handler and the program's boxes: the text rule, errors thrown from event handlers, the one hook every box reaches.
 #include "app/application.h"
 #include "core/common/error.h"
-#include "tests/common/modal_watcher.h"
-#include "tests/common/test_support.h"
+#include "tests/support/modal_watcher.h"
+#include "tests/support/test_support.h"
 #include "widgets/error_handler.h"
 
 #include <QMessageBox>

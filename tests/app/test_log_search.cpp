@@ -2,10 +2,11 @@
 #include "app/log_search_bar.h"
 #include "app/main_window.h"
 #include "core/data/data_module.h"
-#include "tests/common/gui_test_base.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/gui_test_base.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
 #include "widgets/db_grid.h"
+#include "tests/support/test_main.h"
 
 #include <QLineEdit>
 #include <QTabBar>
@@ -38,7 +39,6 @@ private:
 
     void setUp() override
     {
-        testsupport::useGermanSettings();
         m_dir = std::make_unique<QTemporaryDir>();
         m_path = testsupport::LogDatabaseBuilder(*m_dir)
                      .log("a", "Lindenweg 3", 0, {{"boiler_serial", "T-1"}, {"start_date", QDate(2026, 3, 12)}})
@@ -118,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLogSearch)
+TARV_TEST_MAIN(TestLogSearch)
 #include "test_log_search.moc"

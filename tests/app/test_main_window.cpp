@@ -7,11 +7,11 @@
 #include "core/import/import_run.h"
 #include "platform/scroll_bar_metrics.h"
 #include "platform/ui_fonts.h"
-#include "tests/common/grid_keys.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/gui_test_base.h"
-#include "tests/common/modal_watcher.h"
-#include "tests/common/test_support.h"
+#include "tests/support/grid_keys.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/gui_test_base.h"
+#include "tests/support/modal_watcher.h"
+#include "tests/support/test_support.h"
 #include "widgets/db_grid.h"
 
 #include <QDir>

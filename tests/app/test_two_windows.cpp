@@ -3,10 +3,11 @@
 #include "core/schema/field_names.h"
 #include "programs/programs_dialog.h"
 #include "settings/settings_dialog.h"
-#include "tests/common/gui_test_base.h"
-#include "tests/common/test_support.h"
+#include "tests/support/gui_test_base.h"
+#include "tests/support/test_support.h"
 #include "widgets/db_ctrl_grid.h"
 #include "widgets/db_edit.h"
+#include "tests/support/test_main.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -117,7 +118,6 @@ private:
 private slots:
     void initTestCase()
     {
-        testsupport::useGermanSettings();
     }
 
 protected:
@@ -204,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTwoWindows)
+TARV_TEST_MAIN(TestTwoWindows)
 #include "test_two_windows.moc"

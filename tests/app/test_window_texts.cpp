@@ -8,8 +8,8 @@
 #include "programs/program_file_prompt.h"
 #include "platform/ui_fonts.h"
 #include "protocol/create_report_dialog.h"
-#include "tests/common/modal_watcher.h"
-#include "tests/common/test_support.h"
+#include "tests/support/modal_watcher.h"
+#include "tests/support/test_support.h"
 #include "update/update_dialog.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,9 @@
 // Regional conversions of dates, times and integers, and the display pictures.
 #include "core/common/conversions.h"
 #include "core/common/error.h"
-#include "tests/common/regional_fixtures.h"
-#include "tests/common/test_support.h"
+#include "tests/support/regional_fixtures.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QTest>
 
@@ -20,8 +21,6 @@ const QDate today(2026, 12, 12);
 class TestConversions : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void germanDates_data()
     {
         QTest::addColumn<QString>("text");
@@ -240,5 +239,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConversions)
+TARV_TEST_GUILESS_MAIN(TestConversions)
 #include "test_conversions.moc"

@@ -7,9 +7,10 @@
 #include "core/protocol/short_protocol_report.h"
 #include "core/update/package_handover.h"
 #include "platform/program_folder.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
-#include "tests/update/loopback_http_server.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/test_main.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -62,7 +63,6 @@ Q_DECLARE_METATYPE(Make)
 class TestOutputTarget : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
     void everyOutputRefusesWhatItMustNotTouch_data();
     void everyOutputRefusesWhatItMustNotTouch();
     void aClosedDatabaseIsNoLongerSpared();
@@ -258,5 +258,5 @@ void TestOutputTarget::aClosedDatabaseIsNoLongerSpared()
     QCOMPARE(core::outputTargetRefusal(database, elsewhere), QString());
 }
 
-QTEST_MAIN(TestOutputTarget)
+TARV_TEST_MAIN(TestOutputTarget)
 #include "test_output_target.moc"

@@ -1,5 +1,6 @@
 // Record identifiers: lower-case GUID text without braces, fresh every time.
 #include "core/common/record_id.h"
+#include "tests/support/test_main.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -23,5 +24,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecordId)
+TARV_TEST_GUILESS_MAIN(TestRecordId)
 #include "test_record_id.moc"

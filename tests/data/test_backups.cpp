@@ -3,8 +3,9 @@
 #include "core/localfile/backups.h"
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,8 +112,6 @@ class TestBackups : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     // Before every import and every deletion a backup; any other write makes
     // one only when it is the day's first. Each backup holds what the file
     // held before the action.
@@ -506,5 +505,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackups)
+TARV_TEST_GUILESS_MAIN(TestBackups)
 #include "test_backups.moc"

@@ -1,7 +1,8 @@
 // Opening the database: existing files only, the schema check, clear causes, nothing created or changed.
 #include "core/common/error.h"
 #include "core/data/data_module.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -32,8 +33,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void deliveredSchemaOpens()
     {
         QTemporaryDir dir;
@@ -142,5 +141,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConnection)
+TARV_TEST_GUILESS_MAIN(TestConnection)
 #include "test_connection.moc"

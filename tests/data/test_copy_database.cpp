@@ -3,7 +3,10 @@
 #include "core/logs/copy_database.h"
 #include "core/db/create_database.h"
 #include "core/data/data_module.h"
-#include "tests/common/test_support.h"
+#include "core/schema/schema.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QTest>
 
@@ -76,21 +79,29 @@ private:
 
     static void fill(const QString &path)
     {
+        testsupport::LogDatabaseBuilder(path)
+            .log("s1", "Alpha", 1, {{"site_address", "Weg 1\nOrt"}, {"report_date", QDate(2024, 3, 5)},
+                                    {"boiler_serial", "SN1"}, {"program_name", "Estrich"}, {"start_date", QDate(2024, 3, 1)}})
+            .log("s2", "Beta", 0, {{"boiler_serial", "SN2"}, {"start_date", QDate(2024, 4, 1)}})
+            .line("d1", "s1", {{"message", "Start"}, {"log_date", QDate(2024, 3, 1)}, {"log_time", QTime(14, 30)}})
+            .line("d2", "s1", {{"set_temp", 20}, {"boiler_temp", 18}, {"log_date", QDate(2024, 3, 1)}, {"log_time", QTime(14, 31)}})
+            .line("d3", "s1", {{"set_temp", -5}, {"log_date", QDate(2024, 3, 2)}, {"log_time", QTime(0, 0)}})
+            .line("d4", "s2", {{"set_temp", 30}, {"boiler_temp", 31}, {"log_date", QDate(2024, 4, 1)}, {"log_time", QTime(8, 0)}})
+            .line("d5", "s2", {{"message", "Ende"}, {"log_date", QDate(2024, 4, 2)}, {"log_time", QTime(9, 15, 30)}})
+            .row(core::schema::screedDetails(), {{"site_id", "s1"}, {"screed_type", "Zement"}, {"laying_date", QDate(2024, 2, 1)}})
+            .program("p1", "Eins", 3, "20,30,40", 1, 25)
+            .program("p2", "Zwei", 1, "25", QVariant(), QVariant())
+            .row(core::schema::settings(), {{"setting_id", "company.fax"}, {"settings_name", "Fax"}, {"settings_order", 5},
+                                            {"settings_value", "0123 457"}});
+        // Rows without a key, as an older program left them: the table objects never write such a row.
         execSql(path, QStringLiteral(
-            "INSERT INTO LogHeader (site_id, site_name, site_address, report_date, log_status, boiler_serial, program_name, start_date)"
-            "  VALUES ('s1','Alpha','Weg 1\nOrt','2024-03-05',1,'SN1','Estrich','2024-03-01'),"
-            "         ('s2','Beta',NULL,NULL,0,'SN2',NULL,'2024-04-01'),(NULL,'ohne Schlüssel',NULL,NULL,1,NULL,NULL,NULL);"
-            "INSERT INTO LogData (record_id, site_id, set_temp, boiler_temp, message, log_date, log_time) VALUES"
-            "  ('d1','s1',NULL,NULL,'Start','2024-03-01','14:30:00'),('d2','s1',20,18,NULL,'2024-03-01','14:31:00'),"
-            "  ('d3','s1',-5,NULL,NULL,'2024-03-02','00:00:00'),('d4','s2',30,31,NULL,'2024-04-01','08:00:00'),"
-            "  ('d5','s2',NULL,NULL,'Ende','2024-04-02','09:15:30');"
-            "INSERT INTO ScreedDetails (site_id, screed_type, laying_date) VALUES ('s1','Zement','2024-02-01');"
-            "INSERT INTO Programs (program_id, program_name, days, sequence, program_status, end_temperature) VALUES"
-            "  ('p1','Eins',3,'20,30,40',1,25),('p2','Zwei',1,'25',NULL,NULL),(NULL,'ohne Schlüssel',2,'20,20',NULL,25);"
+            "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES (NULL,'ohne Schlüssel',1);"
+            "INSERT INTO Programs (program_id, program_name, days, sequence, end_temperature) VALUES (NULL,'ohne Schlüssel',2,'20,20',25);"));
+        // The company's data as typed in the settings.
+        execSql(path, QStringLiteral(
             "UPDATE Settings SET settings_value='Heizung GmbH' WHERE setting_id='company.name';"
             "UPDATE Settings SET settings_value='0123 456' WHERE setting_id='company.phone';"
-            "UPDATE Settings SET settings_value='' WHERE setting_id='company.email';"
-            "INSERT INTO Settings (setting_id, settings_name, settings_order, settings_value) VALUES ('company.fax','Fax',5,'0123 457');"));
+            "UPDATE Settings SET settings_value='' WHERE setting_id='company.email';"));
     }
 
     static CopyReport copyBetween(const QString &from, const QString &to)
@@ -107,8 +118,6 @@ private:
     CopyReport copy() { return copyBetween(m_from, m_to); }
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void init()
     {
         m_from = madeDatabase(QStringLiteral("from.db"));
@@ -133,6 +142,7 @@ private slots:
         const QString conflicts = QStringLiteral(
             "\nKonflikt: Aufzeichnung „Alpha“, Seriennummer SN1, Programm Start 01.03.2024 (s1)"
             "\nKonflikt: Aufheizprogramm „Zwei“ (p2)\nKonflikt: Firmenangabe „Firmenname“");
+        // The target as another PC's program left it.
         QTest::newRow("target holding some") << QStringLiteral(
             "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('s1','Ziel-Alpha',0),('t1','Eigenes',0);"
             "INSERT INTO LogData (record_id, site_id, message) VALUES ('z1','s1','eigene Zeile'),('z2','t1','x');"
@@ -293,5 +303,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCopyDatabase)
+TARV_TEST_GUILESS_MAIN(TestCopyDatabase)
 #include "test_copy_database.moc"

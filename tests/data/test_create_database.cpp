@@ -2,7 +2,8 @@
 #include "core/common/error.h"
 #include "core/db/create_database.h"
 #include "core/data/data_module.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -24,8 +25,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void newFileHoldsTheCompanySettings()
     {
         QTemporaryDir dir;
@@ -87,5 +86,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCreateDatabase)
+TARV_TEST_GUILESS_MAIN(TestCreateDatabase)
 #include "test_create_database.moc"

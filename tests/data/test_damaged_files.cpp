@@ -2,8 +2,9 @@
 #include "core/common/error.h"
 #include "core/localfile/backups.h"
 #include "core/data/data_module.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -120,8 +121,6 @@ class TestDamagedFiles : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void eachFileIsToldAndNothingIsLost_data()
     {
         QTest::addColumn<QString>("damage");
@@ -240,5 +239,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDamagedFiles)
+TARV_TEST_GUILESS_MAIN(TestDamagedFiles)
 #include "test_damaged_files.moc"

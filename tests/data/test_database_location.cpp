@@ -1,6 +1,7 @@
 // Choosing the database: a server's address told from a file's path, shown without a password, named by Datenbank.ini.
 #include "core/db/database_location.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,5 +79,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDatabaseLocation)
+TARV_TEST_GUILESS_MAIN(TestDatabaseLocation)
 #include "test_database_location.moc"

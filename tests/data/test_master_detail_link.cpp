@@ -1,8 +1,9 @@
 // The master-detail link: what a detail shows as its master moves, starts a new row and cancels it, and either side going away first.
 #include "core/data/data_module.h"
 #include "core/schema/field_names.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QTest>
 
@@ -26,8 +27,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void init()
     {
         m_dm.reset();
@@ -124,5 +123,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMasterDetailLink)
+TARV_TEST_GUILESS_MAIN(TestMasterDetailLink)
 #include "test_master_detail_link.moc"

@@ -2,8 +2,9 @@
 #include "core/data/data_module.h"
 #include "core/data/row_store.h"
 #include "core/schema/schema.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QDate>
 #include <QTime>
@@ -185,5 +186,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRowStore)
+TARV_TEST_GUILESS_MAIN(TestRowStore)
 #include "test_row_store.moc"

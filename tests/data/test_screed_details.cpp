@@ -2,9 +2,10 @@
 #include "core/common/error.h"
 #include "core/data/data_module.h"
 #include "core/schema/field_names.h"
-#include "tests/common/fault_vfs.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/fault_vfs.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +44,6 @@ class TestScreedDetails : public QObject {
 private slots:
     void initTestCase()
     {
-        testsupport::useGermanSettings();
         faultvfs::install();
     }
 
@@ -148,5 +148,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScreedDetails)
+TARV_TEST_GUILESS_MAIN(TestScreedDetails)
 #include "test_screed_details.moc"

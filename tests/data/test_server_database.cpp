@@ -2,7 +2,8 @@
 #include "core/common/error.h"
 #include "core/db/create_database.h"
 #include "core/data/data_module.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QTest>
 
@@ -15,8 +16,6 @@ class TestServerDatabase : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     // Every table with its rowid and indexes, and the delivered rows; a
     // database that holds tables is refused and left as it was.
     void createDbMakesTheSchemaOnceOnly()
@@ -98,5 +97,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestServerDatabase)
+TARV_TEST_GUILESS_MAIN(TestServerDatabase)
 #include "test_server_database.moc"

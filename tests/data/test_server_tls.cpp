@@ -2,8 +2,9 @@
 #include "core/db/connection.h"
 #include "core/db/database_location.h"
 #include "core/db/server_address.h"
-#include "tests/common/test_server.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_server.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QTest>
 #include <QUrl>
@@ -41,7 +42,6 @@ private:
 private slots:
     void initTestCase()
     {
-        testsupport::useGermanSettings();
         server = testsupport::testServer();
         QVERIFY2(server.problem.isEmpty(), qPrintable(server.problem));
     }
@@ -183,5 +183,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestServerTls)
+TARV_TEST_GUILESS_MAIN(TestServerTls)
 #include "test_server_tls.moc"

@@ -1,15 +1,14 @@
 // A stored log's lines as the one reader gives them: the current log's rows in order, empty fields as no value, the cursor left where it stands.
 #include "core/data/data_module.h"
 #include "core/logs/stored_log_lines.h"
-#include "tests/details/log_fixture.h"
+#include "tests/support/log_fixture.h"
+#include "tests/support/test_main.h"
 
 #include <QtTest>
 
 class TestStoredLogLines : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void lines_data()
     {
         QTest::addColumn<QStringList>("stored");
@@ -53,5 +52,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStoredLogLines)
+TARV_TEST_GUILESS_MAIN(TestStoredLogLines)
 #include "test_stored_log_lines.moc"

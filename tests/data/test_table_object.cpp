@@ -1,9 +1,10 @@
 // Table objects: states, the settle rule, filters, master-detail, key addressing, conversions.
 #include "core/common/error.h"
 #include "core/data/data_module.h"
-#include "tests/common/regional_fixtures.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/regional_fixtures.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QTest>
 
@@ -24,8 +25,6 @@ private:
 
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void init()
     {
         m_dm.reset();
@@ -679,5 +678,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTableObject)
+TARV_TEST_GUILESS_MAIN(TestTableObject)
 #include "test_table_object.moc"

@@ -2,8 +2,9 @@
 #include "core/common/error.h"
 #include "core/data/data_module.h"
 #include "core/schema/schema.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QTest>
 
@@ -113,8 +114,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void init()
     {
         m_one.reset();
@@ -353,5 +352,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTwoPrograms)
+TARV_TEST_GUILESS_MAIN(TestTwoPrograms)
 #include "test_two_programs.moc"

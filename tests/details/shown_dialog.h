@@ -3,7 +3,7 @@
 
 #include "core/data/data_module.h"
 #include "details/details_dialog.h"
-#include "tests/details/log_fixture.h"
+#include "tests/support/log_fixture.h"
 
 #include <QTabBar>
 #include <QTabWidget>

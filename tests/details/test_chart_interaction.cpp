@@ -1,7 +1,8 @@
 // The details chart driven by the mouse: wheel zoom, drag zoom, pan, whole view, read-out and message marks.
 #include "details/temperature_chart_view.h"
-#include "tests/common/gui_test_base.h"
+#include "tests/support/gui_test_base.h"
 #include "tests/details/shown_dialog.h"
+#include "tests/support/test_main.h"
 
 #include <QChart>
 #include <QLineSeries>
@@ -98,8 +99,6 @@ constexpr qreal reach = 0.5;
 class TestChartInteraction : public testsupport::GuiTestBase {
     Q_OBJECT
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void wheelZoomsAroundTheMouse()
     {
         ShownChart shown(hundredMinutes());
@@ -290,5 +289,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChartInteraction)
+TARV_TEST_MAIN(TestChartInteraction)
 #include "test_chart_interaction.moc"

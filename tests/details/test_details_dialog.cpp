@@ -3,11 +3,12 @@
 #include "details/column_widths.h"
 #include "details/details_dialog.h"
 #include "platform/scroll_bar_metrics.h"
-#include "tests/common/grid_keys.h"
-#include "tests/common/gui_test_base.h"
-#include "tests/details/log_fixture.h"
+#include "tests/support/grid_keys.h"
+#include "tests/support/gui_test_base.h"
+#include "tests/support/log_fixture.h"
 #include "tests/details/shown_dialog.h"
 #include "widgets/db_grid.h"
+#include "tests/support/test_main.h"
 
 #include <algorithm>
 #include <QApplication>
@@ -41,8 +42,6 @@ QList<QPointF> consecutive(const QList<qreal> &values)
 class TestDetailsDialog : public testsupport::GuiTestBase {
     Q_OBJECT
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void keysMoveThroughTheLines_data()
     {
         QTest::addColumn<int>("grid");
@@ -212,5 +211,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDetailsDialog)
+TARV_TEST_MAIN(TestDetailsDialog)
 #include "test_details_dialog.moc"

@@ -1,9 +1,10 @@
 // The tab "Auswertung": the figures of a small log as the user reads them, long lists, an empty log, and a message leading to its row.
 #include "details/figures_view.h"
 #include "details/temperature_chart_view.h"
-#include "tests/common/gui_test_base.h"
+#include "tests/support/gui_test_base.h"
 #include "tests/details/shown_dialog.h"
 #include "widgets/db_grid.h"
+#include "tests/support/test_main.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -39,8 +40,6 @@ QStringList tableRow(const QTableWidget *table, int row)
 class TestFiguresTab : public testsupport::GuiTestBase {
     Q_OBJECT
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void showsTheFiguresOfTheLog()
     {
         detailsfixture::ShownDialog shown(hourLog);
@@ -177,5 +176,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFiguresTab)
+TARV_TEST_MAIN(TestFiguresTab)
 #include "test_figures_tab.moc"

@@ -6,10 +6,11 @@
 #include "core/import/import_run.h"
 #include "core/logs/log_program.h"
 #include "core/logs/protocol_issues.h"
-#include "tests/common/fault_vfs.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
-#include "tests/import/log_summary.h"
+#include "tests/support/fault_vfs.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/log_summary.h"
+#include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -333,7 +334,6 @@ private:
 private slots:
     void initTestCase()
     {
-        testsupport::useGermanSettings();
         faultvfs::install();
         m_fixture = testsupport::LogDatabaseBuilder(m_dir, "fixture.db")
                         .log("h1", "Alpha", 0, {{"start_date", QDate(2018, 5, 24)}})
@@ -468,5 +468,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFaultInjection)
+TARV_TEST_GUILESS_MAIN(TestFaultInjection)
 #include "test_fault_injection.moc"

@@ -1,9 +1,10 @@
 // A killed import (power cut, kill -9) and a damaged file: the database stays whole, every file reported done is complete, a damaged file is refused.
 #include "core/common/error.h"
 #include "core/data/data_module.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
-#include "tests/import/log_summary.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/log_summary.h"
+#include "tests/support/test_main.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -41,8 +42,6 @@ class TestKilledImport : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     // Each file is committed as a whole: a kill in the middle of a file leaves
     // nothing of that file, and every file before it complete.
     void killedImportLeavesEveryEarlierFileComplete()
@@ -132,5 +131,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKilledImport)
+TARV_TEST_GUILESS_MAIN(TestKilledImport)
 #include "test_killed_import.moc"

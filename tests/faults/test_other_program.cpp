@@ -2,8 +2,9 @@
 #include "core/common/error.h"
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -62,7 +63,6 @@ private:
 private slots:
     void initTestCase()
     {
-        testsupport::useGermanSettings();
         m_logs = m_dir.filePath("logs");
         QDir().mkpath(m_logs);
         QFile log(m_logs + "/neu.csv");
@@ -174,5 +174,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOtherProgram)
+TARV_TEST_GUILESS_MAIN(TestOtherProgram)
 #include "test_other_program.moc"

@@ -2,7 +2,8 @@
 #include "core/common/error.h"
 #include "core/data/data_module.h"
 #include "core/import/log_file_reader.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QTest>
 
@@ -28,8 +29,6 @@ class TestServerFaults : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     // The fault strikes when the import has stored so many of the file's
     // lines, from inside the server, as an administrator or the server's limit
     // would: at the first line, where the import asks for its next block of
@@ -107,5 +106,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestServerFaults)
+TARV_TEST_GUILESS_MAIN(TestServerFaults)
 #include "test_server_faults.moc"

@@ -2,8 +2,9 @@
 #include "core/common/error.h"
 #include "core/data/data_module.h"
 #include "core/import/log_file_reader.h"
-#include "tests/common/test_support.h"
-#include "tests/import/log_summary.h"
+#include "tests/support/test_support.h"
+#include "tests/support/log_summary.h"
+#include "tests/support/test_main.h"
 
 #include <QFile>
 #include <QTest>
@@ -52,7 +53,6 @@ bool resetPeak()
 class TestDegenerateLogs : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
     void degenerateFiles_data();
     void degenerateFiles();
     void outOfMemoryIsSaidInWords();
@@ -169,5 +169,5 @@ void TestDegenerateLogs::outOfMemoryIsSaidInWords()
 #endif
 }
 
-QTEST_GUILESS_MAIN(TestDegenerateLogs)
+TARV_TEST_GUILESS_MAIN(TestDegenerateLogs)
 #include "test_degenerate_logs.moc"

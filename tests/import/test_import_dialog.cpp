@@ -2,8 +2,9 @@
 #include "core/data/data_module.h"
 #include "core/import/import_run.h"
 #include "import/log_import_dialog.h"
-#include "tests/common/gui_test_base.h"
-#include "tests/common/test_support.h"
+#include "tests/support/gui_test_base.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,8 +48,6 @@ protected:
     void tearDown() override { m_dm.reset(); }
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void windowLayout()
     {
         auto *dialog = new Tfrm_logImport(*m_dm);
@@ -251,5 +250,5 @@ private:
     std::unique_ptr<core::TDM> m_dm;
 };
 
-QTEST_MAIN(TestImportDialog)
+TARV_TEST_MAIN(TestImportDialog)
 #include "test_import_dialog.moc"

@@ -4,10 +4,11 @@
 #include "core/import/import_run.h"
 #include "platform/file_search.h"
 #include "platform/system_message.h"
-#include "tests/common/fault_vfs.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
-#include "tests/import/log_summary.h"
+#include "tests/support/fault_vfs.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/log_summary.h"
+#include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,8 +58,6 @@ Run runOn(core::TDM &dm, const QString &folder)
 class TestImportRun : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     // A disk that fails while a file's rows are written: the error names the
     // file and the cause, in German.
     void aFailingDiskNamesTheFileAndTheCause_data()
@@ -392,5 +391,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestImportRun)
+TARV_TEST_GUILESS_MAIN(TestImportRun)
 #include "test_import_run.moc"

@@ -1,7 +1,8 @@
 // The line rules of device logs, without a database: lines in, rows and the first failure out.
 #include "core/import/log_parser.h"
-#include "tests/common/regional_fixtures.h"
+#include "tests/support/regional_fixtures.h"
 #include "tests/import/log_lines.h"
+#include "tests/support/test_main.h"
 
 #include <QTest>
 
@@ -172,5 +173,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLogParser)
+TARV_TEST_GUILESS_MAIN(TestLogParser)
 #include "test_log_parser.moc"

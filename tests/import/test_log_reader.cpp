@@ -2,9 +2,10 @@
 #include "core/common/error.h"
 #include "core/data/data_module.h"
 #include "core/import/log_file_reader.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
 #include "tests/import/log_lines.h"
-#include "tests/import/log_summary.h"
+#include "tests/support/log_summary.h"
+#include "tests/support/test_main.h"
 
 #include <QTest>
 
@@ -42,8 +43,6 @@ QString importInto(const QString &dbPath, const QString &text)
 class TestLogReader : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void files_data()
     {
         QTest::addColumn<QString>("text");
@@ -251,5 +250,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLogReader)
+TARV_TEST_GUILESS_MAIN(TestLogReader)
 #include "test_log_reader.moc"

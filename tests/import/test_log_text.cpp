@@ -1,14 +1,13 @@
 // Decoding, line splitting and field splitting of device log files.
 #include "core/import/log_text.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QTest>
 
 class TestLogText : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void decoding_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -118,5 +117,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLogText)
+TARV_TEST_GUILESS_MAIN(TestLogText)
 #include "test_log_text.moc"

@@ -1,6 +1,7 @@
 // Windows code pages: the built-in tables, other code pages, the byte-exact round trip and "?" for what does not fit.
 #include "platform/code_pages.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QTest>
 
@@ -10,8 +11,6 @@ using platform::encodeCodePage;
 class TestCodePages : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void decoding_data()
     {
         QTest::addColumn<int>("codePage");
@@ -97,5 +96,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCodePages)
+TARV_TEST_GUILESS_MAIN(TestCodePages)
 #include "test_code_pages.moc"

@@ -1,7 +1,8 @@
 // The profile writer: in-place key updates, encodings, and refused writes.
 #include "core/common/error.h"
 #include "core/programs/profile_writer.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,8 +33,6 @@ class TestProfileWriter : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void setsOneKey_data()
     {
         QTest::addColumn<QByteArray>("before");
@@ -230,5 +229,5 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProfileWriter)
+TARV_TEST_GUILESS_MAIN(TestProfileWriter)
 #include "test_profile_writer.moc"

@@ -1,6 +1,7 @@
 // The program checks: which sequences, day counts and temperatures are named as looking wrong.
 #include "core/programs/program_checks.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QTest>
 
@@ -39,8 +40,6 @@ class TestProgramChecks : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void findings_data()
     {
         QTest::addColumn<QString>("name");
@@ -146,5 +145,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProgramChecks)
+TARV_TEST_GUILESS_MAIN(TestProgramChecks)
 #include "test_program_checks.moc"

@@ -4,8 +4,9 @@
 #include "core/programs/program_file_export.h"
 #include "platform/replacement_file.h"
 #include "platform/system_message.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,8 +116,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void init()
     {
         m_dm.reset();
@@ -358,5 +357,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProgramFileExport)
+TARV_TEST_GUILESS_MAIN(TestProgramFileExport)
 #include "test_program_file_export.moc"

@@ -1,6 +1,7 @@
 // Reading a unit's program file: encodings, key case, missing keys, groups beyond "Entries", damaged and hostile files.
 #include "core/programs/program_file_reader.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,8 +38,6 @@ class TestProgramFileReader : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void parses_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -172,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProgramFileReader)
+TARV_TEST_GUILESS_MAIN(TestProgramFileReader)
 #include "test_program_file_reader.moc"

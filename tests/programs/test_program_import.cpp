@@ -4,9 +4,10 @@
 #include "core/programs/program_file_export.h"
 #include "core/programs/program_file_reader.h"
 #include "core/programs/program_import.h"
-#include "tests/common/fault_vfs.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/fault_vfs.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QFile>
 #include <QTest>
@@ -40,7 +41,6 @@ private:
 private slots:
     void initTestCase()
     {
-        testsupport::useGermanSettings();
         faultvfs::install();
     }
 
@@ -201,5 +201,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProgramImport)
+TARV_TEST_GUILESS_MAIN(TestProgramImport)
 #include "test_program_import.moc"

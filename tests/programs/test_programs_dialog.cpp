@@ -6,11 +6,12 @@
 #include "programs/program_table.h"
 #include "programs/programs_dialog.h"
 #include "programs/programs_overview.h"
-#include "tests/common/gui_test_base.h"
-#include "tests/common/modal_watcher.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/gui_test_base.h"
+#include "tests/support/modal_watcher.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
 #include "widgets/db_edit.h"
+#include "tests/support/test_main.h"
 
 #include <QFile>
 #include <QLabel>
@@ -142,8 +143,6 @@ protected:
     }
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void controls()
     {
         fourPrograms();
@@ -815,5 +814,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProgramsDialog)
+TARV_TEST_MAIN(TestProgramsDialog)
 #include "test_programs_dialog.moc"

@@ -2,12 +2,13 @@
 #include "core/data/data_module.h"
 #include "platform/documents_folder.h"
 #include "protocol/create_report_dialog.h"
-#include "tests/common/gui_test_base.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/modal_watcher.h"
-#include "tests/common/test_support.h"
-#include "tests/protocol/poppler.h"
+#include "tests/support/gui_test_base.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/modal_watcher.h"
+#include "tests/support/test_support.h"
+#include "tests/support/poppler.h"
 #include "widgets/db_edit.h"
+#include "tests/support/test_main.h"
 
 #include <algorithm>
 #include <QApplication>
@@ -50,8 +51,6 @@ protected:
     void tearDown() override;
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void windowAndTabOrder();
     void showReadsCompanyTextsAndLeavesAllSettingsRows();
     void saveMakesAProtocol_data();
@@ -623,5 +622,5 @@ void TestCreateReportDialog::validDateAfterARefusedOneShowsFormatted()
     QCOMPARE(stored(QStringLiteral("report_date")), QStringLiteral("2019-03-02"));
 }
 
-QTEST_MAIN(TestCreateReportDialog)
+TARV_TEST_MAIN(TestCreateReportDialog)
 #include "test_create_report_dialog.moc"

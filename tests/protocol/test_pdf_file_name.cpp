@@ -1,5 +1,6 @@
 // The proposed PDF file name: every site name gives a name that the file systems take.
 #include "core/protocol/pdf_file_name.h"
+#include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,5 +64,5 @@ void TestPdfFileName::longNameIsCut()
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
 }
 
-QTEST_GUILESS_MAIN(TestPdfFileName)
+TARV_TEST_GUILESS_MAIN(TestPdfFileName)
 #include "test_pdf_file_name.moc"

@@ -1,7 +1,8 @@
 // What ties a protocol to its log, as the user meets it through tarvlog: the program as it was, the register of issues, the device file kept.
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
-#include "tests/protocol/poppler.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/poppler.h"
+#include "tests/support/test_main.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -48,8 +49,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     // A log imported with "Estrich A" at 10 days; an older one that names it without a copy.
     void init()
     {
@@ -146,5 +145,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProtocolEvidence)
+TARV_TEST_GUILESS_MAIN(TestProtocolEvidence)
 #include "test_protocol_evidence.moc"

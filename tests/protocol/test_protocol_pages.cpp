@@ -1,7 +1,8 @@
 // The written protocol's pages as the customer sees them, read back with poppler: the chart's lines and the table heading.
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
-#include "tests/protocol/poppler.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/poppler.h"
+#include "tests/support/test_main.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -66,7 +67,6 @@ private:
 private slots:
     void initTestCase()
     {
-        testsupport::useGermanSettings();
         for (const char *tool : {"pdftotext", "pdftoppm"}) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 QSKIP("poppler-utils are not installed");
@@ -174,5 +174,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProtocolPages)
+TARV_TEST_GUILESS_MAIN(TestProtocolPages)
 #include "test_protocol_pages.moc"

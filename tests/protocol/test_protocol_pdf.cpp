@@ -1,9 +1,10 @@
 // The written PDF protocol, checked from outside with pdfinfo and pdffonts.
-#include "tests/protocol/poppler.h"
+#include "tests/support/poppler.h"
 #include "tests/protocol/protocol_fixture.h"
+#include "tests/support/test_main.h"
 
 #include "core/common/error.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -43,7 +44,6 @@ private:
 
 void TestProtocolPdf::initTestCase()
 {
-    testsupport::useGermanSettings();
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty())
         QSKIP("poppler-utils (pdfinfo, pdffonts) are not installed");
@@ -156,5 +156,5 @@ void TestProtocolPdf::folderThatDoesNotExist()
     QVERIFY(!QFile::exists(path));
 }
 
-QTEST_MAIN(TestProtocolPdf)
+TARV_TEST_MAIN(TestProtocolPdf)
 #include "test_protocol_pdf.moc"

@@ -1,8 +1,9 @@
 // The protocol's layout as laid out: sheets, positions and texts after expansion.
 #include "tests/protocol/protocol_fixture.h"
+#include "tests/support/test_main.h"
 
 #include "core/report/report_layout.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -33,8 +34,6 @@ class TestReportLayout : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void arialHasAnInstalledFamily();
 
     void sheetsForLines_data();
@@ -346,5 +345,5 @@ void TestReportLayout::growingObjectsPushOnlyWhatLiesBelowThem()
     QCOMPARE(sheet.text(QStringLiteral("F"))->box.top(), origin.y() + 90 + 2 * growth);
 }
 
-QTEST_MAIN(TestReportLayout)
+TARV_TEST_MAIN(TestReportLayout)
 #include "test_report_layout.moc"

@@ -1,8 +1,9 @@
 // The short protocol as a PDF, read back with poppler: page counts, the daily rows, the cover's findings, screed details, signatures, the chart over time.
 #include "core/protocol/short_protocol_report.h"
-#include "tests/common/test_support.h"
-#include "tests/protocol/poppler.h"
+#include "tests/support/test_support.h"
+#include "tests/support/poppler.h"
 #include "tests/protocol/protocol_fixture.h"
+#include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -158,7 +159,6 @@ private:
 private slots:
     void initTestCase()
     {
-        testsupport::useGermanSettings();
         for (const char *tool : {"pdfinfo", "pdftotext", "pdffonts"}) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 QSKIP("poppler-utils (pdfinfo, pdftotext, pdffonts) are not installed");
@@ -581,5 +581,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShortProtocolPdf)
+TARV_TEST_MAIN(TestShortProtocolPdf)
 #include "test_short_protocol_pdf.moc"

@@ -1,6 +1,7 @@
 // The tests' PostgreSQL server script: a second start replaces the first, stop leaves nothing, a failed start shows why.
-#include "tests/common/test_server.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_server.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -53,8 +54,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void secondStartReplacesFirstAndStopLeavesNothing()
     {
         QTemporaryDir dir;
@@ -104,5 +103,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPgTestServer)
+TARV_TEST_GUILESS_MAIN(TestPgTestServer)
 #include "test_pg_test_server.moc"

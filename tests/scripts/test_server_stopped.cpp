@@ -3,8 +3,9 @@
 #include "core/db/create_database.h"
 #include "core/data/data_module.h"
 #include "core/schema/field_names.h"
-#include "tests/common/test_server.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_server.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -34,7 +35,6 @@ private:
 private slots:
     void initTestCase()
     {
-        testsupport::useGermanSettings();
         m_state = m_dir.filePath(QStringLiteral("state"));
         QVERIFY(script(QStringLiteral("start")));
     }
@@ -114,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestServerStopped)
+TARV_TEST_GUILESS_MAIN(TestServerStopped)
 #include "test_server_stopped.moc"

@@ -3,10 +3,11 @@
 #include "core/protocol/protocol_report.h"
 #include "settings/settings_dialog.h"
 #include "core/schema/schema.h"
-#include "tests/common/gui_test_base.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/gui_test_base.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
 #include "widgets/db_ctrl_grid.h"
+#include "tests/support/test_main.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -47,8 +48,6 @@ protected:
     }
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void showsEverySettingInOrder()
     {
         core::TDM &dm = openDatabase();
@@ -299,5 +298,5 @@ private:
     std::unique_ptr<core::TDM> m_dm;
 };
 
-QTEST_MAIN(TestSettingsDialog)
+TARV_TEST_MAIN(TestSettingsDialog)
 #include "test_settings_dialog.moc"

@@ -1,7 +1,8 @@
 // tarvlog backup and restore, a read-only file read by the commands that only read, an import run twice, a journal set aside: as the user sees them.
 #include "core/localfile/backups.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -53,8 +54,6 @@ private:
     QString m_db;
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void init()
     {
         QDir(m_dir.path()).removeRecursively();
@@ -187,5 +186,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTarvlogBackup)
+TARV_TEST_GUILESS_MAIN(TestTarvlogBackup)
 #include "test_tarvlog_backup.moc"

@@ -1,5 +1,7 @@
 // tarvlog copy-db, run as a separate process: what it prints, its exit codes, a failure that leaves no half log.
-#include "tests/common/test_support.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QTest>
@@ -29,24 +31,25 @@ private:
     QString m_to;
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void init()
     {
         for (const char *name : {"from.db", "to.db"})
             QFile::remove(m_dir.filePath(QString::fromUtf8(name)));
         m_from = testsupport::makeDatabase(m_dir, QStringLiteral("from.db"));
         m_to = testsupport::makeDatabase(m_dir, QStringLiteral("to.db"));
-        testsupport::execSql(m_from, QStringLiteral(
-            "INSERT INTO LogHeader (site_id, site_name, log_status) VALUES ('a','Eins',0),('b','Zwei',1);"
-            "INSERT INTO LogData (record_id, site_id, message) VALUES ('d1','a','x'),('d2','b','y'),('d3','b','z');"
-            "INSERT INTO Programs (program_id, program_name, days) VALUES ('p1','Eins',3);"
-            "UPDATE Settings SET settings_value='Heizung GmbH' WHERE setting_id='company.name';"));
+        testsupport::LogDatabaseBuilder(m_from)
+            .log("a", "Eins", 0)
+            .log("b", "Zwei", 1)
+            .line("d1", "a", {{"message", "x"}})
+            .line("d2", "b", {{"message", "y"}})
+            .line("d3", "b", {{"message", "z"}})
+            .program("p1", "Eins", 3, QVariant(), QVariant(), QVariant());
+        testsupport::execSql(m_from, QStringLiteral("UPDATE Settings SET settings_value='Heizung GmbH' WHERE setting_id='company.name';"));
     }
 
     void reportsWhatItCopiedAndSkipped()
     {
-        testsupport::execSql(m_to, QStringLiteral("INSERT INTO LogHeader (site_id, site_name) VALUES ('a','Ziel');"));
+        testsupport::LogDatabaseBuilder(m_to).log("a", "Ziel", QVariant());
         testsupport::ToolRun run = runTarvlog({"copy-db", m_from, m_to});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.code, 0);
@@ -97,5 +100,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTarvlogCopyDb)
+TARV_TEST_GUILESS_MAIN(TestTarvlogCopyDb)
 #include "test_tarvlog_copy_db.moc"

@@ -1,6 +1,7 @@
 // tarvlog list and --version, run as a separate process.
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QTest>
@@ -17,7 +18,6 @@ private:
 private slots:
     void initTestCase()
     {
-        testsupport::useGermanSettings();
         m_db = testsupport::LogDatabaseBuilder(m_dir)
                    .log("a", "Neu", 0,
                         {{"boiler_serial", "S1"}, {"program_name", "P1"}, {"start_date", QDate(2018, 5, 24)},
@@ -81,5 +81,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTarvlogList)
+TARV_TEST_GUILESS_MAIN(TestTarvlogList)
 #include "test_tarvlog_list.moc"

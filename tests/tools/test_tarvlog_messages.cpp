@@ -1,6 +1,7 @@
 // tarvlog's own texts, run as a separate process: usage, argument errors, reports and counts, all in German.
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,12 +20,12 @@ private:
 private slots:
     void initTestCase()
     {
-        testsupport::useGermanSettings();
         m_db = testsupport::LogDatabaseBuilder(m_dir)
                    .log("h1", "Alpha", 0)
                    .line("d1", "h1", {{"message", "Start"}})
                    .program("p1", "Süd", 3, "20,95", 0, 25)
                    .path();
+        // A row without a key, as an older program left it: the table objects never write one.
         testsupport::execSql(testsupport::makeDatabase(m_dir, QStringLiteral("ohne-schluessel.db")),
                              QStringLiteral("INSERT INTO LogHeader (site_id, site_name) VALUES (NULL, 'Ohne');"));
         m_programFile = m_dir.filePath(QStringLiteral("TARVENIK.PRG"));
@@ -135,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTarvlogMessages)
+TARV_TEST_GUILESS_MAIN(TestTarvlogMessages)
 #include "test_tarvlog_messages.moc"

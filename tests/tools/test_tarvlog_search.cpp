@@ -1,6 +1,7 @@
 // tarvlog list --search/--from/--to/--serial: the search rule over the stored logs, as the main window's search field applies it.
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include "core/logs/log_search.h"
 
@@ -18,7 +19,6 @@ private:
 private slots:
     void initTestCase()
     {
-        testsupport::useGermanSettings();
         m_db = testsupport::LogDatabaseBuilder(m_dir)
                    .log("a", "Lindenweg Neubau", 0,
                         {{"boiler_serial", "T-1001"}, {"program_name", "CT-Estrich"}, {"reference", "Auftrag 4711"},
@@ -113,5 +113,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTarvlogSearch)
+TARV_TEST_GUILESS_MAIN(TestTarvlogSearch)
 #include "test_tarvlog_search.moc"

@@ -1,6 +1,7 @@
 // tarvlog units: one line per unit with its runs, days, run hours and messages, the figures made once for logs stored before them.
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include "core/db/create_database.h"
 
@@ -18,7 +19,6 @@ private:
 private slots:
     void initTestCase()
     {
-        testsupport::useGermanSettings();
         // Stored through the table objects alone, as logs stored before the
         // figures were kept: tarvlog makes their figures first.
         m_db = testsupport::LogDatabaseBuilder(m_dir)
@@ -83,5 +83,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTarvlogUnits)
+TARV_TEST_GUILESS_MAIN(TestTarvlogUnits)
 #include "test_tarvlog_units.moc"

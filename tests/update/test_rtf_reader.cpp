@@ -1,7 +1,8 @@
 // The RTF reader on descriptions as word processors write them.
 #include "core/common/error.h"
 #include "core/update/rtf_reader.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -54,7 +55,6 @@ QTextCharFormat formatOf(const QTextDocument &doc, const QString &text)
 class TestRtfReader : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
     void text_data();
     void text();
     void germanFormatting();
@@ -209,5 +209,5 @@ void TestRtfReader::boundedWork()
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
 }
 
-QTEST_GUILESS_MAIN(TestRtfReader)
+TARV_TEST_GUILESS_MAIN(TestRtfReader)
 #include "test_rtf_reader.moc"

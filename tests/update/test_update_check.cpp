@@ -5,9 +5,10 @@
 #include "core/update/package_handover.h"
 #include "core/update/update_check.h"
 #include "core/update/url_file_name.h"
-#include "loopback_http_server.h"
+#include "tests/support/loopback_http_server.h"
 #include "recording_package.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -80,8 +81,6 @@ QString closedPortBaseUrl()
 class TestUpdateCheck : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void manifestRule_data();
     void manifestRule();
     void extractUrlFileName_data();
@@ -586,5 +585,5 @@ void TestUpdateCheck::cancelledDownloadLeavesNothing()
     QCOMPARE(QDir(folder.root.path()).entryList(QDir::Files), QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestUpdateCheck)
+TARV_TEST_GUILESS_MAIN(TestUpdateCheck)
 #include "test_update_check.moc"

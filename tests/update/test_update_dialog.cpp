@@ -1,10 +1,11 @@
 // The update dialog driven as a user would: offer, cancel, download and its failures.
-#include "loopback_http_server.h"
+#include "tests/support/loopback_http_server.h"
 #include "recording_package.h"
-#include "tests/common/gui_test_base.h"
-#include "tests/common/modal_watcher.h"
-#include "tests/common/test_support.h"
+#include "tests/support/gui_test_base.h"
+#include "tests/support/modal_watcher.h"
+#include "tests/support/test_support.h"
 #include "update/update_dialog.h"
+#include "tests/support/test_main.h"
 
 #include <algorithm>
 #include <QApplication>
@@ -65,8 +66,6 @@ protected:
     void tearDown() override;
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void languageTexts_data();
     void languageTexts();
     void layout();
@@ -351,5 +350,5 @@ void TestUpdateDialog::downloadHandsOver()
     QVERIFY(endRequested);
 }
 
-QTEST_MAIN(TestUpdateDialog)
+TARV_TEST_MAIN(TestUpdateDialog)
 #include "test_update_dialog.moc"

@@ -1,12 +1,13 @@
 // The shared dialog frame: closing a dialog through its frame keeps the text typed into each data-aware control.
 #include "core/data/data_module.h"
-#include "tests/common/gui_test_base.h"
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/gui_test_base.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
 #include "widgets/db_ctrl_grid.h"
 #include "widgets/db_edit.h"
 #include "widgets/dialog_frame.h"
 #include "widgets/error_handler.h"
+#include "tests/support/test_main.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -70,7 +71,6 @@ Q_DECLARE_METATYPE(Control)
 class TestDialogFrame : public testsupport::GuiTestBase {
     Q_OBJECT
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
     void closingThroughTheFrameKeepsTypedText_data();
     void closingThroughTheFrameKeepsTypedText();
 };
@@ -140,5 +140,5 @@ void TestDialogFrame::closingThroughTheFrameKeepsTypedText()
              stored);
 }
 
-QTEST_MAIN(TestDialogFrame)
+TARV_TEST_MAIN(TestDialogFrame)
 #include "test_dialog_frame.moc"

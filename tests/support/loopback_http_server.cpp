@@ -1,5 +1,5 @@
 // The loopback HTTP server for the update tests.
-#include "loopback_http_server.h"
+#include "tests/support/loopback_http_server.h"
 
 #include <QTcpSocket>
 #include <QTimer>

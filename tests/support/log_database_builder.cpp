@@ -1,11 +1,11 @@
 // Fills a fixture database row by row through table objects over one
 // connection.
-#include "tests/common/log_database_builder.h"
+#include "tests/support/log_database_builder.h"
 
 #include "core/db/connection.h"
 #include "core/schema/schema.h"
 #include "core/data/table_object.h"
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QDate>
 #include <QTemporaryDir>

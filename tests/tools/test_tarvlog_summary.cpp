@@ -1,14 +1,13 @@
 // tarvlog show --summary: the figures of a stored log, with German labels, run as a separate process.
 #include "core/schema/schema.h"
-#include "tests/details/log_fixture.h"
+#include "tests/support/log_fixture.h"
+#include "tests/support/test_main.h"
 
 #include <QTest>
 
 class TestTarvlogSummary : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void printsTheFigures_data()
     {
         QTest::addColumn<QStringList>("log");
@@ -95,5 +94,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTarvlogSummary)
+TARV_TEST_GUILESS_MAIN(TestTarvlogSummary)
 #include "test_tarvlog_summary.moc"

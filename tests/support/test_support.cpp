@@ -1,11 +1,11 @@
 // Test support: German settings and databases made from the delivered schema.
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
 
 #include "core/db/connection.h"
 #include "core/db/create_database.h"
 #include "core/db/database_location.h"
 #include "platform/regional_settings.h"
-#include "tests/common/test_server.h"
+#include "tests/support/test_server.h"
 
 #include <QFileInfo>
 #include <functional>
@@ -161,9 +161,15 @@ QStringList queryColumn(const QString &dbPath, const QString &sql)
 
 QString makeDatabase(const QTemporaryDir &dir, const QString &name)
 {
-    const QString location = onServer() ? freshServerDatabase() : dir.filePath(name);
-    core::createDatabase(location);
-    return location;
+    // The test framework reports an escaped exception without its text: say here what went wrong.
+    try {
+        const QString location = onServer() ? freshServerDatabase() : dir.filePath(name);
+        core::createDatabase(location);
+        return location;
+    } catch (const std::exception &e) {
+        qWarning("the test database could not be made: %s", e.what());
+        throw;
+    }
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // tarvlog programs and import-programs, run as a script runs them: findings, exit codes, the stick's programs taken in.
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QFile>
 #include <QTest>
@@ -15,8 +16,6 @@ private:
     QString m_db;
 
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
-
     void init()
     {
         QFile::remove(m_dir.filePath(QStringLiteral("TarvLogs.db")));
@@ -110,5 +109,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTarvlogPrograms)
+TARV_TEST_GUILESS_MAIN(TestTarvlogPrograms)
 #include "test_tarvlog_programs.moc"

@@ -1,6 +1,7 @@
 // A test program that must fail: the GUI test base fails a test function that leaves an error box unexamined and passes one that takes it.
-#include "tests/common/gui_test_base.h"
+#include "tests/support/gui_test_base.h"
 #include "widgets/error_handler.h"
+#include "tests/support/test_main.h"
 
 #include <QApplication>
 #include <QTest>
@@ -26,5 +27,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ProbeGuiTestBase)
+TARV_TEST_MAIN(ProbeGuiTestBase)
 #include "probe_gui_test_base.moc"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/common/error.h"
-#include "tests/common/test_server.h"
+#include "tests/support/test_server.h"
 
 #include <QByteArray>
 #include <QString>

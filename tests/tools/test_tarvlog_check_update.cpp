@@ -1,6 +1,7 @@
 // tarvlog check-update against a loopback update server: the address when an update is offered, nothing otherwise.
-#include "loopback_http_server.h"
-#include "tests/common/test_support.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -13,7 +14,6 @@
 class TestTarvlogCheckUpdate : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { testsupport::useGermanSettings(); }
     void check_data();
     void check();
     void endlessServer_data();
@@ -103,5 +103,5 @@ void TestTarvlogCheckUpdate::endlessServer()
 #endif
 }
 
-QTEST_GUILESS_MAIN(TestTarvlogCheckUpdate)
+TARV_TEST_GUILESS_MAIN(TestTarvlogCheckUpdate)
 #include "test_tarvlog_check_update.moc"

@@ -1,7 +1,8 @@
 // tarvlog pdf, run as the user runs it: the protocol of a stored log with the company texts from the database.
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
-#include "tests/protocol/poppler.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/support/poppler.h"
+#include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -234,5 +235,5 @@ void TestTarvlogPdf::refusesWhatItMustNotTouch()
     QCOMPARE(testsupport::querySingle(db, QStringLiteral("select count(*) from LogData")), QStringLiteral("1"));
 }
 
-QTEST_MAIN(TestTarvlogPdf)
+TARV_TEST_MAIN(TestTarvlogPdf)
 #include "test_tarvlog_pdf.moc"

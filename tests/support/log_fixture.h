@@ -1,8 +1,8 @@
 // A database with one log of given lines (and a second log that must never show), for the details tests.
 #pragma once
 
-#include "tests/common/log_database_builder.h"
-#include "tests/common/test_support.h"
+#include "tests/support/log_database_builder.h"
+#include "tests/support/test_support.h"
 
 #include <QStringList>
 

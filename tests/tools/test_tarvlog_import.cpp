@@ -1,5 +1,6 @@
 // tarvlog import and tarvlog show, run as the user runs them.
-#include "tests/common/test_support.h"
+#include "tests/support/test_support.h"
+#include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTarvlogImport)
+TARV_TEST_GUILESS_MAIN(TestTarvlogImport)
 #include "test_tarvlog_import.moc"

@@ -1,5 +1,5 @@
 // The test server's connection file read, and fresh databases on the server for one test program, made through the program's own connection and dropped at its end.
-#include "tests/common/test_server.h"
+#include "tests/support/test_server.h"
 
 #include "core/db/connection.h"
 

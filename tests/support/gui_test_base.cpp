@@ -1,7 +1,7 @@
 // Catches the program's boxes for a GUI test and fails a test function that leaves an error unexamined.
-#include "tests/common/gui_test_base.h"
+#include "tests/support/gui_test_base.h"
 
-#include "tests/common/modal_watcher.h"
+#include "tests/support/modal_watcher.h"
 #include "widgets/error_handler.h"
 
 #include <QTest>

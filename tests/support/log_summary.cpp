@@ -1,5 +1,5 @@
 // Reads a database back through a fresh data module, so that values come back through their field kinds.
-#include "tests/import/log_summary.h"
+#include "tests/support/log_summary.h"
 
 #include "core/data/data_module.h"
 

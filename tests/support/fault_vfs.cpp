@@ -1,5 +1,5 @@
 // The fault-injecting SQLite file system: every file call is passed to the default one, the armed one fails.
-#include "tests/common/fault_vfs.h"
+#include "tests/support/fault_vfs.h"
 
 #include <sqlite3.h>
 
