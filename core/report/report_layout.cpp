@@ -11,6 +11,10 @@ namespace {
 // Tolerance for sizes converted from millimetres.
 constexpr double epsilon = 1e-6;
 
+// Distinct values and texts an object remembers; beyond this it starts afresh,
+// so that a log of ever new texts stays bounded.
+constexpr qsizetype textCacheLimit = 20000;
+
 bool overlapsHorizontally(const QRectF &a, const QRectF &b)
 {
     return a.left() < b.right() - epsilon && b.left() < a.right() - epsilon;
@@ -260,15 +264,96 @@ PlacedText ReportLayout::placeText(const CompiledObject &compiled, const QRectF 
     placed.font = object.font;
     placed.frame = object.frame;
     placed.box = designedBox;
-    if (compiled.boundField >= 0 && context.recordSource) {
-        const ReportSource &source = *context.recordSource;
-        placed.text = displayText(source.fields().at(compiled.boundField),
-                                  source.value(context.record, compiled.boundField), m_settings);
-    } else {
-        placed.text = compiled.text.expand(context, m_settings);
-    }
+    placed.text = compiled.boundField >= 0 && context.recordSource ? boundText(compiled, context)
+                                                                   : compiled.text.expand(context, m_settings);
+    const FittedText &fitted = fittedText(compiled, placed.text, designedBox, context);
+    placed.box.setHeight(fitted.height);
 
-    QStringList lines = m_fitter.wrap(object.font, placed.text, designedBox.width());
+    const double lineHeight = m_fitter.lineHeight(object.font);
+    const QRectF &box = placed.box;
+    const double block = TextFitter::textHeight(int(fitted.lines.size()), lineHeight) - 2 * paddingY;
+    double y = box.top() + paddingY;
+    if (object.vAlign == VAlign::Middle)
+        y = box.top() + (box.height() - block) / 2;
+    else if (object.vAlign == VAlign::Bottom)
+        y = box.bottom() - paddingY - block;
+    placed.overflows = block + 2 * paddingY > box.height() + epsilon;
+    const double ascent = m_fitter.ascent(object.font);
+    placed.lines.reserve(fitted.lines.size());
+    for (qsizetype i = 0; i < fitted.lines.size(); ++i) {
+        double x = box.left() + paddingX;
+        if (object.hAlign != HAlign::Left) {
+            const double w = fitted.widths.at(i);
+            x = object.hAlign == HAlign::Center ? box.left() + (box.width() - w) / 2
+                                                : box.right() - paddingX - w;
+        }
+        placed.lines.append(PlacedLine{fitted.lines.at(i), QPointF(x, y + ascent)});
+        y += lineHeight + lineGap;
+    }
+    return placed;
+}
+
+QString ReportLayout::boundText(const CompiledObject &compiled, const ExpansionContext &context) const
+{
+    const ReportSource &source = *context.recordSource;
+    const FieldDef &field = source.fields().at(compiled.boundField);
+    const QVariant value = source.value(context.record, compiled.boundField);
+    if (value.isNull())
+        return QString();
+    // Dates, times and numbers by a key that is the same exactly when the text is.
+    qint64 key = 0;
+    switch (field.kind) {
+    case FieldKind::Date:
+        key = value.toDate().toJulianDay();
+        break;
+    case FieldKind::Time: {
+        const QTime time = value.toTime();
+        if (!time.isValid())
+            return displayText(field, value, m_settings);
+        key = time.msecsSinceStartOfDay();
+        break;
+    }
+    case FieldKind::Integer:
+        key = value.toInt();
+        break;
+    case FieldKind::Text:
+    case FieldKind::LongText:
+        return displayText(field, value, m_settings);
+    }
+    const auto found = compiled.valueTexts.constFind(key);
+    if (found != compiled.valueTexts.cend())
+        return *found;
+    if (compiled.valueTexts.size() >= textCacheLimit)
+        compiled.valueTexts.clear();
+    return *compiled.valueTexts.insert(key, displayText(field, value, m_settings));
+}
+
+const ReportLayout::FittedText &ReportLayout::fittedText(const CompiledObject &compiled, const QString &text,
+                                                         const QRectF &designedBox,
+                                                         const ExpansionContext &context) const
+{
+    // A list's fit depends on the record's count of items, not on its text alone.
+    if (compiled.listCountField >= 0 && context.recordSource) {
+        m_listFit = fit(compiled, text, designedBox, context);
+        return m_listFit;
+    }
+    if (compiled.fittedBox != designedBox.size() || compiled.fitted.size() >= textCacheLimit) {
+        compiled.fitted.clear();
+        compiled.fittedBox = designedBox.size();
+    }
+    const auto found = compiled.fitted.constFind(text);
+    if (found != compiled.fitted.cend())
+        return *found;
+    return *compiled.fitted.insert(text, fit(compiled, text, designedBox, context));
+}
+
+ReportLayout::FittedText ReportLayout::fit(const CompiledObject &compiled, const QString &text,
+                                           const QRectF &designedBox, const ExpansionContext &context) const
+{
+    const TextObject &object = *compiled.object;
+    FittedText fitted;
+    fitted.height = designedBox.height();
+    QStringList lines = m_fitter.wrap(object.font, text, designedBox.width());
     const double lineHeight = m_fitter.lineHeight(object.font);
     if (object.grows) {
         if (object.maxLines > 0 && lines.size() > object.maxLines) {
@@ -276,7 +361,7 @@ PlacedText ReportLayout::placeText(const CompiledObject &compiled, const QRectF 
             if (object.ellipsis)
                 lines.last() = m_fitter.withEllipsis(object.font, lines.last(), designedBox.width());
         }
-        placed.box.setHeight(std::max(designedBox.height(), TextFitter::textHeight(int(lines.size()), lineHeight)));
+        fitted.height = std::max(designedBox.height(), TextFitter::textHeight(int(lines.size()), lineHeight));
     } else {
         // The lines that fit, and always the first. A line counts as fitting
         // when no more than a quarter of its height, the room above capitals
@@ -287,7 +372,7 @@ PlacedText ReportLayout::placeText(const CompiledObject &compiled, const QRectF 
                && TextFitter::textHeight(int(keep), lineHeight) - 2 * paddingY > designedBox.height() + tolerance)
             --keep;
         if (compiled.listCountField >= 0 && context.recordSource) {
-            lines = fittedList(compiled, placed.text, context, int(keep), designedBox.width());
+            lines = fittedList(compiled, text, context, int(keep), designedBox.width());
             keep = lines.size();
         }
         const bool cut = keep < lines.size();
@@ -295,27 +380,12 @@ PlacedText ReportLayout::placeText(const CompiledObject &compiled, const QRectF 
         if (cut && object.ellipsis)
             lines.last() = m_fitter.withEllipsis(object.font, lines.last(), designedBox.width());
     }
-
-    const QRectF &box = placed.box;
-    const double block = TextFitter::textHeight(int(lines.size()), lineHeight) - 2 * paddingY;
-    double y = box.top() + paddingY;
-    if (object.vAlign == VAlign::Middle)
-        y = box.top() + (box.height() - block) / 2;
-    else if (object.vAlign == VAlign::Bottom)
-        y = box.bottom() - paddingY - block;
-    placed.overflows = block + 2 * paddingY > box.height() + epsilon;
-    const double ascent = m_fitter.ascent(object.font);
-    for (const QString &line : std::as_const(lines)) {
-        double x = box.left() + paddingX;
-        if (object.hAlign != HAlign::Left) {
-            const double w = m_fitter.width(object.font, line);
-            x = object.hAlign == HAlign::Center ? box.left() + (box.width() - w) / 2
-                                                : box.right() - paddingX - w;
-        }
-        placed.lines.append(PlacedLine{line, QPointF(x, y + ascent)});
-        y += lineHeight + lineGap;
+    if (object.hAlign != HAlign::Left) {
+        for (const QString &line : std::as_const(lines))
+            fitted.widths.append(m_fitter.width(object.font, line));
     }
-    return placed;
+    fitted.lines = std::move(lines);
+    return fitted;
 }
 
 // The first items that fit in maxLines, with the count of the others after

@@ -6,6 +6,7 @@
 #include "core/report/text_expansion.h"
 #include "core/report/text_fitter.h"
 
+#include <QHash>
 #include <QPointF>
 #include <QStringList>
 #include <QVector>
@@ -76,11 +77,25 @@ private:
         bool summary = false;
         bool summaryAlone = false;   // the summary did not fit below the last records: no page header above it
     };
+    // A text as its box prints it: the lines that are shown, the width of
+    // each where the alignment needs it, and the box's height.
+    struct FittedText {
+        QStringList lines;
+        QVector<double> widths;
+        double height = 0;
+    };
+    // A master band repeats its objects on every record, and a log repeats
+    // its values (the day, a set temperature, the times of the day): each
+    // object keeps the texts of the values it has shown and how they fitted,
+    // so that a value is formatted, and a text wrapped and measured, once.
     struct CompiledObject {
         const TextObject *object = nullptr;
         ExpandedText text;
         int boundField = -1;
         int listCountField = -1;
+        mutable QHash<qint64, QString> valueTexts;
+        mutable QHash<QString, FittedText> fitted;
+        mutable QSizeF fittedBox;   // the designed box the fitted texts are for
     };
     struct CompiledBand {
         const Band *band = nullptr;
@@ -103,6 +118,11 @@ private:
     // The height of the section that begins at record; 0 when none begins there.
     double sectionHeight(const CompiledPage &page, int record) const;
     PlacedText placeText(const CompiledObject &object, const QRectF &box, const ExpansionContext &context) const;
+    QString boundText(const CompiledObject &object, const ExpansionContext &context) const;
+    const FittedText &fittedText(const CompiledObject &object, const QString &text, const QRectF &designedBox,
+                                 const ExpansionContext &context) const;
+    FittedText fit(const CompiledObject &object, const QString &text, const QRectF &designedBox,
+                   const ExpansionContext &context) const;
     QStringList fittedList(const CompiledObject &object, const QString &text, const ExpansionContext &context,
                            int maxLines, double width) const;
 
@@ -112,6 +132,7 @@ private:
     const RegionalSettings m_settings;
     QVector<CompiledPage> m_pages;
     QVector<PlannedSheet> m_plan;
+    mutable FittedText m_listFit;   // the last list fitted, for the record being placed
 };
 
 } // namespace core::report
