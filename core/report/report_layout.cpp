@@ -122,7 +122,7 @@ ReportLayout::CompiledBand ReportLayout::compile(const Band *band, const ReportS
     if (!band)
         return compiled;
     for (const TextObject &object : band->objects) {
-        CompiledObject c{&object, ExpandedText(object.text, m_data)};
+        CompiledObject c(&object, ExpandedText(object.text, m_data));
         if (master && !object.boundField.isEmpty())
             c.boundField = master->fieldIndex(object.boundField);
         if (master && !object.listCountField.isEmpty())
@@ -136,7 +136,7 @@ ReportLayout::CompiledBand ReportLayout::compile(const QVector<TextObject> &obje
 {
     CompiledBand compiled;
     for (const TextObject &object : objects)
-        compiled.objects.append(CompiledObject{&object, ExpandedText(object.text, m_data)});
+        compiled.objects.append(CompiledObject(&object, ExpandedText(object.text, m_data)));
     return compiled;
 }
 
@@ -287,7 +287,7 @@ PlacedText ReportLayout::placeText(const CompiledObject &compiled, const QRectF 
             x = object.hAlign == HAlign::Center ? box.left() + (box.width() - w) / 2
                                                 : box.right() - paddingX - w;
         }
-        placed.lines.append(PlacedLine{fitted.lines.at(i), QPointF(x, y + ascent)});
+        placed.lines.append(PlacedLine{fitted.lines.at(i), QPointF(x, y + ascent), fitted.runs.at(i)});
         y += lineHeight + lineGap;
     }
     return placed;
@@ -340,11 +340,17 @@ const ReportLayout::FittedText &ReportLayout::fittedText(const CompiledObject &c
     if (compiled.fittedBox != designedBox.size() || compiled.fitted.size() >= textCacheLimit) {
         compiled.fitted.clear();
         compiled.fittedBox = designedBox.size();
+        compiled.lastFitted = nullptr;
     }
-    const auto found = compiled.fitted.constFind(text);
-    if (found != compiled.fitted.cend())
-        return *found;
-    return *compiled.fitted.insert(text, fit(compiled, text, designedBox, context));
+    if (compiled.lastFitted && compiled.lastText == text)
+        return *compiled.lastFitted;
+    auto found = compiled.fitted.constFind(text);
+    if (found == compiled.fitted.cend())
+        found = compiled.fitted.insert(text, fit(compiled, text, designedBox, context));
+    // Set after the insertion, the only change that moves the entries.
+    compiled.lastText = text;
+    compiled.lastFitted = &*found;
+    return *found;
 }
 
 ReportLayout::FittedText ReportLayout::fit(const CompiledObject &compiled, const QString &text,
@@ -380,9 +386,10 @@ ReportLayout::FittedText ReportLayout::fit(const CompiledObject &compiled, const
         if (cut && object.ellipsis)
             lines.last() = m_fitter.withEllipsis(object.font, lines.last(), designedBox.width());
     }
-    if (object.hAlign != HAlign::Left) {
-        for (const QString &line : std::as_const(lines))
+    for (const QString &line : std::as_const(lines)) {
+        if (object.hAlign != HAlign::Left)
             fitted.widths.append(m_fitter.width(object.font, line));
+        fitted.runs.append(line.isEmpty() ? QList<QGlyphRun>() : m_fitter.glyphRuns(object.font, line));
     }
     fitted.lines = std::move(lines);
     return fitted;

@@ -6,6 +6,7 @@
 #include "core/report/text_expansion.h"
 #include "core/report/text_fitter.h"
 
+#include <QGlyphRun>
 #include <QHash>
 #include <QPointF>
 #include <QStringList>
@@ -13,10 +14,12 @@
 
 namespace core::report {
 
-// One printed line of a text object: its text and the left end of its baseline.
+// One printed line of a text object: its text, the left end of its baseline,
+// and its glyphs shaped, placed from that end.
 struct PlacedLine {
     QString text;
     QPointF origin;
+    QList<QGlyphRun> runs;
 };
 
 struct PlacedText {
@@ -82,6 +85,7 @@ private:
     struct FittedText {
         QStringList lines;
         QVector<double> widths;
+        QList<QList<QGlyphRun>> runs;
         double height = 0;
     };
     // A master band repeats its objects on every record, and a log repeats
@@ -89,6 +93,8 @@ private:
     // object keeps the texts of the values it has shown and how they fitted,
     // so that a value is formatted, and a text wrapped and measured, once.
     struct CompiledObject {
+        CompiledObject(const TextObject *object, ExpandedText text) : object(object), text(std::move(text)) {}
+
         const TextObject *object = nullptr;
         ExpandedText text;
         int boundField = -1;
@@ -96,6 +102,9 @@ private:
         mutable QHash<qint64, QString> valueTexts;
         mutable QHash<QString, FittedText> fitted;
         mutable QSizeF fittedBox;   // the designed box the fitted texts are for
+        // The text fitted last, for a value repeated from one record to the next.
+        mutable QString lastText;
+        mutable const FittedText *lastFitted = nullptr;
     };
     struct CompiledBand {
         const Band *band = nullptr;
