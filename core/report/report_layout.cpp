@@ -1,6 +1,7 @@
 // Pagination and placement of the report's sheets.
 #include "core/report/report_layout.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 
@@ -129,6 +130,7 @@ ReportLayout::CompiledBand ReportLayout::compile(const Band *band, const ReportS
             c.listCountField = master->fieldIndex(object.listCountField);
         compiled.objects.append(c);
     }
+    orderByTop(compiled);
     return compiled;
 }
 
@@ -137,7 +139,20 @@ ReportLayout::CompiledBand ReportLayout::compile(const QVector<TextObject> &obje
     CompiledBand compiled;
     for (const TextObject &object : objects)
         compiled.objects.append(CompiledObject(&object, ExpandedText(object.text, m_data)));
+    orderByTop(compiled);
     return compiled;
+}
+
+void ReportLayout::orderByTop(CompiledBand &band)
+{
+    // Objects in the order of their tops, so that every growing object has
+    // received the shifts of those above it before it pushes those below.
+    band.order.clear();
+    for (int i = 0; i < band.objects.size(); ++i)
+        band.order.append(i);
+    std::stable_sort(band.order.begin(), band.order.end(), [&band](int a, int b) {
+        return band.objects.at(a).object->box.top() < band.objects.at(b).object->box.top();
+    });
 }
 
 Sheet ReportLayout::sheet(int index) const
@@ -157,6 +172,10 @@ Sheet ReportLayout::sheet(int index) const
     sheet.frame = page.frame;
     sheet.firstRecord = plan.firstRecord;
     sheet.recordCount = plan.recordCount;
+
+    sheet.texts.reserve(compiled.title.objects.size() + compiled.pageHeader.objects.size()
+                        + plan.recordCount * compiled.masterData.objects.size() + compiled.summary.objects.size()
+                        + compiled.pageFooter.objects.size() + compiled.pageObjects.objects.size());
 
     ExpansionContext context;
     context.page = sheet.number;
@@ -222,23 +241,17 @@ double ReportLayout::stretchedHeight(const CompiledBand &band, double bandWidth,
 void ReportLayout::placeBand(Sheet &sheet, const CompiledBand &band, const QPointF &origin, double bandWidth,
                              const ExpansionContext &context) const
 {
-    // Objects in the order of their tops, so that every growing object has
-    // received the shifts of those above it before it pushes those below.
-    QVector<const CompiledObject *> order;
-    for (const CompiledObject &object : band.objects)
-        order.append(&object);
-    std::stable_sort(order.begin(), order.end(), [](const CompiledObject *a, const CompiledObject *b) {
-        return a->object->box.top() < b->object->box.top();
-    });
-
-    QVector<QRectF> designed;
+    QVarLengthArray<const CompiledObject *, 16> order;
+    for (int i : band.order)
+        order.append(&band.objects.at(i));
+    QVarLengthArray<QRectF, 16> designed;
     for (const CompiledObject *object : order) {
         QRectF box = object->object->box;
         if (object->object->centred)
             box.moveLeft((bandWidth - box.width()) / 2);
         designed.append(box);
     }
-    QVector<double> shift(order.size(), 0.0);
+    QVarLengthArray<double, 16> shift(order.size(), 0.0);
 
     for (int i = 0; i < order.size(); ++i) {
         const QRectF box = designed.at(i).translated(origin + QPointF(0, shift.at(i)));

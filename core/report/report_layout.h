@@ -109,6 +109,7 @@ private:
     struct CompiledBand {
         const Band *band = nullptr;
         QVector<CompiledObject> objects;
+        QVector<int> order;   // indexes into objects, by the objects' tops
     };
     struct CompiledPage {
         CompiledBand title, pageHeader, masterData, summary, pageFooter, pageObjects;
@@ -119,6 +120,7 @@ private:
 
     CompiledBand compile(const Band *band, const ReportSource *master) const;
     CompiledBand compile(const QVector<TextObject> &objects) const;
+    static void orderByTop(CompiledBand &band);
     void placeBand(Sheet &sheet, const CompiledBand &band, const QPointF &origin, double bandWidth,
                    const ExpansionContext &context) const;
     // The height a stretching band needs for the record in context.
