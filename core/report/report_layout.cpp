@@ -14,7 +14,7 @@ constexpr double epsilon = 1e-6;
 
 // Distinct values and texts an object remembers; beyond this it starts afresh,
 // so that a log of ever new texts stays bounded.
-constexpr qsizetype textCacheLimit = 20000;
+constexpr qsizetype textCacheLimit = 4000;
 
 bool overlapsHorizontally(const QRectF &a, const QRectF &b)
 {
@@ -345,10 +345,11 @@ const ReportLayout::FittedText &ReportLayout::fittedText(const CompiledObject &c
                                                          const QRectF &designedBox,
                                                          const ExpansionContext &context) const
 {
-    // A list's fit depends on the record's count of items, not on its text alone.
-    if (compiled.listCountField >= 0 && context.recordSource) {
-        m_listFit = fit(compiled, text, designedBox, context);
-        return m_listFit;
+    // A list's fit depends on the record's count of items, not on its text
+    // alone; the texts of a sheet's own objects (its page number) seldom repeat.
+    if ((compiled.listCountField >= 0 && context.recordSource) || compiled.boundField < 0) {
+        m_unsharedFit = fit(compiled, text, designedBox, context);
+        return m_unsharedFit;
     }
     if (compiled.fittedBox != designedBox.size() || compiled.fitted.size() >= textCacheLimit) {
         compiled.fitted.clear();

@@ -90,7 +90,7 @@ private:
     };
     // A master band repeats its objects on every record, and a log repeats
     // its values (the day, a set temperature, the times of the day): each
-    // object keeps the texts of the values it has shown and how they fitted,
+    // object bound to a field keeps the texts of the values it has shown and how they fitted,
     // so that a value is formatted, and a text wrapped and measured, once.
     struct CompiledObject {
         CompiledObject(const TextObject *object, ExpandedText text) : object(object), text(std::move(text)) {}
@@ -143,7 +143,7 @@ private:
     const RegionalSettings m_settings;
     QVector<CompiledPage> m_pages;
     QVector<PlannedSheet> m_plan;
-    mutable FittedText m_listFit;   // the last list fitted, for the record being placed
+    mutable FittedText m_unsharedFit;   // the last text fitted that no object keeps, for the text being placed
 };
 
 } // namespace core::report
