@@ -1,4 +1,5 @@
-// Prints how long the list of 1,000 logs takes to open and a 100,000-line log's lines to follow, on the engine the tests run against.
+// Prints how long the list of 1,000 logs takes to open and a 100,000-line log's lines to follow, on the engine the tests run against,
+// and the program's resident memory on that log and after moving on to a short one (on Linux).
 // Run it twice to compare: as it is (a local file), and with TARV_TEST_ENGINE=postgresql and
 // TARV_TEST_PG_ENV naming the test server's connection file (a fresh database on the server).
 #include "core/data/data_module.h"
@@ -6,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -43,6 +45,19 @@ void fill(const QString &location, int logs, int bigLines)
         }
     }
     con.commit();
+}
+
+// The resident memory in MB as /proc tells it; -1 where there is no /proc.
+long residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    }
+    return -1;
 }
 
 double bestOf(int runs, const std::function<double()> &run)
@@ -87,5 +102,8 @@ int main(int argc, char **argv)
         return t.nsecsElapsed() / 1e6;
     });
     out << "moving to the " << dm.dbData.recordCount() << "-line log, its lines read (best of 5): " << details << " ms\n";
+    const long onBig = residentMb();
+    dm.dbHeader.first();
+    out << "resident memory on that log: " << onBig << " MB, after moving on to a 10-line log: " << residentMb() << " MB\n";
     return 0;
 }

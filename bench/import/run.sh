@@ -57,7 +57,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / (b > 0 ? b : 1) }'
 echo "100,000-line file             wall        CPU   (best of 3)"
 printf '  import run:          %8d ms  %8d ms  (%s LogData rows)\n' "$import_ms" "$import_cpu" "$stored"
 printf '  sqlite3 .import:     %8d ms  %8d ms  (%s LogData rows)\n' "$shell_ms" "$shell_cpu" "$rows"
-printf '  ratio (goal <= 1):   %11s  %11s\n' "$(ratio "$import_ms" "$shell_ms")" "$(ratio "$import_cpu" "$shell_cpu")"
+printf '  ratio (goal <= 0.9): %11s  %11s\n' "$(ratio "$import_ms" "$shell_ms")" "$(ratio "$import_cpu" "$shell_cpu")"
 
 "$make_db" "$work/large.db" >/dev/null
 LC_ALL=de_DE.UTF-8 /usr/bin/time -v "$bench" "$work/large" "$work/large.db" >"$work/large.out" 2>"$work/large.time"

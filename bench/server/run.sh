@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Import speed into a PostgreSQL server over its local socket: psql's \copy of a 100,000-line log's
 # rows into a table of LogData's shape, against tarvlog's import of the same log file into a database
-# made by tarvlog create-db (goal: at most twice \copy's time). The server is the tests' own
+# made by tarvlog create-db (goal: at most 1.2 times \copy's time). The server is the tests' own
 # (scripts/pg-test-server.sh, without fsync for both sides), started here and stopped at the end.
 # Each side runs three times, alternating, into a fresh database; its best time counts. Wall-clock
 # time is the figure: the server's work is not in the client's CPU time, printed beside it.
@@ -91,7 +91,7 @@ echo "100,000-line log into PostgreSQL 15 over its socket   wall    client CPU  
 printf '  psql \\copy:          %8d ms  %8d ms  (%s LogData rows)\n' "$copy_ms" "$copy_cpu" "$(rows bench_copy)"
 if [ -n "$engine" ]; then
     printf '  tarvlog import:       %8d ms  %8d ms  (%s LogData rows)\n' "$import_ms" "$import_cpu" "$(rows bench_import)"
-    printf '  ratio (goal <= 2):    %11s\n' "$(ratio "$import_ms" "$copy_ms")"
+    printf '  ratio (goal <= 1.2):  %11s\n' "$(ratio "$import_ms" "$copy_ms")"
 else
     echo "  tarvlog import:       not timed: this tarvlog makes no server database ($(head -n1 "$work/probe.out"))"
 fi

@@ -5,6 +5,7 @@
 #include "core/data/table_object.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace core {
 
@@ -101,7 +102,8 @@ void MasterDetailLink::apply(Reads &reads)
             f.heldBack = std::move(previous);
             f.hasHeldBack = true;
         } else {
-            f.heldBack.clear();
+            releaseRows(std::move(previous));
+            releaseRows(std::exchange(f.heldBack, RowStore()));
             f.hasHeldBack = false;
         }
         f.followedKey = read.key;

@@ -4,6 +4,7 @@
 #include "core/common/conversions.h"
 #include "core/db/connection.h"
 #include "core/db/stored_value.h"
+#include "platform/freed_memory.h"
 
 #include <QDate>
 #include <QTime>
@@ -219,6 +220,15 @@ void RowStore::removeAt(int row)
     for (Column &column : m_columns)
         std::visit([row](auto &held) { held.removeAt(row); }, column);
     m_rowids.removeAt(row);
+}
+
+void releaseRows(RowStore rows)
+{
+    constexpr int kManyRows = 10000;
+    const bool many = rows.size() >= kManyRows;
+    rows = RowStore();
+    if (many)
+        platform::returnFreedMemory();
 }
 
 void RowStore::clear()

@@ -60,4 +60,9 @@ private:
     NumberColumn<qint64> m_rowids;
 };
 
+// Frees the rows; after a store of many rows (a long log's lines) the freed
+// memory goes back to the system, so that the program's size follows the log
+// it holds now.
+void releaseRows(RowStore rows);
+
 } // namespace core

@@ -6,6 +6,8 @@
 #include "core/db/connection.h"
 #include "core/schema/field_values.h"
 
+#include <utility>
+
 namespace core {
 
 TableObject::TableObject(Connection &con, const TableDef &def, const RegionalSettingsSource &settings, const QString &orderBy,
@@ -60,6 +62,34 @@ RowStore TableObject::fetchRows(const QString &filter, const QList<QVariant> &va
     return rows;
 }
 
+// Reading in a const accessor changes only what the object holds, not what it
+// shows: the rows are those the file holds for the current key and filter.
+const RowStore &TableObject::held() const
+{
+    if (m_unread)
+        const_cast<TableObject *>(this)->readUnheld();
+    return m_rows;
+}
+
+// A failed read leaves the object holding no rows, as reread does, and the
+// master's next move reads them whatever its key.
+void TableObject::readUnheld()
+{
+    m_unread = false;
+    const QVariant key = masterKey();
+    try {
+        m_rows = fetchRows(m_filter, m_filterValues, key);
+    } catch (...) {
+        if (m_following)
+            m_following->followNothing(*this);
+        throw;
+    }
+    m_current = int(m_rows.size()) - 1;
+    m_bof = m_eof = m_rows.isEmpty();
+    if (m_following)
+        m_following->followed(*this, key);
+}
+
 TableObject::DetailReads TableObject::readDetailsAt(const RowStore &rows, int index, bool force)
 {
     if (!m_details)
@@ -83,6 +113,7 @@ void TableObject::applyDetails(DetailReads &reads)
 RowStore TableObject::takeFollowedRows(RowStore rows)
 {
     discardPendingRow();
+    m_unread = false;
     RowStore previous = std::move(m_rows);
     m_rows = std::move(rows);
     m_current = m_rows.isEmpty() ? -1 : 0;
@@ -102,12 +133,14 @@ void TableObject::announceFollowedRows(State before)
 void TableObject::replaceRows(RowStore rows, int current, DetailReads &details)
 {
     const State before = m_state;
-    m_rows = std::move(rows);
+    m_unread = false;
+    RowStore previous = std::exchange(m_rows, std::move(rows));
     m_original = Row();
     m_modified = false;
     m_state = State::Browse;
     m_current = current;
     m_bof = m_eof = m_rows.isEmpty();
+    releaseRows(std::move(previous));
     applyDetails(details);
     if (before != m_state)
         emit stateChanged();
@@ -153,6 +186,7 @@ void TableObject::close()
         return;
     DetailReads details = readDetailsAt(m_rows, -1, true);
     discardPendingRow();
+    m_unread = false;
     m_rows.clear();
     m_current = -1;
     m_bof = m_eof = true;
@@ -248,6 +282,7 @@ void TableObject::settle()
 void TableObject::first()
 {
     requireActive();
+    held();
     settle();
     if (!m_rows.isEmpty())
         moveCurrent(0);
@@ -258,6 +293,7 @@ void TableObject::first()
 void TableObject::last()
 {
     requireActive();
+    held();
     settle();
     if (!m_rows.isEmpty())
         moveCurrent(m_rows.size() - 1);
@@ -268,6 +304,7 @@ void TableObject::last()
 void TableObject::next()
 {
     requireActive();
+    held();
     settle();
     if (m_current + 1 < m_rows.size()) {
         moveCurrent(m_current + 1);
@@ -282,6 +319,7 @@ void TableObject::next()
 void TableObject::prior()
 {
     requireActive();
+    held();
     settle();
     if (m_current > 0) {
         moveCurrent(m_current - 1);
@@ -296,6 +334,7 @@ void TableObject::prior()
 void TableObject::moveTo(int index)
 {
     requireActive();
+    held();
     if (index < 0 || index >= m_rows.size())
         return;
     if (index == m_current && !isEditing())
@@ -313,6 +352,7 @@ void TableObject::moveTo(int index)
 bool TableObject::locate(const QString &field, const QVariant &value)
 {
     requireActive();
+    held();
     const int column = m_def.indexOf(field);
     if (column < 0)
         throw Error(QStringLiteral("Field '%1' not found").arg(field));
@@ -328,6 +368,7 @@ bool TableObject::locate(const QString &field, const QVariant &value)
 void TableObject::edit()
 {
     requireActive();
+    held();
     if (isEditing())
         return;
     if (m_rows.isEmpty()) {
@@ -342,6 +383,7 @@ void TableObject::edit()
 void TableObject::append()
 {
     requireActive();
+    held();
     settle();
     Row row(m_def.fields.size() + 1);
     if (m_following)
@@ -382,6 +424,7 @@ QVariant TableObject::value(const QString &fieldName) const
     const int column = m_def.indexOf(fieldName);
     if (column < 0)
         throw Error(QStringLiteral("Field '%1' not found").arg(fieldName));
+    held();
     if (m_current < 0 || m_current >= m_rows.size())
         return {};
     return m_rows.value(m_current, column);
@@ -394,12 +437,12 @@ QString TableObject::text(const QString &fieldName) const
 
 QVariant TableObject::valueAt(int row, int fieldIndex) const
 {
-    return m_rows.value(row, fieldIndex);
+    return held().value(row, fieldIndex);
 }
 
 QString TableObject::textAt(int row, int fieldIndex) const
 {
-    return fieldText(m_def.fields.at(fieldIndex), m_rows.value(row, fieldIndex), m_settings());
+    return fieldText(m_def.fields.at(fieldIndex), held().value(row, fieldIndex), m_settings());
 }
 
 // A stored row is addressed by its key; a row stored without a key (the
@@ -529,6 +572,7 @@ void TableObject::insertRow(Row &row)
 void TableObject::appendRecord(const QList<QVariant> &values)
 {
     requireActive();
+    held();
     settle();
     const int n = int(m_def.fields.size());
     Row row(n + 1);
@@ -549,6 +593,38 @@ void TableObject::appendRecord(const QList<QVariant> &values)
     applyDetails(details);
     emit rowInserted(m_current);
     emit currentChanged(m_current);
+}
+
+void TableObject::appendUnheld(int count, const std::function<const QList<QVariant> &(int)> &rowAt)
+{
+    requireActive();
+    if (m_details)
+        throw Error(QStringLiteral("Cannot append rows unheld to a dataset that others follow"));
+    settle();
+    const int n = int(m_def.fields.size());
+    const RegionalSettings &rs = m_settings();
+    const int linkColumn = m_following ? m_def.indexOf(m_following->detailField(*this)) : -1;
+    const QVariant link = masterKey();
+    // What was held stops being what the file holds with the first row written.
+    m_rows.clear();
+    m_current = -1;
+    m_bof = m_eof = true;
+    m_unread = true;
+    Row row(n + 1);
+    try {
+        for (int r = 0; r < count; ++r) {
+            const QList<QVariant> &values = rowAt(r);
+            for (int i = 0; i < n; ++i)
+                row[i] = i < values.size() ? convertFieldValue(m_def.fields.at(i), values.at(i), rs) : QVariant();
+            if (linkColumn >= 0 && row.at(linkColumn).isNull())
+                row[linkColumn] = link;
+            insertRow(row);
+        }
+    } catch (...) {
+        emit rowsReset();
+        throw;
+    }
+    emit rowsReset();
 }
 
 // Drops the pending row in memory only; the caller tells the listeners.
@@ -596,6 +672,7 @@ void TableObject::cancel()
 void TableObject::remove()
 {
     requireActive();
+    held();
     if (m_state == State::Insert) {
         cancel();
         return;

@@ -34,7 +34,11 @@ class Statement;
 //   read (another program changed or deleted it): nothing is overwritten;
 // - an operation that fails leaves the object as it was, or as the file now
 //   holds it; the object tells its listeners only once it is consistent again
-//   (state, rows and current row agree), so a listener may call back.
+//   (state, rows and current row agree), so a listener may call back;
+// - after appendUnheld (the import's append-only writes) it holds none of the
+//   rows: they are read from the file, with the master's current key and the
+//   filter, when they are next asked for (a count, a value, a move, an edit),
+//   and the last of them is then current. Until then the rows cost no memory.
 class TableObject : public QObject {
     Q_OBJECT
 public:
@@ -74,11 +78,23 @@ public:
     const QList<QVariant> &filterValues() const { return m_filterValues; }
 
     // Rows and the current row.
-    int recordCount() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.isEmpty(); }
-    int currentIndex() const { return m_current; }   // -1: no row
-    bool bof() const { return m_bof; }
-    bool eof() const { return m_eof; }
+    int recordCount() const { return int(held().size()); }
+    bool isEmpty() const { return held().isEmpty(); }
+    int currentIndex() const   // -1: no row
+    {
+        held();
+        return m_current;
+    }
+    bool bof() const
+    {
+        held();
+        return m_bof;
+    }
+    bool eof() const
+    {
+        held();
+        return m_eof;
+    }
 
     void first();
     void last();
@@ -102,6 +118,13 @@ public:
     // currentChanged once the row is stored; a row that cannot be stored
     // leaves the object as it was.
     void appendRecord(const QList<QVariant> &values);
+    // Appends count rows, each as appendRecord would append rowAt(i), written
+    // through the same statement one after the other, but holds none of them:
+    // the rows held before are dropped at once and the rows are read again
+    // when next asked for. A row that cannot be stored passes its failure on;
+    // the rows written before it stay written. Listeners hear rowsReset once,
+    // at the end or at the failure. Not for an object that others follow.
+    void appendUnheld(int count, const std::function<const QList<QVariant> &(int)> &rowAt);
     void cancel();
     void remove();
     void refresh();
@@ -159,6 +182,9 @@ private:
     using DetailReads = MasterDetailLink::Reads;
 
     RowStore fetchRows(const QString &filter, const QList<QVariant> &values, const QVariant &masterKey);
+    // The rows, read first when appendUnheld left them unread.
+    const RowStore &held() const;
+    void readUnheld();
     void takeOverText();
     void refreshReading(bool allDetails);
     void requireActive() const;
@@ -203,6 +229,7 @@ private:
     int m_insertReturn = -1;    // the current row before an append, shown again when it is cancelled
     int m_keyIndex = -1;
     int m_readCount = 0;
+    bool m_unread = false;      // rows were written unheld: m_rows holds none until they are read
     struct TakeOverHook {
         const void *owner;
         std::function<void()> run;

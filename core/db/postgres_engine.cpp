@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <charconv>
 #include <utility>
+#include <deque>
 #include <libpq-fe.h>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -60,7 +62,10 @@ QString withDetails(const QString &message, const QString &details)
     return words.isEmpty() ? message : message + QStringLiteral("\n\nDetails: ") + words;
 }
 
-class PostgresStatement final : public EngineStatement {
+// A read's rows come one at a time (libpq's single-row mode), so that a
+// log's many lines are never held twice, once by libpq and once by the
+// caller; a write's result comes whole.
+class PostgresStatement final : public EngineStatement, private StreamedRead {
 public:
     PostgresStatement(PostgresEngine &engine, const QString &sql)
         : m_engine(engine)
@@ -72,6 +77,7 @@ public:
     }
     ~PostgresStatement() override
     {
+        endStream();
         PQclear(m_result);
         if (m_preparedIn && !m_engineAlive.expired())
             m_engine.release(m_name, m_preparedIn);
@@ -102,6 +108,7 @@ public:
     int parameterIndex(const QString &name) const override { return m_sql.names.value(name); }
     void reset() override
     {
+        endStream();
         PQclear(m_result);
         m_result = nullptr;
         m_row = -1;
@@ -114,10 +121,13 @@ public:
     {
         if (!m_executed)
             run();
-        if (m_row + 1 >= PQntuples(m_result))
-            return false;
-        ++m_row;
-        return true;
+        if (m_sql.writes) {
+            if (m_row + 1 >= PQntuples(m_result))
+                return false;
+            ++m_row;
+            return true;
+        }
+        return nextStreamedRow();
     }
 
     int columnCount() const override { return m_result ? PQnfields(m_result) : 0; }
@@ -181,6 +191,58 @@ private:
         return std::size_t(position - 1);
     }
 
+    // The next row of a read: one taken in already, else the next from the
+    // connection. The read's end or failure ends the stream.
+    bool nextStreamedRow()
+    {
+        if (m_pending.empty() && !m_streaming)
+            return false;
+        PGresult *next = nullptr;
+        if (!m_pending.empty()) {
+            next = m_pending.front();
+            m_pending.pop_front();
+        } else {
+            next = PQgetResult(m_engine.rawConnection());
+        }
+        if (PQresultStatus(next) == PGRES_SINGLE_TUPLE) {
+            PQclear(m_result);
+            m_result = next;
+            m_row = 0;
+            return true;
+        }
+        // The end (the column descriptions, no row) or the failure: what follows it is only the results' end.
+        endStream();
+        for (PGresult *left : std::exchange(m_pending, {}))
+            PQclear(left);
+        PQclear(m_result);
+        m_result = nullptr;
+        m_row = -1;
+        m_result = m_engine.checked(next);
+        return false;
+    }
+
+    // Another statement needs the connection: the rows not yet stepped to wait here.
+    void takeRemainingRows() override
+    {
+        m_streaming = false;
+        while (PGresult *result = PQgetResult(m_engine.rawConnection()))
+            m_pending.push_back(result);
+    }
+
+    // The rows still on the way are not wanted: the connection is freed of them.
+    void endStream()
+    {
+        if (!m_streaming)
+            return;
+        m_streaming = false;
+        if (m_engineAlive.expired())
+            return;
+        if (m_engine.stream() == this)
+            m_engine.setStream(nullptr);
+        while (PGresult *result = PQgetResult(m_engine.rawConnection()))
+            PQclear(result);
+    }
+
     // A statement run once goes to the server in one exchange; one run again
     // (an insert for every line of an import) is prepared on the server.
     // A read outside a transaction that finds the connection gone (the server
@@ -193,12 +255,13 @@ private:
             values[i] = m_null[i] ? nullptr : m_values[i].constData();
         PQclear(m_result);
         m_result = nullptr;
-        const bool mayRetry = !m_sql.writes && !m_engine.inBlock();
-        PGresult *result = send(m_engine.connection(), values);
-        if (mayRetry && PQstatus(m_engine.rawConnection()) != CONNECTION_OK) {
-            PQclear(result);
-            result = send(m_engine.connection(), values);
+        for (PGresult *left : std::exchange(m_pending, {}))
+            PQclear(left);
+        if (!m_sql.writes) {
+            runRead(values);
+            return;
         }
+        PGresult *result = send(m_engine.connection(), values);
         m_result = m_engine.checked(result);
         ++m_runs;
         m_executed = true;
@@ -210,6 +273,76 @@ private:
             m_lastRowid = QByteArrayView(PQgetvalue(m_result, 0, 0)).toLongLong();
     }
 
+    // The read is sent and its first result awaited, so that a connection
+    // found gone can be made anew and the read sent once more.
+    void runRead(const std::vector<const char *> &values)
+    {
+        const bool mayRetry = !m_engine.inBlock();
+        PGresult *first = sendRead(m_engine.connection(), values);
+        settleFailure(first);
+        if (mayRetry && PQstatus(m_engine.rawConnection()) != CONNECTION_OK) {
+            PQclear(first);
+            first = sendRead(m_engine.connection(), values);
+            settleFailure(first);
+        }
+        ++m_runs;
+        m_executed = true;
+        m_row = -1;
+        m_changes = 0;
+        m_pending.push_back(first);
+    }
+
+    // After a failed first result only the results' end follows: read up to
+    // it, so that libpq sees a connection the server closed as lost.
+    void settleFailure(PGresult *first)
+    {
+        const ExecStatusType status = PQresultStatus(first);
+        if (first && (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK))
+            return;
+        if (m_streaming) {
+            endStream();
+            return;
+        }
+        while (PGresult *left = PQgetResult(m_engine.rawConnection()))
+            PQclear(left);
+    }
+
+    // Sends the read in single-row mode and returns its first result; a
+    // failure to send is a failed result, reported at the first step.
+    PGresult *sendRead(PGconn *conn, const std::vector<const char *> &values)
+    {
+        const int n = m_sql.parameters;
+        int sent;
+        if (m_runs == 0) {
+            sent = PQsendQueryParams(conn, m_sql.text.constData(), n, m_sql.types.data(), values.data(), nullptr, nullptr, 0);
+        } else {
+            if (PGresult *failed = prepareOnce(conn))
+                return failed;
+            sent = PQsendQueryPrepared(conn, m_name.constData(), n, values.data(), nullptr, nullptr, 0);
+        }
+        if (!sent)
+            return nullptr;
+        PQsetSingleRowMode(conn);
+        m_streaming = true;
+        m_engine.setStream(this);
+        return PQgetResult(conn);
+    }
+
+    // Prepares the statement on this connection unless it is already; the failed result otherwise.
+    PGresult *prepareOnce(PGconn *conn)
+    {
+        if (m_preparedIn == m_engine.generation())
+            return nullptr;
+        if (m_name.isEmpty())
+            m_name = m_engine.newStatementName();
+        PGresult *prepared = PQprepare(conn, m_name.constData(), m_sql.text.constData(), m_sql.parameters, m_sql.types.data());
+        if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
+            return prepared;
+        PQclear(prepared);
+        m_preparedIn = m_engine.generation();
+        return nullptr;
+    }
+
     PGresult *send(PGconn *conn, const std::vector<const char *> &values)
     {
         const int n = m_sql.parameters;
@@ -217,15 +350,8 @@ private:
         if (m_runs == 0) {
             result = PQexecParams(conn, m_sql.text.constData(), n, m_sql.types.data(), values.data(), nullptr, nullptr, 0);
         } else {
-            if (m_preparedIn != m_engine.generation()) {
-                if (m_name.isEmpty())
-                    m_name = m_engine.newStatementName();
-                PGresult *prepared = PQprepare(conn, m_name.constData(), m_sql.text.constData(), n, m_sql.types.data());
-                if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
-                    return prepared;   // the caller reports it
-                PQclear(prepared);
-                m_preparedIn = m_engine.generation();
-            }
+            if (PGresult *failed = prepareOnce(conn))
+                return failed;   // the caller reports it
             result = PQexecPrepared(conn, m_name.constData(), n, values.data(), nullptr, nullptr, 0);
         }
         return result;
@@ -240,6 +366,9 @@ private:
     quint64 m_preparedIn = 0;   // the connection it is prepared on; 0: none
     quint64 m_runs = 0;
     PGresult *m_result = nullptr;
+    // A read's results still to be stepped to, taken in while another statement used the connection.
+    std::deque<PGresult *> m_pending;
+    bool m_streaming = false;   // the read's further results arrive on the connection
     int m_row = -1;
     bool m_executed = false;
     int m_changes = 0;
@@ -457,10 +586,17 @@ void PostgresEngine::execute(const char *sql)
     PQclear(checked(PQexec(connection(), sql)));
 }
 
-PGconn *PostgresEngine::connection()
+void PostgresEngine::freeConnection()
 {
     // Rows held back go first: what follows may read them or depend on them.
     finishCopy();
+    if (m_stream)
+        std::exchange(m_stream, nullptr)->takeRemainingRows();
+}
+
+PGconn *PostgresEngine::connection()
+{
+    freeConnection();
     if (PQstatus(m_conn) == CONNECTION_OK)
         return m_conn;
     if (m_lost)
@@ -482,6 +618,8 @@ void PostgresEngine::release(const QByteArray &name, quint64 generation)
     if (generation != m_generation || m_copying || PQstatus(m_conn) != CONNECTION_OK
         || PQtransactionStatus(m_conn) == PQTRANS_INERROR)
         return;
+    if (m_stream)
+        std::exchange(m_stream, nullptr)->takeRemainingRows();
     PQclear(PQexec(m_conn, QByteArray("DEALLOCATE " + name).constData()));
 }
 
@@ -611,7 +749,7 @@ void PostgresEngine::commit()
     if (!inTransaction())
         throw Error(m_lost ? lostMessage(QStringLiteral("die Änderung ist verworfen"))
                            : QStringLiteral("Die Änderung ist nach einem Fehler verworfen worden."));
-    finishCopy();
+    freeConnection();
     // Part of the transaction: the others hear of it with its commit, or not at all.
     if (std::exchange(m_wroteInBlock, false))
         execute(QByteArray(QByteArray("NOTIFY ") + kChangesChannel).constData());
@@ -630,6 +768,8 @@ void PostgresEngine::rollback()
     m_lost = false;
     m_wroteInBlock = false;
     abandonCopy();
+    if (m_stream)
+        std::exchange(m_stream, nullptr)->takeRemainingRows();
     if (!open || PQstatus(m_conn) != CONNECTION_OK || PQtransactionStatus(m_conn) == PQTRANS_IDLE)
         return;
     // A rollback that fails has lost the connection, and the server drops the transaction with it.
@@ -638,10 +778,10 @@ void PostgresEngine::rollback()
 
 bool PostgresEngine::inTransaction() const
 {
-    // A COPY under way keeps the transaction busy; its rows are committed with it.
+    // A COPY or a read under way keeps the transaction busy; a COPY's rows are committed with it.
     const PGTransactionStatusType status = PQtransactionStatus(m_conn);
     return m_inBlock && PQstatus(m_conn) == CONNECTION_OK
-           && (status == PQTRANS_INTRANS || (m_copying && status == PQTRANS_ACTIVE));
+           && (status == PQTRANS_INTRANS || ((m_copying || m_stream) && status == PQTRANS_ACTIVE));
 }
 
 QMap<QString, QString> PostgresEngine::columnsOf(const QString &table)

@@ -13,6 +13,14 @@ struct pg_result;
 
 namespace core {
 
+// A read whose rows arrive one at a time while the connection is busy with it.
+class StreamedRead {
+public:
+    virtual ~StreamedRead() = default;
+    // Takes in the rows not yet stepped to, so that the connection is free for another statement.
+    virtual void takeRemainingRows() = 0;
+};
+
 class PostgresEngine final : public Engine {
 public:
     // Connects to the database at uri ("postgresql://user@host/db"; the
@@ -59,6 +67,12 @@ public:
     // A write stored rows: the programs watching are told at its commit, or
     // at once for a write outside a transaction.
     void noteWrite();
+
+    // The read whose rows now arrive on the connection; null when it ended.
+    // connection() and the engine's own statements have it take in its
+    // remaining rows before they use the connection.
+    void setStream(StreamedRead *read) { m_stream = read; }
+    StreamedRead *stream() const { return m_stream; }
     // Drops a prepared statement on the server when that can be done now.
     void release(const QByteArray &name, quint64 generation);
     // Expires when the engine is gone.
@@ -76,6 +90,8 @@ private:
     // Ends the COPY under way, its rows dropped; used where the transaction goes anyway.
     void abandonCopy();
     void drainResults();
+    // A COPY ended and a streamed read's rows taken in: the connection is free.
+    void freeConnection();
     [[noreturn]] void fail(pg_result *result);
 
     QString m_uri;
@@ -95,6 +111,7 @@ private:
     bool m_watching = false;       // the session listens for the others' notifications
     bool m_othersChanged = false;  // one came, or some may have been missed, since the last ask
     QByteArray m_copySql;
+    StreamedRead *m_stream = nullptr;
 };
 
 } // namespace core

@@ -199,9 +199,24 @@ QString errorText(sqlite3 *db)
     }
 }
 
+namespace {
+
+// SQLite counts its memory under one lock for the whole process unless told
+// not to before its first use; this program never asks for the count, and an
+// import allocates for every row. Too late (the library in use already) it
+// refuses, and counting goes on: nothing else changes.
+void countNoMemory()
+{
+    static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(once);
+}
+
+} // namespace
+
 SqliteEngine::SqliteEngine(const QString &path, Access access, int busyTimeout)
     : m_path(path)
 {
+    countNoMemory();
     const QFileInfo file(path);
     if (access == Access::Create) {
         create(busyTimeout);

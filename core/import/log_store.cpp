@@ -46,10 +46,12 @@ public:
         header.appendRecord(row);
     }
 
-    // A new LogData row takes the current log's site_id through the master link.
-    void line(const LogLine &values)
+    // The new LogData rows take the current log's site_id through the master
+    // link; dbData holds none of them, so that the import's memory does not
+    // grow with the log.
+    void lines(const LogLineList &values)
     {
-        m_dm.dbData.appendRecord(lineRow(values));
+        m_dm.dbData.appendUnheld(int(values.size()), [&](int i) -> const QList<QVariant> & { return lineRow(values.at(i)); });
     }
 
     // A line's row, its values as given (the table object converts them to the fields).
@@ -142,8 +144,7 @@ void storeLogHead(TDM &dm, const ParsedLog &log, const KeptOriginal *original)
 void storeLogLines(TDM &dm, const ParsedLog &log)
 {
     RowWriter writer(dm);
-    for (int i = 0; i < log.lines.size(); ++i)
-        writer.line(log.lines.at(i));
+    writer.lines(log.lines);
     if (log.endDate)
         writer.endDate(*log.endDate);
     // The units' overview adds these up; a file that cannot keep them gets

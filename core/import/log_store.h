@@ -18,7 +18,8 @@ void storeLogHead(TDM &dm, const ParsedLog &log, const KeptOriginal *original);
 // the header's site_id through the master link), then sets the header's end
 // date; the log's own failure is the caller's to throw. A row that fails to
 // be stored leaves nothing pending, and its failure passes on. Meant to run
-// inside a transaction: each row is written as it is appended.
+// inside a transaction: each row is written as it is appended. dbData holds
+// none of them afterwards: it reads the log's lines when they are asked for.
 void storeLogLines(TDM &dm, const ParsedLog &log);
 
 // Whether the log is stored already: a log of the same unit (serial number)

@@ -65,7 +65,7 @@ bool writePdf(const ReportLayout &layout, const QString &path, const ChartPainte
             if (!writer.newPage())
                 throw Error(QStringLiteral("Cannot write file \"%1\".").arg(nativePath(path)));
         }
-        paintSheet(painter, sheet, layout.fitter(), chartPainter);
+        paintSheet(painter, sheet, chartPainter);
     }
     painter.end();
     if (file.error() != QFileDevice::NoError || !file.commit())

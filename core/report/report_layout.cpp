@@ -1,6 +1,7 @@
 // Pagination and placement of the report's sheets.
 #include "core/report/report_layout.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +11,10 @@ namespace {
 
 // Tolerance for sizes converted from millimetres.
 constexpr double epsilon = 1e-6;
+
+// Distinct values and texts an object remembers; beyond this it starts afresh,
+// so that a log of ever new texts stays bounded.
+constexpr qsizetype textCacheLimit = 4000;
 
 bool overlapsHorizontally(const QRectF &a, const QRectF &b)
 {
@@ -123,13 +128,14 @@ ReportLayout::CompiledBand ReportLayout::compile(const Band *band, const ReportS
     if (!band)
         return compiled;
     for (const TextObject &object : band->objects) {
-        CompiledObject c{&object, ExpandedText(object.text, m_data)};
+        CompiledObject c(&object, ExpandedText(object.text, m_data));
         if (master && !object.boundField.isEmpty())
             c.boundField = master->fieldIndex(object.boundField);
         if (master && !object.listCountField.isEmpty())
             c.listCountField = master->fieldIndex(object.listCountField);
         compiled.objects.append(c);
     }
+    orderByTop(compiled);
     return compiled;
 }
 
@@ -137,8 +143,21 @@ ReportLayout::CompiledBand ReportLayout::compile(const QVector<TextObject> &obje
 {
     CompiledBand compiled;
     for (const TextObject &object : objects)
-        compiled.objects.append(CompiledObject{&object, ExpandedText(object.text, m_data)});
+        compiled.objects.append(CompiledObject(&object, ExpandedText(object.text, m_data)));
+    orderByTop(compiled);
     return compiled;
+}
+
+void ReportLayout::orderByTop(CompiledBand &band)
+{
+    // Objects in the order of their tops, so that every growing object has
+    // received the shifts of those above it before it pushes those below.
+    band.order.clear();
+    for (int i = 0; i < band.objects.size(); ++i)
+        band.order.append(i);
+    std::stable_sort(band.order.begin(), band.order.end(), [&band](int a, int b) {
+        return band.objects.at(a).object->box.top() < band.objects.at(b).object->box.top();
+    });
 }
 
 Sheet ReportLayout::sheet(int index) const
@@ -158,6 +177,10 @@ Sheet ReportLayout::sheet(int index) const
     sheet.frame = page.frame;
     sheet.firstRecord = plan.firstRecord;
     sheet.recordCount = plan.recordCount;
+
+    sheet.texts.reserve(compiled.title.objects.size() + compiled.pageHeader.objects.size()
+                        + plan.recordCount * compiled.masterData.objects.size() + compiled.summary.objects.size()
+                        + compiled.pageFooter.objects.size() + compiled.pageObjects.objects.size());
 
     ExpansionContext context;
     context.page = sheet.number;
@@ -260,23 +283,17 @@ double ReportLayout::stretchedHeight(const CompiledBand &band, double bandWidth,
 void ReportLayout::placeBand(Sheet &sheet, const CompiledBand &band, const QPointF &origin, double bandWidth,
                              const ExpansionContext &context) const
 {
-    // Objects in the order of their tops, so that every growing object has
-    // received the shifts of those above it before it pushes those below.
-    QVector<const CompiledObject *> order;
-    for (const CompiledObject &object : band.objects)
-        order.append(&object);
-    std::stable_sort(order.begin(), order.end(), [](const CompiledObject *a, const CompiledObject *b) {
-        return a->object->box.top() < b->object->box.top();
-    });
-
-    QVector<QRectF> designed;
+    QVarLengthArray<const CompiledObject *, 16> order;
+    for (int i : band.order)
+        order.append(&band.objects.at(i));
+    QVarLengthArray<QRectF, 16> designed;
     for (const CompiledObject *object : order) {
         QRectF box = object->object->box;
         if (object->object->centred)
             box.moveLeft((bandWidth - box.width()) / 2);
         designed.append(box);
     }
-    QVector<double> shift(order.size(), 0.0);
+    QVarLengthArray<double, 16> shift(order.size(), 0.0);
 
     for (int i = 0; i < order.size(); ++i) {
         const QRectF box = designed.at(i).translated(origin + QPointF(0, shift.at(i)));
@@ -302,15 +319,103 @@ PlacedText ReportLayout::placeText(const CompiledObject &compiled, const QRectF 
     placed.font = object.font;
     placed.frame = object.frame;
     placed.box = designedBox;
-    if (compiled.boundField >= 0 && context.recordSource) {
-        const ReportSource &source = *context.recordSource;
-        placed.text = displayText(source.fields().at(compiled.boundField),
-                                  source.value(context.record, compiled.boundField), m_settings);
-    } else {
-        placed.text = compiled.text.expand(context, m_settings);
-    }
+    placed.text = compiled.boundField >= 0 && context.recordSource ? boundText(compiled, context)
+                                                                   : compiled.text.expand(context, m_settings);
+    const FittedText &fitted = fittedText(compiled, placed.text, designedBox, context);
+    placed.box.setHeight(fitted.height);
 
-    QStringList lines = m_fitter.wrap(object.font, placed.text, designedBox.width());
+    const double lineHeight = m_fitter.lineHeight(object.font);
+    const QRectF &box = placed.box;
+    const double block = TextFitter::textHeight(int(fitted.lines.size()), lineHeight) - 2 * paddingY;
+    double y = box.top() + paddingY;
+    if (object.vAlign == VAlign::Middle)
+        y = box.top() + (box.height() - block) / 2;
+    else if (object.vAlign == VAlign::Bottom)
+        y = box.bottom() - paddingY - block;
+    placed.overflows = block + 2 * paddingY > box.height() + epsilon;
+    const double ascent = m_fitter.ascent(object.font);
+    placed.lines.reserve(fitted.lines.size());
+    for (qsizetype i = 0; i < fitted.lines.size(); ++i) {
+        double x = box.left() + paddingX;
+        if (object.hAlign != HAlign::Left) {
+            const double w = fitted.widths.at(i);
+            x = object.hAlign == HAlign::Center ? box.left() + (box.width() - w) / 2
+                                                : box.right() - paddingX - w;
+        }
+        placed.lines.append(PlacedLine{fitted.lines.at(i), QPointF(x, y + ascent), fitted.runs.at(i)});
+        y += lineHeight + lineGap;
+    }
+    return placed;
+}
+
+QString ReportLayout::boundText(const CompiledObject &compiled, const ExpansionContext &context) const
+{
+    const ReportSource &source = *context.recordSource;
+    const FieldDef &field = source.fields().at(compiled.boundField);
+    const QVariant value = source.value(context.record, compiled.boundField);
+    if (value.isNull())
+        return QString();
+    // Dates, times and numbers by a key that is the same exactly when the text is.
+    qint64 key = 0;
+    switch (field.kind) {
+    case FieldKind::Date:
+        key = value.toDate().toJulianDay();
+        break;
+    case FieldKind::Time: {
+        const QTime time = value.toTime();
+        if (!time.isValid())
+            return displayText(field, value, m_settings);
+        key = time.msecsSinceStartOfDay();
+        break;
+    }
+    case FieldKind::Integer:
+        key = value.toInt();
+        break;
+    case FieldKind::Text:
+    case FieldKind::LongText:
+        return displayText(field, value, m_settings);
+    }
+    const auto found = compiled.valueTexts.constFind(key);
+    if (found != compiled.valueTexts.cend())
+        return *found;
+    if (compiled.valueTexts.size() >= textCacheLimit)
+        compiled.valueTexts.clear();
+    return *compiled.valueTexts.insert(key, displayText(field, value, m_settings));
+}
+
+const ReportLayout::FittedText &ReportLayout::fittedText(const CompiledObject &compiled, const QString &text,
+                                                         const QRectF &designedBox,
+                                                         const ExpansionContext &context) const
+{
+    // A list's fit depends on the record's count of items, not on its text
+    // alone; the texts of a sheet's own objects (its page number) seldom repeat.
+    if ((compiled.listCountField >= 0 && context.recordSource) || compiled.boundField < 0) {
+        m_unsharedFit = fit(compiled, text, designedBox, context);
+        return m_unsharedFit;
+    }
+    if (compiled.fittedBox != designedBox.size() || compiled.fitted.size() >= textCacheLimit) {
+        compiled.fitted.clear();
+        compiled.fittedBox = designedBox.size();
+        compiled.lastFitted = nullptr;
+    }
+    if (compiled.lastFitted && compiled.lastText == text)
+        return *compiled.lastFitted;
+    auto found = compiled.fitted.constFind(text);
+    if (found == compiled.fitted.cend())
+        found = compiled.fitted.insert(text, fit(compiled, text, designedBox, context));
+    // Set after the insertion, the only change that moves the entries.
+    compiled.lastText = text;
+    compiled.lastFitted = &*found;
+    return *found;
+}
+
+ReportLayout::FittedText ReportLayout::fit(const CompiledObject &compiled, const QString &text,
+                                           const QRectF &designedBox, const ExpansionContext &context) const
+{
+    const TextObject &object = *compiled.object;
+    FittedText fitted;
+    fitted.height = designedBox.height();
+    QStringList lines = m_fitter.wrap(object.font, text, designedBox.width());
     const double lineHeight = m_fitter.lineHeight(object.font);
     if (object.grows) {
         if (object.maxLines > 0 && lines.size() > object.maxLines) {
@@ -318,7 +423,7 @@ PlacedText ReportLayout::placeText(const CompiledObject &compiled, const QRectF 
             if (object.ellipsis)
                 lines.last() = m_fitter.withEllipsis(object.font, lines.last(), designedBox.width());
         }
-        placed.box.setHeight(std::max(designedBox.height(), TextFitter::textHeight(int(lines.size()), lineHeight)));
+        fitted.height = std::max(designedBox.height(), TextFitter::textHeight(int(lines.size()), lineHeight));
     } else {
         // The lines that fit, and always the first. A line counts as fitting
         // when no more than a quarter of its height, the room above capitals
@@ -329,7 +434,7 @@ PlacedText ReportLayout::placeText(const CompiledObject &compiled, const QRectF 
                && TextFitter::textHeight(int(keep), lineHeight) - 2 * paddingY > designedBox.height() + tolerance)
             --keep;
         if (compiled.listCountField >= 0 && context.recordSource) {
-            lines = fittedList(compiled, placed.text, context, int(keep), designedBox.width());
+            lines = fittedList(compiled, text, context, int(keep), designedBox.width());
             keep = lines.size();
         }
         const bool cut = keep < lines.size();
@@ -337,27 +442,13 @@ PlacedText ReportLayout::placeText(const CompiledObject &compiled, const QRectF 
         if (cut && object.ellipsis)
             lines.last() = m_fitter.withEllipsis(object.font, lines.last(), designedBox.width());
     }
-
-    const QRectF &box = placed.box;
-    const double block = TextFitter::textHeight(int(lines.size()), lineHeight) - 2 * paddingY;
-    double y = box.top() + paddingY;
-    if (object.vAlign == VAlign::Middle)
-        y = box.top() + (box.height() - block) / 2;
-    else if (object.vAlign == VAlign::Bottom)
-        y = box.bottom() - paddingY - block;
-    placed.overflows = block + 2 * paddingY > box.height() + epsilon;
-    const double ascent = m_fitter.ascent(object.font);
     for (const QString &line : std::as_const(lines)) {
-        double x = box.left() + paddingX;
-        if (object.hAlign != HAlign::Left) {
-            const double w = m_fitter.width(object.font, line);
-            x = object.hAlign == HAlign::Center ? box.left() + (box.width() - w) / 2
-                                                : box.right() - paddingX - w;
-        }
-        placed.lines.append(PlacedLine{line, QPointF(x, y + ascent)});
-        y += lineHeight + lineGap;
+        if (object.hAlign != HAlign::Left)
+            fitted.widths.append(m_fitter.width(object.font, line));
+        fitted.runs.append(line.isEmpty() ? QList<QGlyphRun>() : m_fitter.glyphRuns(object.font, line));
     }
-    return placed;
+    fitted.lines = std::move(lines);
+    return fitted;
 }
 
 // The first items that fit in maxLines, with the count of the others after

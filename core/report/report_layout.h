@@ -6,16 +6,20 @@
 #include "core/report/text_expansion.h"
 #include "core/report/text_fitter.h"
 
+#include <QGlyphRun>
+#include <QHash>
 #include <QPointF>
 #include <QStringList>
 #include <QVector>
 
 namespace core::report {
 
-// One printed line of a text object: its text and the left end of its baseline.
+// One printed line of a text object: its text, the left end of its baseline,
+// and its glyphs shaped, placed from that end.
 struct PlacedLine {
     QString text;
     QPointF origin;
+    QList<QGlyphRun> runs;
 };
 
 struct PlacedText {
@@ -84,15 +88,36 @@ private:
         bool summaryAlone = false;   // the summary did not fit below the last records: no page header above it
         int repeatedHeading = -1;    // the record whose heading is printed again above the first record, when any
     };
+    // A text as its box prints it: the lines that are shown, the width of
+    // each where the alignment needs it, and the box's height.
+    struct FittedText {
+        QStringList lines;
+        QVector<double> widths;
+        QList<QList<QGlyphRun>> runs;
+        double height = 0;
+    };
+    // A master band repeats its objects on every record, and a log repeats
+    // its values (the day, a set temperature, the times of the day): each
+    // object bound to a field keeps the texts of the values it has shown and how they fitted,
+    // so that a value is formatted, and a text wrapped and measured, once.
     struct CompiledObject {
+        CompiledObject(const TextObject *object, ExpandedText text) : object(object), text(std::move(text)) {}
+
         const TextObject *object = nullptr;
         ExpandedText text;
         int boundField = -1;
         int listCountField = -1;
+        mutable QHash<qint64, QString> valueTexts;
+        mutable QHash<QString, FittedText> fitted;
+        mutable QSizeF fittedBox;   // the designed box the fitted texts are for
+        // The text fitted last, for a value repeated from one record to the next.
+        mutable QString lastText;
+        mutable const FittedText *lastFitted = nullptr;
     };
     struct CompiledBand {
         const Band *band = nullptr;
         QVector<CompiledObject> objects;
+        QVector<int> order;   // indexes into objects, by the objects' tops
     };
     struct CompiledPage {
         CompiledBand title, pageHeader, masterData, summary, pageFooter, pageObjects;
@@ -103,6 +128,7 @@ private:
 
     CompiledBand compile(const Band *band, const ReportSource *master) const;
     CompiledBand compile(const QVector<TextObject> &objects) const;
+    static void orderByTop(CompiledBand &band);
     void placeBand(Sheet &sheet, const CompiledBand &band, const QPointF &origin, double bandWidth,
                    const ExpansionContext &context) const;
     // The height a stretching band needs for the record in context.
@@ -114,6 +140,11 @@ private:
     // The height of the section that begins at record; 0 when none begins there.
     double sectionHeight(const CompiledPage &page, int record) const;
     PlacedText placeText(const CompiledObject &object, const QRectF &box, const ExpansionContext &context) const;
+    QString boundText(const CompiledObject &object, const ExpansionContext &context) const;
+    const FittedText &fittedText(const CompiledObject &object, const QString &text, const QRectF &designedBox,
+                                 const ExpansionContext &context) const;
+    FittedText fit(const CompiledObject &object, const QString &text, const QRectF &designedBox,
+                   const ExpansionContext &context) const;
     QStringList fittedList(const CompiledObject &object, const QString &text, const ExpansionContext &context,
                            int maxLines, double width) const;
 
@@ -123,6 +154,7 @@ private:
     const RegionalSettings m_settings;
     QVector<CompiledPage> m_pages;
     QVector<PlannedSheet> m_plan;
+    mutable FittedText m_unsharedFit;   // the last text fitted that no object keeps, for the text being placed
 };
 
 } // namespace core::report

@@ -123,7 +123,7 @@ private:
 
 } // namespace
 
-void paintSheet(QPainter &painter, const Sheet &sheet, const TextFitter &fitter, const ChartPainter &chartPainter)
+void paintSheet(QPainter &painter, const Sheet &sheet, const ChartPainter &chartPainter)
 {
     const QPen line(Qt::black, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     painter.setPen(line);
@@ -148,7 +148,7 @@ void paintSheet(QPainter &painter, const Sheet &sheet, const TextFitter &fitter,
         for (const PlacedLine &l : text.lines) {
             if (l.text.isEmpty())
                 continue;
-            for (const QGlyphRun &run : fitter.glyphRuns(text.font, l.text))
+            for (const QGlyphRun &run : l.runs)
                 batch.add(run, l.origin);
         }
         if (text.overflows) {

@@ -11,6 +11,6 @@ namespace core::report {
 // Draws the content of a chart object into its box.
 using ChartPainter = std::function<void(QPainter &painter, const PlacedChart &chart)>;
 
-void paintSheet(QPainter &painter, const Sheet &sheet, const TextFitter &fitter, const ChartPainter &chartPainter);
+void paintSheet(QPainter &painter, const Sheet &sheet, const ChartPainter &chartPainter);
 
 } // namespace core::report

@@ -246,6 +246,67 @@ private slots:
         QCOMPARE(query("SELECT count(*) FROM LogData"), QStringLiteral("3"));
     }
 
+    // The import's append-only writes: nothing of them is held until asked
+    // for; then the file's rows of the current log are read once, the last
+    // written current. A row that fails passes its failure on, the rows
+    // before it stay written, and the listeners hear of it all the same.
+    void appendUnheldReadsWhenAsked_data()
+    {
+        QTest::addColumn<QString>("thirdBoilerTemp");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("lastStored");
+        QTest::newRow("all stored") << "18" << "(no error)" << "u2";
+        QTest::newRow("third fails") << "18.5" << "'18.5' is not a valid integer value for field ' Kesseltemperatur (°C)'" << "u1";
+    }
+    void appendUnheldReadsWhenAsked()
+    {
+        QFETCH(QString, thirdBoilerTemp);
+        QFETCH(QString, error);
+        QFETCH(QString, lastStored);
+        auto &d = m_dm->dbData;
+        const QList<QList<QVariant>> rows{{QStringLiteral("u0"), QVariant(), 20, 18},
+                                          {QStringLiteral("u1"), QVariant(), 21, 18},
+                                          {QStringLiteral("u2"), QVariant(), 22, thirdBoilerTemp}};
+        int resets = 0;
+        connect(&d, &TableObject::rowsReset, this, [&] { ++resets; });
+        const int readsBefore = d.readCount();
+        QCOMPARE(errorOf([&] { d.appendUnheld(int(rows.size()), [&](int i) -> const QList<QVariant> & { return rows.at(i); }); }), error);
+        disconnect(&d, nullptr, this, nullptr);
+        QCOMPARE(resets, 1);
+        QCOMPARE(d.readCount(), readsBefore);
+        const int stored = lastStored == QLatin1String("u2") ? 5 : 4;
+        QCOMPARE(d.recordCount(), stored);
+        QCOMPARE(d.readCount(), readsBefore + 1);
+        QCOMPARE(d.currentIndex(), stored - 1);
+        QCOMPARE(d.value("record_id").toString(), lastStored);
+        QCOMPARE(d.value("site_id").toString(), QStringLiteral("h1"));
+        QCOMPARE(d.state(), TableObject::State::Browse);
+        QCOMPARE(query("SELECT count(*) FROM LogData WHERE site_id = 'h1'"), QString::number(stored));
+        // Moving on and back reads as ever.
+        m_dm->dbHeader.next();
+        m_dm->dbHeader.prior();
+        QCOMPARE(d.recordCount(), stored);
+        QCOMPARE(d.currentIndex(), 0);
+    }
+
+    // A read stepped part-way keeps its rows while other statements run on
+    // the same connection (a server sends a read's rows one by one).
+    void readsInterleaveWithOtherStatements()
+    {
+        core::Statement lines(m_dm->con, QStringLiteral("SELECT record_id FROM LogData ORDER BY record_id"));
+        QVERIFY(lines.step());
+        QStringList read{lines.text(0)};
+        m_dm->storeInTransaction(QString(), core::TDM::OnFailure::RollBack, [&] {
+            m_dm->dbData.appendRecord({QStringLiteral("d9"), QVariant(), 21, 18});
+            core::Statement count(m_dm->con, QStringLiteral("SELECT count(*) FROM LogData"));
+            QVERIFY(count.step());
+            QCOMPARE(count.integer(0), qint64(4));
+        });
+        while (lines.step())
+            read << lines.text(0);
+        QCOMPARE(read, QStringList({"d1", "d2", "d3"}));
+    }
+
     // Rows appended in a transaction (which a server may hold back and write
     // together) read back whole and in their order, whatever their text holds,
     // to a read between them as after the commit; the rowid each got addresses it.

@@ -44,6 +44,7 @@ private slots:
     void longSiteNameIsCutToItsBox();
     void longMessageIsCutToItsRow();
     void emptyValues();
+    void repeatedValuesEachInTheirOwnRow();
     void bracketsThatAreNoExpression();
     void wrapping_data();
     void wrapping();
@@ -252,6 +253,46 @@ void TestReportLayout::emptyValues()
     // Cells bound to a field show nothing for an empty field.
     for (const char *cell : {"Memo17", "Memo18", "Memo19", "Memo20", "Memo21"})
         QCOMPARE(textOf(table, cell), QString());
+}
+
+// Rows repeat their values and texts: each cell still shows its own record's
+// value, an empty field apart from zero and midnight, and its lines in its own box.
+void TestReportLayout::repeatedValuesEachInTheirOwnRow()
+{
+    auto lines = logLines(4);
+    const core::TableDef &data = core::schema::logData();
+    const int time = data.indexOf(QStringLiteral("log_time"));
+    const int set = data.indexOf(QStringLiteral("set_temp"));
+    const int message = data.indexOf(QStringLiteral("message"));
+    const QString longMessage = QStringLiteral("Störung: Kesseltemperatur länger als 30 Minuten unter dem Sollwert");
+    for (int row : {0, 2, 3}) {
+        lines[row][time] = QTime(0, 0);
+        lines[row][set] = 0;
+        lines[row][message] = longMessage;
+    }
+    lines[1][time] = QVariant();
+    lines[1][set] = QVariant();
+    lines[1][message] = QString();
+    const auto r = report(lines);
+    const Sheet sheet = r->layout().sheet(1);
+    const auto times = sheet.textsNamed(QStringLiteral("Memo18"));
+    const auto sets = sheet.textsNamed(QStringLiteral("Memo20"));
+    const auto messages = sheet.textsNamed(QStringLiteral("Memo19"));
+    QCOMPARE(times.size(), 4);
+    for (int row = 0; row < 4; ++row) {
+        const bool empty = row == 1;
+        QCOMPARE(times.at(row)->text, empty ? QString() : QStringLiteral("00:00:00"));
+        QCOMPARE(sets.at(row)->text, empty ? QString() : QStringLiteral("0"));
+        QCOMPARE(linesOf(*messages.at(row)), empty ? QStringList{QString()} : QStringList{QStringLiteral("Störung: Kesseltemperatur")});
+        for (const PlacedText *cell : {times.at(row), sets.at(row), messages.at(row)}) {
+            for (const PlacedLine &line : cell->lines) {
+                QVERIFY(cell->box.contains(line.origin));
+                QCOMPARE(line.origin.y() - cell->box.top(), times.first()->lines.first().origin.y() - times.first()->box.top());
+            }
+        }
+    }
+    const PlacedLine &zero = sets.at(3)->lines.first();
+    QCOMPARE(zero.origin.x(), sets.at(3)->box.left() + (sets.at(3)->box.width() - r->layout().fitter().width(sets.at(3)->font, zero.text)) / 2);
 }
 
 void TestReportLayout::bracketsThatAreNoExpression()

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# A log's reads from a PostgreSQL server beside the same reads from the local file: the peak memory
+# and wall-clock time of tarvlog show, show --summary, pdf and pdf --short on one log of N lines
+# (default 1,000,000) stored in both (goal: the server's memory at most 1.2 times the file's). The
+# server is the tests' own (scripts/pg-test-server.sh), started here and stopped at the end.
+# Usage: bench/server/memory.sh [BUILD_DIR] [LINES]   (default: build 1000000)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${1:-$root/build}
+lines=${2:-1000000}
+cmake --build "$build" --target tarvlog make_database >/dev/null
+tarvlog=$build/bin/tarvlog
+psql=/usr/lib/postgresql/15/bin/psql
+work=$(mktemp -d)
+trap '"$root/scripts/pg-test-server.sh" stop "$work/server" >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+
+"$root/scripts/pg-test-server.sh" start "$work/server" >/dev/null
+socket_uri=$(sed -n 's/^TARV_TEST_PG_SOCKET_URI=//p' "$work/server/connection.env")
+server_db="${socket_uri%/postgres}/bench_memory"
+PGOPTIONS="-c client_min_messages=warning" "$psql" -X -q "$socket_uri" -c "CREATE DATABASE bench_memory" >/dev/null
+"$tarvlog" create-db "$server_db" >/dev/null
+
+mkdir -p "$work/logs"
+python3 "$root/bench/import/make_log.py" "$lines" "$work/logs/LOG0001.CSV"
+"$build/tools/make_database/make_database" "$work/file.db" >/dev/null
+# The generated file carries German dates and times, read by the regional settings as on the units' PCs.
+LC_ALL=de_DE.UTF-8 "$tarvlog" import "$work/logs" --db "$work/file.db" >/dev/null
+LC_ALL=de_DE.UTF-8 "$tarvlog" import "$work/logs" --db "$server_db" >/dev/null
+site_of() { sqlite3 "$work/file.db" "SELECT site_id FROM LogHeader LIMIT 1"; }
+file_site=$(site_of)
+server_site=$(PGOPTIONS="-c client_min_messages=warning" "$psql" -X -q -tA "$server_db" -c "SELECT site_id FROM LogHeader LIMIT 1")
+
+# measure DB SITE ARGS...: peak megabytes and wall-clock milliseconds of one tarvlog command.
+measure() {
+    local db=$1 site=$2
+    shift 2
+    LC_ALL=de_DE.UTF-8 /usr/bin/time -f '%M %e' -o "$work/time" "$tarvlog" "$1" "$site" "${@:2}" --db "$db" >/dev/null
+    awk '{ printf "%d %d\n", $1 / 1024, $2 * 1000 }' "$work/time"
+}
+
+printf '%s-line log                    file: MB      ms   server: MB      ms   memory ratio (goal <= 1.2)\n' "$lines"
+run() {
+    local name=$1
+    shift
+    read -r file_mb file_ms < <(measure "$work/file.db" "$file_site" "$@")
+    read -r server_mb server_ms < <(measure "$server_db" "$server_site" "$@")
+    printf '  %-24s %10d %7d %12d %7d   %.2f\n' "$name" "$file_mb" "$file_ms" "$server_mb" "$server_ms" \
+        "$(awk -v a="$server_mb" -v b="$file_mb" 'BEGIN { print a / (b > 0 ? b : 1) }')"
+}
+run "show" show
+run "show --summary" show --summary
+run "pdf" pdf "$work/out.pdf"
+run "pdf --short" pdf "$work/out.pdf" --short
