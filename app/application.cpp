@@ -10,7 +10,7 @@
 #include "widgets/error_handler.h"
 
 TForm1 *Form1 = nullptr;
-core::TDM *DM = nullptr;
+core::data::TDM *DM = nullptr;
 
 namespace app {
 
@@ -40,7 +40,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
 int runProgram(Application &application)
 {
     Form1 = new TForm1;
-    DM = new core::TDM;
+    DM = new core::data::TDM;
     DM->setRegionalSettingsSource(&platform::currentRegionalSettings);
     Form1->setDataModule(DM);
     Frm_nadogradnje = new TFrm_nadogradnje;

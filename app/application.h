@@ -4,13 +4,13 @@
 #include <QApplication>
 
 class TForm1;
-namespace core {
+namespace core::data {
 class TDM;
-}
+} // namespace core::data
 
 // The long-lived objects, created in this order by start-up.
 extern TForm1 *Form1;
-extern core::TDM *DM;
+extern core::data::TDM *DM;
 
 namespace app {
 

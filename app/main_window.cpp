@@ -48,8 +48,8 @@ const QList<int> TForm1::columnShares{35, 10, 35, 10, 10};
 
 namespace {
 
-const QStringList listFields{core::fields::site_name, core::fields::boiler_serial, core::fields::program_name,
-                             core::fields::start_date, core::fields::end_date};
+const QStringList listFields{core::schema::fields::site_name, core::schema::fields::boiler_serial, core::schema::fields::program_name,
+                             core::schema::fields::start_date, core::schema::fields::end_date};
 
 // Widths before the first change of the window's size.
 const QList<int> initialWidths{350, 150, 350, 120, 120};
@@ -192,7 +192,7 @@ void TForm1::addToolButton(QAction *action, const QString &buttonCaption)
     ActionToolBar1->addWidget(button);
 }
 
-void TForm1::setDataModule(core::TDM *dm)
+void TForm1::setDataModule(core::data::TDM *dm)
 {
     m_dm = dm;
     // What the data module tells while the work goes on (a journal set aside
@@ -207,7 +207,7 @@ void TForm1::setDataModule(core::TDM *dm)
         grid->setDataSource(&dm->dsHeader, listFields);
         grid->setColumnWidths(initialWidths);
     }
-    connect(m_dm, &core::TDM::changedByOtherPrograms, this, [this] {
+    connect(m_dm, &core::data::TDM::changedByOtherPrograms, this, [this] {
         m_othersChanged = true;
         showOtherProgramsChanges();
     });
@@ -244,7 +244,7 @@ void TForm1::showOtherProgramsChanges()
         m_dm->dbHeader.refreshRows();
     } catch (const std::exception &e) {
         // Nothing the user did failed: the line says why the lists stay as they were.
-        m_notice = QStringLiteral("Die Liste zeigt nicht, was andere Programme inzwischen geändert haben: ") + core::errorText(e);
+        m_notice = QStringLiteral("Die Liste zeigt nicht, was andere Programme inzwischen geändert haben: ") + core::common::errorText(e);
         showNotice();
     }
 }
@@ -264,10 +264,10 @@ void TForm1::FormShow()
         m_updateCheck();
     QString location;
     try {
-        const QString path = m_databasePath.isEmpty() ? core::defaultDatabase(platform::programFolder()) : m_databasePath;
-        location = core::locationForDisplay(path);
+        const QString path = m_databasePath.isEmpty() ? core::db::defaultDatabase(platform::programFolder()) : m_databasePath;
+        location = core::db::locationForDisplay(path);
         QString label = QStringLiteral("Datenbank: %1").arg(location);
-        if (const QString mode = core::uncheckedSslMode(path); !mode.isEmpty())
+        if (const QString mode = core::db::uncheckedSslMode(path); !mode.isEmpty())
             label += QStringLiteral(" (Verbindung nicht geprüft: sslmode=%1)").arg(mode);
         m_databaseLabel->setText(label);
         m_dm->openDatabase(path);
@@ -276,7 +276,7 @@ void TForm1::FormShow()
         // The status line must not name as in use a database the program could not reach.
         m_databaseLabel->setText(location.isEmpty() ? QStringLiteral("Nicht verbunden")
                                                     : QStringLiteral("Nicht verbunden – versucht: %1").arg(location));
-        widgets::showErrorBox(QStringLiteral("Can't open database.\r") + core::errorText(e));
+        widgets::showErrorBox(QStringLiteral("Can't open database.\r") + core::common::errorText(e));
     }
 }
 
@@ -304,8 +304,8 @@ void TForm1::FormResize()
     // All three lists fill equal tabs; a hidden tab's list is laid out only
     // when it is shown, so the visible one is measured.
     auto *grid = static_cast<widgets::DBGrid *>(PageControl1->currentWidget());
-    const QList<int> widths = core::proportionalWidths(
-        core::usableWidth(grid->outerWidth(), platform::verticalScrollBarLineButton(grid)), columnShares);
+    const QList<int> widths = core::common::proportionalWidths(
+        core::common::usableWidth(grid->outerWidth(), platform::verticalScrollBarLineButton(grid)), columnShares);
     for (widgets::DBGrid *g : {DBGrid1, DBGrid2, DBGrid3})
         g->setColumnWidths(widths);
 }
@@ -377,7 +377,7 @@ void TForm1::Action8Execute()
 {
     // Nothing to delete without an open database: one message, not a question before it.
     if (!m_dm->dbHeader.isActive())
-        throw core::Error(QStringLiteral("Die Datenbank ist nicht geöffnet: es gibt kein Protokoll zu löschen."));
+        throw core::common::Error(QStringLiteral("Die Datenbank ist nicht geöffnet: es gibt kein Protokoll zu löschen."));
     // The question names the log, so that a list that moved under the user is seen before anything is deleted.
     QString question = QStringLiteral("Protokoll wird gelöscht, bitte bestätigen.");
     if (m_dm->dbHeader.currentIndex() >= 0)
@@ -388,8 +388,8 @@ void TForm1::Action8Execute()
     try {
         // Without a current log the data layer's own message says why nothing was deleted.
         m_dm->deleteCurrentLog(m_dm->dbHeader.currentIndex() >= 0 ? log : QString());
-    } catch (const core::ChangedElsewhere &refused) {
-        throw core::Error((refused.found() == core::ChangedElsewhere::Found::Gone
+    } catch (const core::data::ChangedElsewhere &refused) {
+        throw core::common::Error((refused.found() == core::data::ChangedElsewhere::Found::Gone
                                ? QStringLiteral("Die Aufzeichnung %1 wurde inzwischen an anderer Stelle gelöscht.")
                                : QStringLiteral("Die Aufzeichnung %1 wurde inzwischen an anderer Stelle geändert und deshalb nicht "
                                                 "gelöscht."))

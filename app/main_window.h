@@ -11,9 +11,9 @@ class QTabWidget;
 class QToolBar;
 class LogSearchBar;
 
-namespace core {
+namespace core::data {
 class TDM;
-}
+} // namespace core::data
 namespace widgets {
 class DBGrid;
 }
@@ -26,8 +26,8 @@ public:
 
     // Binds the lists to the data module's dsHeader; start-up calls it right
     // after the data module exists.
-    void setDataModule(core::TDM *dm);
-    core::TDM *dataModule() const { return m_dm; }
+    void setDataModule(core::data::TDM *dm);
+    core::data::TDM *dataModule() const { return m_dm; }
 
     // What FormShow runs before the database is opened (the update check).
     void setUpdateCheck(std::function<void()> check) { m_updateCheck = std::move(check); }
@@ -87,7 +87,7 @@ private:
     bool m_othersChanged = false;
     bool m_followRetry = false;   // a later try is set
 
-    core::TDM *m_dm = nullptr;
+    core::data::TDM *m_dm = nullptr;
     std::function<void()> m_updateCheck;
     QString m_databasePath;
     QLabel *m_databaseLabel = nullptr;

@@ -7,7 +7,7 @@ namespace details {
 
 QList<int> columnWidths(int gridOuterWidth, int lineButton)
 {
-    return core::proportionalWidths(core::usableWidth(gridOuterWidth, lineButton), {15, 15, 30, 20, 20});
+    return core::common::proportionalWidths(core::common::usableWidth(gridOuterWidth, lineButton), {15, 15, 30, 20, 20});
 }
 
 } // namespace details

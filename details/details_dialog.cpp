@@ -62,7 +62,7 @@ void messageBox(QWidget *parent, const QString &text, bool failed)
 
 } // namespace
 
-Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
+Tfrm_displayLog::Tfrm_displayLog(core::data::TDM &dm, QWidget *parent)
     : QDialog(parent)
     , askExportFile(systemExportDialog)
     , showExportMessage(messageBox)
@@ -97,8 +97,8 @@ Tfrm_displayLog::Tfrm_displayLog(core::TDM &dm, QWidget *parent)
     Chart1 = new details::TemperatureChartView(TabSheet2);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     // Added in legend order; the later series is drawn over the earlier one.
-    Series1 = Chart1->addLineSeries("Series1", core::setTempTitle(), core::report::setTempColour);
-    Series2 = Chart1->addLineSeries("Series2", core::boilerTempTitle(), core::report::boilerTempColour);
+    Series1 = Chart1->addLineSeries("Series1", core::chart::setTempTitle(), core::report::setTempColour);
+    Series2 = Chart1->addLineSeries("Series2", core::chart::boilerTempTitle(), core::report::boilerTempColour);
     auto *chartLayout = new QVBoxLayout(TabSheet2);
     chartLayout->setContentsMargins(5, 5, 5, 5);
     chartLayout->addWidget(Chart1);
@@ -162,11 +162,11 @@ void Tfrm_displayLog::PageControl1Change(int index)
 
 void Tfrm_displayLog::fillChart()
 {
-    core::TableObject &logData = m_dm.dbData;
+    core::data::TableObject &logData = m_dm.dbData;
     logData.first();
-    const core::StoredLogLines lines(logData);
-    const core::ChartPoints points = core::chartPoints(lines, core::detailsChartRule);
-    Chart1->setPoints(points, core::chartReadOut(lines, points), m_dm.regionalSettings());
+    const core::logs::StoredLogLines lines(logData);
+    const core::chart::ChartPoints points = core::chart::chartPoints(lines, core::chart::detailsChartRule);
+    Chart1->setPoints(points, core::chart::chartReadOut(lines, points), m_dm.regionalSettings());
     logData.first();
 }
 
@@ -175,8 +175,8 @@ void Tfrm_displayLog::fillChart()
 void Tfrm_displayLog::fillFigures()
 {
     using namespace core::analysis;
-    const QString program = m_dm.dbHeader.isEmpty() ? QString() : m_dm.dbHeader.text(core::fields::program_name);
-    Figures1->setFigures(logFigures(core::StoredLogLines(m_dm.dbData), figureRules(m_dm.dbPostavke)), logProgramDays(m_dm.dbLogProgram, m_dm.dbPrograms, program), m_dm.regionalSettings());
+    const QString program = m_dm.dbHeader.isEmpty() ? QString() : m_dm.dbHeader.text(core::schema::fields::program_name);
+    Figures1->setFigures(logFigures(core::logs::StoredLogLines(m_dm.dbData), figureRules(m_dm.dbPostavke)), logProgramDays(m_dm.dbLogProgram, m_dm.dbPrograms, program), m_dm.regionalSettings());
 }
 
 // A message chosen under "Auswertung": its row becomes the current row, which
@@ -193,7 +193,7 @@ void Tfrm_displayLog::MessageActivated(int row)
 // without moving the cursor.
 void Tfrm_displayLog::ExportClick()
 {
-    const QString name = m_dm.dbHeader.isEmpty() ? QString() : m_dm.dbHeader.text(core::fields::site_name).trimmed();
+    const QString name = m_dm.dbHeader.isEmpty() ? QString() : m_dm.dbHeader.text(core::schema::fields::site_name).trimmed();
     const QString proposal =
         QFileInfo(core::protocol::proposedPdfFileName(QString(), name.isEmpty() ? QStringLiteral("Aufzeichnung") : name))
             .completeBaseName()
@@ -204,7 +204,7 @@ void Tfrm_displayLog::ExportClick()
     try {
         const int lines = core::exports::exportCurrentLog(m_dm, *target);
         showExportMessage(this, QStringLiteral("%1 Zeilen wurden exportiert:\n%2").arg(lines).arg(QDir::toNativeSeparators(*target)), false);
-    } catch (const core::Error &error) {
+    } catch (const core::common::Error &error) {
         showExportMessage(this, error.text(), true);
     }
 }

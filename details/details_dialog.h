@@ -9,9 +9,9 @@ class QLineSeries;
 class QPushButton;
 class QTabWidget;
 
-namespace core {
+namespace core::data {
 class TDM;
-}
+} // namespace core::data
 namespace widgets {
 class DBGrid;
 }
@@ -23,7 +23,7 @@ class TemperatureChartView;
 class Tfrm_displayLog : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfrm_displayLog(core::TDM &dm, QWidget *parent = nullptr);
+    explicit Tfrm_displayLog(core::data::TDM &dm, QWidget *parent = nullptr);
 
     QPushButton *Button1;
     QPushButton *ExportButton;   // "Exportieren…"
@@ -57,5 +57,5 @@ private:
     void fillFigures();
     void MessageActivated(int row);
 
-    core::TDM &m_dm;
+    core::data::TDM &m_dm;
 };

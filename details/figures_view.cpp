@@ -172,10 +172,10 @@ void FiguresView::setFigures(const core::analysis::LogFigures &figures, const st
     setRows(messagesTable, int(messages.size()), figures.messages.more());
     for (int i = 0; i < messages.size(); ++i) {
         const MessageRow &message = messages.at(i);
-        QTableWidgetItem *date = cell(message.date.isValid() ? core::dateToText(message.date, rs) : QString());
+        QTableWidgetItem *date = cell(message.date.isValid() ? core::common::dateToText(message.date, rs) : QString());
         date->setData(Qt::UserRole, message.row);
         messagesTable->setItem(i, 0, date);
-        messagesTable->setItem(i, 1, cell(message.time.isValid() ? core::timeToText(message.time, rs) : QString()));
+        messagesTable->setItem(i, 1, cell(message.time.isValid() ? core::common::timeToText(message.time, rs) : QString()));
         messagesTable->setItem(i, 2, cell(message.text));
     }
     messagesTable->resizeColumnsToContents();

@@ -100,8 +100,8 @@ QLineSeries *TemperatureChartView::addLineSeries(const char *name, const QString
     return series;
 }
 
-void TemperatureChartView::setPoints(const core::ChartPoints &points, const core::ChartReadOut &readOut,
-                                     const core::RegionalSettings &rs)
+void TemperatureChartView::setPoints(const core::chart::ChartPoints &points, const core::chart::ChartReadOut &readOut,
+                                     const platform::RegionalSettings &rs)
 {
     for (QLineSeries *series : m_series)
         series->clear();
@@ -136,7 +136,7 @@ void TemperatureChartView::centreOnRow(int row)
 
 void TemperatureChartView::applyRange()
 {
-    setTicks(m_axisX, m_view.low(), m_view.high(), int(core::tickStep(m_view.span(), maxSteps)));
+    setTicks(m_axisX, m_view.low(), m_view.high(), int(core::chart::tickStep(m_view.span(), maxSteps)));
     scaleValueAxis();
     drawVisiblePoints();
     m_wholeButton->setEnabled(isZoomed());
@@ -149,9 +149,9 @@ void TemperatureChartView::applyRange()
 // neighbours just outside, whose lines run to the edge, widened to whole ticks.
 void TemperatureChartView::scaleValueAxis()
 {
-    const std::optional<core::ValueSpan> span =
-        core::valueSpan(m_points, qsizetype(std::floor(m_view.low())), qsizetype(std::ceil(m_view.high())));
-    const core::AxisScale y = span ? core::axisScale(span->low, span->high, maxSteps) : core::AxisScale{0, 1, 1};
+    const std::optional<core::chart::ValueSpan> span =
+        core::chart::valueSpan(m_points, qsizetype(std::floor(m_view.low())), qsizetype(std::ceil(m_view.high())));
+    const core::chart::AxisScale y = span ? core::chart::axisScale(span->low, span->high, maxSteps) : core::chart::AxisScale{0, 1, 1};
     setTicks(m_axisY, y.low, y.high, int(y.step));
 }
 
@@ -165,8 +165,8 @@ void TemperatureChartView::drawVisiblePoints()
     m_drawnColumns = viewport()->width();
     const int first = int(std::floor(m_view.low()));
     const int last = int(std::ceil(m_view.high()));
-    m_series.at(0)->replace(core::drawnPoints(m_points.setTemp, first, last, m_drawnColumns));
-    m_series.at(1)->replace(core::drawnPoints(m_points.boilerTemp, first, last, m_drawnColumns));
+    m_series.at(0)->replace(core::chart::drawnPoints(m_points.setTemp, first, last, m_drawnColumns));
+    m_series.at(1)->replace(core::chart::drawnPoints(m_points.boilerTemp, first, last, m_drawnColumns));
 }
 
 QRectF TemperatureChartView::plotArea() const
@@ -203,7 +203,7 @@ void TemperatureChartView::updateReadOut(const QPoint &pos)
     const qreal value = valueAt(pos.x());
     const int point = std::clamp(int(std::lround(value)), firstVisible, std::max(firstVisible, lastVisible));
     const qreal reach = markReach * m_view.span() / std::max<qreal>(plot.width(), 1);
-    const QStringList lines = core::readOutLines(m_points, m_readOutTexts, m_regionalSettings, point, value, reach);
+    const QStringList lines = core::chart::readOutLines(m_points, m_readOutTexts, m_regionalSettings, point, value, reach);
 
     m_readOutPoint = point;
     m_readOut = lines;
@@ -275,7 +275,7 @@ void TemperatureChartView::paintMarks(QPainter &painter) const
     const QRgb line = qPremultiply(markColour.rgba());
     const QRgb tip = qPremultiply(markTipColour.rgba());
 
-    const auto byX = [](const core::ChartMark &mark, qreal x) { return mark.x < x; };
+    const auto byX = [](const core::chart::ChartMark &mark, qreal x) { return mark.x < x; };
     const auto begin = std::lower_bound(m_points.marks.cbegin(), m_points.marks.cend(), m_view.low(), byX);
     for (auto mark = begin; mark != m_points.marks.cend() && mark->x <= m_view.high(); ++mark) {
         const int x = int(std::lround(pixelAt(mark->x)));

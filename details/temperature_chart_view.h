@@ -36,7 +36,7 @@ public:
     // times written by rs. The first series gets the set temperatures, the
     // second the boiler temperatures. A zoomed view stays zoomed where the
     // new points allow it.
-    void setPoints(const core::ChartPoints &points, const core::ChartReadOut &readOut, const core::RegionalSettings &rs);
+    void setPoints(const core::chart::ChartPoints &points, const core::chart::ChartReadOut &readOut, const platform::RegionalSettings &rs);
 
     qreal visibleLow() const { return m_view.low(); }
     qreal visibleHigh() const { return m_view.high(); }
@@ -56,7 +56,7 @@ public:
     // The lines of the read-out box; empty while the mouse is off the plot.
     QStringList readOut() const { return m_readOut; }
 
-    const core::ChartPoints &points() const { return m_points; }
+    const core::chart::ChartPoints &points() const { return m_points; }
     // How often the chart has been drawn into its layer: a change of view
     // draws it once, the read-out and the zoom selection never.
     int layerPaints() const { return m_layerPaints; }
@@ -97,10 +97,10 @@ private:
     QList<QLineSeries *> m_series;
     QToolButton *m_wholeButton;
 
-    core::ChartPoints m_points;
-    core::ChartReadOut m_readOutTexts;
-    core::RegionalSettings m_regionalSettings;
-    core::ChartViewport m_view;
+    core::chart::ChartPoints m_points;
+    core::chart::ChartReadOut m_readOutTexts;
+    platform::RegionalSettings m_regionalSettings;
+    core::chart::ChartViewport m_view;
 
     // The chart and its marks as last drawn; the read-out is painted over it.
     QPixmap m_layer;

@@ -31,7 +31,7 @@ std::optional<QString> systemFolderPicker(QWidget *parent)
     return QDir::toNativeSeparators(dialog.selectedFiles().first());
 }
 
-Tfrm_logImport::Tfrm_logImport(core::TDM &dm, QWidget *parent)
+Tfrm_logImport::Tfrm_logImport(core::data::TDM &dm, QWidget *parent)
     : QDialog(parent)
     , pickFolder(systemFolderPicker)
     , m_dm(dm)
@@ -77,8 +77,8 @@ void Tfrm_logImport::Timer1Timer()
             addMessage(QStringLiteral("Stellen Sie eine Verbindung zum Gerät her und versuchen Sie es erneut!"));
             return;
         }
-        importFolder = core::importFolderOf(*folder);
-        addMessage(core::importPathMessage(importFolder));
+        importFolder = core::import::importFolderOf(*folder);
+        addMessage(core::import::importPathMessage(importFolder));
         StartImport();
     });
     m_running = false;
@@ -90,7 +90,7 @@ void Tfrm_logImport::Timer1Timer()
 void Tfrm_logImport::StartImport()
 {
     settlePendingLog();
-    core::ImportRunHooks hooks;
+    core::import::ImportRunHooks hooks;
     hooks.message = [this](const QString &text) { addMessage(text); };
     hooks.serveMessages = [this] {
         ListBox1->repaint();
@@ -98,16 +98,16 @@ void Tfrm_logImport::StartImport()
     };
     // A failed run leaves the main list on the log it was on before, not on
     // the log that could not be stored; the failure stands in the list too.
-    const QVariant before = m_dm.dbHeader.isActive() ? m_dm.dbHeader.value(core::fields::site_id) : QVariant();
+    const QVariant before = m_dm.dbHeader.isActive() ? m_dm.dbHeader.value(core::schema::fields::site_id) : QVariant();
     try {
-        core::runImport(m_dm, importFolder, hooks);
+        core::import::runImport(m_dm, importFolder, hooks);
     } catch (const std::exception &failure) {
-        addMessage(core::importFailedMessage(core::errorText(failure)));
+        addMessage(core::import::importFailedMessage(core::common::errorText(failure)));
         if (!before.isNull() && m_dm.dbHeader.isActive() && !m_dm.dbHeader.isEditing()
-            && m_dm.dbHeader.value(core::fields::site_id) != before) {
+            && m_dm.dbHeader.value(core::schema::fields::site_id) != before) {
             try {
-                m_dm.dbHeader.locate(core::fields::site_id, before);
-            } catch (const core::Error &) {
+                m_dm.dbHeader.locate(core::schema::fields::site_id, before);
+            } catch (const core::common::Error &) {
                 // The list stays where the failure left it; the failure is what the user is to read.
             }
         }
@@ -121,15 +121,15 @@ void Tfrm_logImport::StartImport()
 // what it stored; the import goes on either way.
 void Tfrm_logImport::settlePendingLog()
 {
-    core::TableObject &header = m_dm.dbHeader;
+    core::data::TableObject &header = m_dm.dbHeader;
     if (!header.isEditing())
         return;
-    const QVariant key = header.value(core::fields::site_id);
+    const QVariant key = header.value(core::schema::fields::site_id);
     for (;;) {
         try {
             header.settle();
             return;
-        } catch (const core::ChangedElsewhere &refused) {
+        } catch (const core::data::ChangedElsewhere &refused) {
             if (!widgets::offerTypedValuesAgain(this, header, refused, key, core::logs::logIdentity(header, refused.read()), {}))
                 return;
         }

@@ -10,14 +10,14 @@ class QListWidget;
 class QPushButton;
 class QTimer;
 
-namespace core {
+namespace core::data {
 class TDM;
-}
+} // namespace core::data
 
 class Tfrm_logImport : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfrm_logImport(core::TDM &dm, QWidget *parent = nullptr);
+    explicit Tfrm_logImport(core::data::TDM &dm, QWidget *parent = nullptr);
 
     QListWidget *ListBox1;
     QPushButton *Button1;   // "Zurück"
@@ -44,7 +44,7 @@ private:
     void Button1Click();
     void addMessage(const QString &text);
 
-    core::TDM &m_dm;
+    core::data::TDM &m_dm;
     bool m_running = false;
     bool m_closeRequested = false;
 };

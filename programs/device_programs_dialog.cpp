@@ -11,7 +11,7 @@
 
 namespace programs {
 
-DevicePrograms::DevicePrograms(const QList<core::ProgramValues> &read, const QList<core::ProgramValues> &stored,
+DevicePrograms::DevicePrograms(const QList<core::programs::ProgramValues> &read, const QList<core::programs::ProgramValues> &stored,
                                QWidget *parent)
     : QDialog(parent)
     , m_read(read)
@@ -26,10 +26,10 @@ DevicePrograms::DevicePrograms(const QList<core::ProgramValues> &read, const QLi
                             this);
     hint->setWordWrap(true);
     table = new ProgramTable({QStringLiteral("Stand")}, this);
-    for (const core::ProgramValues &program : read) {
-        const core::StoredMatch match = core::matchStored(program, stored);
-        QTableWidgetItem *name = table->addProgram(program, {core::storedMatchText(match)});
-        if (match == core::StoredMatch::Same) {
+    for (const core::programs::ProgramValues &program : read) {
+        const core::programs::StoredMatch match = core::programs::matchStored(program, stored);
+        QTableWidgetItem *name = table->addProgram(program, {core::programs::storedMatchText(match)});
+        if (match == core::programs::StoredMatch::Same) {
             // Stored already: shown greyed, and it cannot be picked.
             for (int column = 0; column < table->columnCount(); ++column) {
                 QTableWidgetItem *cell = table->item(name->row(), column);
@@ -54,9 +54,9 @@ DevicePrograms::DevicePrograms(const QList<core::ProgramValues> &read, const QLi
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QList<core::ProgramValues> DevicePrograms::picked() const
+QList<core::programs::ProgramValues> DevicePrograms::picked() const
 {
-    QList<core::ProgramValues> chosen;
+    QList<core::programs::ProgramValues> chosen;
     for (int row = 0; row < table->rowCount(); ++row) {
         const QTableWidgetItem *name = table->item(row, ProgramTable::kNameColumn);
         if ((name->flags() & Qt::ItemIsUserCheckable) && name->checkState() == Qt::Checked)

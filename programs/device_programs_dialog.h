@@ -16,18 +16,18 @@ class DevicePrograms : public QDialog {
     Q_OBJECT
 public:
     // read: the stick's programs; stored: the database's.
-    DevicePrograms(const QList<core::ProgramValues> &read, const QList<core::ProgramValues> &stored,
+    DevicePrograms(const QList<core::programs::ProgramValues> &read, const QList<core::programs::ProgramValues> &stored,
                    QWidget *parent = nullptr);
 
     // The checked programs, in the stick's order.
-    QList<core::ProgramValues> picked() const;
+    QList<core::programs::ProgramValues> picked() const;
 
     ProgramTable *table;
     QPushButton *takeButton;     // Übernehmen
     QPushButton *cancelButton;   // Abbrechen
 
 private:
-    QList<core::ProgramValues> m_read;
+    QList<core::programs::ProgramValues> m_read;
 };
 
 } // namespace programs

@@ -37,10 +37,10 @@ ProgramChart::ProgramChart(QWidget *parent) : QWidget(parent)
     setPalette(shades);
 }
 
-void ProgramChart::setProgram(const core::ProgramValues &program)
+void ProgramChart::setProgram(const core::programs::ProgramValues &program)
 {
     m_steps.clear();
-    for (const core::SequenceItem &item : core::sequenceItems(program.sequence))
+    for (const core::programs::SequenceItem &item : core::programs::sequenceItems(program.sequence))
         m_steps.append(item.value);
     m_end = program.endTemperature;
     update();
@@ -51,8 +51,8 @@ void ProgramChart::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // The temperature axis spans the plausible range and every value drawn.
-    qint64 low = core::kLowestTemperature - core::kLowestTemperature % 10;
-    qint64 high = core::kHighestTemperature;
+    qint64 low = core::programs::kLowestTemperature - core::programs::kLowestTemperature % 10;
+    qint64 high = core::programs::kHighestTemperature;
     for (const auto &value : m_steps + QList<std::optional<int>>{m_end}) {
         if (value) {
             low = std::min<qint64>(low, *value);
@@ -73,8 +73,8 @@ void ProgramChart::paintEvent(QPaintEvent *)
     const auto y = [&](qint64 value) { return plot.bottom() - double(value - low) / double(high - low) * plot.height(); };
 
     // The plausible range, so that a value outside it stands out.
-    painter.fillRect(QRectF(QPointF(plot.left() + 1, y(core::kHighestTemperature)),
-                            QPointF(plot.right() - 1, y(core::kLowestTemperature))),
+    painter.fillRect(QRectF(QPointF(plot.left() + 1, y(core::programs::kHighestTemperature)),
+                            QPointF(plot.right() - 1, y(core::programs::kLowestTemperature))),
                      QColor(0xe8, 0xf4, 0xe8));
     painter.setFont(font());
     for (qint64 value = low; value <= high; value += tick) {

@@ -14,7 +14,7 @@ class ProgramChart : public QWidget {
 public:
     explicit ProgramChart(QWidget *parent = nullptr);
 
-    void setProgram(const core::ProgramValues &program);
+    void setProgram(const core::programs::ProgramValues &program);
 
     // One step per sequence item (empty where the item is no whole number),
     // then the end temperature; what the picture draws.

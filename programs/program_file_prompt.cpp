@@ -9,7 +9,7 @@ namespace programs {
 
 QString programFileOf(const QString &pickedFolder, ProgramFileUse use)
 {
-    return use == ProgramFileUse::Export ? core::deviceProgramFileName(pickedFolder) : core::deviceProgramFileToRead(pickedFolder);
+    return use == ProgramFileUse::Export ? core::programs::deviceProgramFileName(pickedFolder) : core::programs::deviceProgramFileToRead(pickedFolder);
 }
 
 QString askProgramFile(QWidget *parent, ProgramFileUse use)

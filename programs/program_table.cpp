@@ -24,23 +24,23 @@ ProgramTable::ProgramTable(const QStringList &extraHeaders, QWidget *parent) : Q
         setColumnWidth(column, column < kFirstExtraColumn ? 60 : 90);
 }
 
-QTableWidgetItem *ProgramTable::addProgram(const core::ProgramValues &program, const QStringList &extraCells)
+QTableWidgetItem *ProgramTable::addProgram(const core::programs::ProgramValues &program, const QStringList &extraCells)
 {
     const int row = rowCount();
     insertRow(row);
-    const QList<core::ProgramFinding> findings = core::programFindings(program);
+    const QList<core::programs::ProgramFinding> findings = core::programs::programFindings(program);
     const QStringList cells = QStringList{program.name, program.days ? QString::number(*program.days) : QString(),
-                                          QString::number(core::sequenceItems(program.sequence).size())}
+                                          QString::number(core::programs::sequenceItems(program.sequence).size())}
                               + extraCells
                               + QStringList{findings.isEmpty() ? QStringLiteral("keine")
-                                                               : core::findingsText(findings).replace(QLatin1Char('\n'), QLatin1Char(' '))};
+                                                               : core::programs::findingsText(findings).replace(QLatin1Char('\n'), QLatin1Char(' '))};
     for (int column = 0; column < cells.size(); ++column) {
         auto *item = new QTableWidgetItem(cells.at(column));
         if (column > kNameColumn && column < kFirstExtraColumn)
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (column == findingsColumn() && !findings.isEmpty()) {
             item->setForeground(QColor(0xb0, 0x20, 0x10));
-            item->setToolTip(core::findingsText(findings));
+            item->setToolTip(core::programs::findingsText(findings));
         }
         setItem(row, column, item);
     }

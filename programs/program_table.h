@@ -15,7 +15,7 @@ public:
     ProgramTable(const QStringList &extraHeaders, QWidget *parent = nullptr);
 
     // Returns the row's name cell, where a caller may put a check box.
-    QTableWidgetItem *addProgram(const core::ProgramValues &program, const QStringList &extraCells = {});
+    QTableWidgetItem *addProgram(const core::programs::ProgramValues &program, const QStringList &extraCells = {});
 
     static constexpr int kNameColumn = 0;
     static constexpr int kFirstExtraColumn = 3;

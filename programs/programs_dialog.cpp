@@ -37,7 +37,7 @@ QLabel *fieldLabel(QWidget *parent, const char *name, const QString &text, int l
     return label;
 }
 
-widgets::DBEdit *boundEdit(QWidget *parent, const char *name, core::DataSource *source, const QString &field,
+widgets::DBEdit *boundEdit(QWidget *parent, const char *name, core::data::DataSource *source, const QString &field,
                         const QRect &geometry)
 {
     auto *edit = new widgets::DBEdit(parent);
@@ -63,9 +63,9 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &captio
     return button;
 }
 
-QString daysAndValues(const core::ProgramValues &program)
+QString daysAndValues(const core::programs::ProgramValues &program)
 {
-    const qsizetype values = core::sequenceItems(program.sequence).size();
+    const qsizetype values = core::programs::sequenceItems(program.sequence).size();
     const QString days = !program.days     ? QStringLiteral("keine Anzahl der Tage")
                          : *program.days == 1 ? QStringLiteral("1 Tag")
                                               : QStringLiteral("%1 Tage").arg(*program.days);
@@ -81,7 +81,7 @@ constexpr int kFindingsNamed = 6;
 
 } // namespace
 
-Tfrm_programs::Tfrm_programs(core::TDM &dm, QWidget *parent)
+Tfrm_programs::Tfrm_programs(core::data::TDM &dm, QWidget *parent)
     : QDialog(parent)
     , DM(dm)
 {
@@ -90,7 +90,7 @@ Tfrm_programs::Tfrm_programs(core::TDM &dm, QWidget *parent)
     Q_INIT_RESOURCE(programs_icons);
     widgets::setUpDialog(this, QStringLiteral("frm_programs"), QStringLiteral("Programme"), QSize(1114, 444));
 
-    core::DataSource *source = &DM.dsPrograms;
+    core::data::DataSource *source = &DM.dsPrograms;
     Button1 = new QPushButton(QStringLiteral("Zurück"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(711, 411, 75, 25);
@@ -98,13 +98,13 @@ Tfrm_programs::Tfrm_programs(core::TDM &dm, QWidget *parent)
     Button1->setAutoDefault(false);
 
     Label2 = fieldLabel(this, "Label2", QStringLiteral("Name"), 16, 10);
-    DBEdit1 = boundEdit(this, "DBEdit1", source, core::fields::program_name, QRect(16, 32, 761, 24));
+    DBEdit1 = boundEdit(this, "DBEdit1", source, core::schema::fields::program_name, QRect(16, 32, 761, 24));
     Label3 = fieldLabel(this, "Label3", QStringLiteral("Anzahl der Tage"), 16, 88);
-    DBEdit2 = boundEdit(this, "DBEdit2", source, core::fields::days, QRect(16, 112, 139, 24));
+    DBEdit2 = boundEdit(this, "DBEdit2", source, core::schema::fields::days, QRect(16, 112, 139, 24));
     Label4 = fieldLabel(this, "Label4", QStringLiteral("Temperaturen ( bitte mit , trennen)"), 16, 168);
-    DBEdit3 = boundEdit(this, "DBEdit3", source, core::fields::sequence, QRect(16, 200, 761, 24));
+    DBEdit3 = boundEdit(this, "DBEdit3", source, core::schema::fields::sequence, QRect(16, 200, 761, 24));
     Label1 = fieldLabel(this, "Label1", QStringLiteral("Temperatur nach Programmende"), 16, 248);
-    DBEdit4 = boundEdit(this, "DBEdit4", source, core::fields::end_temperature, QRect(16, 272, 57, 24));
+    DBEdit4 = boundEdit(this, "DBEdit4", source, core::schema::fields::end_temperature, QRect(16, 272, 57, 24));
 
     SpeedButton1 = toolButton(this, "SpeedButton1", QStringLiteral("Vorheriges"), QStringLiteral("Vorheriges Programm"),
                               "previous", QRect(16, 336, 121, 49));
@@ -174,10 +174,10 @@ Tfrm_programs::Tfrm_programs(core::TDM &dm, QWidget *parent)
 
     // Typing into an empty table would start a row without identifier and
     // defaults; the edits wait for "Neues Programm" instead.
-    connect(source, &core::DataSource::rowsReset, this, [this] { followEmptyTable(); });
-    connect(source, &core::DataSource::stateChanged, this, [this] { followEmptyTable(); });
-    connect(source, &core::DataSource::rowRemoved, this, [this] { followEmptyTable(); });
-    connect(source, &core::DataSource::rowInserted, this, [this] { followEmptyTable(); });
+    connect(source, &core::data::DataSource::rowsReset, this, [this] { followEmptyTable(); });
+    connect(source, &core::data::DataSource::stateChanged, this, [this] { followEmptyTable(); });
+    connect(source, &core::data::DataSource::rowRemoved, this, [this] { followEmptyTable(); });
+    connect(source, &core::data::DataSource::rowInserted, this, [this] { followEmptyTable(); });
     followEmptyTable();
     followTyping();
 }
@@ -196,7 +196,7 @@ void Tfrm_programs::followEmptyTable()
 
 void Tfrm_programs::CheckPolja()
 {
-    const QVariant status = DM.dbPrograms.value(core::fields::program_status);
+    const QVariant status = DM.dbPrograms.value(core::schema::fields::program_status);
     const bool locked = !status.isNull() && status.toInt() == 1;
     DBEdit2->setEnabled(!locked);
     DBEdit3->setEnabled(!locked);
@@ -209,12 +209,12 @@ QString Tfrm_programs::findingsQuestion() const
     // Asked over what the edits show, before the typing reaches the row: a
     // "Nein" then leaves it typed, and Esc in the edit still brings back the
     // stored value.
-    const core::ProgramValues program = shownProgram();
-    const QList<core::ProgramFinding> findings = core::programFindings(program);
+    const core::programs::ProgramValues program = shownProgram();
+    const QList<core::programs::ProgramFinding> findings = core::programs::programFindings(program);
     if (findings.isEmpty())
         return {};
     return QStringLiteral("Das Programm „%1“ hat auffällige Werte:\n\n%2\n\nSpeichern trotzdem?")
-        .arg(program.name, core::findingsText(findings, QStringLiteral("• "), kFindingsNamed));
+        .arg(program.name, core::programs::findingsText(findings, QStringLiteral("• "), kFindingsNamed));
 }
 
 void Tfrm_programs::refuseNonNumbers()
@@ -222,7 +222,7 @@ void Tfrm_programs::refuseNonNumbers()
     // A number edit's text that is no number is refused with the field's own
     // message before any question about the values.
     for (widgets::DBEdit *edit : {DBEdit2, DBEdit4}) {
-        if (!edit->text().isEmpty() && !core::tryTextToInt(edit->text()))
+        if (!edit->text().isEmpty() && !core::common::tryTextToInt(edit->text()))
             edit->updateRecord();
     }
 }
@@ -272,16 +272,16 @@ void Tfrm_programs::takeOverTyping()
 
 bool Tfrm_programs::confirmExport()
 {
-    const QList<core::ProgramValues> kept = core::programsToKeep(DM.dbPrograms);
+    const QList<core::programs::ProgramValues> kept = core::programs::programsToKeep(DM.dbPrograms);
     QStringList named;
     int withFindings = 0;
     for (int n = 0; n < kept.size(); ++n) {
-        const QList<core::ProgramFinding> findings = core::programFindings(kept.at(n));
+        const QList<core::programs::ProgramFinding> findings = core::programs::programFindings(kept.at(n));
         if (findings.isEmpty())
             continue;
         if (++withFindings <= kProgramsNamed)
             named << QStringLiteral("Programm %1 „%2“:\n%3")
-                         .arg(QString::number(n + 1), kept.at(n).name, core::findingsText(findings, QStringLiteral("   • "), kFindingsNamed));
+                         .arg(QString::number(n + 1), kept.at(n).name, core::programs::findingsText(findings, QStringLiteral("   • "), kFindingsNamed));
     }
     if (withFindings == 0)
         return true;
@@ -291,20 +291,20 @@ bool Tfrm_programs::confirmExport()
                                        .arg(named.join(QStringLiteral("\n\n"))));
 }
 
-core::ProgramValues Tfrm_programs::shownProgram() const
+core::programs::ProgramValues Tfrm_programs::shownProgram() const
 {
-    return core::ProgramValues{DBEdit1->text(), core::tryTextToInt(DBEdit2->text()), DBEdit3->text(),
-                               core::tryTextToInt(DBEdit4->text())};
+    return core::programs::ProgramValues{DBEdit1->text(), core::common::tryTextToInt(DBEdit2->text()), DBEdit3->text(),
+                               core::common::tryTextToInt(DBEdit4->text())};
 }
 
 void Tfrm_programs::followTyping()
 {
-    const core::ProgramValues program = shownProgram();
+    const core::programs::ProgramValues program = shownProgram();
     Chart->setProgram(program);
     Label5->setText(daysAndValues(program));
-    const QList<core::ProgramFinding> findings = DM.dbPrograms.isEmpty() ? QList<core::ProgramFinding>()
-                                                                         : core::programFindings(program);
-    Label6->setText(core::findingsText(findings));
+    const QList<core::programs::ProgramFinding> findings = DM.dbPrograms.isEmpty() ? QList<core::programs::ProgramFinding>()
+                                                                         : core::programs::programFindings(program);
+    Label6->setText(core::programs::findingsText(findings));
     Label6->setVisible(!findings.isEmpty());
 }
 
@@ -351,11 +351,11 @@ void Tfrm_programs::SpeedButton4Click()
         takeOverTyping();
         if (!confirmExport())
             return;
-        core::exportPrograms(DM, fileName);
+        core::programs::exportPrograms(DM, fileName);
     } catch (const std::exception &e) {
         // The export may have moved the cursor before it failed.
         CheckPolja();
-        showHandledError(core::errorText(e));
+        showHandledError(core::common::errorText(e));
         return;
     }
     widgets::showMessageBox(this, QStringLiteral("Aktualisierung erfolgreich."), widgets::BoxIcon::Information);
@@ -371,14 +371,14 @@ void Tfrm_programs::SpeedButton5Click()
 {
     if (!CheckEdit())
         return;
-    core::TableObject &programs = DM.dbPrograms;
+    core::data::TableObject &programs = DM.dbPrograms;
     programs.append();
     DBEdit2->setEnabled(true);
     DBEdit3->setEnabled(true);
     DBEdit4->setEnabled(true);
-    programs.setValue(core::fields::program_id, core::newRecordId());
-    programs.setValue(core::fields::program_name, QStringLiteral("Neues Aufheizprogramm"));
-    programs.setValue(core::fields::end_temperature, 25);
+    programs.setValue(core::schema::fields::program_id, core::common::newRecordId());
+    programs.setValue(core::schema::fields::program_name, QStringLiteral("Neues Aufheizprogramm"));
+    programs.setValue(core::schema::fields::end_temperature, 25);
 }
 
 void Tfrm_programs::Button1Click()
@@ -391,12 +391,12 @@ void Tfrm_programs::SpeedButton6Click()
 {
     if (!CheckEdit())
         return;
-    core::TableObject &table = DM.dbPrograms;
-    QList<core::ProgramValues> all;
+    core::data::TableObject &table = DM.dbPrograms;
+    QList<core::programs::ProgramValues> all;
     QList<bool> locked;
-    const int status = table.requiredFieldIndex(core::fields::program_status);
+    const int status = table.requiredFieldIndex(core::schema::fields::program_status);
     for (int row = 0; row < table.recordCount(); ++row) {
-        all.append(core::programAt(table, row));
+        all.append(core::programs::programAt(table, row));
         const QVariant value = table.valueAt(row, status);
         locked.append(!value.isNull() && value.toInt() == 1);
     }
@@ -414,25 +414,25 @@ void Tfrm_programs::SpeedButton7Click()
     const QString fileName = m_programFilePrompt(this, programs::ProgramFileUse::Read);
     if (fileName.isEmpty())
         return;
-    QList<core::ProgramValues> read;
+    QList<core::programs::ProgramValues> read;
     try {
-        read = core::readProgramFile(fileName);
-    } catch (const core::Error &e) {
+        read = core::programs::readProgramFile(fileName);
+    } catch (const core::common::Error &e) {
         showHandledError(e.text());
         return;
     }
-    QList<core::ProgramValues> stored;
+    QList<core::programs::ProgramValues> stored;
     for (int row = 0; row < DM.dbPrograms.recordCount(); ++row)
-        stored.append(core::programAt(DM.dbPrograms, row));
+        stored.append(core::programs::programAt(DM.dbPrograms, row));
     programs::DevicePrograms choice(read, stored, this);
     if (choice.exec() != QDialog::Accepted || choice.picked().isEmpty())
         return;
     int taken = 0;
     try {
-        taken = core::takeInPrograms(DM, choice.picked());
+        taken = core::programs::takeInPrograms(DM, choice.picked());
     } catch (const std::exception &e) {
         CheckPolja();
-        showHandledError(core::errorText(e));
+        showHandledError(core::common::errorText(e));
         return;
     }
     CheckPolja();

@@ -11,9 +11,9 @@ class QPushButton;
 class QScrollArea;
 class QToolButton;
 
-namespace core {
+namespace core::data {
 class TDM;
-}
+} // namespace core::data
 namespace widgets {
 class DBEdit;
 }
@@ -24,7 +24,7 @@ class ProgramChart;
 class Tfrm_programs : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfrm_programs(core::TDM &dm, QWidget *parent = nullptr);
+    explicit Tfrm_programs(core::data::TDM &dm, QWidget *parent = nullptr);
 
     // Tests put their own answer in place of the folder picker.
     void setProgramFilePrompt(programs::ProgramFilePrompt prompt);
@@ -81,11 +81,11 @@ private:
     // user answers. False: the dialog stays open.
     bool settleBeforeClosing();
     bool confirmExport();
-    core::ProgramValues shownProgram() const;
+    core::programs::ProgramValues shownProgram() const;
     void followTyping();
     void showHandledError(const QString &text);
     void followEmptyTable();
 
-    core::TDM &DM;
+    core::data::TDM &DM;
     programs::ProgramFilePrompt m_programFilePrompt = programs::askProgramFile;
 };

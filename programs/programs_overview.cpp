@@ -9,7 +9,7 @@
 
 namespace programs {
 
-ProgramsOverview::ProgramsOverview(const QList<core::ProgramValues> &programs, const QList<bool> &locked, int current,
+ProgramsOverview::ProgramsOverview(const QList<core::programs::ProgramValues> &programs, const QList<bool> &locked, int current,
                                    QWidget *parent)
     : QDialog(parent)
 {

@@ -16,7 +16,7 @@ class ProgramsOverview : public QDialog {
     Q_OBJECT
 public:
     // locked: per program, whether it is locked; current: the row shown first.
-    ProgramsOverview(const QList<core::ProgramValues> &programs, const QList<bool> &locked, int current,
+    ProgramsOverview(const QList<core::programs::ProgramValues> &programs, const QList<bool> &locked, int current,
                      QWidget *parent = nullptr);
 
     // The row chosen with "Anzeigen" or a double click; -1 when none.

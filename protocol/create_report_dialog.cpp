@@ -116,7 +116,7 @@ private:
 
 } // namespace
 
-Tfrm_createreport::Tfrm_createreport(core::TDM &dm, QWidget *parent)
+Tfrm_createreport::Tfrm_createreport(core::data::TDM &dm, QWidget *parent)
     : QDialog(parent)
     , askFileName(systemSaveDialog)
     , showExportError(errorBox)
@@ -183,7 +183,7 @@ Tfrm_createreport::~Tfrm_createreport() = default;
 
 void Tfrm_createreport::buildFields(QWidget *panel)
 {
-    core::DataSource *source = &m_dm.dsHeader;
+    core::data::DataSource *source = &m_dm.dsHeader;
     auto label = [panel](const QString &text, int left, int top) {
         auto *l = new QLabel(text, panel);
         l->move(left, top);
@@ -199,21 +199,21 @@ void Tfrm_createreport::buildFields(QWidget *panel)
     };
 
     QLabel *name = label(QStringLiteral("Name"), 28, 11);
-    DBEdit1 = edit(core::fields::site_name, 28, 37);
+    DBEdit1 = edit(core::schema::fields::site_name, 28, 37);
     QLabel *address = label(QStringLiteral("Adresse"), 27, 87);
     DBMemo1 = new widgets::DBMemo(panel);
     DBMemo1->setGeometry(28, 118, fieldWidth, 89);
-    DBMemo1->setDataSource(source, core::fields::site_address);
+    DBMemo1->setDataSource(source, core::schema::fields::site_address);
     DBMemo1->setTabChangesFocus(true);
     m_stretching.append(DBMemo1);
     QLabel *reference = label(QStringLiteral("Referenz"), 27, 227);
-    DBEdit2 = edit(core::fields::reference, 28, 253);
+    DBEdit2 = edit(core::schema::fields::reference, 28, 253);
     QLabel *author = label(QStringLiteral("Erstellt durch"), 27, 307);
-    DBEdit3 = edit(core::fields::created_by, 28, 333);
+    DBEdit3 = edit(core::schema::fields::created_by, 28, 333);
     QLabel *date = label(QStringLiteral("Datum"), 27, 391);
-    DBEdit5 = edit(core::fields::report_date, 27, 418);
+    DBEdit5 = edit(core::schema::fields::report_date, 27, 418);
     QLabel *program = label(QStringLiteral("Programm"), 27, 466);
-    DBEdit4 = edit(core::fields::program_name, 27, 497);
+    DBEdit4 = edit(core::schema::fields::program_name, 27, 497);
 
     name->setBuddy(DBEdit1);
     address->setBuddy(DBMemo1);
@@ -229,7 +229,7 @@ void Tfrm_createreport::buildFields(QWidget *panel)
 // Below the site data: the screed, printed on the short protocol when filled.
 void Tfrm_createreport::buildScreedFields(QWidget *panel)
 {
-    core::DataSource *source = &m_dm.dsScreed;
+    core::data::DataSource *source = &m_dm.dsScreed;
     const auto field = [&](const QString &caption, const QString &name, int left, int top, int width) {
         auto *l = new QLabel(caption, panel);
         l->move(left, top);
@@ -246,7 +246,7 @@ void Tfrm_createreport::buildScreedFields(QWidget *panel)
     heading->setFont(bold);
     heading->move(27, 550);
     heading->adjustSize();
-    DBEdit6 = field(QStringLiteral("Estrichart"), core::fields::screed_type, 27, 580, fieldWidth);
+    DBEdit6 = field(QStringLiteral("Estrichart"), core::schema::fields::screed_type, 27, 580, fieldWidth);
     // The kinds the reference values know are offered; any other can be typed.
     ScreedTypes = new QComboBox(panel);
     ScreedTypes->setGeometry(DBEdit6->geometry());
@@ -259,14 +259,14 @@ void Tfrm_createreport::buildScreedFields(QWidget *panel)
     connect(ScreedTypes, &QComboBox::activated, this, [this](int index) {
         widgets::guarded([&] {
             m_dm.dbScreed.edit();
-            m_dm.dbScreed.setValue(core::fields::screed_type, ScreedTypes->itemText(index));
+            m_dm.dbScreed.setValue(core::schema::fields::screed_type, ScreedTypes->itemText(index));
         });
     });
     m_stretching.append(ScreedTypes);
-    DBEdit7 = field(QStringLiteral("Estrichdicke"), core::fields::screed_thickness, 27, 640, 150);
-    DBEdit8 = field(QStringLiteral("Einbaudatum"), core::fields::laying_date, 200, 640, 150);
-    DBEdit9 = field(QStringLiteral("CM-Messung"), core::fields::cm_value, 27, 700, 150);
-    DBEdit10 = field(QStringLiteral("CM-Messung am"), core::fields::cm_date, 200, 700, 150);
+    DBEdit7 = field(QStringLiteral("Estrichdicke"), core::schema::fields::screed_thickness, 27, 640, 150);
+    DBEdit8 = field(QStringLiteral("Einbaudatum"), core::schema::fields::laying_date, 200, 640, 150);
+    DBEdit9 = field(QStringLiteral("CM-Messung"), core::schema::fields::cm_value, 27, 700, 150);
+    DBEdit10 = field(QStringLiteral("CM-Messung am"), core::schema::fields::cm_date, 200, 700, 150);
     ScreedNote = new QLabel(panel);
     ScreedNote->setGeometry(27, 756, fieldWidth, 36);
     ScreedNote->setWordWrap(true);
@@ -292,7 +292,7 @@ void Tfrm_createreport::buildScreedFields(QWidget *panel)
 void Tfrm_createreport::showIssues()
 {
     constexpr int shown = 4;
-    const core::TableObject &issues = m_dm.dbIssues;
+    const core::data::TableObject &issues = m_dm.dbIssues;
     if (!m_dm.keepsakesUnavailable().isEmpty()) {
         IssuesList->setText(QStringLiteral("Diese Datenbank kann keine Liste der ausgegebenen Protokolle führen: ")
                             + m_dm.keepsakesUnavailable());
@@ -309,10 +309,10 @@ void Tfrm_createreport::showIssues()
         lines << QStringLiteral("… und %1 frühere").arg(first);
     for (int row = first; row < issues.recordCount(); ++row) {
         lines << QStringLiteral("%1, Ausgabe %2 vom %3 %4, %5 Seiten, %6: %7")
-                     .arg(text(row, core::fields::issue_kind), text(row, core::fields::issue_number),
-                          text(row, core::fields::issue_date), text(row, core::fields::issue_time),
-                          text(row, core::fields::page_count), text(row, core::fields::created_by),
-                          text(row, core::fields::file_name));
+                     .arg(text(row, core::schema::fields::issue_kind), text(row, core::schema::fields::issue_number),
+                          text(row, core::schema::fields::issue_date), text(row, core::schema::fields::issue_time),
+                          text(row, core::schema::fields::page_count), text(row, core::schema::fields::created_by),
+                          text(row, core::schema::fields::file_name));
     }
     IssuesList->setText(lines.join(QLatin1Char('\n')));
 }
@@ -357,7 +357,7 @@ bool Tfrm_createreport::hasUnstoredInput()
 {
     m_dm.dsHeader.takeOverText();
     m_dm.dsScreed.takeOverText();
-    const auto pending = [](const core::TableObject &table) { return table.isEditing() && table.modified(); };
+    const auto pending = [](const core::data::TableObject &table) { return table.isEditing() && table.modified(); };
     return pending(m_dm.dbHeader) || pending(m_dm.dbScreed) || NotesPanel->isEdited();
 }
 
@@ -385,13 +385,13 @@ void Tfrm_createreport::FormShow()
     QString note;
     if (!m_dm.screedUnavailable().isEmpty())
         note = QStringLiteral("Estrichangaben können in dieser Datenbank nicht gespeichert werden: ") + m_dm.screedUnavailable();
-    else if (m_dm.dbHeader.isNull(core::fields::site_id))
+    else if (m_dm.dbHeader.isNull(core::schema::fields::site_id))
         note = QStringLiteral("Estrichangaben gehören zu einer gespeicherten Aufzeichnung.");
     for (QWidget *edit : {static_cast<QWidget *>(ScreedTypes), static_cast<QWidget *>(DBEdit7), static_cast<QWidget *>(DBEdit8),
                           static_cast<QWidget *>(DBEdit9), static_cast<QWidget *>(DBEdit10)})
         edit->setEnabled(note.isEmpty());
     ScreedNote->setText(note);
-    m_siteId = m_dm.dbHeader.value(core::fields::site_id);
+    m_siteId = m_dm.dbHeader.value(core::schema::fields::site_id);
     m_logName = core::logs::logIdentity(m_dm.dbHeader);
     showIssues();
     NotesPanel->load(m_dm);
@@ -401,7 +401,7 @@ void Tfrm_createreport::storeNotes()
 {
     if (!NotesPanel->isEdited())
         return;
-    core::storeLogNotes(m_dm, m_dm.dbHeader.text(core::fields::site_id), NotesPanel->notes(m_dm));
+    core::logs::storeLogNotes(m_dm, m_dm.dbHeader.text(core::schema::fields::site_id), NotesPanel->notes(m_dm));
     NotesPanel->markStored();
 }
 
@@ -426,7 +426,7 @@ void Tfrm_createreport::Button2Click()
 
 bool Tfrm_createreport::storeAsProtocol()
 {
-    core::TableObject &header = m_dm.dbHeader;
+    core::data::TableObject &header = m_dm.dbHeader;
     // Esc in a field may have ended the edit; saving still marks the log as a protocol.
     if (!header.isEditing())
         header.edit();
@@ -434,16 +434,16 @@ bool Tfrm_createreport::storeAsProtocol()
     storeNotes();
     if (m_dm.dbScreed.isActive())
         m_dm.dbScreed.settle();
-    header.setValue(core::fields::log_status, core::logs::Protocol);
+    header.setValue(core::schema::fields::log_status, core::logs::Protocol);
     for (;;) {
         try {
             header.post();
             break;
-        } catch (const core::ChangedElsewhere &refused) {
+        } catch (const core::data::ChangedElsewhere &refused) {
             if (!offerTypedValuesAgain(refused, true))
                 return false;
-        } catch (const core::Error &e) {
-            throw core::Error(notSaved() + e.text());
+        } catch (const core::common::Error &e) {
+            throw core::common::Error(notSaved() + e.text());
         }
     }
     header.refresh();
@@ -455,11 +455,11 @@ bool Tfrm_createreport::storeAsProtocol()
 // its own is gone, or has left the list it was opened from, it closes. True
 // when the typed values are pending again, to be saved on top of what the
 // other program stored.
-bool Tfrm_createreport::offerTypedValuesAgain(const core::ChangedElsewhere &refused, bool asProtocol)
+bool Tfrm_createreport::offerTypedValuesAgain(const core::data::ChangedElsewhere &refused, bool asProtocol)
 {
-    if (widgets::offerTypedValuesAgain(this, m_dm.dbHeader, refused, m_siteId, m_logName, {core::fields::log_status})) {
+    if (widgets::offerTypedValuesAgain(this, m_dm.dbHeader, refused, m_siteId, m_logName, {core::schema::fields::log_status})) {
         if (asProtocol)
-            m_dm.dbHeader.setValue(core::fields::log_status, core::logs::Protocol);
+            m_dm.dbHeader.setValue(core::schema::fields::log_status, core::logs::Protocol);
         return true;
     }
     // Declined: the dialog stays on its log, as the other program stored it.
@@ -492,7 +492,7 @@ void Tfrm_createreport::Button4Click()
 // The PDF's own title: "Aufheizprotokoll" and the site's name.
 QString Tfrm_createreport::mailSubject() const
 {
-    return (core::protocol::documentTitleWord + QLatin1Char(' ') + m_dm.dbHeader.text(core::fields::site_name)).trimmed();
+    return (core::protocol::documentTitleWord + QLatin1Char(' ') + m_dm.dbHeader.text(core::schema::fields::site_name)).trimmed();
 }
 
 void Tfrm_createreport::savePdf(const QString &prefix, core::protocol::ProtocolKind kind)
@@ -502,7 +502,7 @@ void Tfrm_createreport::savePdf(const QString &prefix, core::protocol::ProtocolK
     m_dm.dsScreed.takeOverText();
 
     const QString folder = platform::documentsFolder();
-    const QString proposal = core::protocol::proposedPdfFileName(prefix, m_dm.dbHeader.text(core::fields::site_name));
+    const QString proposal = core::protocol::proposedPdfFileName(prefix, m_dm.dbHeader.text(core::schema::fields::site_name));
     const std::optional<QString> path = askFileName(this, folder, proposal);
     if (!path)
         return;
@@ -515,11 +515,11 @@ void Tfrm_createreport::savePdf(const QString &prefix, core::protocol::ProtocolK
     while (m_dm.dbHeader.isEditing() && m_dm.dbHeader.modified()) {
         try {
             m_dm.dbHeader.post();
-        } catch (const core::ChangedElsewhere &refused) {
+        } catch (const core::data::ChangedElsewhere &refused) {
             if (!offerTypedValuesAgain(refused, false))
                 return;
-        } catch (const core::Error &e) {
-            throw core::Error(notSaved() + e.text());
+        } catch (const core::common::Error &e) {
+            throw core::common::Error(notSaved() + e.text());
         }
     }
 
@@ -541,7 +541,7 @@ void Tfrm_createreport::savePdf(const QString &prefix, core::protocol::ProtocolK
             reportSaved(this, *path);
     } catch (const std::exception &e) {
         progress.close();
-        showExportError(this, QStringLiteral("The following error(s) have occured:\n") + core::errorText(e));
+        showExportError(this, QStringLiteral("The following error(s) have occured:\n") + core::common::errorText(e));
     }
     showIssues();
 }

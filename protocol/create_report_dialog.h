@@ -17,10 +17,10 @@ class TLogNotesPanel;
 class QPushButton;
 class QScrollArea;
 
-namespace core {
+namespace core::data {
 class ChangedElsewhere;
 class TDM;
-}
+} // namespace core::data
 namespace widgets {
 class DBEdit;
 class DBMemo;
@@ -36,7 +36,7 @@ class DBMemo;
 class Tfrm_createreport : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfrm_createreport(core::TDM &dm, QWidget *parent = nullptr);
+    explicit Tfrm_createreport(core::data::TDM &dm, QWidget *parent = nullptr);
     ~Tfrm_createreport() override;
 
     QPushButton *Button1;   // "Zurück"
@@ -89,7 +89,7 @@ private:
     void Button3Click();
     void Button4Click();
     // asProtocol: the typed values taken up again are to be saved as a protocol.
-    bool offerTypedValuesAgain(const core::ChangedElsewhere &refused, bool asProtocol);
+    bool offerTypedValuesAgain(const core::data::ChangedElsewhere &refused, bool asProtocol);
     QString notSaved() const;
     // Asks for the file, proposing prefix + site name + ".pdf", and issues the
     // protocol there with a progress window; a failure is shown with its cause.
@@ -102,7 +102,7 @@ private:
     // Stores the log and its screed details as "Änderungen speichern" does;
     // false when a refused save was declined and nothing is stored.
     bool storeAsProtocol();
-    // Stores the notes when they were changed; throws core::Error with the cause.
+    // Stores the notes when they were changed; throws core::common::Error with the cause.
     void storeNotes();
     // Asks what becomes of unstored input before the dialog closes; false: stay open.
     bool settleBeforeClosing();
@@ -110,7 +110,7 @@ private:
     void buildScreedFields(QWidget *panel);
     void stretchFields(int panelWidth);
 
-    core::TDM &m_dm;
+    core::data::TDM &m_dm;
     QList<QWidget *> m_stretching;
     // The log the dialog was opened on, as the messages name it.
     QVariant m_siteId;

@@ -14,11 +14,11 @@
 
 namespace {
 
-QStringList entries(core::TDM &dm, const QString &field)
+QStringList entries(core::data::TDM &dm, const QString &field)
 {
     try {
-        return dm.con.isOpen() ? core::earlierEntries(dm.con, field) : QStringList();
-    } catch (const core::Error &) {
+        return dm.con.isOpen() ? core::logs::earlierEntries(dm.con, field) : QStringList();
+    } catch (const core::common::Error &) {
         return {};
     }
 }
@@ -74,9 +74,9 @@ void completeMemo(QPlainTextEdit *memo, const QStringList &addresses)
 
 } // namespace
 
-void offerEarlierEntries(core::TDM &dm, QLineEdit *siteName, QPlainTextEdit *address, QLineEdit *author)
+void offerEarlierEntries(core::data::TDM &dm, QLineEdit *siteName, QPlainTextEdit *address, QLineEdit *author)
 {
-    siteName->setCompleter(completerOver(entries(dm, core::fields::site_name), siteName));
-    author->setCompleter(completerOver(entries(dm, core::fields::created_by), author));
-    completeMemo(address, entries(dm, core::fields::site_address));
+    siteName->setCompleter(completerOver(entries(dm, core::schema::fields::site_name), siteName));
+    author->setCompleter(completerOver(entries(dm, core::schema::fields::created_by), author));
+    completeMemo(address, entries(dm, core::schema::fields::site_address));
 }

@@ -4,12 +4,12 @@
 class QLineEdit;
 class QPlainTextEdit;
 
-namespace core {
+namespace core::data {
 class TDM;
-}
+} // namespace core::data
 
 // Gives the edits a completer over the values earlier logs hold: matching
 // anywhere in the entry, case folded. The address memo takes a chosen
 // address whole, its line breaks included. A database that cannot be read
 // offers nothing.
-void offerEarlierEntries(core::TDM &dm, QLineEdit *siteName, QPlainTextEdit *address, QLineEdit *author);
+void offerEarlierEntries(core::data::TDM &dm, QLineEdit *siteName, QPlainTextEdit *address, QLineEdit *author);

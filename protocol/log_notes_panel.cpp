@@ -103,7 +103,7 @@ TLogNotesPanel::TLogNotesPanel(QWidget *parent)
     connect(RemarkEdit, &QPlainTextEdit::textChanged, this, edited);
 }
 
-void TLogNotesPanel::addReading(const core::CmReading &reading)
+void TLogNotesPanel::addReading(const core::logs::CmReading &reading)
 {
     const int row = CmTable->rowCount();
     CmTable->insertRow(row);
@@ -114,7 +114,7 @@ void TLogNotesPanel::addReading(const core::CmReading &reading)
         CmTable->setItem(row, column, new QTableWidgetItem(texts.at(column)));
 }
 
-void TLogNotesPanel::load(core::TDM &dm)
+void TLogNotesPanel::load(core::data::TDM &dm)
 {
     m_loading = true;
     CmTable->setRowCount(0);
@@ -124,19 +124,19 @@ void TLogNotesPanel::load(core::TDM &dm)
     if (!dm.keepsakesUnavailable().isEmpty())
         note = QStringLiteral("Messstellen und Bemerkungen können in dieser Datenbank nicht gespeichert werden: ")
                + dm.keepsakesUnavailable();
-    else if (dm.dbHeader.isEmpty() || dm.dbHeader.isNull(core::fields::site_id))
+    else if (dm.dbHeader.isEmpty() || dm.dbHeader.isNull(core::schema::fields::site_id))
         note = QStringLiteral("Messstellen und Bemerkungen gehören zu einer gespeicherten Aufzeichnung.");
     NotesNote->setText(note);
     for (QWidget *w : {static_cast<QWidget *>(CmTable), static_cast<QWidget *>(AddReading), static_cast<QWidget *>(RemoveReading),
                        static_cast<QWidget *>(RemarkEdit), static_cast<QWidget *>(EventTable)})
         w->setEnabled(note.isEmpty());
     if (note.isEmpty()) {
-        const core::LogNotes stored = core::readLogNotes(dm.con, dm.dbHeader.text(core::fields::site_id));
-        for (const core::CmReading &reading : stored.readings)
+        const core::logs::LogNotes stored = core::logs::readLogNotes(dm.con, dm.dbHeader.text(core::schema::fields::site_id));
+        for (const core::logs::CmReading &reading : stored.readings)
             addReading(reading);
         RemarkEdit->setPlainText(stored.remark);
         const core::analysis::LogFigures figures =
-            core::analysis::logFigures(core::StoredLogLines(dm.dbData), core::analysis::figureRules(dm.dbPostavke));
+            core::analysis::logFigures(core::logs::StoredLogLines(dm.dbData), core::analysis::figureRules(dm.dbPostavke));
         const auto addEvent = [&](const QString &kind, const QDateTime &start, const QString &text) {
             const int row = EventTable->rowCount();
             EventTable->insertRow(row);
@@ -145,35 +145,35 @@ void TLogNotesPanel::load(core::TDM &dm)
             event->setData(eventKindRole, kind);
             event->setData(eventStartRole, start);
             event->setToolTip(text);
-            const core::EventRemark *remark = stored.eventRemark(kind, start);
+            const core::logs::EventRemark *remark = stored.eventRemark(kind, start);
             EventTable->setItem(row, 0, event);
             EventTable->setItem(row, 1, new QTableWidgetItem(remark ? remark->cause : QString()));
             EventTable->setItem(row, 2, new QTableWidgetItem(remark ? remark->measure : QString()));
         };
-        const core::RegionalSettings &rs = dm.regionalSettings();
+        const platform::RegionalSettings &rs = dm.regionalSettings();
         for (const core::analysis::Interruption &pause : figures.interruptions.items)
-            addEvent(core::interruptionEvent, pause.start,
+            addEvent(core::logs::interruptionEvent, pause.start,
                      QStringLiteral("Unterbrechung ") + core::analysis::periodText(pause.start, pause.end, rs));
         for (const core::analysis::OutsideStretch &stretch : figures.deviations.items)
-            addEvent(core::deviationEvent, stretch.start,
+            addEvent(core::logs::deviationEvent, stretch.start,
                      QStringLiteral("Abweichung ") + core::analysis::deviationText(stretch, rs));
     }
     m_loading = false;
     m_edited = false;
 }
 
-core::LogNotes TLogNotesPanel::notes(const core::TDM &dm) const
+core::logs::LogNotes TLogNotesPanel::notes(const core::data::TDM &dm) const
 {
-    core::LogNotes notes;
+    core::logs::LogNotes notes;
     for (int row = 0; row < CmTable->rowCount(); ++row) {
-        core::CmReading reading{cellText(CmTable, row, 0), cellText(CmTable, row, 1), {}, cellText(CmTable, row, 3)};
+        core::logs::CmReading reading{cellText(CmTable, row, 0), cellText(CmTable, row, 1), {}, cellText(CmTable, row, 3)};
         const QString date = cellText(CmTable, row, 2);
         if (reading.point.isEmpty() && reading.percent.isEmpty() && date.isEmpty() && reading.measuredBy.isEmpty())
             continue;
         if (!date.isEmpty()) {
-            const std::optional<QDate> parsed = core::tryTextToDate(date, dm.regionalSettings());
+            const std::optional<QDate> parsed = core::common::tryTextToDate(date, dm.regionalSettings());
             if (!parsed)
-                throw core::Error(QStringLiteral("Das Datum „%1“ der Messstelle „%2“ ist kein Datum (etwa 04.03.2024).")
+                throw core::common::Error(QStringLiteral("Das Datum „%1“ der Messstelle „%2“ ist kein Datum (etwa 04.03.2024).")
                                       .arg(date, reading.point));
             reading.date = *parsed;
         }
@@ -186,7 +186,7 @@ core::LogNotes TLogNotesPanel::notes(const core::TDM &dm) const
         const QString measure = cellText(EventTable, row, 2);
         if (cause.isEmpty() && measure.isEmpty())
             continue;
-        notes.events.append(core::EventRemark{event->data(eventKindRole).toString(), event->data(eventStartRole).toDateTime(),
+        notes.events.append(core::logs::EventRemark{event->data(eventKindRole).toString(), event->data(eventStartRole).toDateTime(),
                                               cause, measure});
     }
     return notes;

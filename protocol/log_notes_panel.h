@@ -10,9 +10,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
-namespace core {
+namespace core::data {
 class TDM;
-}
+} // namespace core::data
 
 class TLogNotesPanel : public QWidget {
     Q_OBJECT
@@ -28,9 +28,9 @@ public:
 
     // Shows the notes stored for the data module's current log and its
     // interruptions and deviations as the short protocol finds them.
-    void load(core::TDM &dm);
-    // The notes as entered; throws core::Error naming a date that is none.
-    core::LogNotes notes(const core::TDM &dm) const;
+    void load(core::data::TDM &dm);
+    // The notes as entered; throws core::common::Error naming a date that is none.
+    core::logs::LogNotes notes(const core::data::TDM &dm) const;
     // Input since the last load or markStored().
     bool isEdited() const { return m_edited; }
     void markStored() { m_edited = false; }
@@ -38,7 +38,7 @@ public:
     static constexpr int designedHeight = 520;
 
 private:
-    void addReading(const core::CmReading &reading);
+    void addReading(const core::logs::CmReading &reading);
 
     bool m_edited = false;
     bool m_loading = false;

@@ -14,12 +14,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TReferenceValuesDialog::TReferenceValuesDialog(core::TDM &dm, QWidget *parent)
+TReferenceValuesDialog::TReferenceValuesDialog(core::data::TDM &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
 {
     widgets::setUpDialog(this, QStringLiteral("frm_reference_values"), QStringLiteral("Richtwerte"), QSize(620, 400));
-    const core::ReferenceSettings values = core::readReferenceSettings(dm);
+    const core::logs::ReferenceSettings values = core::logs::readReferenceSettings(dm);
     const QList<core::schema::DeliveredSetting> &captions = core::schema::referenceSettings();
 
     auto *form = new QFormLayout;
@@ -69,7 +69,7 @@ TReferenceValuesDialog::TReferenceValuesDialog(core::TDM &dm, QWidget *parent)
 void TReferenceValuesDialog::save()
 {
     // A refused value leaves the page open with what was typed.
-    core::storeReferenceSettings(m_dm, core::ReferenceSettings{CementWaitDays->text(), SulphateWaitDays->text(), CementCm->text(),
+    core::logs::storeReferenceSettings(m_dm, core::logs::ReferenceSettings{CementWaitDays->text(), SulphateWaitDays->text(), CementCm->text(),
                                                                SulphateCm->text(), RampLimitHours->text(),
                                                                Handover->toPlainText()});
     accept();

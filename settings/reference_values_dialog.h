@@ -7,14 +7,14 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace core {
+namespace core::data {
 class TDM;
-}
+} // namespace core::data
 
 class TReferenceValuesDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TReferenceValuesDialog(core::TDM &dm, QWidget *parent = nullptr);
+    explicit TReferenceValuesDialog(core::data::TDM &dm, QWidget *parent = nullptr);
 
     QLineEdit *CementWaitDays;
     QLineEdit *SulphateWaitDays;
@@ -28,5 +28,5 @@ public:
 private:
     void save();
 
-    core::TDM &m_dm;
+    core::data::TDM &m_dm;
 };

@@ -30,7 +30,7 @@ std::optional<QString> systemLogoDialog(QWidget *parent)
 
 } // namespace
 
-Tfrm_setting::Tfrm_setting(core::TDM &dm, QWidget *parent)
+Tfrm_setting::Tfrm_setting(core::data::TDM &dm, QWidget *parent)
     : QDialog(parent)
     , askLogoFile(systemLogoDialog)
     , m_dm(dm)
@@ -42,12 +42,12 @@ Tfrm_setting::Tfrm_setting(core::TDM &dm, QWidget *parent)
     DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
     DBCtrlGrid1->setGeometry(10, 10, 774, 480);
     DBCtrlGrid1->setPanelControls({
-        {Control::Kind::Text, core::fields::settings_name, 33},    // DBText1
-        {Control::Kind::Edit, core::fields::settings_value, 24},   // DBEdit1
+        {Control::Kind::Text, core::schema::fields::settings_name, 33},    // DBText1
+        {Control::Kind::Edit, core::schema::fields::settings_value, 24},   // DBEdit1
     });
     DBCtrlGrid1->setRowCount(4);
     // The rows of the reference page are edited there, checked, and never here.
-    m_dm.dbPostavke.setFilterSQL(core::companyRowsFilter(), core::companyRowsFilterValues(), true);
+    m_dm.dbPostavke.setFilterSQL(core::logs::companyRowsFilter(), core::logs::companyRowsFilterValues(), true);
     DBCtrlGrid1->setDataSource(&m_dm.dsPostavke);
 
     // Created after the grid, so that it follows the grid in the tab order.
@@ -109,13 +109,13 @@ void Tfrm_setting::chooseLogo()
     const std::optional<QString> path = askLogoFile(this);
     if (!path)
         return;
-    core::storeLogo(m_dm, core::readLogoFile(*path));
+    core::logs::storeLogo(m_dm, core::logs::readLogoFile(*path));
     showLogoState();
 }
 
 void Tfrm_setting::removeLogo()
 {
-    core::storeLogo(m_dm, {});
+    core::logs::storeLogo(m_dm, {});
     showLogoState();
 }
 
@@ -124,7 +124,7 @@ void Tfrm_setting::showLogoState()
     LogoState->setText(QStringLiteral("Kein Firmenlogo"));
     LogoRemove->setEnabled(false);
     LogoChoose->setEnabled(m_dm.logoUnavailable().isEmpty());
-    const QImage logo = QImage::fromData(core::storedLogo(m_dm.con));
+    const QImage logo = QImage::fromData(core::logs::storedLogo(m_dm.con));
     if (logo.isNull())
         return;
     LogoState->setText(QStringLiteral("Firmenlogo: %1 × %2 Pixel")

@@ -8,9 +8,9 @@
 class QLabel;
 class QPushButton;
 
-namespace core {
+namespace core::data {
 class TDM;
-}
+} // namespace core::data
 namespace widgets {
 class DBCtrlGrid;
 }
@@ -18,7 +18,7 @@ class DBCtrlGrid;
 class Tfrm_setting : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfrm_setting(core::TDM &dm, QWidget *parent = nullptr);
+    explicit Tfrm_setting(core::data::TDM &dm, QWidget *parent = nullptr);
 
     widgets::DBCtrlGrid *DBCtrlGrid1;
     QPushButton *Button1;
@@ -43,5 +43,5 @@ private:
     void removeLogo();
     void showLogoState();
 
-    core::TDM &m_dm;
+    core::data::TDM &m_dm;
 };

@@ -32,7 +32,7 @@ QTableWidgetItem *cell(const QString &text, bool number)
 
 } // namespace
 
-UnitsDialog::UnitsDialog(core::TDM &dm, QWidget *parent)
+UnitsDialog::UnitsDialog(core::data::TDM &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
 {
@@ -70,21 +70,21 @@ UnitsDialog::UnitsDialog(core::TDM &dm, QWidget *parent)
     // Logs stored before their figures were kept get them now, once; when the
     // database cannot take them the overview shows what it has and says why.
     try {
-        core::completeRunFigures(m_dm);
-    } catch (const core::Error &e) {
+        core::logs::completeRunFigures(m_dm);
+    } catch (const core::common::Error &e) {
         NoteLabel->setText(e.text());
         NoteLabel->show();
     }
-    fill(core::unitOverview(m_dm.con));
+    fill(core::logs::unitOverview(m_dm.con));
 }
 
-void UnitsDialog::fill(const QList<core::UnitRow> &units)
+void UnitsDialog::fill(const QList<core::logs::UnitRow> &units)
 {
     const QLocale german(QLocale::German, QLocale::Germany);
-    const auto date = [this](const QDate &d) { return d.isValid() ? core::dateToText(d, m_dm.regionalSettings()) : QString(); };
+    const auto date = [this](const QDate &d) { return d.isValid() ? core::common::dateToText(d, m_dm.regionalSettings()) : QString(); };
     Grid->setRowCount(int(units.size()));
     for (int row = 0; row < units.size(); ++row) {
-        const core::UnitRow &u = units.at(row);
+        const core::logs::UnitRow &u = units.at(row);
         const QList<QTableWidgetItem *> items{
             cell(u.serial, false), cell(german.toString(u.runs), true), cell(german.toString(u.days), true),
             cell(german.toString(double(u.runSeconds) / 3600.0, 'f', 1), true), cell(german.toString(u.faultMessages), true),

@@ -9,14 +9,14 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-namespace core {
+namespace core::data {
 class TDM;
-}
+} // namespace core::data
 
 class UnitsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit UnitsDialog(core::TDM &dm, QWidget *parent = nullptr);
+    explicit UnitsDialog(core::data::TDM &dm, QWidget *parent = nullptr);
 
     // The serial number chosen; empty until a unit is chosen.
     const QString &chosenSerial() const { return m_chosen; }
@@ -27,9 +27,9 @@ public:
     QPushButton *BackButton;
 
 private:
-    void fill(const QList<core::UnitRow> &units);
+    void fill(const QList<core::logs::UnitRow> &units);
     void choose();
 
-    core::TDM &m_dm;
+    core::data::TDM &m_dm;
     QString m_chosen;
 };

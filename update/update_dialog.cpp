@@ -161,7 +161,7 @@ void TFrm_nadogradnje::BitBtn1Click()
         finish();
     } catch (const std::exception &e) {
         finish();
-        widgets::showMessageBox(this, core::errorText(e), widgets::BoxIcon::None);
+        widgets::showMessageBox(this, core::common::errorText(e), widgets::BoxIcon::None);
     }
 }
 

@@ -63,7 +63,7 @@ DBCtrlGrid::~DBCtrlGrid()
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
-core::TableObject *DBCtrlGrid::table() const
+core::data::TableObject *DBCtrlGrid::table() const
 {
     return m_source ? m_source->dataSet() : nullptr;
 }
@@ -114,7 +114,7 @@ void DBCtrlGrid::buildPanels(int count)
     showRows();
 }
 
-void DBCtrlGrid::setDataSource(core::DataSource *source)
+void DBCtrlGrid::setDataSource(core::data::DataSource *source)
 {
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
@@ -131,12 +131,12 @@ void DBCtrlGrid::setDataSource(core::DataSource *source)
             keepCurrentVisible();
             showRows();
         };
-        connect(source, &core::DataSource::rowsReset, this, follow);
-        connect(source, &core::DataSource::currentChanged, this, follow);
-        connect(source, &core::DataSource::rowInserted, this, follow);
-        connect(source, &core::DataSource::rowRemoved, this, follow);
-        connect(source, &core::DataSource::rowUpdated, this, [this] { showRows(); });
-        connect(source, &core::DataSource::stateChanged, this, [this] { showRows(); });
+        connect(source, &core::data::DataSource::rowsReset, this, follow);
+        connect(source, &core::data::DataSource::currentChanged, this, follow);
+        connect(source, &core::data::DataSource::rowInserted, this, follow);
+        connect(source, &core::data::DataSource::rowRemoved, this, follow);
+        connect(source, &core::data::DataSource::rowUpdated, this, [this] { showRows(); });
+        connect(source, &core::data::DataSource::stateChanged, this, [this] { showRows(); });
     }
     keepCurrentVisible();
     showRows();
@@ -152,7 +152,7 @@ QLineEdit *DBCtrlGrid::panelEdit(int panelIndex, int editIndex) const
     const DBCtrlGridPanel *p = m_panels.value(panelIndex);
     if (!p || editIndex < 0 || editIndex >= p->edits.size())
         return nullptr;
-    const core::TableObject *t = table();
+    const core::data::TableObject *t = table();
     const bool current = t && t->currentIndex() == m_top + panelIndex;
     return current ? static_cast<QLineEdit *>(p->edits.at(editIndex)) : p->displays.at(editIndex);
 }
@@ -193,7 +193,7 @@ void DBCtrlGrid::layoutPanels()
 
 void DBCtrlGrid::keepCurrentVisible()
 {
-    const core::TableObject *t = table();
+    const core::data::TableObject *t = table();
     const int rows = t && t->isActive() ? t->recordCount() : 0;
     const int visible = int(m_panels.size());
     const int current = t ? t->currentIndex() : -1;
@@ -214,7 +214,7 @@ void DBCtrlGrid::keepCurrentVisible()
 
 void DBCtrlGrid::showRows()
 {
-    const core::TableObject *t = table();
+    const core::data::TableObject *t = table();
     const int rows = t && t->isActive() ? t->recordCount() : 0;
     const int current = t ? t->currentIndex() : -1;
 
@@ -268,7 +268,7 @@ void DBCtrlGrid::updateFocusFrame()
 {
     const QWidget *focus = QApplication::focusWidget();
     const bool inside = focus && (focus == this || isAncestorOf(focus));
-    const core::TableObject *t = table();
+    const core::data::TableObject *t = table();
     const int current = t ? t->currentIndex() : -1;
     for (int i = 0; i < m_panels.size(); ++i) {
         const bool frame = inside && m_top + i == current;
@@ -281,7 +281,7 @@ void DBCtrlGrid::updateFocusFrame()
 
 bool DBCtrlGrid::moveTo(int row)
 {
-    core::TableObject *t = table();
+    core::data::TableObject *t = table();
     if (!t || !t->isActive())
         return false;
     if (row == t->currentIndex())
@@ -296,7 +296,7 @@ bool DBCtrlGrid::moveTo(int row)
 
 void DBCtrlGrid::focusCurrentEdit(int editIndex)
 {
-    const core::TableObject *t = table();
+    const core::data::TableObject *t = table();
     if (!t)
         return;
     const int index = t->currentIndex() - m_top;
@@ -314,7 +314,7 @@ void DBCtrlGrid::scrolled(int top)
 {
     if (m_syncingScrollBar)
         return;
-    const core::TableObject *t = table();
+    const core::data::TableObject *t = table();
     const int current = t ? t->currentIndex() : -1;
     const int visible = int(m_panels.size());
     if (current >= 0 && (current < top || current >= top + visible)) {
@@ -331,7 +331,7 @@ void DBCtrlGrid::scrolled(int top)
 
 void DBCtrlGrid::keyPressEvent(QKeyEvent *event)
 {
-    core::TableObject *t = table();
+    core::data::TableObject *t = table();
     const int current = t ? t->currentIndex() : -1;
     const int rows = t && t->isActive() ? t->recordCount() : 0;
     switch (event->key()) {
@@ -419,7 +419,7 @@ bool DBCtrlGrid::focusNextPrevChild(bool next)
 {
     // Tab past the last edit of the current panel goes on to the next row's
     // panel, Shift+Tab before its first edit back to the previous row's.
-    core::TableObject *t = table();
+    core::data::TableObject *t = table();
     const int index = t ? t->currentIndex() - m_top : -1;
     if (index >= 0 && index < m_panels.size()) {
         const QList<DBEdit *> &edits = m_panels.at(index)->edits;

@@ -9,10 +9,10 @@ class QLabel;
 class QLineEdit;
 class QScrollBar;
 
-namespace core {
+namespace core::data {
 class DataSource;
 class TableObject;
-}
+} // namespace core::data
 
 namespace widgets {
 
@@ -45,8 +45,8 @@ public:
     // Set the panels' controls and the number of panels visible at once before binding.
     void setPanelControls(const QList<PanelControl> &controls);
     void setRowCount(int visiblePanels);
-    void setDataSource(core::DataSource *source);
-    core::DataSource *dataSource() const { return m_source; }
+    void setDataSource(core::data::DataSource *source);
+    core::data::DataSource *dataSource() const { return m_source; }
 
     int rowCount() const { return int(m_panels.size()); }
     int topRow() const { return m_top; }
@@ -68,7 +68,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    core::TableObject *table() const;
+    core::data::TableObject *table() const;
     void buildPanels(int count);
     void layoutPanels();
     void showRows();
@@ -83,7 +83,7 @@ private:
     QList<PanelControl> m_controls;
     QList<DBCtrlGridPanel *> m_panels;
     QScrollBar *m_scrollBar;
-    core::DataSource *m_source = nullptr;
+    core::data::DataSource *m_source = nullptr;
     int m_top = 0;
     bool m_syncingScrollBar = false;
 };

@@ -39,18 +39,18 @@ DBEdit::DBEdit(QWidget *parent)
 
 DBEdit::~DBEdit() = default;
 
-void DBEdit::setDataSource(core::DataSource *source, const QString &field)
+void DBEdit::setDataSource(core::data::DataSource *source, const QString &field)
 {
     m_link->bind(source, field);
-    const core::FieldDef *def = m_link->fieldDef();
-    setMaxLength(def && def->kind == core::FieldKind::Text ? def->size : 32767);
-    if (def && def->kind == core::FieldKind::Integer) {
+    const core::schema::FieldDef *def = m_link->fieldDef();
+    setMaxLength(def && def->kind == core::schema::FieldKind::Text ? def->size : 32767);
+    if (def && def->kind == core::schema::FieldKind::Integer) {
         setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[+\\-0-9]*")), this));
         setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 }
 
-core::DataSource *DBEdit::dataSource() const
+core::data::DataSource *DBEdit::dataSource() const
 {
     return m_link->dataSource();
 }
@@ -77,8 +77,8 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         widgets::guarded([this] { updateRecord(); });
     if (FieldLink::isEditingKey(event) && !isReadOnly()) {
-        const core::FieldDef *def = m_link->fieldDef();
-        if (def && def->kind == core::FieldKind::Integer && !event->text().isEmpty() && event->text().at(0).isPrint()
+        const core::schema::FieldDef *def = m_link->fieldDef();
+        if (def && def->kind == core::schema::FieldKind::Integer && !event->text().isEmpty() && event->text().at(0).isPrint()
             && !isIntegerKey(event->text())) {
             QApplication::beep();
             return;
@@ -107,7 +107,7 @@ DBMemo::DBMemo(QWidget *parent)
 
 DBMemo::~DBMemo() = default;
 
-void DBMemo::setDataSource(core::DataSource *source, const QString &field)
+void DBMemo::setDataSource(core::data::DataSource *source, const QString &field)
 {
     m_link->bind(source, field);
 }

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-namespace core {
+namespace core::data {
 class DataSource;
-}
+} // namespace core::data
 
 namespace widgets {
 
@@ -25,8 +25,8 @@ public:
     explicit DBEdit(QWidget *parent = nullptr);
     ~DBEdit() override;
 
-    void setDataSource(core::DataSource *source, const QString &field);
-    core::DataSource *dataSource() const;
+    void setDataSource(core::data::DataSource *source, const QString &field);
+    core::data::DataSource *dataSource() const;
     QString dataField() const;
 
     // Writes typed text that differs from the field's text into the row;
@@ -50,7 +50,7 @@ public:
     explicit DBMemo(QWidget *parent = nullptr);
     ~DBMemo() override;
 
-    void setDataSource(core::DataSource *source, const QString &field);
+    void setDataSource(core::data::DataSource *source, const QString &field);
     void updateRecord();
 
 protected:

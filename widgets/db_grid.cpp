@@ -37,7 +37,7 @@ DBGrid::DBGrid(QWidget *parent)
 
 DBGrid::~DBGrid() = default;
 
-void DBGrid::setDataSource(core::DataSource *source, const QStringList &fields)
+void DBGrid::setDataSource(core::data::DataSource *source, const QStringList &fields)
 {
     delete m_model;
     m_model = new DBGridModel(source, fields, this);
@@ -54,10 +54,10 @@ void DBGrid::setDataSource(core::DataSource *source, const QStringList &fields)
         m_following = false;
         followCurrent(source->dataSet()->currentIndex());
     };
-    connect(source, &core::DataSource::rowsReset, this, modelChanged);
-    connect(source, &core::DataSource::rowInserted, this, modelChanged);
-    connect(source, &core::DataSource::rowRemoved, this, modelChanged);
-    connect(source, &core::DataSource::currentChanged, this, &DBGrid::followCurrent);
+    connect(source, &core::data::DataSource::rowsReset, this, modelChanged);
+    connect(source, &core::data::DataSource::rowInserted, this, modelChanged);
+    connect(source, &core::data::DataSource::rowRemoved, this, modelChanged);
+    connect(source, &core::data::DataSource::currentChanged, this, &DBGrid::followCurrent);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DBGrid::rowChosen);
     // The marked row is always the current row: a click below the rows or a
     // Ctrl+click on the marked row would otherwise clear the mark. A click or
@@ -76,7 +76,7 @@ void DBGrid::setDataSource(core::DataSource *source, const QStringList &fields)
     followCurrent(source->dataSet()->currentIndex());
 }
 
-core::DataSource *DBGrid::dataSource() const
+core::data::DataSource *DBGrid::dataSource() const
 {
     return m_model ? m_model->dataSource() : nullptr;
 }
@@ -120,7 +120,7 @@ void DBGrid::rowChosen(const QModelIndex &current)
 {
     if (m_following || !current.isValid())
         return;
-    core::TableObject *table = m_model->dataSource()->dataSet();
+    core::data::TableObject *table = m_model->dataSource()->dataSet();
     if (current.row() == table->currentIndex())
         return;
     widgets::guarded([&] {

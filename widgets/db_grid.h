@@ -4,9 +4,9 @@
 #include <QStringList>
 #include <QTableView>
 
-namespace core {
+namespace core::data {
 class DataSource;
-}
+} // namespace core::data
 
 namespace widgets {
 
@@ -22,8 +22,8 @@ public:
     ~DBGrid() override;
 
     // Columns: the fields shown, in order; titles are their display labels.
-    void setDataSource(core::DataSource *source, const QStringList &fields);
-    core::DataSource *dataSource() const;
+    void setDataSource(core::data::DataSource *source, const QStringList &fields);
+    core::data::DataSource *dataSource() const;
     QStringList columnFields() const;
 
     // Column widths; a change of the window's size sets them, the user may drag them.

@@ -5,7 +5,7 @@
 
 namespace widgets {
 
-DBGridModel::DBGridModel(core::DataSource *source, const QStringList &fields, QObject *parent)
+DBGridModel::DBGridModel(core::data::DataSource *source, const QStringList &fields, QObject *parent)
     : QAbstractTableModel(parent)
     , m_source(source)
     , m_fields(fields)
@@ -14,24 +14,24 @@ DBGridModel::DBGridModel(core::DataSource *source, const QStringList &fields, QO
         m_fieldIndexes << table()->fieldIndex(f);
     // The table object has already changed when it tells us; the view only
     // needs to hear of it in the model's terms.
-    connect(source, &core::DataSource::rowsReset, this, [this] {
+    connect(source, &core::data::DataSource::rowsReset, this, [this] {
         beginResetModel();
         endResetModel();
     });
-    connect(source, &core::DataSource::rowInserted, this, [this](int row) {
+    connect(source, &core::data::DataSource::rowInserted, this, [this](int row) {
         beginInsertRows({}, row, row);
         endInsertRows();
     });
-    connect(source, &core::DataSource::rowRemoved, this, [this](int row) {
+    connect(source, &core::data::DataSource::rowRemoved, this, [this](int row) {
         beginRemoveRows({}, row, row);
         endRemoveRows();
     });
-    connect(source, &core::DataSource::rowUpdated, this, [this](int row) {
+    connect(source, &core::data::DataSource::rowUpdated, this, [this](int row) {
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
 }
 
-core::TableObject *DBGridModel::table() const
+core::data::TableObject *DBGridModel::table() const
 {
     return m_source->dataSet();
 }
@@ -53,7 +53,7 @@ QVariant DBGridModel::data(const QModelIndex &index, int role) const
     const int field = m_fieldIndexes.at(index.column());
     if (role == Qt::DisplayRole)
         return table()->textAt(index.row(), field);
-    if (role == Qt::TextAlignmentRole && table()->fields().at(field).kind == core::FieldKind::Integer)
+    if (role == Qt::TextAlignmentRole && table()->fields().at(field).kind == core::schema::FieldKind::Integer)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }

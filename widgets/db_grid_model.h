@@ -4,19 +4,19 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
-namespace core {
+namespace core::data {
 class DataSource;
 class TableObject;
-}
+} // namespace core::data
 
 namespace widgets {
 
 class DBGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    DBGridModel(core::DataSource *source, const QStringList &fields, QObject *parent = nullptr);
+    DBGridModel(core::data::DataSource *source, const QStringList &fields, QObject *parent = nullptr);
 
-    core::DataSource *dataSource() const { return m_source; }
+    core::data::DataSource *dataSource() const { return m_source; }
     const QStringList &fields() const { return m_fields; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -25,9 +25,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    core::TableObject *table() const;
+    core::data::TableObject *table() const;
 
-    core::DataSource *m_source;
+    core::data::DataSource *m_source;
     QStringList m_fields;
     QList<int> m_fieldIndexes;
 };

@@ -101,7 +101,7 @@ void showCurrentException()
     try {
         throw;
     } catch (const std::exception &e) {
-        showUncaughtError(core::errorText(e));
+        showUncaughtError(core::common::errorText(e));
     } catch (...) {
         showUncaughtError(QStringLiteral("Unknown error"));
     }

@@ -24,7 +24,7 @@ FieldLink::~FieldLink()
         m_source->removeTakeOver(m_control);
 }
 
-void FieldLink::bind(core::DataSource *source, const QString &field)
+void FieldLink::bind(core::data::DataSource *source, const QString &field)
 {
     if (m_source) {
         m_source->removeTakeOver(m_control);
@@ -35,28 +35,28 @@ void FieldLink::bind(core::DataSource *source, const QString &field)
     if (!source)
         return;
     source->addTakeOver(m_control, [this] { updateRecord(); });
-    connect(source, &core::DataSource::currentChanged, this, &FieldLink::show);
-    connect(source, &core::DataSource::rowsReset, this, &FieldLink::show);
-    connect(source, &core::DataSource::stateChanged, this, [this] {
+    connect(source, &core::data::DataSource::currentChanged, this, &FieldLink::show);
+    connect(source, &core::data::DataSource::rowsReset, this, &FieldLink::show);
+    connect(source, &core::data::DataSource::stateChanged, this, [this] {
         // After a post or cancel the control shows what the row now holds.
         if (!table()->isEditing())
             show();
     });
-    connect(source, &core::DataSource::fieldChanged, this, [this](const QString &changed) {
+    connect(source, &core::data::DataSource::fieldChanged, this, [this](const QString &changed) {
         if (changed.compare(m_field, Qt::CaseInsensitive) == 0)
             show();
     });
     show();
 }
 
-core::TableObject *FieldLink::table() const
+core::data::TableObject *FieldLink::table() const
 {
     return m_source ? m_source->dataSet() : nullptr;
 }
 
-const core::FieldDef *FieldLink::fieldDef() const
+const core::schema::FieldDef *FieldLink::fieldDef() const
 {
-    const core::TableObject *t = table();
+    const core::data::TableObject *t = table();
     if (!t)
         return nullptr;
     const int i = t->fieldIndex(m_field);
@@ -68,7 +68,7 @@ void FieldLink::show()
     if (m_showing || !m_source)
         return;
     m_showing = true;
-    const core::TableObject *t = table();
+    const core::data::TableObject *t = table();
     m_showText(t->isActive() && t->currentIndex() >= 0 ? t->text(m_field) : QString());
     m_typed = false;
     m_showing = false;
@@ -78,7 +78,7 @@ bool FieldLink::beforeUserChange()
 {
     if (!m_source)
         return false;
-    if (table()->state() != core::TableObject::State::Browse && table()->isActive())
+    if (table()->state() != core::data::TableObject::State::Browse && table()->isActive())
         return true;
     bool ok = false;
     widgets::guarded([&] {

@@ -8,11 +8,14 @@
 class QKeyEvent;
 class QWidget;
 
-namespace core {
+namespace core::data {
 class DataSource;
 class TableObject;
+} // namespace core::data
+
+namespace core::schema {
 struct FieldDef;
-}
+} // namespace core::schema
 
 namespace widgets {
 
@@ -25,11 +28,11 @@ public:
     FieldLink(QWidget *control, std::function<QString()> controlText, std::function<void(const QString &)> showText);
     ~FieldLink() override;
 
-    void bind(core::DataSource *source, const QString &field);
-    core::DataSource *dataSource() const { return m_source; }
+    void bind(core::data::DataSource *source, const QString &field);
+    core::data::DataSource *dataSource() const { return m_source; }
     const QString &field() const { return m_field; }
-    const core::FieldDef *fieldDef() const;
-    core::TableObject *table() const;
+    const core::schema::FieldDef *fieldDef() const;
+    core::data::TableObject *table() const;
 
     // Before a key changes the text: automatic edit. False when the table
     // object refuses (the key must then be dropped); the error is shown.
@@ -61,7 +64,7 @@ private:
     QWidget *m_control;
     std::function<QString()> m_controlText;
     std::function<void(const QString &)> m_showText;
-    core::DataSource *m_source = nullptr;
+    core::data::DataSource *m_source = nullptr;
     QString m_field;
     bool m_typed = false;
     bool m_showing = false;

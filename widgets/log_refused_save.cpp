@@ -9,14 +9,14 @@
 
 namespace widgets {
 
-bool offerTypedValuesAgain(QWidget *parent, core::TableObject &header, const core::ChangedElsewhere &refused,
+bool offerTypedValuesAgain(QWidget *parent, core::data::TableObject &header, const core::data::ChangedElsewhere &refused,
                            const QVariant &key, const QString &logName, const QStringList &leaveOut)
 {
     const QString typed = core::logs::changedFields(header, refused.read(), refused.typed(), leaveOut);
     const QString typedPart = typed.isEmpty() ? QString() : QStringLiteral("\n\nIhre Eingaben:\n") + typed;
-    const bool stillHere = !key.isNull() && header.currentIndex() >= 0 && header.value(core::fields::site_id) == key;
-    if (refused.found() == core::ChangedElsewhere::Found::Gone || !stillHere) {
-        const QString what = refused.found() == core::ChangedElsewhere::Found::Gone
+    const bool stillHere = !key.isNull() && header.currentIndex() >= 0 && header.value(core::schema::fields::site_id) == key;
+    if (refused.found() == core::data::ChangedElsewhere::Found::Gone || !stillHere) {
+        const QString what = refused.found() == core::data::ChangedElsewhere::Found::Gone
             ? QStringLiteral("Die Aufzeichnung %1 wurde inzwischen an anderer Stelle gelöscht.")
             : QStringLiteral("Die Aufzeichnung %1 wurde inzwischen an anderer Stelle geändert und steht nicht mehr in dieser Liste.");
         showMessageBox(parent, what.arg(logName) + QStringLiteral(" Ihre Eingaben wurden nicht gespeichert.") + typedPart,

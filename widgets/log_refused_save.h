@@ -7,10 +7,10 @@
 
 class QWidget;
 
-namespace core {
+namespace core::data {
 class ChangedElsewhere;
 class TableObject;
-} // namespace core
+} // namespace core::data
 
 namespace widgets {
 
@@ -23,7 +23,7 @@ namespace widgets {
 // the user is told, with the typed values, and false is returned: the caller
 // must not go on with the header's current row, which is another log.
 // leaveOut: fields the caller sets itself, not shown as typed.
-bool offerTypedValuesAgain(QWidget *parent, core::TableObject &header, const core::ChangedElsewhere &refused,
+bool offerTypedValuesAgain(QWidget *parent, core::data::TableObject &header, const core::data::ChangedElsewhere &refused,
                            const QVariant &key, const QString &logName, const QStringList &leaveOut);
 
 } // namespace widgets

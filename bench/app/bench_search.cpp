@@ -23,16 +23,16 @@ const QStringList streets{QStringLiteral("Lindenweg"), QStringLiteral("Hauptstra
 
 void fill(const QString &location, int logs, int lines)
 {
-    core::Connection con;
+    core::db::Connection con;
     con.setDatabase(location);
     con.open();
     con.beginTransaction();
-    core::Statement header(con, QStringLiteral(
+    core::db::Statement header(con, QStringLiteral(
         "INSERT INTO LogHeader (site_id, site_name, site_address, reference, created_by, boiler_serial, program_name,"
         " start_date, end_date, log_status) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 'Estrich', ?7, ?8, ?9)"));
-    core::Statement figures(con, QStringLiteral(
+    core::db::Statement figures(con, QStringLiteral(
         "INSERT INTO RunFigures (site_id, run_seconds, run_days, fault_messages) VALUES (?1, 864000, 10, ?2)"));
-    core::Statement line(con, QStringLiteral(
+    core::db::Statement line(con, QStringLiteral(
         "INSERT INTO LogData (record_id, site_id, set_temp, boiler_temp, message, log_date, log_time)"
         " VALUES (?1, ?2, 20, 18, NULL, ?3, '14:30:00')"));
     int record = 0;
@@ -83,7 +83,7 @@ int main(int argc, char **argv)
         << timer.elapsed() << " ms\n";
     out.flush();
 
-    core::TDM dm;
+    core::data::TDM dm;
     TForm1 form;
     form.setDataModule(&dm);
     form.setDatabasePath(location);

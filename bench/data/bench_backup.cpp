@@ -24,7 +24,7 @@ QString freshCopy(const QTemporaryDir &work, const QString &database, bool withB
     const QString copy = folder + "/TarvLogs.db";
     QFile::copy(database, copy);
     if (!withBackups) {
-        QFile blocker(core::backupFolderOf(copy));
+        QFile blocker(core::localfile::backupFolderOf(copy));
         blocker.open(QIODevice::WriteOnly);
     }
     return copy;
@@ -79,7 +79,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString database = args.at(1);
-    const QString folder = core::importFolderOf(QDir::toNativeSeparators(args.at(2)));
+    const QString folder = core::import::importFolderOf(QDir::toNativeSeparators(args.at(2)));
     const int runs = args.size() > 3 ? args.at(3).toInt() : 5;
     QTemporaryDir work;
     Figure openingForReading, opening, fullCheck, backup, importWith, importWithout;
@@ -87,14 +87,14 @@ int main(int argc, char **argv)
         for (int run = 0; run < runs; ++run) {
             {
                 // The same opening without the full check beside it.
-                core::TDM dm;
+                core::data::TDM dm;
                 const QString copy = freshCopy(work, database, true);
                 Stopwatch watch;
-                dm.openDatabase(copy, core::Access::ReadOnly);
+                dm.openDatabase(copy, core::db::Access::ReadOnly);
                 watch.stopInto(openingForReading);
             }
             {
-                core::TDM dm;
+                core::data::TDM dm;
                 const QString copy = freshCopy(work, database, true);
                 Stopwatch watch;
                 dm.openDatabase(copy);
@@ -105,12 +105,12 @@ int main(int argc, char **argv)
                 watch.stopInto(backup);
             }
             for (const bool withBackups : {true, false}) {
-                core::TDM dm;
+                core::data::TDM dm;
                 dm.openDatabase(freshCopy(work, database, withBackups));
                 // The run's own time: the full check has answered, as it has a few seconds after the start.
                 dm.awaitFullCheck();
                 Stopwatch watch;
-                core::runImport(dm, folder, {});
+                core::import::runImport(dm, folder, {});
                 watch.stopInto(withBackups ? importWith : importWithout);
             }
         }

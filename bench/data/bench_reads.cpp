@@ -23,13 +23,13 @@ QString id(int i)
 // 1,000 logs of 10 lines each and one log of 100,000 lines, the last one listed.
 void fill(const QString &location, int logs, int bigLines)
 {
-    core::Connection con;
+    core::db::Connection con;
     con.setDatabase(location);
     con.open();
     con.beginTransaction();
-    core::Statement header(con, QStringLiteral("INSERT INTO LogHeader (site_id, boiler_serial, program_name, start_date, end_date, log_status)"
+    core::db::Statement header(con, QStringLiteral("INSERT INTO LogHeader (site_id, boiler_serial, program_name, start_date, end_date, log_status)"
                                                " VALUES (?1, 'TV-1234', 'Estrich', '2018-05-24', '2018-06-24', 0)"));
-    core::Statement line(con, QStringLiteral("INSERT INTO LogData (record_id, site_id, set_temp, boiler_temp, message, log_date, log_time)"
+    core::db::Statement line(con, QStringLiteral("INSERT INTO LogData (record_id, site_id, set_temp, boiler_temp, message, log_date, log_time)"
                                              " VALUES (?1, ?2, 20, 18, NULL, '2018-05-24', '14:30:00')"));
     int record = 0;
     for (int log = 0; log < logs; ++log) {
@@ -85,8 +85,8 @@ int main(int argc, char **argv)
     out << (testsupport::onServer() ? "server" : "file") << ": " << logs << " logs, the last of " << bigLines << " lines, made in "
         << timer.elapsed() << " ms\n";
 
-    core::TDM dm;
-    dm.openDatabase(location, core::Access::ReadOnly);
+    core::data::TDM dm;
+    dm.openDatabase(location, core::db::Access::ReadOnly);
     const double list = bestOf(5, [&] {
         QElapsedTimer t;
         t.start();

@@ -45,7 +45,7 @@ int main(int argc, char **argv)
     const QString path = fill(dir, logs, lines);
     out << "database: " << logs << " logs x " << lines << " lines, made in " << timer.elapsed() << " ms\n";
 
-    core::TDM dm;
+    core::data::TDM dm;
     timer.restart();
     dm.con.setDatabase(path);
     dm.con.open();
@@ -89,7 +89,7 @@ int main(int argc, char **argv)
     };
     // The first pass reads the file from the disk, the later ones from the cache.
     for (int round = 1; round <= 3; ++round) {
-        core::Connection con;
+        core::db::Connection con;
         con.setDatabase(big);
         timer.restart();
         con.open();

@@ -101,7 +101,7 @@ int main(int argc, char **argv)
         qFatal("--lines needs a number of at least 2");
     const QString path = fill(dir, lines);
 
-    core::TDM dm;
+    core::data::TDM dm;
     dm.openDatabase(path);
     QElapsedTimer timer;
     timer.start();

@@ -73,7 +73,7 @@ int main(int argc, char **argv)
     const int lines = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
     const QString path = fill(dir, lines);
 
-    core::TDM dm;
+    core::data::TDM dm;
     dm.openDatabase(path);
     if (!dm.dbHeader.locate(QStringLiteral("site_id"), QStringLiteral("big")))
         qFatal("log not found");
@@ -100,7 +100,7 @@ int main(int argc, char **argv)
 
     // The figures on their own, each line read where the table object holds it.
     timer.restart();
-    const core::analysis::LogFigures worked = core::analysis::logFigures(core::StoredLogLines(dm.dbData));
+    const core::analysis::LogFigures worked = core::analysis::logFigures(core::logs::StoredLogLines(dm.dbData));
     const qint64 computed = timer.elapsed();
 
     const details::FiguresView *figures = dialog->Figures1;

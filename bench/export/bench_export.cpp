@@ -53,7 +53,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString db = benchlog::fill(dir, lines, QStringLiteral("20 + (i / 1440) % 40"), QStringLiteral("18 + (i / 1440) % 40 + i % 3"),
                                       QStringLiteral("CASE WHEN i % 5000 = 0 THEN 'Störung ' || i ELSE NULL END"));
-    core::TDM dm;
+    core::data::TDM dm;
     dm.openDatabase(db);
     if (!dm.dbHeader.locate(QStringLiteral("site_id"), QStringLiteral("big")))
         return 1;

@@ -18,12 +18,12 @@ int main(int argc, char **argv)
         return 2;
     }
     try {
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(args.at(2));
         QElapsedTimer timer;
         timer.start();
         const std::clock_t cpuStart = std::clock();
-        core::runImport(dm, core::importFolderOf(args.at(1)), {});
+        core::import::runImport(dm, core::import::importFolderOf(args.at(1)), {});
         // CPU time as well: on a shared machine it varies less than the wall clock.
         out << timer.elapsed() << ' ' << (std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC << '\n';
     } catch (const std::exception &e) {

@@ -41,11 +41,11 @@ double exportSeconds(const QTemporaryDir &dir, int programs, int megabytes)
     const QString target = dir.filePath(QStringLiteral("TARVENIK.PRG"));
     writeExistingFile(target, megabytes);
 
-    core::TDM dm;
+    core::data::TDM dm;
     dm.openDatabase(db);
     QElapsedTimer clock;
     clock.start();
-    core::exportPrograms(dm, target);
+    core::programs::exportPrograms(dm, target);
     return clock.nsecsElapsed() / 1e9;
 }
 

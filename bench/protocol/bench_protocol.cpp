@@ -30,7 +30,7 @@ void exec(sqlite3 *db, const char *sql)
 // message now and then) and the same lines as a semicolon-separated file.
 void makeLog(const QString &dbPath, const QString &csvPath, int lines)
 {
-    core::createDatabase(dbPath);
+    core::db::createDatabase(dbPath);
     sqlite3 *db = nullptr;
     sqlite3_open(dbPath.toUtf8().constData(), &db);
     exec(db, "update Settings set settings_value='Heizdienst Muster GmbH' where setting_id='company.name'");
@@ -118,7 +118,7 @@ int main(int argc, char **argv)
     const double cpuBefore = cpuSeconds(RUSAGE_SELF);
     int sheets = 0;
     {
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(dbPath);
         dm.dbHeader.locate(QStringLiteral("site_id"), QString::fromLatin1(siteId));
         const core::protocol::CompanyTexts company = core::protocol::readCompanyTexts(dm.dbPostavke);

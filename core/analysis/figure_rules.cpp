@@ -7,12 +7,12 @@
 
 namespace core::analysis {
 
-std::optional<QString> settingText(const TableObject &settings, const QString &key)
+std::optional<QString> settingText(const data::TableObject &settings, const QString &key)
 {
     if (!settings.isActive())
         return std::nullopt;
-    const int id = settings.requiredFieldIndex(fields::setting_id);
-    const int value = settings.requiredFieldIndex(fields::settings_value);
+    const int id = settings.requiredFieldIndex(schema::fields::setting_id);
+    const int value = settings.requiredFieldIndex(schema::fields::settings_value);
     for (int row = 0; row < settings.recordCount(); ++row) {
         if (settings.valueAt(row, id).toString() == key)
             return settings.valueAt(row, value).toString();
@@ -20,7 +20,7 @@ std::optional<QString> settingText(const TableObject &settings, const QString &k
     return std::nullopt;
 }
 
-FigureRules figureRules(const TableObject &settings)
+FigureRules figureRules(const data::TableObject &settings)
 {
     FigureRules rules;
     bool ok = false;

@@ -59,13 +59,12 @@ QString dateTimeText(const QDateTime &time, const platform::RegionalSettings &rs
 {
     if (!time.isValid())
         return {};
-    return dateToText(time.date(), rs) + QLatin1Char(' ') + timeToText(time.time(), rs);
+    return common::dateToText(time.date(), rs) + QLatin1Char(' ') + common::timeToText(time.time(), rs);
 }
-
 
 QString fromToText(const QDateTime &start, const QDateTime &end, const platform::RegionalSettings &rs)
 {
-    const QString until = end.date() == start.date() ? timeToText(end.time(), rs) : dateTimeText(end, rs);
+    const QString until = end.date() == start.date() ? common::timeToText(end.time(), rs) : dateTimeText(end, rs);
     return dateTimeText(start, rs) + QStringLiteral(" – ") + until;
 }
 
@@ -175,7 +174,7 @@ QStringList dayNotes(const DayFigures &day, const platform::RegionalSettings &rs
     for (const Interruption &pause : day.interruptions)
         notes << QStringLiteral("Unterbrechung ") + periodText(pause.start, pause.end, rs);
     for (const MessageRow &m : day.messages)
-        notes << (m.time.isValid() ? timeToText(m.time, rs) + QLatin1Char(' ') : QString()) + m.text.trimmed();
+        notes << (m.time.isValid() ? common::timeToText(m.time, rs) + QLatin1Char(' ') : QString()) + m.text.trimmed();
     return notes;
 }
 

@@ -10,7 +10,7 @@
 
 namespace core::analysis {
 
-LogFigures logFigures(const LogLines &rows, const FigureRules &rules)
+LogFigures logFigures(const common::LogLines &rows, const FigureRules &rules)
 {
     LogFigures figures;
     const int n = int(rows.size());
@@ -23,7 +23,7 @@ LogFigures logFigures(const LogLines &rows, const FigureRules &rules)
     QList<TimedRow> placed;
     placed.reserve(n);
     for (int i = 0; i < n; ++i) {
-        const LogLine row = rows.at(i);
+        const common::LogLine row = rows.at(i);
         if (const auto at = secondsOf(row))
             placed.append(TimedRow{.row = i, .at = *at});
         if (const auto message = messages.add(i, row))
@@ -51,7 +51,7 @@ LogFigures logFigures(const LogLines &rows, const FigureRules &rules)
     BandTally band(rules);
     std::optional<Sample> current;
     for (const TimedRow &timed : timeline.rows) {
-        const LogLine row = rows.at(timed.row);
+        const common::LogLine row = rows.at(timed.row);
         std::optional<Sample> sample;
         if (row.setTemp) {
             sample = Sample{*row.setTemp, row.boilerTemp};

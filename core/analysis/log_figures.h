@@ -158,6 +158,6 @@ struct LogFigures {
 // - Time that crosses midnight is split between the days. An interruption is
 //   noted on the day it begins and on the day it ends.
 // - A log without rows gives empty figures.
-LogFigures logFigures(const LogLines &rows, const FigureRules &rules = {});
+LogFigures logFigures(const common::LogLines &rows, const FigureRules &rules = {});
 
 } // namespace core::analysis

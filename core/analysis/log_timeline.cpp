@@ -21,7 +21,7 @@ qint64 dayOf(qint64 seconds)
 
 // Plain arithmetic on the day number and the second of the day: a log of a
 // million lines places its rows without building a date-time for each.
-std::optional<qint64> secondsOf(const LogLine &row)
+std::optional<qint64> secondsOf(const common::LogLine &row)
 {
     if (!row.date.isValid() || !row.time.isValid())
         return std::nullopt;
@@ -45,7 +45,7 @@ bool isInterruption(qint64 pause, qint64 usualInterval)
     return pause >= minInterruptionSeconds && pause > interruptionIntervals * usualInterval;
 }
 
-Timeline logTimeline(const LogLines &rows)
+Timeline logTimeline(const common::LogLines &rows)
 {
     QList<TimedRow> placed;
     placed.reserve(rows.size());

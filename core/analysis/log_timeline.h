@@ -39,7 +39,7 @@ struct Timeline {
 // The unit's wall-clock time of a row, in seconds from 1970-01-01 00:00;
 // none without a date or a time. Read without a time zone, so no
 // daylight-saving shift enters the arithmetic, and a day is always 86,400 seconds.
-std::optional<qint64> secondsOf(const LogLine &row);
+std::optional<qint64> secondsOf(const common::LogLine &row);
 QDateTime timeOf(qint64 seconds);
 // Seconds from the given time to the next midnight.
 qint64 secondsToMidnight(qint64 seconds);
@@ -54,7 +54,7 @@ bool isInterruption(qint64 pause, qint64 usualInterval);
 // - A pause between two such rows that is an interruption (isInterruption)
 //   counts for no row; every other row counts until the next row. A row
 //   earlier than the one before, and the last row, count nothing.
-Timeline logTimeline(const LogLines &rows);
+Timeline logTimeline(const common::LogLines &rows);
 // The same for rows placed already: each row with a date and a time, in the
 // log's order, with its row and its seconds (secondsOf) set.
 Timeline logTimeline(QList<TimedRow> placed);

@@ -5,11 +5,11 @@
 
 namespace core::analysis {
 
-std::optional<MessageRow> MessageTally::add(int index, const LogLine &row)
+std::optional<MessageRow> MessageTally::add(int index, const common::LogLine &row)
 {
     if (index == m_lineCount - 1)
         m_lastMessage = row.message;
-    if (!isMessageText(row.message))
+    if (!common::isMessageText(row.message))
         return std::nullopt;
     const MessageRow message{index, row.date, row.time, row.message};
     addListed(m_messages, message, listedMessages);
@@ -23,7 +23,7 @@ void MessageTally::finish(LogFigures &figures) const
     figures.messages = m_messages;
     figures.messageCount = m_messages.count;
     figures.runMessageCount = m_runMessages;
-    if (isMessageText(m_lastMessage))
+    if (common::isMessageText(m_lastMessage))
         figures.lastMessage = m_lastMessage.trimmed();
 }
 

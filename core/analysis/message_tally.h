@@ -9,7 +9,7 @@ class MessageTally {
 public:
     explicit MessageTally(int lineCount) : m_lineCount(lineCount) {}
     // Every row, in the log's order; the message row when it is one, so that the days can list it.
-    std::optional<MessageRow> add(int index, const LogLine &row);
+    std::optional<MessageRow> add(int index, const common::LogLine &row);
     void finish(LogFigures &figures) const;
 
 private:

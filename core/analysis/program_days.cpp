@@ -16,18 +16,18 @@ std::optional<int> number(const QVariant &value)
 
 } // namespace
 
-std::optional<int> programDays(const TableObject &programs, const QString &programName)
+std::optional<int> programDays(const data::TableObject &programs, const QString &programName)
 {
-    const int row = programRowNamed(programs, programName);
+    const int row = logs::programRowNamed(programs, programName);
     if (row < 0)
         return std::nullopt;
-    return number(programs.valueAt(row, programs.requiredFieldIndex(fields::days)));
+    return number(programs.valueAt(row, programs.requiredFieldIndex(schema::fields::days)));
 }
 
-std::optional<int> logProgramDays(const TableObject &logProgram, const TableObject &programs, const QString &programName)
+std::optional<int> logProgramDays(const data::TableObject &logProgram, const data::TableObject &programs, const QString &programName)
 {
     if (logProgram.isActive() && !logProgram.isEmpty())
-        return number(logProgram.value(fields::days));
+        return number(logProgram.value(schema::fields::days));
     return programDays(programs, programName);
 }
 

@@ -62,7 +62,7 @@ std::optional<double> ReferenceValues::cmPercent(ScreedGroup group) const
     return std::nullopt;
 }
 
-ReferenceValues referenceValues(const TableObject &settings)
+ReferenceValues referenceValues(const data::TableObject &settings)
 {
     ReferenceValues values;
     const auto days = [&](const QString &key, int &into) {
@@ -89,7 +89,7 @@ QString deliveredHandoverText()
                           "die Fläche wird hiermit zur Belegreifprüfung übergeben.");
 }
 
-QString handoverText(const TableObject &settings)
+QString handoverText(const data::TableObject &settings)
 {
     const QString text = settingText(settings, schema::handoverText).value_or(QString()).trimmed();
     return text.isEmpty() ? deliveredHandoverText() : text;

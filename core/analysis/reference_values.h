@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <optional>
 
-namespace core {
+namespace core::data {
 class TableObject;
-}
+} // namespace core::data
 
 namespace core::analysis {
 
@@ -34,9 +34,9 @@ struct ReferenceValues {
 
 // The loaded Settings rows' values; a key without a row, or a value out of
 // its range, keeps the delivered one.
-ReferenceValues referenceValues(const TableObject &settings);
+ReferenceValues referenceValues(const data::TableObject &settings);
 // The sentence above the signatures: the company's, else the delivered one.
-QString handoverText(const TableObject &settings);
+QString handoverText(const data::TableObject &settings);
 QString deliveredHandoverText();
 
 // The bounds a company's value must keep.

@@ -50,7 +50,7 @@ void closeLine(QList<QList<QPointF>> &lines, QList<QPointF> &line)
 
 } // namespace
 
-TimePoints timePoints(const LogLines &rows)
+TimePoints timePoints(const common::LogLines &rows)
 {
     TimePoints points;
     const Timeline timeline = logTimeline(rows);
@@ -65,7 +65,7 @@ TimePoints timePoints(const LogLines &rows)
     QList<QPointF> set;
     QList<QPointF> boiler;
     for (const TimedRow &timed : timeline.rows) {
-        const LogLine row = rows.at(timed.row);
+        const common::LogLine row = rows.at(timed.row);
         const double x = double(timed.at - start);
         if (row.setTemp) {
             set.append(QPointF(x, *row.setTemp));

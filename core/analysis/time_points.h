@@ -26,6 +26,6 @@ struct TimePoints {
 };
 
 // The samples (rows with a set temperature) of the rows, by the time rule of the figures.
-TimePoints timePoints(const LogLines &rows);
+TimePoints timePoints(const common::LogLines &rows);
 
 } // namespace core::analysis

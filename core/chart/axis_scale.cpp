@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace core {
+namespace core::chart {
 
 double tickStep(double span, int maxSteps)
 {
@@ -53,4 +53,4 @@ std::optional<ValueSpan> valueSpan(const ChartPoints &points, qsizetype first, q
     return span;
 }
 
-} // namespace core
+} // namespace core::chart

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace core {
+namespace core::chart {
 
 struct AxisScale {
     double low = 0;
@@ -34,4 +34,4 @@ std::optional<ValueSpan> valueSpan(const ChartPoints &points);
 // points there are): a zoomed chart scales to what is in sight.
 std::optional<ValueSpan> valueSpan(const ChartPoints &points, qsizetype first, qsizetype last);
 
-} // namespace core
+} // namespace core::chart

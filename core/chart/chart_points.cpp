@@ -1,10 +1,9 @@
 // Reads the chart's points line by line, so that a log of a million lines leaves no copy of itself behind.
 #include "core/chart/chart_points.h"
 
+namespace core::chart {
 
-namespace core {
-
-ChartPoints chartPoints(const LogLines &lines, const ChartRule &rule)
+ChartPoints chartPoints(const common::LogLines &lines, const ChartRule &rule)
 {
     ChartPoints points;
     const int rows = lines.size();
@@ -27,8 +26,8 @@ ChartPoints chartPoints(const LogLines &lines, const ChartRule &rule)
     };
 
     for (int row = 0; row < rows; ++row) {
-        const LogLine line = lines.at(row);
-        const bool message = rule.rowsAndMarks && isMessageText(line.message);
+        const common::LogLine line = lines.at(row);
+        const bool message = rule.rowsAndMarks && common::isMessageText(line.message);
         const int setTemp = line.setTemp.value_or(0);
         if (rule.positiveSetTempOnly && setTemp <= 0) {
             if (message)
@@ -54,4 +53,4 @@ ChartPoints chartPoints(const LogLines &lines, const ChartRule &rule)
     return points;
 }
 
-} // namespace core
+} // namespace core::chart

@@ -9,7 +9,7 @@
 #include <QString>
 #include <utility>
 
-namespace core {
+namespace core::chart {
 
 // The legend titles of the two series, in both charts.
 inline QString setTempTitle() { return QStringLiteral("Solltemperatur (°C)"); }
@@ -62,6 +62,6 @@ struct ChartPoints {
 };
 
 // The points of a log's lines, each line read once.
-ChartPoints chartPoints(const LogLines &lines, const ChartRule &rule);
+ChartPoints chartPoints(const common::LogLines &lines, const ChartRule &rule);
 
-} // namespace core
+} // namespace core::chart

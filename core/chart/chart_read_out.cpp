@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace core {
+namespace core::chart {
 
 namespace {
 
@@ -19,31 +19,31 @@ QString degrees(bool empty, double value)
     return empty ? QStringLiteral("–") : QString::number(int(value)) + QStringLiteral(" °C");
 }
 
-QString stamp(const QDate &date, const QTime &time, const RegionalSettings &rs)
+QString stamp(const QDate &date, const QTime &time, const platform::RegionalSettings &rs)
 {
-    return (date.isValid() ? dateToText(date, rs) : QString()) + QLatin1Char(' ')
-        + (time.isValid() ? timeToText(time, rs) : QString());
+    return (date.isValid() ? common::dateToText(date, rs) : QString()) + QLatin1Char(' ')
+        + (time.isValid() ? common::timeToText(time, rs) : QString());
 }
 
 } // namespace
 
-ChartReadOut chartReadOut(const LogLines &lines, const ChartPoints &points)
+ChartReadOut chartReadOut(const common::LogLines &lines, const ChartPoints &points)
 {
     ChartReadOut readOut;
     readOut.points.reserve(points.rows.size());
     for (const int row : points.rows) {
-        const LogLine line = lines.at(row);
+        const common::LogLine line = lines.at(row);
         readOut.points.append(ChartReadOut::Point{line.date, line.time, !line.setTemp, !line.boilerTemp});
     }
     readOut.marks.reserve(points.marks.size());
     for (const ChartMark &mark : points.marks) {
-        LogLine line = lines.at(mark.row);
+        common::LogLine line = lines.at(mark.row);
         readOut.marks.append(ChartReadOut::Mark{line.date, line.time, std::move(line.message)});
     }
     return readOut;
 }
 
-QStringList readOutLines(const ChartPoints &points, const ChartReadOut &readOut, const RegionalSettings &rs, int point,
+QStringList readOutLines(const ChartPoints &points, const ChartReadOut &readOut, const platform::RegionalSettings &rs, int point,
                          double x, double reach)
 {
     QStringList lines;
@@ -66,4 +66,4 @@ QStringList readOutLines(const ChartPoints &points, const ChartReadOut &readOut,
     return lines;
 }
 
-} // namespace core
+} // namespace core::chart

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QTime>
 
-namespace core {
+namespace core::chart {
 
 struct ChartPoints;
 
@@ -35,13 +35,13 @@ struct ChartReadOut {
 };
 
 // For points read from the lines under a rule with rows and marks.
-ChartReadOut chartReadOut(const LogLines &lines, const ChartPoints &points);
+ChartReadOut chartReadOut(const common::LogLines &lines, const ChartPoints &points);
 
 // The read-out's lines for the point (an x position, -1 for none) and the
 // marks between x - reach and x + reach: the point's date and time, "Soll: "
 // and "Kessel: " with their temperatures, then up to five marks with date,
 // time and message, and how many more there are.
-QStringList readOutLines(const ChartPoints &points, const ChartReadOut &readOut, const RegionalSettings &rs, int point,
+QStringList readOutLines(const ChartPoints &points, const ChartReadOut &readOut, const platform::RegionalSettings &rs, int point,
                          double x, double reach);
 
-} // namespace core
+} // namespace core::chart

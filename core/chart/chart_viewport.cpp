@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace core {
+namespace core::chart {
 
 namespace {
 
@@ -83,4 +83,4 @@ double rowPlace(const ChartPoints &points, int row)
     return pointX - 0.5;   // between the points before and after the row
 }
 
-} // namespace core
+} // namespace core::chart

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-namespace core {
+namespace core::chart {
 
 struct ChartPoints;
 
@@ -49,4 +49,4 @@ private:
 // Where a row of the log stands on the x axis; see centreOnRow.
 double rowPlace(const ChartPoints &points, int row);
 
-} // namespace core
+} // namespace core::chart

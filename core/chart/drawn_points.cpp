@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace core {
+namespace core::chart {
 
 QList<QPointF> drawnPoints(const QList<QPointF> &points, int first, int last, int columns)
 {
@@ -42,4 +42,4 @@ QList<QPointF> drawnPoints(const QList<QPointF> &points, int first, int last, in
     return drawn;
 }
 
-} // namespace core
+} // namespace core::chart

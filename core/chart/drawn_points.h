@@ -4,7 +4,7 @@
 #include <QList>
 #include <QPointF>
 
-namespace core {
+namespace core::chart {
 
 // The points first to last (indices into points, inclusive) as a line over
 // `columns` pixel columns draws them: where a column holds more than four
@@ -14,4 +14,4 @@ namespace core {
 // result grow with the stretch and the columns, not with the whole list.
 QList<QPointF> drawnPoints(const QList<QPointF> &points, int first, int last, int columns);
 
-} // namespace core
+} // namespace core::chart

@@ -5,7 +5,7 @@
 
 #include <QLocale>
 
-namespace core {
+namespace core::common {
 
 namespace {
 
@@ -312,4 +312,4 @@ QString timeToText(const QTime &time, const RegionalSettings &rs)
     });
 }
 
-} // namespace core
+} // namespace core::common

@@ -9,7 +9,7 @@
 #include <QTime>
 #include <optional>
 
-namespace core {
+namespace core::common {
 
 using platform::RegionalSettings;
 
@@ -19,14 +19,14 @@ using platform::RegionalSettings;
 // numbers and one trailing separator allowed. Empty optional when it does not convert.
 std::optional<QDate> tryTextToDate(QStringView text, const RegionalSettings &rs,
                                    const QDate &today = QDate::currentDate());
-// Throws core::Error("'%s' is not a valid date").
+// Throws core::common::Error("'%s' is not a valid date").
 QDate textToDate(QStringView text, const RegionalSettings &rs,
                  const QDate &today = QDate::currentDate());
 
 // Hours[:minutes[:seconds[<decimal>milliseconds]]] with an optional AM/PM marker
 // (the regional one, or "AM"/"PM") before or after; blanks around the parts.
 std::optional<QTime> tryTextToTime(QStringView text, const RegionalSettings &rs);
-// Throws core::Error("'%s' is not a valid time").
+// Throws core::common::Error("'%s' is not a valid time").
 QTime textToTime(QStringView text, const RegionalSettings &rs);
 
 // Optional leading blanks, optional sign, decimal digits (or hexadecimal after
@@ -37,4 +37,4 @@ std::optional<qint32> tryTextToInt(QStringView text);
 QString dateToText(const QDate &date, const RegionalSettings &rs);
 QString timeToText(const QTime &time, const RegionalSettings &rs);
 
-} // namespace core
+} // namespace core::common

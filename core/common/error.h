@@ -5,7 +5,7 @@
 #include <QString>
 #include <exception>
 
-namespace core {
+namespace core::common {
 
 class Error : public std::exception {
 public:
@@ -18,7 +18,7 @@ private:
     QByteArray m_utf8;
 };
 
-// The text a user is shown for any error: a core::Error's own text, else what
+// The text a user is shown for any error: a core::common::Error's own text, else what
 // the library says, in the system's 8-bit encoding.
 inline QString errorText(const std::exception &e)
 {
@@ -27,4 +27,4 @@ inline QString errorText(const std::exception &e)
     return QString::fromLocal8Bit(e.what());
 }
 
-} // namespace core
+} // namespace core::common

@@ -1,7 +1,7 @@
 // Packing of a log line into plain numbers and back.
 #include "core/common/log_line.h"
 
-namespace core {
+namespace core::common {
 
 namespace {
 
@@ -56,4 +56,4 @@ LogLine LogLineList::at(int index) const
     return line;
 }
 
-} // namespace core
+} // namespace core::common

@@ -8,7 +8,7 @@
 #include <limits>
 #include <optional>
 
-namespace core {
+namespace core::common {
 
 // A sample line has a set temperature and, unless the unit left it empty, a
 // boiler temperature; any other line (the header's and the end's too) has a
@@ -68,4 +68,4 @@ private:
     QList<QString> m_messages;
 };
 
-} // namespace core
+} // namespace core::common

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <algorithm>
 
-namespace core {
+namespace core::common {
 
 namespace {
 
@@ -101,4 +101,4 @@ QString outputTargetRefusal(const QString &target, const ProgramFiles &program)
     return {};
 }
 
-} // namespace core
+} // namespace core::common

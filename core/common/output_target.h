@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace core {
+namespace core::common {
 
 // The connection notes each database file while it is open, so that no
 // output replaces it or its journal files, whatever folder it lies in.
@@ -20,4 +20,4 @@ void noteClosedDatabase(const QString &path);
 // files (ProgramFiles::owns). The text is a sentence for the user's message.
 QString outputTargetRefusal(const QString &target, const ProgramFiles &program = ProgramFiles::running());
 
-} // namespace core
+} // namespace core::common

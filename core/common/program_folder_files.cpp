@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
-namespace core {
+namespace core::common {
 
 namespace {
 
@@ -66,4 +66,4 @@ bool ProgramFiles::owns(const QString &fileName) const
     return std::any_of(own.cbegin(), own.cend(), [&](const QString &file) { return sameFileName(file, fileName); });
 }
 
-} // namespace core
+} // namespace core::common

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace core {
+namespace core::common {
 
 // The database file of the program folder.
 inline QString databaseFileName()
@@ -40,4 +40,4 @@ struct ProgramFiles {
     bool owns(const QString &fileName) const;
 };
 
-} // namespace core
+} // namespace core::common

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-namespace core {
+namespace core::common {
 
 QList<int> proportionalWidths(int usable, const QList<int> &percents)
 {
@@ -20,4 +20,4 @@ QList<int> proportionalWidths(int usable, const QList<int> &percents)
     return widths;
 }
 
-} // namespace core
+} // namespace core::common

@@ -3,7 +3,7 @@
 
 #include <QList>
 
-namespace core {
+namespace core::common {
 
 // Each width is usable × percent / 100, rounded to the nearest whole pixel with
 // halves going to the even neighbour. Computed exactly, so that 1030 × 35 % is
@@ -17,4 +17,4 @@ inline int usableWidth(int outerWidth, int lineButton)
     return outerWidth - (lineButton + 10);
 }
 
-} // namespace core
+} // namespace core::common

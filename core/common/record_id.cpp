@@ -4,7 +4,7 @@
 #include <QRandomGenerator>
 #include <iterator>
 
-namespace core {
+namespace core::common {
 
 namespace {
 
@@ -50,4 +50,4 @@ QString newRecordId()
     return text;
 }
 
-} // namespace core
+} // namespace core::common

@@ -3,8 +3,8 @@
 
 #include <QString>
 
-namespace core {
+namespace core::common {
 
 QString newRecordId();
 
-} // namespace core
+} // namespace core::common

@@ -5,11 +5,11 @@
 
 #include <functional>
 
-namespace core {
+namespace core::common {
 
 // Asked each time a value is shown or converted, so that a change of the
 // system's settings while the program runs takes effect at once. What it
 // returns must stay valid until the next call.
 using RegionalSettingsSource = std::function<const RegionalSettings &()>;
 
-} // namespace core
+} // namespace core::common

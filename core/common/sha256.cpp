@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 
-namespace core {
+namespace core::common {
 
 QString sha256Hex(QByteArrayView bytes)
 {
@@ -25,4 +25,4 @@ QString fileSha256Hex(const QString &path)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-} // namespace core
+} // namespace core::common

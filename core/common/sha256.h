@@ -4,12 +4,12 @@
 #include <QByteArrayView>
 #include <QString>
 
-namespace core {
+namespace core::common {
 
 QString sha256Hex(QByteArrayView bytes);
 
-// The SHA-256 of the file's content, read in pieces; throws core::Error naming
+// The SHA-256 of the file's content, read in pieces; throws core::common::Error naming
 // the cause when it cannot be read.
 QString fileSha256Hex(const QString &path);
 
-} // namespace core
+} // namespace core::common

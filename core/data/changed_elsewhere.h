@@ -6,17 +6,17 @@
 #include <QList>
 #include <QVariant>
 
-namespace core {
+namespace core::data {
 
 // Carries, beside the message, the row as it was read and as the user left
 // it (fields in the table's order), so that a dialog can offer the typed
 // values again on top of what the other program stored.
-class ChangedElsewhere : public Error {
+class ChangedElsewhere : public common::Error {
 public:
     enum class Found { Changed, Gone };
 
     ChangedElsewhere(QString text, Found found, QList<QVariant> read, QList<QVariant> typed)
-        : Error(std::move(text)), m_found(found), m_read(std::move(read)), m_typed(std::move(typed))
+        : common::Error(std::move(text)), m_found(found), m_read(std::move(read)), m_typed(std::move(typed))
     {
     }
 
@@ -30,4 +30,4 @@ private:
     QList<QVariant> m_typed;
 };
 
-} // namespace core
+} // namespace core::data

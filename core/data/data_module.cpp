@@ -12,21 +12,21 @@
 #include <exception>
 #include <utility>
 
-namespace core {
+namespace core::data {
 
 TDM::TDM(QObject *parent)
     : QObject(parent)
-    , m_regionalSettings([]() -> const RegionalSettings & {
-        static const RegionalSettings german = RegionalSettings::german();
+    , m_regionalSettings([]() -> const platform::RegionalSettings & {
+        static const platform::RegionalSettings german = platform::RegionalSettings::german();
         return german;
     })
-    , dbPostavke(con, schema::settings(), m_regionalSettings, fields::settings_order)
+    , dbPostavke(con, schema::settings(), m_regionalSettings, schema::fields::settings_order)
     , dbHeader(con, schema::logHeader(), m_regionalSettings)
     , dbData(con, schema::logData(), m_regionalSettings)
     , dbPrograms(con, schema::programs(), m_regionalSettings)
     , dbScreed(con, schema::screedDetails(), m_regionalSettings)
     , dbLogProgram(con, schema::logProgram(), m_regionalSettings)
-    , dbIssues(con, schema::protocolIssues(), m_regionalSettings, fields::issue_number)
+    , dbIssues(con, schema::protocolIssues(), m_regionalSettings, schema::fields::issue_number)
     , dsPostavke(&dbPostavke)
     , dsHeader(&dbHeader)
     , dsData(&dbData)
@@ -41,12 +41,12 @@ TDM::TDM(QObject *parent)
     , del_readings(con, QStringLiteral("delete from CmReadings where site_id=:sid;"))
     , del_remarks(con, QStringLiteral("delete from LogRemarks where site_id=:sid;"))
 {
-    dbData.setMaster(&dbHeader, fields::site_id, fields::site_id);
+    dbData.setMaster(&dbHeader, schema::fields::site_id, schema::fields::site_id);
     m_clock = [] { return QDateTime::currentDateTime(); };
     con.setBeforeWrite([this] { beforeWrite(); });
-    dbScreed.setMaster(&dbHeader, fields::site_id, fields::site_id);
-    dbLogProgram.setMaster(&dbHeader, fields::site_id, fields::site_id);
-    dbIssues.setMaster(&dbHeader, fields::site_id, fields::site_id);
+    dbScreed.setMaster(&dbHeader, schema::fields::site_id, schema::fields::site_id);
+    dbLogProgram.setMaster(&dbHeader, schema::fields::site_id, schema::fields::site_id);
+    dbIssues.setMaster(&dbHeader, schema::fields::site_id, schema::fields::site_id);
 }
 
 TDM::~TDM()
@@ -63,23 +63,23 @@ TDM::~TDM()
     con.close();
 }
 
-void TDM::setRegionalSettingsSource(RegionalSettingsSource source)
+void TDM::setRegionalSettingsSource(common::RegionalSettingsSource source)
 {
     m_regionalSettings = std::move(source);
 }
 
-void TDM::openDatabase(const QString &path, Access access)
+void TDM::openDatabase(const QString &path, db::Access access)
 {
     m_fileGuard.reset();
     // Another database is followed anew, when the window asks.
     delete std::exchange(m_otherPrograms, nullptr);
     con.setDatabase(path);
-    if (isServerLocation(path)) {
+    if (db::isServerLocation(path)) {
         con.open(access);
     } else {
         // The check's answer comes on its thread; the user is told on this one.
-        m_fileGuard = std::make_unique<LocalFileGuard>(
-            con, LocalFileGuard::Hooks{[this] { return m_clock(); }, [this](const QString &text) { notify(text); },
+        m_fileGuard = std::make_unique<localfile::LocalFileGuard>(
+            con, localfile::LocalFileGuard::Hooks{[this] { return m_clock(); }, [this](const QString &text) { notify(text); },
                                        [this] {
                                            QMetaObject::invokeMethod(
                                                this, [this] { if (m_fileGuard) m_fileGuard->tellDamage(); },
@@ -97,9 +97,9 @@ void TDM::openDatabase(const QString &path, Access access)
     // cannot take the table (read-only, say) is used without them.
     m_screedUnavailable.clear();
     try {
-        createTableWhenMissing(con, schema::screedDetails());
+        db::createTableWhenMissing(con, schema::screedDetails());
         dbScreed.open();
-    } catch (const Error &e) {
+    } catch (const common::Error &e) {
         dbScreed.close();
         m_screedUnavailable = e.text();
     }
@@ -107,22 +107,22 @@ void TDM::openDatabase(const QString &path, Access access)
     // names the cause.
     m_figuresUnavailable.clear();
     try {
-        createTableWhenMissing(con, schema::runFigures());
-    } catch (const Error &e) {
+        db::createTableWhenMissing(con, schema::runFigures());
+    } catch (const common::Error &e) {
         m_figuresUnavailable = e.text();
     }
     // The same for the company's logo; without it the short protocol has none.
     m_logoUnavailable.clear();
     try {
-        createTableWhenMissing(con, schema::companyLogo());
-    } catch (const Error &e) {
+        db::createTableWhenMissing(con, schema::companyLogo());
+    } catch (const common::Error &e) {
         m_logoUnavailable = e.text();
     }
     // The same for what keeps a log as evidence; without them the protocols
     // fall back to today's Programs table and are not registered.
     try {
         openKeepsakes();
-    } catch (const Error &) {
+    } catch (const common::Error &) {
         // Kept in keepsakesUnavailable().
     }
 }
@@ -131,12 +131,12 @@ void TDM::openKeepsakes()
 {
     m_keepsakesUnavailable.clear();
     try {
-        for (const TableDef *table : {&schema::logProgram(), &schema::logOriginal(), &schema::protocolIssues(),
+        for (const schema::TableDef *table : {&schema::logProgram(), &schema::logOriginal(), &schema::protocolIssues(),
                                       &schema::cmReadings(), &schema::logRemarks()})
-            createTableWhenMissing(con, *table);
+            db::createTableWhenMissing(con, *table);
         dbLogProgram.open();
         dbIssues.open();
-    } catch (const Error &e) {
+    } catch (const common::Error &e) {
         dbLogProgram.close();
         dbIssues.close();
         m_keepsakesUnavailable = e.text();
@@ -159,16 +159,16 @@ void TDM::awaitFullCheck()
 QString TDM::backUp()
 {
     if (!con.isOpen())
-        throw Error(QStringLiteral("Die Datenbank ist nicht geöffnet."));
+        throw common::Error(QStringLiteral("Die Datenbank ist nicht geöffnet."));
     if (!m_fileGuard)
-        throw Error(serverBackupNote());
+        throw common::Error(serverBackupNote());
     return m_fileGuard->backUp();
 }
 
 QString TDM::repairIndexes()
 {
     if (!m_fileGuard)
-        throw Error(serverBackupNote());
+        throw common::Error(serverBackupNote());
     return m_fileGuard->repairIndexes();
 }
 
@@ -181,7 +181,7 @@ std::optional<QString> TDM::backUpBeforeChange()
 void TDM::beforeWrite()
 {
     if (con.isReadOnly())
-        throw Error(QStringLiteral("Die Datenbank ist nur zum Lesen geöffnet."));
+        throw common::Error(QStringLiteral("Die Datenbank ist nur zum Lesen geöffnet."));
     if (m_fileGuard)
         m_fileGuard->beforeWrite();
 }
@@ -216,21 +216,21 @@ void TDM::storeInTransaction(const QString &failurePrefix, OnFailure onFailure, 
     const auto dropAll = [this] {
         try {
             con.rollback();
-        } catch (const Error &) {
+        } catch (const common::Error &) {
             // The file is whole all the same: SQLite rolls its journal back on the next read.
         }
         try {
             rereadTables();
-        } catch (const Error &) {
+        } catch (const common::Error &) {
             // Such a table object holds no rows; the failure that brought us here is the one to report.
         }
     };
     const auto commit = [&] {
         try {
             con.commit();
-        } catch (const Error &e) {
+        } catch (const common::Error &e) {
             dropAll();
-            throw Error(failurePrefix + e.text());
+            throw common::Error(failurePrefix + e.text());
         }
     };
 
@@ -269,7 +269,7 @@ void TDM::checkOtherPrograms()
     bool changed = false;
     try {
         changed = con.engine().changedByOthers();
-    } catch (const Error &) {
+    } catch (const common::Error &) {
         // A look that fails tells nothing; the user's next action meets the cause and names it.
         return;
     }
@@ -287,17 +287,17 @@ void TDM::deleteCurrentLog(const QString &shownAs)
         deleteInTransaction(notDeleted);
     } catch (const ChangedElsewhere &) {
         throw;
-    } catch (const Error &e) {
+    } catch (const common::Error &e) {
         if (shownAs.isEmpty() || e.text().startsWith(notDeleted))
             throw;
-        throw Error(notDeleted + e.text());
+        throw common::Error(notDeleted + e.text());
     }
 }
 
 void TDM::deleteInTransaction(const QString &notDeleted)
 {
     storeInTransaction(notDeleted, OnFailure::RollBack, [this] {
-        const QString siteId = dbHeader.text(fields::site_id);
+        const QString siteId = dbHeader.text(schema::fields::site_id);
         del_report.setParam(QStringLiteral("sid"), siteId);
         del_report.execute();
         if (dbScreed.isActive()) {
@@ -318,4 +318,4 @@ void TDM::deleteInTransaction(const QString &notDeleted)
     });
 }
 
-} // namespace core
+} // namespace core::data

@@ -14,9 +14,11 @@
 
 class QTimer;
 
-namespace core {
-
+namespace core::localfile {
 class LocalFileGuard;
+} // namespace core::localfile
+
+namespace core::data {
 
 class TDM : public QObject {
     Q_OBJECT
@@ -27,12 +29,12 @@ public:
     // The regional settings every table object shows and converts values
     // with, and the import reads dates and times with. Until start-up wires
     // the system's in, German ones, as on the units' PCs.
-    void setRegionalSettingsSource(RegionalSettingsSource source);
-    const RegionalSettings &regionalSettings() const { return m_regionalSettings(); }
+    void setRegionalSettingsSource(common::RegionalSettingsSource source);
+    const platform::RegionalSettings &regionalSettings() const { return m_regionalSettings(); }
 
     // Points the connection at the file and opens con, dbPostavke, dbHeader,
     // dbData and dbPrograms in that order. Tables opened before a failure stay
-    // open. Throws core::Error with the cause. A journal of an interrupted
+    // open. Throws core::common::Error with the cause. A journal of an interrupted
     // write beside the file is copied aside with the file first (told to the
     // notice handler). Opened for writing, the file gets the full check on a
     // second connection while the program goes on; the first write waits for
@@ -42,7 +44,7 @@ public:
     // changes.
     // A server's address ("postgresql://...") for path connects to its
     // database instead: no journal, no full check and no backups there.
-    void openDatabase(const QString &path, Access access = Access::ReadWrite);
+    void openDatabase(const QString &path, db::Access access = db::Access::ReadWrite);
     // Why the screed details cannot be kept in this file; empty when they can.
     const QString &screedUnavailable() const { return m_screedUnavailable; }
     // The same for the log's program copy, its original file, the register
@@ -50,7 +52,7 @@ public:
     // after the screed details; opening makes
     // their tables as it makes the screed details'.
     const QString &keepsakesUnavailable() const { return m_keepsakesUnavailable; }
-    // Makes and opens their tables (again); throws core::Error with the cause,
+    // Makes and opens their tables (again); throws core::common::Error with the cause,
     // which keepsakesUnavailable() then holds.
     void openKeepsakes();
     // The same for the RunFigures table: the cause when it is missing and
@@ -64,17 +66,17 @@ public:
     // (this one from the thread's answer, on the object's own thread).
     void setNoticeHandler(std::function<void(const QString &)> handler) { m_notice = std::move(handler); }
 
-    // Waits for the full check of the opened file; throws core::Error naming
+    // Waits for the full check of the opened file; throws core::common::Error naming
     // the damage (and the newest backup) when it found any.
     void awaitFullCheck();
 
     // A consistent copy of the open database in the backup folder beside it
     // (SQLite's online backup), the oldest beyond the newest ten removed.
-    // Returns its path; throws core::Error naming the cause (a server's
+    // Returns its path; throws core::common::Error naming the cause (a server's
     // database is backed up on the server, never here).
     QString backUp();
     // Rebuilds the indexes of a file whose full check found damage in them
-    // alone, after a backup; returns the backup's path. Throws core::Error
+    // alone, after a backup; returns the backup's path. Throws core::common::Error
     // naming the cause (a server, other damage, none).
     QString repairIndexes();
     // Why a server's database has no backups here.
@@ -133,11 +135,11 @@ private:
     void notify(const QString &text) const;
 
     // Before the table objects, which refer to it.
-    RegionalSettingsSource m_regionalSettings;
+    common::RegionalSettingsSource m_regionalSettings;
     std::function<void(const QString &)> m_notice;
     std::function<QDateTime()> m_clock;
     // The open file's care; none for a server's database.
-    std::unique_ptr<LocalFileGuard> m_fileGuard;
+    std::unique_ptr<localfile::LocalFileGuard> m_fileGuard;
     QString m_screedUnavailable;
     QString m_keepsakesUnavailable;
     QString m_figuresUnavailable;
@@ -145,7 +147,7 @@ private:
     QString m_logoUnavailable;
 
 public:
-    Connection con;
+    db::Connection con;
     TableObject dbPostavke;   // Settings, ordered by settings_order
     TableObject dbHeader;     // LogHeader
     TableObject dbData;       // LogData, detail of dbHeader through site_id
@@ -168,4 +170,4 @@ public:
     SqlStatement del_remarks; // the same for LogRemarks
 };
 
-} // namespace core
+} // namespace core::data

@@ -3,7 +3,7 @@
 
 #include <QMetaMethod>
 
-namespace core {
+namespace core::data {
 
 DataSource::DataSource(TableObject *table, QObject *parent)
     : QObject(parent)
@@ -58,4 +58,4 @@ void DataSource::beginEdit()
         m_table->edit();
 }
 
-} // namespace core
+} // namespace core::data

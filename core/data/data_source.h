@@ -8,7 +8,7 @@
 #include <QSet>
 #include <functional>
 
-namespace core {
+namespace core::data {
 
 // Bound controls register a take-over function: the table object calls it
 // before a post and before settling a pending row, so text still being typed
@@ -55,4 +55,4 @@ private:
     QSet<int> m_relayed;   // signals of ours that relay the table object's
 };
 
-} // namespace core
+} // namespace core::data

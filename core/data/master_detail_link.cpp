@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace core {
+namespace core::data {
 
 MasterDetailLink::~MasterDetailLink()
 {
@@ -39,7 +39,7 @@ const MasterDetailLink::Follower &MasterDetailLink::follower(const TableObject &
     const auto found = std::find_if(m_followers.cbegin(), m_followers.cend(),
                                     [&](const std::unique_ptr<Follower> &follower) { return follower->detail == &detail; });
     if (found == m_followers.cend())
-        throw Error(QStringLiteral("The table object follows no master"));
+        throw common::Error(QStringLiteral("The table object follows no master"));
     return **found;
 }
 
@@ -112,4 +112,4 @@ void MasterDetailLink::apply(Reads &reads)
     }
 }
 
-} // namespace core
+} // namespace core::data

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace core {
+namespace core::data {
 
 class TableObject;
 
@@ -75,4 +75,4 @@ private:
     std::vector<std::unique_ptr<Follower>> m_followers;
 };
 
-} // namespace core
+} // namespace core::data

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace core {
+namespace core::data {
 
 // Values grow in a QList, which moves its block when it grows instead of
 // copying it: a column of a million rows never needs twice its size. An
@@ -53,4 +53,4 @@ private:
     std::vector<bool> m_present;
 };
 
-} // namespace core
+} // namespace core::data

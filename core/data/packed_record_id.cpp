@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace core {
+namespace core::data {
 
 namespace {
 
@@ -76,4 +76,4 @@ QString unpackRecordId(const char *packed)
     return text;
 }
 
-} // namespace core
+} // namespace core::data

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace core {
+namespace core::data {
 
 // A record identifier in the one form the program makes (lower-case hex
 // digits in groups of 8, 4, 4, 4 and 12, joined by hyphens) packs into
@@ -17,4 +17,4 @@ bool packRecordId(QStringView text, char *out);
 bool packRecordId(QByteArrayView text, char *out);
 QString unpackRecordId(const char *packed);
 
-} // namespace core
+} // namespace core::data

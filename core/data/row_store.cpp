@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace core {
+namespace core::data {
 
 namespace {
 
@@ -50,21 +50,21 @@ std::optional<qint32> heldTime(const QTime &time)
 
 } // namespace
 
-RowStore::RowStore(const QList<FieldDef> &fields)
+RowStore::RowStore(const QList<schema::FieldDef> &fields)
 {
     m_columns.reserve(fields.size());
-    for (const FieldDef &field : fields) {
+    for (const schema::FieldDef &field : fields) {
         m_kinds.append(field.kind);
         switch (field.kind) {
-        case FieldKind::Integer:
-        case FieldKind::Time:
+        case schema::FieldKind::Integer:
+        case schema::FieldKind::Time:
             m_columns.emplace_back(Int32Column());
             break;
-        case FieldKind::Date:
+        case schema::FieldKind::Date:
             m_columns.emplace_back(Int64Column());
             break;
-        case FieldKind::Text:
-        case FieldKind::LongText:
+        case schema::FieldKind::Text:
+        case schema::FieldKind::LongText:
             m_columns.emplace_back(TextColumn());
             break;
         }
@@ -77,20 +77,20 @@ QVariant RowStore::value(int row, int column) const
         return m_rowids.isNull(row) ? QVariant() : QVariant(m_rowids.at(row));
     const Column &held = m_columns.at(std::size_t(column));
     switch (m_kinds.at(column)) {
-    case FieldKind::Integer: {
+    case schema::FieldKind::Integer: {
         const auto &numbers = std::get<Int32Column>(held);
         return numbers.isNull(row) ? QVariant() : QVariant(int(numbers.at(row)));
     }
-    case FieldKind::Time: {
+    case schema::FieldKind::Time: {
         const auto &numbers = std::get<Int32Column>(held);
         return numbers.isNull(row) ? QVariant() : QVariant(QTime::fromMSecsSinceStartOfDay(numbers.at(row)));
     }
-    case FieldKind::Date: {
+    case schema::FieldKind::Date: {
         const auto &numbers = std::get<Int64Column>(held);
         return numbers.isNull(row) ? QVariant() : QVariant(QDate::fromJulianDay(numbers.at(row)));
     }
-    case FieldKind::Text:
-    case FieldKind::LongText:
+    case schema::FieldKind::Text:
+    case schema::FieldKind::LongText:
         break;
     }
     const auto &text = std::get<TextColumn>(held);
@@ -116,7 +116,7 @@ void RowStore::append(const Row &values)
     }
 }
 
-void RowStore::appendFromStatement(const Statement &stmt)
+void RowStore::appendFromStatement(const db::Statement &stmt)
 {
     try {
         appendColumns(stmt);
@@ -127,29 +127,29 @@ void RowStore::appendFromStatement(const Statement &stmt)
 }
 
 // The rowid goes in last: until then, the row is not among the rows.
-void RowStore::appendColumns(const Statement &stmt)
+void RowStore::appendColumns(const db::Statement &stmt)
 {
     const int count = rowidColumn();
     for (int column = 0; column < count; ++column) {
         Column &held = m_columns[std::size_t(column)];
         const bool empty = stmt.isNull(column);
         switch (m_kinds.at(column)) {
-        case FieldKind::Integer: {
+        case schema::FieldKind::Integer: {
             std::optional<qint32> number;
             if (!empty)
                 number = stmt.holdsInteger(column) ? std::optional<qint32>(qint32(stmt.integer(column)))
-                                                   : tryTextToInt(stmt.text(column));
+                                                   : common::tryTextToInt(stmt.text(column));
             putNumber(std::get<Int32Column>(held), -1, true, number);
             break;
         }
-        case FieldKind::Time:
-            putNumber(std::get<Int32Column>(held), -1, true, empty ? std::nullopt : heldTime(readStoredTime(stmt, column)));
+        case schema::FieldKind::Time:
+            putNumber(std::get<Int32Column>(held), -1, true, empty ? std::nullopt : heldTime(db::readStoredTime(stmt, column)));
             break;
-        case FieldKind::Date:
-            putNumber(std::get<Int64Column>(held), -1, true, empty ? std::nullopt : heldDate(readStoredDate(stmt, column)));
+        case schema::FieldKind::Date:
+            putNumber(std::get<Int64Column>(held), -1, true, empty ? std::nullopt : heldDate(db::readStoredDate(stmt, column)));
             break;
-        case FieldKind::Text:
-        case FieldKind::LongText:
+        case schema::FieldKind::Text:
+        case schema::FieldKind::LongText:
             if (empty)
                 std::get<TextColumn>(held).appendNull();
             else
@@ -176,17 +176,17 @@ void RowStore::setValue(int row, int column, const QVariant &value)
     }
     Column &held = m_columns[std::size_t(column)];
     switch (m_kinds.at(column)) {
-    case FieldKind::Integer:
+    case schema::FieldKind::Integer:
         putNumber(std::get<Int32Column>(held), row, append, heldInteger(value));
         return;
-    case FieldKind::Time:
+    case schema::FieldKind::Time:
         putNumber(std::get<Int32Column>(held), row, append, value.isNull() ? std::nullopt : heldTime(value.toTime()));
         return;
-    case FieldKind::Date:
+    case schema::FieldKind::Date:
         putNumber(std::get<Int64Column>(held), row, append, value.isNull() ? std::nullopt : heldDate(value.toDate()));
         return;
-    case FieldKind::Text:
-    case FieldKind::LongText:
+    case schema::FieldKind::Text:
+    case schema::FieldKind::LongText:
         break;
     }
     auto &text = std::get<TextColumn>(held);
@@ -238,4 +238,4 @@ void RowStore::clear()
     m_rowids.clear();
 }
 
-} // namespace core
+} // namespace core::data

@@ -12,9 +12,11 @@
 #include <variant>
 #include <vector>
 
-namespace core {
-
+namespace core::db {
 class Statement;
+} // namespace core::db
+
+namespace core::data {
 
 // Integers are held in 32 bits, dates as their Julian day, times as
 // milliseconds since midnight and text as UTF-8: a line of a log costs about
@@ -28,7 +30,7 @@ public:
     using Row = QVector<QVariant>;
 
     RowStore() = default;
-    explicit RowStore(const QList<FieldDef> &fields);
+    explicit RowStore(const QList<schema::FieldDef> &fields);
 
     int size() const { return int(m_rowids.size()); }
     bool isEmpty() const { return m_rowids.size() == 0; }
@@ -40,7 +42,7 @@ public:
 
     void append(const Row &values);
     // The statement's current result row: the fields in order, then the rowid.
-    void appendFromStatement(const Statement &stmt);
+    void appendFromStatement(const db::Statement &stmt);
     void setRow(int row, const Row &values);
     void setValue(int row, int column, const QVariant &value);
     void removeAt(int row);
@@ -51,11 +53,11 @@ private:
     // (their Julian day) in 64, as QDate holds them.
     using Column = std::variant<NumberColumn<qint32>, NumberColumn<qint64>, TextColumn>;
 
-    void appendColumns(const Statement &stmt);
+    void appendColumns(const db::Statement &stmt);
     // Takes back what a failed append left in some columns.
     void dropPartialRow();
 
-    QList<FieldKind> m_kinds;
+    QList<schema::FieldKind> m_kinds;
     std::vector<Column> m_columns;
     NumberColumn<qint64> m_rowids;
 };
@@ -65,4 +67,4 @@ private:
 // it holds now.
 void releaseRows(RowStore rows);
 
-} // namespace core
+} // namespace core::data

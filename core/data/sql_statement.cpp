@@ -3,15 +3,15 @@
 
 #include "core/db/connection.h"
 
-namespace core {
+namespace core::data {
 
 void SqlStatement::execute()
 {
-    Statement stmt(m_con, m_sql);
+    db::Statement stmt(m_con, m_sql);
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
         stmt.bind(QLatin1Char(':') + it.key(), it.value());
     stmt.execute();
     m_rowsAffected = stmt.changes();
 }
 
-} // namespace core
+} // namespace core::data

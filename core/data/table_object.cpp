@@ -8,9 +8,9 @@
 
 #include <utility>
 
-namespace core {
+namespace core::data {
 
-TableObject::TableObject(Connection &con, const TableDef &def, const RegionalSettingsSource &settings, const QString &orderBy,
+TableObject::TableObject(db::Connection &con, const schema::TableDef &def, const common::RegionalSettingsSource &settings, const QString &orderBy,
                          QObject *parent)
     : QObject(parent)
     , m_con(con)
@@ -51,7 +51,7 @@ RowStore TableObject::fetchRows(const QString &filter, const QList<QVariant> &va
         return rows;
     // The filter is a condition the program itself sets; values never go into
     // its text, they are bound.
-    Statement stmt(m_con, selectSql(m_def, filter, m_following ? m_following->detailField(*this) : QString(), m_orderBy,
+    db::Statement stmt(m_con, db::selectSql(m_def, filter, m_following ? m_following->detailField(*this) : QString(), m_orderBy,
                                     m_con.dialect(), int(values.size())));
     for (int i = 0; i < values.size(); ++i)
         stmt.bind(i + 1, values.at(i));
@@ -233,13 +233,13 @@ void TableObject::setFilterSQL(const QString &condition, const QList<QVariant> &
 void TableObject::requireActive() const
 {
     if (!isActive())
-        throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        throw common::Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
 void TableObject::requireEditing() const
 {
     if (!isEditing())
-        throw Error(QStringLiteral("Dataset not in edit or insert mode"));
+        throw common::Error(QStringLiteral("Dataset not in edit or insert mode"));
 }
 
 void TableObject::setState(State state)
@@ -355,7 +355,7 @@ bool TableObject::locate(const QString &field, const QVariant &value)
     held();
     const int column = m_def.indexOf(field);
     if (column < 0)
-        throw Error(QStringLiteral("Field '%1' not found").arg(field));
+        throw common::Error(QStringLiteral("Field '%1' not found").arg(field));
     for (int i = 0; i < m_rows.size(); ++i) {
         if (m_rows.value(i, column) == value) {
             moveTo(i);
@@ -407,8 +407,8 @@ void TableObject::setValue(const QString &fieldName, const QVariant &value)
     requireEditing();
     const int column = m_def.indexOf(fieldName);
     if (column < 0)
-        throw Error(QStringLiteral("Field '%1' not found").arg(fieldName));
-    m_rows.setValue(m_current, column, convertFieldValue(m_def.fields.at(column), value, m_settings()));
+        throw common::Error(QStringLiteral("Field '%1' not found").arg(fieldName));
+    m_rows.setValue(m_current, column, schema::convertFieldValue(m_def.fields.at(column), value, m_settings()));
     m_modified = true;
     emit rowUpdated(m_current);
     emit fieldChanged(m_def.fields.at(column).name);
@@ -423,7 +423,7 @@ QVariant TableObject::value(const QString &fieldName) const
 {
     const int column = m_def.indexOf(fieldName);
     if (column < 0)
-        throw Error(QStringLiteral("Field '%1' not found").arg(fieldName));
+        throw common::Error(QStringLiteral("Field '%1' not found").arg(fieldName));
     held();
     if (m_current < 0 || m_current >= m_rows.size())
         return {};
@@ -432,7 +432,7 @@ QVariant TableObject::value(const QString &fieldName) const
 
 QString TableObject::text(const QString &fieldName) const
 {
-    return fieldText(m_def.field(fieldName), value(fieldName), m_settings());
+    return schema::fieldText(m_def.field(fieldName), value(fieldName), m_settings());
 }
 
 QVariant TableObject::valueAt(int row, int fieldIndex) const
@@ -442,18 +442,18 @@ QVariant TableObject::valueAt(int row, int fieldIndex) const
 
 QString TableObject::textAt(int row, int fieldIndex) const
 {
-    return fieldText(m_def.fields.at(fieldIndex), held().value(row, fieldIndex), m_settings());
+    return schema::fieldText(m_def.fields.at(fieldIndex), held().value(row, fieldIndex), m_settings());
 }
 
 // A stored row is addressed by its key; a row stored without a key (the
 // protocol editor on an empty list makes one) by its rowid, so that it can
 // be changed and deleted like any other.
-Statement &TableObject::addressedStatement(std::unique_ptr<Statement> &byKey, std::unique_ptr<Statement> &byRowid,
-                                           QString (*sql)(const TableDef &, RowAddress, Dialect), const QVariant &key)
+db::Statement &TableObject::addressedStatement(std::unique_ptr<db::Statement> &byKey, std::unique_ptr<db::Statement> &byRowid,
+                                           QString (*sql)(const schema::TableDef &, db::RowAddress, db::Dialect), const QVariant &key)
 {
-    std::unique_ptr<Statement> &stmt = key.isNull() ? byRowid : byKey;
+    std::unique_ptr<db::Statement> &stmt = key.isNull() ? byRowid : byKey;
     if (!stmt)
-        stmt = std::make_unique<Statement>(m_con, sql(m_def, key.isNull() ? RowAddress::ByRowid : RowAddress::ByKey, m_con.dialect()));
+        stmt = std::make_unique<db::Statement>(m_con, sql(m_def, key.isNull() ? db::RowAddress::ByRowid : db::RowAddress::ByKey, m_con.dialect()));
     stmt->reset();
     return *stmt;
 }
@@ -471,7 +471,7 @@ void TableObject::post()
         m_rows.setValue(m_current, n, row.at(n));
     } else {
         const QVariant key = m_original.at(m_keyIndex);
-        Statement &update = addressedStatement(m_update, m_updateKeyless, updateSql, key);
+        db::Statement &update = addressedStatement(m_update, m_updateKeyless, db::updateSql, key);
         for (int i = 0; i < n; ++i)
             update.bind(i + 1, row.at(i));
         update.bind(n + 1, key.isNull() ? m_original.at(n) : key);
@@ -497,7 +497,7 @@ TableObject::Stored TableObject::readStored(const Row &read, Row &stored)
 {
     const int n = int(m_def.fields.size());
     const QVariant key = read.at(m_keyIndex);
-    Statement select(m_con, selectAddressedSql(m_def, key.isNull() ? RowAddress::ByRowid : RowAddress::ByKey));
+    db::Statement select(m_con, db::selectAddressedSql(m_def, key.isNull() ? db::RowAddress::ByRowid : db::RowAddress::ByKey));
     select.bind(1, key.isNull() ? read.at(n) : key);
     if (!select.step())
         return Stored::Gone;
@@ -519,7 +519,7 @@ TableObject::Stored TableObject::readStored(const Row &read, Row &stored)
 // its condition holds the stored values so that nothing changes in between.
 // Otherwise the rows are read again, so that the lists show what the file
 // holds, and the user is told what happened.
-void TableObject::writeUnlessChangedElsewhere(Statement &write, const Row &read, Write kind)
+void TableObject::writeUnlessChangedElsewhere(db::Statement &write, const Row &read, Write kind)
 {
     const int n = int(m_def.fields.size());
     Row stored;
@@ -549,7 +549,7 @@ void TableObject::writeUnlessChangedElsewhere(Statement &write, const Row &read,
     }
     try {
         reread();
-    } catch (const Error &) {
+    } catch (const common::Error &) {
         // Such an object holds no rows until it is read again; the conflict is what the user is to know.
     }
     throw ChangedElsewhere(message.arg(m_def.rowCaption), found == Stored::Gone ? ChangedElsewhere::Found::Gone : ChangedElsewhere::Found::Changed,
@@ -561,7 +561,7 @@ void TableObject::insertRow(Row &row)
 {
     const int n = int(m_def.fields.size());
     if (!m_insert)
-        m_insert = std::make_unique<Statement>(m_con, m_def);
+        m_insert = std::make_unique<db::Statement>(m_con, m_def);
     m_insert->reset();
     for (int i = 0; i < n; ++i)
         m_insert->bind(i + 1, row.at(i));
@@ -576,9 +576,9 @@ void TableObject::appendRecord(const QList<QVariant> &values)
     settle();
     const int n = int(m_def.fields.size());
     Row row(n + 1);
-    const RegionalSettings &rs = m_settings();
+    const platform::RegionalSettings &rs = m_settings();
     for (int i = 0; i < n && i < values.size(); ++i)
-        row[i] = convertFieldValue(m_def.fields.at(i), values.at(i), rs);
+        row[i] = schema::convertFieldValue(m_def.fields.at(i), values.at(i), rs);
     if (m_following) {
         QVariant &link = row[m_def.indexOf(m_following->detailField(*this))];
         if (link.isNull())
@@ -599,10 +599,10 @@ void TableObject::appendUnheld(int count, const std::function<const QList<QVaria
 {
     requireActive();
     if (m_details)
-        throw Error(QStringLiteral("Cannot append rows unheld to a dataset that others follow"));
+        throw common::Error(QStringLiteral("Cannot append rows unheld to a dataset that others follow"));
     settle();
     const int n = int(m_def.fields.size());
-    const RegionalSettings &rs = m_settings();
+    const platform::RegionalSettings &rs = m_settings();
     const int linkColumn = m_following ? m_def.indexOf(m_following->detailField(*this)) : -1;
     const QVariant link = masterKey();
     // What was held stops being what the file holds with the first row written.
@@ -615,7 +615,7 @@ void TableObject::appendUnheld(int count, const std::function<const QList<QVaria
         for (int r = 0; r < count; ++r) {
             const QList<QVariant> &values = rowAt(r);
             for (int i = 0; i < n; ++i)
-                row[i] = i < values.size() ? convertFieldValue(m_def.fields.at(i), values.at(i), rs) : QVariant();
+                row[i] = i < values.size() ? schema::convertFieldValue(m_def.fields.at(i), values.at(i), rs) : QVariant();
             if (linkColumn >= 0 && row.at(linkColumn).isNull())
                 row[linkColumn] = link;
             insertRow(row);
@@ -678,14 +678,14 @@ void TableObject::remove()
         return;
     }
     if (m_rows.isEmpty())
-        throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
+        throw common::Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
     const Row stored = m_state == State::Edit ? m_original : m_rows.row(m_current);
     const int removed = m_current;
     const int next = removed + 1 < m_rows.size() ? removed + 1 : removed - 1;
     DetailReads details = readDetailsAt(m_rows, next, false);
     const QVariant key = stored.at(m_keyIndex);
     const int rowid = m_rows.rowidColumn();
-    Statement &del = addressedStatement(m_delete, m_deleteKeyless, deleteSql, key);
+    db::Statement &del = addressedStatement(m_delete, m_deleteKeyless, db::deleteSql, key);
     del.bind(rowid + 1, key.isNull() ? stored.at(rowid) : key);
     writeUnlessChangedElsewhere(del, stored, Write::Delete);
     const State before = m_state;
@@ -760,4 +760,4 @@ void TableObject::removeTakeOverHook(const void *owner)
     m_takeOverHooks.removeIf([owner](const TakeOverHook &hook) { return hook.owner == owner; });
 }
 
-} // namespace core
+} // namespace core::data

@@ -15,10 +15,12 @@
 #include <functional>
 #include <memory>
 
-namespace core {
-
+namespace core::db {
 class Connection;
 class Statement;
+} // namespace core::db
+
+namespace core::data {
 
 // What the other parts of the program rely on:
 // - open reads the rows that meet the filter, in the object's order; the first row is current;
@@ -46,18 +48,18 @@ public:
 
     // settings: what values are shown and converted with; it must outlive the
     // object. orderBy: a column of the table, or empty for the database's own order.
-    TableObject(Connection &con, const TableDef &def, const RegionalSettingsSource &settings, const QString &orderBy = {},
+    TableObject(db::Connection &con, const schema::TableDef &def, const common::RegionalSettingsSource &settings, const QString &orderBy = {},
                 QObject *parent = nullptr);
     ~TableObject() override;
 
-    const TableDef &definition() const { return m_def; }
-    const QList<FieldDef> &fields() const { return m_def.fields; }
-    const FieldDef &field(const QString &name) const { return m_def.field(name); }
+    const schema::TableDef &definition() const { return m_def; }
+    const QList<schema::FieldDef> &fields() const { return m_def.fields; }
+    const schema::FieldDef &field(const QString &name) const { return m_def.field(name); }
     int fieldIndex(const QString &name) const { return m_def.indexOf(name); }
-    // The index of a field the caller cannot do without; throws core::Error when absent.
+    // The index of a field the caller cannot do without; throws core::common::Error when absent.
     int requiredFieldIndex(const QString &name) const { return int(&m_def.field(name) - m_def.fields.constData()); }
     // The regional settings the object shows and converts values with.
-    const RegionalSettings &regionalSettings() const { return m_settings(); }
+    const platform::RegionalSettings &regionalSettings() const { return m_settings(); }
 
     // Detail link: this object holds exactly the rows whose detailField equals
     // masterField of the master's current row, and a new row takes that value.
@@ -209,13 +211,13 @@ private:
     enum class Stored { AsRead, Changed, Gone };
     Stored readStored(const Row &read, Row &stored);
     enum class Write { Update, Delete };
-    void writeUnlessChangedElsewhere(Statement &write, const Row &read, Write kind);
-    Statement &addressedStatement(std::unique_ptr<Statement> &byKey, std::unique_ptr<Statement> &byRowid,
-                                  QString (*sql)(const TableDef &, RowAddress, Dialect), const QVariant &key);
+    void writeUnlessChangedElsewhere(db::Statement &write, const Row &read, Write kind);
+    db::Statement &addressedStatement(std::unique_ptr<db::Statement> &byKey, std::unique_ptr<db::Statement> &byRowid,
+                                  QString (*sql)(const schema::TableDef &, db::RowAddress, db::Dialect), const QVariant &key);
 
-    Connection &m_con;
-    TableDef m_def;
-    const RegionalSettingsSource &m_settings;
+    db::Connection &m_con;
+    schema::TableDef m_def;
+    const common::RegionalSettingsSource &m_settings;
     QString m_orderBy;
     QString m_filter;
     QList<QVariant> m_filterValues;
@@ -241,11 +243,11 @@ private:
     std::unique_ptr<MasterDetailLink> m_details;
     MasterDetailLink *m_following = nullptr;
 
-    std::unique_ptr<Statement> m_insert;
-    std::unique_ptr<Statement> m_update;
-    std::unique_ptr<Statement> m_updateKeyless;
-    std::unique_ptr<Statement> m_delete;
-    std::unique_ptr<Statement> m_deleteKeyless;
+    std::unique_ptr<db::Statement> m_insert;
+    std::unique_ptr<db::Statement> m_update;
+    std::unique_ptr<db::Statement> m_updateKeyless;
+    std::unique_ptr<db::Statement> m_delete;
+    std::unique_ptr<db::Statement> m_deleteKeyless;
 };
 
-} // namespace core
+} // namespace core::data

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace core {
+namespace core::data {
 
 namespace {
 
@@ -42,7 +42,7 @@ void TextColumn::reserveFor(qsizetype bytes)
 {
     const qsizetype needed = m_bytes.size() + bytes;
     if (needed > maxBytes)
-        throw Error(QStringLiteral("Too much text to hold in memory"));
+        throw common::Error(QStringLiteral("Too much text to hold in memory"));
     if (needed > m_bytes.capacity())
         m_bytes.reserve(std::min(maxBytes, std::max(needed, 2 * m_bytes.capacity())));
 }
@@ -175,4 +175,4 @@ void TextColumn::compactWhenWasteful()
     m_unused = 0;
 }
 
-} // namespace core
+} // namespace core::data

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace core {
+namespace core::data {
 
 // Each row keeps where its value stands in the buffer. A value equal to the
 // row before's shares its bytes, so that a log's site_id, the same in every
@@ -56,4 +56,4 @@ private:
     qsizetype m_unused = 0;   // bytes no row points at any longer
 };
 
-} // namespace core
+} // namespace core::data

@@ -11,30 +11,30 @@
 
 #include <QRegularExpression>
 
-namespace core {
+namespace core::db {
 
 namespace {
 
 // Whether a declared column type reads back as the field's kind.
-bool declarationFits(const FieldDef &field, const QString &declared)
+bool declarationFits(const schema::FieldDef &field, const QString &declared)
 {
     static const QRegularExpression sized(QStringLiteral("^\\s*(N?VARCHAR|N?CHAR|CHARACTER VARYING|CHARACTER)\\s*\\(\\s*(\\d+)\\s*\\)\\s*$"),
                                           QRegularExpression::CaseInsensitiveOption);
     const QString type = declared.trimmed().toUpper();
     switch (field.kind) {
-    case FieldKind::Text: {
+    case schema::FieldKind::Text: {
         const auto m = sized.match(declared);
         return m.hasMatch() && m.captured(2).toInt() >= field.size;
     }
-    case FieldKind::LongText:
+    case schema::FieldKind::LongText:
         return type == QLatin1String("TEXT") || type == QLatin1String("CLOB") || type == QLatin1String("MEMO")
             || type == QLatin1String("LONGTEXT");
-    case FieldKind::Integer:
+    case schema::FieldKind::Integer:
         return type == QLatin1String("INTEGER") || type == QLatin1String("INT") || type == QLatin1String("SMALLINT")
             || type == QLatin1String("MEDIUMINT");
-    case FieldKind::Date:
+    case schema::FieldKind::Date:
         return type == QLatin1String("DATE");
-    case FieldKind::Time:
+    case schema::FieldKind::Time:
         return type == QLatin1String("TIME");
     }
     return false;
@@ -57,7 +57,7 @@ void Connection::open(Access access)
     } else {
         m_engine = std::make_unique<SqliteEngine>(m_path, access, m_busyTimeout);
         m_openPath = m_path;
-        noteOpenDatabase(m_openPath);
+        common::noteOpenDatabase(m_openPath);
     }
     m_access = access;
 }
@@ -69,13 +69,13 @@ void Connection::close()
     const bool file = !isServer();
     m_engine.reset();
     if (file)
-        noteClosedDatabase(m_openPath);
+        common::noteClosedDatabase(m_openPath);
 }
 
 Engine &Connection::engine() const
 {
     if (!m_engine)
-        throw Error(QStringLiteral("Die Datenbank ist nicht geöffnet."));
+        throw common::Error(QStringLiteral("Die Datenbank ist nicht geöffnet."));
     return *m_engine;
 }
 
@@ -102,22 +102,22 @@ void Connection::beforeWrite() const
         m_beforeWrite();
 }
 
-void Connection::checkTable(const TableDef &table)
+void Connection::checkTable(const schema::TableDef &table)
 {
     const QMap<QString, QString> declared = engine().columnsOf(table.name);
     if (declared.isEmpty())
-        throw Error(QStringLiteral("Die Tabelle „%1“ fehlt in der Datenbank.").arg(table.name));
-    for (const FieldDef &field : table.fields) {
+        throw common::Error(QStringLiteral("Die Tabelle „%1“ fehlt in der Datenbank.").arg(table.name));
+    for (const schema::FieldDef &field : table.fields) {
         const auto it = declared.constFind(field.name.toLower());
         if (it == declared.constEnd())
-            throw Error(QStringLiteral("Das Feld „%1“ fehlt in der Tabelle „%2“.").arg(field.name, table.name));
+            throw common::Error(QStringLiteral("Das Feld „%1“ fehlt in der Tabelle „%2“.").arg(field.name, table.name));
         if (!declarationFits(field, it.value()))
-            throw Error(QStringLiteral("Das Feld „%1“ der Tabelle „%2“ ist als „%3“ angelegt; erwartet wird %4.")
-                            .arg(field.name, table.name, it.value(), sqlDeclaration(field)));
+            throw common::Error(QStringLiteral("Das Feld „%1“ der Tabelle „%2“ ist als „%3“ angelegt; erwartet wird %4.")
+                            .arg(field.name, table.name, it.value(), schema::sqlDeclaration(field)));
     }
     // A server has no rowid of its own: rows without a key are found by this column.
     if (isServer() && !declared.contains(QStringLiteral("rowid")))
-        throw Error(QStringLiteral("Der Tabelle „%1“ fehlt die Spalte „rowid“, die jede Zeile auf dem Server adressiert; "
+        throw common::Error(QStringLiteral("Der Tabelle „%1“ fehlt die Spalte „rowid“, die jede Zeile auf dem Server adressiert; "
                                    "die Datenbank ist nicht mit „tarvlog create-db“ angelegt.").arg(table.name));
 }
 
@@ -162,7 +162,7 @@ Statement::Statement(const Connection &con, const QString &sql)
 {
 }
 
-Statement::Statement(const Connection &con, const TableDef &table)
+Statement::Statement(const Connection &con, const schema::TableDef &table)
     : m_con(con)
     , m_stmt(con.engine().prepareAppend(table))
 {
@@ -211,7 +211,7 @@ void Statement::bind(const QString &name, const QVariant &value)
 {
     const int position = m_stmt->parameterIndex(name);
     if (position == 0)
-        throw Error(QStringLiteral("Den Parameter „%1“ gibt es nicht.").arg(name));
+        throw common::Error(QStringLiteral("Den Parameter „%1“ gibt es nicht.").arg(name));
     bind(position, value);
 }
 
@@ -290,4 +290,4 @@ qint64 Statement::lastInsertRowid() const
     return m_stmt->lastInsertRowid();
 }
 
-} // namespace core
+} // namespace core::db

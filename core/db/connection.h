@@ -10,10 +10,13 @@
 #include <functional>
 #include <memory>
 
-namespace core {
+namespace core::schema {
+struct TableDef;
+} // namespace core::schema
+
+namespace core::db {
 
 class Statement;
-struct TableDef;
 
 class Connection {
 public:
@@ -30,7 +33,7 @@ public:
     // Opens an existing, undamaged SQLite file, or connects to the server's
     // database, writable unless access says ReadOnly (a missing file is
     // never created; a damaged one is never written into). Throws
-    // core::Error naming the cause.
+    // core::common::Error naming the cause.
     void open(Access access = Access::ReadWrite);
     void close();
     bool isOpen() const { return m_engine != nullptr; }
@@ -48,8 +51,8 @@ public:
     void beforeWrite() const;
 
     // Checks that the table and its fields are in the file and read back as
-    // their kinds. Throws core::Error naming the cause.
-    void checkTable(const TableDef &table);
+    // their kinds. Throws core::common::Error naming the cause.
+    void checkTable(const schema::TableDef &table);
 
     // The problems SQLite's integrity_check (full) or quick_check finds, at
     // most five; empty when the file is whole. A server keeps its own data
@@ -99,7 +102,7 @@ public:
     // 1..n. Inside a transaction a server may write the row later, with the
     // rows after it, and report its failure at the next other statement or at
     // the commit; its rowid is known at once all the same.
-    Statement(const Connection &con, const TableDef &table);
+    Statement(const Connection &con, const schema::TableDef &table);
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
@@ -110,7 +113,7 @@ public:
     void bind(const QString &name, const QVariant &value);   // ":name"
     void reset();
 
-    // Steps once; true while a row is available. Throws core::Error on failure.
+    // Steps once; true while a row is available. Throws core::common::Error on failure.
     bool step();
     // Runs to completion.
     void execute();
@@ -135,4 +138,4 @@ private:
     std::unique_ptr<EngineStatement> m_stmt;
 };
 
-} // namespace core
+} // namespace core::db

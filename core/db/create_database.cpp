@@ -10,11 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace core {
+namespace core::db {
 
 namespace {
 
-void createTable(Connection &con, const TableDef &table)
+void createTable(Connection &con, const schema::TableDef &table)
 {
     Statement(con, createTableSql(table, con.dialect())).execute();
     for (const QString &index : createIndexSql(table))
@@ -26,14 +26,14 @@ void createTable(Connection &con, const TableDef &table)
 // opening it writes nothing; older files get them when they are opened.
 void makeTables(Connection &con)
 {
-    QList<const TableDef *> tables = schema::allTables();
+    QList<const schema::TableDef *> tables = schema::allTables();
     tables.append(schema::laterTables());
     tables.append(&schema::copyRecord());
     tables.append(&schema::runFigures());
     tables.append(&schema::companyLogo());
     con.beginTransaction();
     try {
-        for (const TableDef *table : tables)
+        for (const schema::TableDef *table : tables)
             createTable(con, *table);
         Statement insert(con, insertSql(schema::settings(), con.dialect()));
         for (const schema::DeliveredSetting &row : schema::deliveredSettings()) {
@@ -61,7 +61,7 @@ void createServerTables(const QString &uri)
     Statement tables(con, QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()"));
     tables.step();
     if (tables.integer(0) > 0)
-        throw Error(QStringLiteral("Die Datenbank „%1“ ist nicht leer: die Tabellen werden nur in einer leeren Datenbank angelegt.")
+        throw common::Error(QStringLiteral("Die Datenbank „%1“ ist nicht leer: die Tabellen werden nur in einer leeren Datenbank angelegt.")
                         .arg(locationForDisplay(uri)));
     makeTables(con);
 }
@@ -75,7 +75,7 @@ void createDatabase(const QString &path)
         return;
     }
     if (QFileInfo::exists(path))
-        throw Error(QStringLiteral("Database file '%1' already exists").arg(path));
+        throw common::Error(QStringLiteral("Database file '%1' already exists").arg(path));
     const QString temp = path + QStringLiteral(".tmp");
     QFile::remove(temp);
     try {
@@ -83,22 +83,22 @@ void createDatabase(const QString &path)
         con.setDatabase(temp);
         con.open(Access::Create);
         makeTables(con);
-    } catch (const Error &e) {
+    } catch (const common::Error &e) {
         QFile::remove(temp);
-        throw Error(QStringLiteral("Cannot create database file '%1': %2").arg(path, e.text()));
+        throw common::Error(QStringLiteral("Cannot create database file '%1': %2").arg(path, e.text()));
     }
     if (!QFile::rename(temp, path)) {
         QFile::remove(temp);
-        throw Error(QStringLiteral("Cannot create database file '%1'").arg(path));
+        throw common::Error(QStringLiteral("Cannot create database file '%1'").arg(path));
     }
 }
 
-bool hasTable(const Connection &con, const TableDef &table)
+bool hasTable(const Connection &con, const schema::TableDef &table)
 {
     return !con.engine().columnsOf(table.name).isEmpty();
 }
 
-void createTableWhenMissing(Connection &con, const TableDef &table)
+void createTableWhenMissing(Connection &con, const schema::TableDef &table)
 {
     if (hasTable(con, table))
         return;
@@ -112,4 +112,4 @@ void createTableWhenMissing(Connection &con, const TableDef &table)
     }
 }
 
-} // namespace core
+} // namespace core::db

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QRegularExpression>
 
-namespace core {
+namespace core::db {
 
 QString damagedFileText(const QString &path, const QString &problems)
 {
@@ -12,4 +12,4 @@ QString damagedFileText(const QString &path, const QString &problems)
     return QStringLiteral("Die Datenbankdatei „%1“ ist beschädigt: %2.").arg(QDir::toNativeSeparators(path), QString(problems).remove(heading));
 }
 
-} // namespace core
+} // namespace core::db

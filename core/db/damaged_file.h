@@ -3,16 +3,16 @@
 
 #include "core/common/error.h"
 
-namespace core {
+namespace core::db {
 
 // "Die Datenbankdatei „…“ ist beschädigt: …." with what the check found, its
 // headings (which name SQLite's schema and say nothing to a user) left out.
 QString damagedFileText(const QString &path, const QString &problems);
 
-class DamagedFileError : public Error {
+class DamagedFileError : public common::Error {
 public:
     DamagedFileError(const QString &path, const QString &problems)
-        : Error(damagedFileText(path, problems)), m_path(path), m_problems(problems)
+        : common::Error(damagedFileText(path, problems)), m_path(path), m_problems(problems)
     {
     }
     const QString &path() const { return m_path; }
@@ -23,4 +23,4 @@ private:
     QString m_problems;
 };
 
-} // namespace core
+} // namespace core::db

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-namespace core {
+namespace core::db {
 
 namespace {
 
@@ -63,9 +63,9 @@ QString chosenDatabase(const QString &folder)
         return {};
     const QString shown = QDir::toNativeSeparators(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("„%1“ lässt sich nicht lesen: %2").arg(shown, file.errorString()));
+        throw common::Error(QStringLiteral("„%1“ lässt sich nicht lesen: %2").arg(shown, file.errorString()));
     if (file.size() > kChoiceFileLimit)
-        throw Error(QStringLiteral("„%1“ ist zu groß für eine Einstellungsdatei.").arg(shown));
+        throw common::Error(QStringLiteral("„%1“ ist zu groß für eine Einstellungsdatei.").arg(shown));
     QString server;
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     for (const QString &raw : lines) {
@@ -77,16 +77,16 @@ QString chosenDatabase(const QString &folder)
             server = line.mid(eq + 1).trimmed();
     }
     if (server.isEmpty())
-        throw Error(QStringLiteral("„%1“ nennt keine Datenbank: erwartet wird eine Zeile „%2=postgresql://…“.").arg(shown, kServerKey));
+        throw common::Error(QStringLiteral("„%1“ nennt keine Datenbank: erwartet wird eine Zeile „%2=postgresql://…“.").arg(shown, kServerKey));
     if (!isServerLocation(server))
-        throw Error(QStringLiteral("„%1“ nennt „%2“; erwartet wird die Adresse eines Datenbankservers (postgresql://…).").arg(shown, server));
+        throw common::Error(QStringLiteral("„%1“ nennt „%2“; erwartet wird die Adresse eines Datenbankservers (postgresql://…).").arg(shown, server));
     return server;
 }
 
 QString defaultDatabase(const QString &folder)
 {
     const QString server = chosenDatabase(folder);
-    return server.isEmpty() ? folder + databaseFileName() : server;
+    return server.isEmpty() ? folder + common::databaseFileName() : server;
 }
 
-} // namespace core
+} // namespace core::db

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace core {
+namespace core::db {
 
 // Whether location is a server's address ("postgresql://..." or
 // "postgres://..."), not the path of a file.
@@ -17,7 +17,7 @@ QString locationForDisplay(const QString &location);
 QString databaseChoiceFileName();
 
 // The database that the settings file in folder names, or empty when there
-// is no such file (the local file is used). Throws core::Error naming the
+// is no such file (the local file is used). Throws core::common::Error naming the
 // cause when the file is there but names no server's database.
 QString chosenDatabase(const QString &folder);
 
@@ -25,4 +25,4 @@ QString chosenDatabase(const QString &folder);
 // file names, otherwise the file TarvLogs.db in the folder (folder ends in '/').
 QString defaultDatabase(const QString &folder);
 
-} // namespace core
+} // namespace core::db

@@ -8,9 +8,11 @@
 #include <QStringView>
 #include <memory>
 
-namespace core {
-
+namespace core::schema {
 struct TableDef;
+} // namespace core::schema
+
+namespace core::db {
 
 // The SQL each engine understands where the two differ: placeholders, the
 // stable address of a row, types and transactions.
@@ -39,7 +41,7 @@ public:
     // Whether the next step is a write outside any transaction, which is
     // announced to the connection before it runs.
     virtual bool writesOnItsOwn() const = 0;
-    // Steps once; true while a row is available. Throws core::Error naming the cause.
+    // Steps once; true while a row is available. Throws core::common::Error naming the cause.
     virtual bool step() = 0;
 
     virtual int columnCount() const = 0;
@@ -67,7 +69,7 @@ public:
     // the rows back and write them together before its next other statement
     // or at the commit, where a failure of theirs is then reported; each row's
     // rowid is known at its step all the same.
-    virtual std::unique_ptr<EngineStatement> prepareAppend(const TableDef &table) = 0;
+    virtual std::unique_ptr<EngineStatement> prepareAppend(const schema::TableDef &table) = 0;
     // Runs statements separated by ';' that take no values.
     virtual void executeScript(const QString &sql) = 0;
 
@@ -92,7 +94,7 @@ public:
 
     // What only a database file has. A consistent copy of the open database
     // into target, a new file, even while other connections read it; a server
-    // refuses with the reason. Throws core::Error naming the cause.
+    // refuses with the reason. Throws core::common::Error naming the cause.
     virtual void copyInto(const QString &target) = 0;
     // The problems a check of the pages (quick) or of every index against its
     // table (full) finds, at most five; a server keeps its own data whole and
@@ -105,8 +107,8 @@ public:
     virtual void watchOtherPrograms() = 0;
     // Whether another program changed the database since the last ask (or
     // since the watch began); never waits, and inside a transaction says no
-    // and keeps what it would have said for later. Throws core::Error naming the cause.
+    // and keeps what it would have said for later. Throws core::common::Error naming the cause.
     virtual bool changedByOthers() = 0;
 };
 
-} // namespace core
+} // namespace core::db

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace core {
+namespace core::db {
 
 namespace {
 
@@ -187,7 +187,7 @@ private:
     std::size_t index(int position) const
     {
         if (position < 1 || position > m_sql.parameters)
-            throw Error(QStringLiteral("Den Parameter ?%1 gibt es nicht.").arg(position));
+            throw common::Error(QStringLiteral("Den Parameter ?%1 gibt es nicht.").arg(position));
         return std::size_t(position - 1);
     }
 
@@ -382,7 +382,7 @@ private:
 // insert's would be. Outside a transaction a row is an insert of its own.
 class PostgresAppendStatement final : public EngineStatement {
 public:
-    PostgresAppendStatement(PostgresEngine &engine, const TableDef &table)
+    PostgresAppendStatement(PostgresEngine &engine, const schema::TableDef &table)
         : m_engine(engine)
         , m_insert(engine, insertSql(table, Dialect::PostgreSQL))
         , m_reserve(engine, reserveRowidsSql(table))
@@ -453,7 +453,7 @@ private:
         // The sequence counts up; sorted, they keep the rows in their order whatever order the rows came in.
         std::sort(m_rowids.begin(), m_rowids.end());
         if (m_rowids.empty())
-            throw Error(QStringLiteral("Der Datenbankserver hat keine Zeilennummern vergeben."));
+            throw common::Error(QStringLiteral("Der Datenbankserver hat keine Zeilennummern vergeben."));
     }
 
     PostgresEngine &m_engine;
@@ -522,9 +522,9 @@ void PostgresEngine::connect()
     PQfinish(m_conn);
     m_conn = PQconnectdbParams(keys.data(), values.data(), 1);
     if (!m_conn)
-        throw Error(QStringLiteral("Nicht genug Arbeitsspeicher."));
+        throw common::Error(QStringLiteral("Nicht genug Arbeitsspeicher."));
     if (PQstatus(m_conn) != CONNECTION_OK)
-        throw Error(withDetails(QStringLiteral("Der Datenbankserver „%1“ ist nicht erreichbar.").arg(locationForDisplay(m_uri)),
+        throw common::Error(withDetails(QStringLiteral("Der Datenbankserver „%1“ ist nicht erreichbar.").arg(locationForDisplay(m_uri)),
                                 serverText(PQerrorMessage(m_conn))));
     ++m_generation;
     m_inBlock = false;
@@ -600,7 +600,7 @@ PGconn *PostgresEngine::connection()
     if (PQstatus(m_conn) == CONNECTION_OK)
         return m_conn;
     if (m_lost)
-        throw Error(lostMessage(QStringLiteral("die angefangene Änderung ist verworfen")));
+        throw common::Error(lostMessage(QStringLiteral("die angefangene Änderung ist verworfen")));
     connect();
     return m_conn;
 }
@@ -640,26 +640,26 @@ void PostgresEngine::fail(PGresult *result)
     if (PQstatus(m_conn) != CONNECTION_OK || state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"))) {
         if (m_inBlock)
             m_lost = true;
-        throw Error(lostMessage(message));
+        throw common::Error(lostMessage(message));
     }
     if (state == QLatin1String("57014"))
-        throw Error(QStringLiteral("Der Datenbankserver hat die Anweisung abgebrochen, weil sie länger dauerte als erlaubt; "
+        throw common::Error(QStringLiteral("Der Datenbankserver hat die Anweisung abgebrochen, weil sie länger dauerte als erlaubt; "
                                    "nichts davon ist gespeichert."));
     if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
-        throw Error(QStringLiteral("Die Daten werden gerade von einem anderen Programm geändert; bitte erneut versuchen, "
+        throw common::Error(QStringLiteral("Die Daten werden gerade von einem anderen Programm geändert; bitte erneut versuchen, "
                                    "wenn es fertig ist."));
     if (state == QLatin1String("25006"))
-        throw Error(QStringLiteral("Die Datenbank ist nur zum Lesen geöffnet."));
+        throw common::Error(QStringLiteral("Die Datenbank ist nur zum Lesen geöffnet."));
     if (state == QLatin1String("53100"))
-        throw Error(QStringLiteral("Der Datenträger des Datenbankservers ist voll."));
+        throw common::Error(QStringLiteral("Der Datenträger des Datenbankservers ist voll."));
     // A rule that the database's keeper wrote (RAISE EXCEPTION) speaks to the user in its own words.
     if (state == QLatin1String("P0001"))
-        throw Error(message);
+        throw common::Error(message);
     if (state == QLatin1String("42501"))
-        throw Error(withDetails(QStringLiteral("Der Datenbankbenutzer darf das nicht."), message));
+        throw common::Error(withDetails(QStringLiteral("Der Datenbankbenutzer darf das nicht."), message));
     if (state == QLatin1String("22001"))
-        throw Error(withDetails(QStringLiteral("Ein Wert ist länger, als sein Feld erlaubt."), message));
-    throw Error(withDetails(QStringLiteral("Der Datenbankserver hat die Anweisung abgelehnt."), message));
+        throw common::Error(withDetails(QStringLiteral("Ein Wert ist länger, als sein Feld erlaubt."), message));
+    throw common::Error(withDetails(QStringLiteral("Der Datenbankserver hat die Anweisung abgelehnt."), message));
 }
 
 std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QString &sql)
@@ -667,7 +667,7 @@ std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QString &sql)
     return std::make_unique<PostgresStatement>(*this, sql);
 }
 
-std::unique_ptr<EngineStatement> PostgresEngine::prepareAppend(const TableDef &table)
+std::unique_ptr<EngineStatement> PostgresEngine::prepareAppend(const schema::TableDef &table)
 {
     return std::make_unique<PostgresAppendStatement>(*this, table);
 }
@@ -747,7 +747,7 @@ void PostgresEngine::commit()
     // A transaction in which a statement failed is rolled back by the
     // server at COMMIT, with no error: that is no commit.
     if (!inTransaction())
-        throw Error(m_lost ? lostMessage(QStringLiteral("die Änderung ist verworfen"))
+        throw common::Error(m_lost ? lostMessage(QStringLiteral("die Änderung ist verworfen"))
                            : QStringLiteral("Die Änderung ist nach einem Fehler verworfen worden."));
     freeConnection();
     // Part of the transaction: the others hear of it with its commit, or not at all.
@@ -757,7 +757,7 @@ void PostgresEngine::commit()
     const bool committed = QByteArrayView(PQcmdStatus(result)) == QByteArrayView("COMMIT");
     PQclear(result);
     if (!committed)
-        throw Error(QStringLiteral("Der Datenbankserver hat die Änderung verworfen."));
+        throw common::Error(QStringLiteral("Der Datenbankserver hat die Änderung verworfen."));
     m_inBlock = false;
 }
 
@@ -810,7 +810,7 @@ void PostgresEngine::setLockTimeout(int milliseconds)
 // A server's database is backed up on the server, by its administrator.
 void PostgresEngine::copyInto(const QString &)
 {
-    throw Error(QStringLiteral("Eine Datenbank auf einem Datenbankserver hat keine Datei, die hier kopiert werden könnte."));
+    throw common::Error(QStringLiteral("Eine Datenbank auf einem Datenbankserver hat keine Datei, die hier kopiert werden könnte."));
 }
 
-} // namespace core
+} // namespace core::db

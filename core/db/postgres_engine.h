@@ -11,7 +11,7 @@
 struct pg_conn;
 struct pg_result;
 
-namespace core {
+namespace core::db {
 
 // A read whose rows arrive one at a time while the connection is busy with it.
 class StreamedRead {
@@ -25,7 +25,7 @@ class PostgresEngine final : public Engine {
 public:
     // Connects to the database at uri ("postgresql://user@host/db"; the
     // password comes from PostgreSQL's password file or its environment).
-    // ReadOnly makes the session refuse writes. Throws core::Error naming the cause.
+    // ReadOnly makes the session refuse writes. Throws core::common::Error naming the cause.
     PostgresEngine(const QString &uri, Access access, int lockTimeout);
     ~PostgresEngine() override;
     PostgresEngine(const PostgresEngine &) = delete;
@@ -33,7 +33,7 @@ public:
 
     Dialect dialect() const override { return Dialect::PostgreSQL; }
     std::unique_ptr<EngineStatement> prepare(const QString &sql) override;
-    std::unique_ptr<EngineStatement> prepareAppend(const TableDef &table) override;
+    std::unique_ptr<EngineStatement> prepareAppend(const schema::TableDef &table) override;
     void executeScript(const QString &sql) override;
     void begin() override;
     void commit() override;
@@ -78,7 +78,7 @@ public:
     // Expires when the engine is gone.
     std::weak_ptr<int> alive() const { return m_alive; }
     // The result when it is one of success; otherwise clears it and throws
-    // core::Error with the cause in the user's words.
+    // core::common::Error with the cause in the user's words.
     pg_result *checked(pg_result *result);
 
 private:
@@ -114,4 +114,4 @@ private:
     StreamedRead *m_stream = nullptr;
 };
 
-} // namespace core
+} // namespace core::db

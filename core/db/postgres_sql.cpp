@@ -3,7 +3,7 @@
 
 #include <QSet>
 
-namespace core {
+namespace core::db {
 
 TranslatedSql translateForServer(const QString &sql)
 {
@@ -55,4 +55,4 @@ TranslatedSql translateForServer(const QString &sql)
     return out;
 }
 
-} // namespace core
+} // namespace core::db

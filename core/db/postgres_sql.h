@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-namespace core {
+namespace core::db {
 
 // "?N" and ":name" become "$N" (a name used twice is one parameter); quoted
 // text and names, and casts ("::"), are left as they are.
@@ -23,4 +23,4 @@ struct TranslatedSql {
 
 TranslatedSql translateForServer(const QString &sql);
 
-} // namespace core
+} // namespace core::db

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <libpq-fe.h>
 
-namespace core {
+namespace core::db {
 
 ServerAddress parseServerAddress(const QString &address)
 {
@@ -72,4 +72,4 @@ QString uncheckedSslMode(const QString &address)
     return unchecked.contains(mode) ? mode : QString();
 }
 
-} // namespace core
+} // namespace core::db

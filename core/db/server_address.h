@@ -4,7 +4,7 @@
 #include <QMap>
 #include <QString>
 
-namespace core {
+namespace core::db {
 
 // The address's settings by libpq's keywords (host, hostaddr, sslmode, ...),
 // those it names only; nothing when libpq does not read it as an address
@@ -32,4 +32,4 @@ QString effectiveSslMode(const ServerAddress &address);
 // require over TCP); empty when the connection is checked or local.
 QString uncheckedSslMode(const QString &address);
 
-} // namespace core
+} // namespace core::db

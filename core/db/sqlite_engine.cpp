@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace core {
+namespace core::db {
 
 namespace {
 
@@ -25,7 +25,7 @@ public:
         : m_db(db)
     {
         if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
-            throw Error(errorText(db));
+            throw common::Error(errorText(db));
     }
     ~SqliteStatement() override { sqlite3_finalize(m_stmt); }
     SqliteStatement(const SqliteStatement &) = delete;
@@ -58,7 +58,7 @@ public:
             return false;
         const QString message = errorText(m_db);
         sqlite3_reset(m_stmt);
-        throw Error(message);
+        throw common::Error(message);
     }
 
     int columnCount() const override { return sqlite3_column_count(m_stmt); }
@@ -82,7 +82,7 @@ private:
     void check(int rc) const
     {
         if (rc != SQLITE_OK)
-            throw Error(errorText(m_db));
+            throw common::Error(errorText(m_db));
     }
 
     sqlite3 *m_db;
@@ -224,12 +224,12 @@ SqliteEngine::SqliteEngine(const QString &path, Access access, int busyTimeout)
     }
     // The connection opens existing files only; it never creates one.
     if (!file.exists())
-        throw Error(QStringLiteral("Die Datenbankdatei „%1“ gibt es nicht.").arg(native(path)));
+        throw common::Error(QStringLiteral("Die Datenbankdatei „%1“ gibt es nicht.").arg(native(path)));
     if (!file.isFile())
-        throw Error(QStringLiteral("„%1“ ist keine Datenbankdatei.").arg(native(path)));
+        throw common::Error(QStringLiteral("„%1“ ist keine Datenbankdatei.").arg(native(path)));
     // SQLite takes an empty file for an empty database; this program's file never is one.
     if (file.size() == 0)
-        throw Error(QStringLiteral("Die Datei „%1“ ist leer: sie ist keine Datenbank.").arg(native(path)));
+        throw common::Error(QStringLiteral("Die Datei „%1“ ist leer: sie ist keine Datenbank.").arg(native(path)));
 
     // The connection is used by one thread only: it need not lock itself on
     // every call, which an import of many rows makes a hundred thousand times.
@@ -238,13 +238,13 @@ SqliteEngine::SqliteEngine(const QString &path, Access access, int busyTimeout)
     if (rc != SQLITE_OK) {
         const QString cause = errorText(m_db);
         sqlite3_close(m_db);
-        throw Error(QStringLiteral("Die Datenbankdatei „%1“ lässt sich nicht öffnen: %2").arg(native(path), cause));
+        throw common::Error(QStringLiteral("Die Datenbankdatei „%1“ lässt sich nicht öffnen: %2").arg(native(path), cause));
     }
     sqlite3_busy_timeout(m_db, busyTimeout);
     addFunctions(m_db);
     try {
         if (access == Access::ReadWrite && sqlite3_db_readonly(m_db, "main") == 1)
-            throw Error(QStringLiteral("Die Datenbankdatei „%1“ ist schreibgeschützt.").arg(native(path)));
+            throw common::Error(QStringLiteral("Die Datenbankdatei „%1“ ist schreibgeschützt.").arg(native(path)));
         checkIntegrity();
     } catch (...) {
         sqlite3_close_v2(m_db);
@@ -257,13 +257,13 @@ SqliteEngine::SqliteEngine(const QString &path, Access access, int busyTimeout)
 void SqliteEngine::create(int busyTimeout)
 {
     if (QFileInfo::exists(m_path))
-        throw Error(QStringLiteral("Die Datei „%1“ gibt es schon.").arg(native(m_path)));
+        throw common::Error(QStringLiteral("Die Datei „%1“ gibt es schon.").arg(native(m_path)));
     if (sqlite3_open_v2(m_path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr)
         != SQLITE_OK) {
         const QString cause = errorText(m_db);
         sqlite3_close(m_db);
-        throw Error(QStringLiteral("Die Datenbankdatei „%1“ lässt sich nicht anlegen: %2").arg(native(m_path), cause));
+        throw common::Error(QStringLiteral("Die Datenbankdatei „%1“ lässt sich nicht anlegen: %2").arg(native(m_path), cause));
     }
     sqlite3_busy_timeout(m_db, busyTimeout);
     addFunctions(m_db);
@@ -281,7 +281,7 @@ std::unique_ptr<EngineStatement> SqliteEngine::prepare(const QString &sql)
 }
 
 // An insert into the file costs no round trip: each row is written at its step.
-std::unique_ptr<EngineStatement> SqliteEngine::prepareAppend(const TableDef &table)
+std::unique_ptr<EngineStatement> SqliteEngine::prepareAppend(const schema::TableDef &table)
 {
     return prepare(insertSql(table, Dialect::SQLite));
 }
@@ -289,7 +289,7 @@ std::unique_ptr<EngineStatement> SqliteEngine::prepareAppend(const TableDef &tab
 void SqliteEngine::executeScript(const QString &sql)
 {
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw Error(errorText(m_db));
+        throw common::Error(errorText(m_db));
 }
 
 void SqliteEngine::execute(const QString &sql)
@@ -322,7 +322,7 @@ void SqliteEngine::checkIntegrity()
             problems << QStringLiteral("die Datei ist kürzer als ihr Inhalt (%1 statt %2 Bytes): ihr Ende fehlt").arg(size).arg(expected);
         if (problems.isEmpty())
             problems = integrityProblems(false);
-    } catch (const Error &) {
+    } catch (const common::Error &) {
         // Pages missing at the end (a copy cut short by whole pages) stop the
         // check itself: that is damage too, told as damage.
         const int code = sqlite3_errcode(m_db) & 0xFF;
@@ -391,7 +391,7 @@ void SqliteEngine::rollback()
     // SQLite also rolls a left-over journal back the next time the file is read.
     try {
         execute(QStringLiteral("ROLLBACK"));
-    } catch (const Error &) {
+    } catch (const common::Error &) {
         if (inTransaction())
             execute(QStringLiteral("ROLLBACK"));
     }
@@ -436,7 +436,7 @@ void SqliteEngine::copyInto(const QString &target)
     }
     sqlite3_close(copy);
     if (!failure.isEmpty())
-        throw Error(failure);
+        throw common::Error(failure);
 }
 
-} // namespace core
+} // namespace core::db

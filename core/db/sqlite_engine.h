@@ -13,13 +13,13 @@ namespace platform {
 class FileClaim;
 }
 
-namespace core {
+namespace core::db {
 
 class SqliteEngine final : public Engine {
 public:
     // Opens an existing, undamaged SQLite file (a missing file is never
     // created; a damaged one is never written into), or with Access::Create
-    // makes a new, empty one where there is no file. Throws core::Error naming
+    // makes a new, empty one where there is no file. Throws core::common::Error naming
     // the cause; DamagedFileError for a damaged file.
     SqliteEngine(const QString &path, Access access, int busyTimeout);
     ~SqliteEngine() override;
@@ -28,7 +28,7 @@ public:
 
     Dialect dialect() const override { return Dialect::SQLite; }
     std::unique_ptr<EngineStatement> prepare(const QString &sql) override;
-    std::unique_ptr<EngineStatement> prepareAppend(const TableDef &table) override;
+    std::unique_ptr<EngineStatement> prepareAppend(const schema::TableDef &table) override;
     void executeScript(const QString &sql) override;
     void begin() override;
     void commit() override;
@@ -65,4 +65,4 @@ private:
 // own text does not (a lock held by another program).
 QString errorText(sqlite3 *db);
 
-} // namespace core
+} // namespace core::db

@@ -3,7 +3,7 @@
 
 #include <sqlite3.h>
 
-namespace core {
+namespace core::db {
 
 std::optional<QStringList> FileIntegrityCheck::run()
 {
@@ -52,4 +52,4 @@ void FileIntegrityCheck::stop()
         sqlite3_interrupt(m_db);
 }
 
-} // namespace core
+} // namespace core::db

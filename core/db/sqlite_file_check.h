@@ -8,7 +8,7 @@
 
 struct sqlite3;
 
-namespace core {
+namespace core::db {
 
 // SQLite's integrity_check compares every index with its table, which the
 // quick check at opening leaves out: on a large file it takes seconds, so it
@@ -33,4 +33,4 @@ private:
     bool m_stopped = false;    // under m_mutex
 };
 
-} // namespace core
+} // namespace core::db

@@ -6,7 +6,7 @@
 
 #include <initializer_list>
 
-namespace core {
+namespace core::db {
 
 namespace {
 
@@ -107,4 +107,4 @@ QTime readStoredTime(const Statement &stmt, int column)
     return stmt.isNull(column) ? QTime() : readTime(stmt.utf8(column));
 }
 
-} // namespace core
+} // namespace core::db

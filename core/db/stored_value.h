@@ -9,7 +9,7 @@
 #include <QTime>
 #include <QVariant>
 
-namespace core {
+namespace core::db {
 
 class Statement;
 
@@ -32,4 +32,4 @@ StoredText storedTime(const QTime &time);
 QDate readStoredDate(const Statement &stmt, int column);
 QTime readStoredTime(const Statement &stmt, int column);
 
-} // namespace core
+} // namespace core::db

@@ -1,11 +1,11 @@
 // SQL text from table definitions. Only names of the definition go into it; values are always bound.
 #include "core/db/table_sql.h"
 
-namespace core {
+namespace core::db {
 
 namespace {
 
-QString whereAddressed(const TableDef &table, RowAddress address, qsizetype parameter)
+QString whereAddressed(const schema::TableDef &table, RowAddress address, qsizetype parameter)
 {
     const QString format = address == RowAddress::ByRowid ? QStringLiteral(" WHERE rowid=?%1 AND %2 IS NULL")
                                                           : QStringLiteral(" WHERE %2=?%1");
@@ -14,7 +14,7 @@ QString whereAddressed(const TableDef &table, RowAddress address, qsizetype para
 
 // The addressed row, and only while each field still holds what parameters
 // n+2..2n+1 give: equal values, or both empty.
-QString whereAddressedAsStored(const TableDef &table, RowAddress address, Dialect dialect)
+QString whereAddressedAsStored(const schema::TableDef &table, RowAddress address, Dialect dialect)
 {
     const qsizetype n = table.fields.size();
     QString sql = whereAddressed(table, address, n + 1);
@@ -24,10 +24,10 @@ QString whereAddressedAsStored(const TableDef &table, RowAddress address, Dialec
 }
 
 // "f1,...,fn,rowid": what a read gives and what a server's bulk insert takes.
-QString fieldsAndRowid(const TableDef &table)
+QString fieldsAndRowid(const schema::TableDef &table)
 {
     QStringList columns;
-    for (const FieldDef &field : table.fields)
+    for (const schema::FieldDef &field : table.fields)
         columns << field.name;
     columns << QStringLiteral("rowid");
     return columns.join(QLatin1Char(','));
@@ -40,14 +40,14 @@ QString sameAs(Dialect dialect)
     return dialect == Dialect::PostgreSQL ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("IS");
 }
 
-QString createTableSql(const TableDef &table, Dialect dialect)
+QString createTableSql(const schema::TableDef &table, Dialect dialect)
 {
     QStringList columns;
     const auto column = [](const QString &name, const QString &declaration) {
         return QStringLiteral("    ") + name.leftJustified(15) + QLatin1Char(' ') + declaration;
     };
-    for (const FieldDef &field : table.fields) {
-        QString declaration = sqlDeclaration(field);
+    for (const schema::FieldDef &field : table.fields) {
+        QString declaration = schema::sqlDeclaration(field);
         if (table.keyIsPrimary && field.name == table.keyField)
             declaration += QStringLiteral(" PRIMARY KEY");
         columns << column(field.name, declaration);
@@ -59,7 +59,7 @@ QString createTableSql(const TableDef &table, Dialect dialect)
     return QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(table.name, columns.join(QStringLiteral(",\n")));
 }
 
-QStringList createIndexSql(const TableDef &table)
+QStringList createIndexSql(const schema::TableDef &table)
 {
     QStringList statements;
     for (const QString &column : table.indexed)
@@ -67,7 +67,7 @@ QStringList createIndexSql(const TableDef &table)
     return statements;
 }
 
-QString selectSql(const TableDef &table, const QString &condition, const QString &detailField, const QString &orderBy,
+QString selectSql(const schema::TableDef &table, const QString &condition, const QString &detailField, const QString &orderBy,
                   Dialect dialect, int conditionValues)
 {
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(fieldsAndRowid(table), table.name);
@@ -86,7 +86,7 @@ QString selectSql(const TableDef &table, const QString &condition, const QString
     return sql;
 }
 
-QString insertSql(const TableDef &table, Dialect dialect)
+QString insertSql(const schema::TableDef &table, Dialect dialect)
 {
     QStringList columns, places;
     for (int i = 0; i < table.fields.size(); ++i) {
@@ -97,19 +97,19 @@ QString insertSql(const TableDef &table, Dialect dialect)
     return dialect == Dialect::PostgreSQL ? sql + QStringLiteral(" RETURNING rowid") : sql;
 }
 
-QString copyInSql(const TableDef &table)
+QString copyInSql(const schema::TableDef &table)
 {
     return QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table.name, fieldsAndRowid(table));
 }
 
-QString reserveRowidsSql(const TableDef &table)
+QString reserveRowidsSql(const schema::TableDef &table)
 {
     // The identity's sequence by the name the server gives it: looked up once
     // for the statement, where pg_get_serial_sequence would be asked for each number.
     return QStringLiteral("SELECT nextval('%1_rowid_seq') FROM generate_series(1, CAST(?1 AS INTEGER))").arg(table.name);
 }
 
-QString updateSql(const TableDef &table, RowAddress address, Dialect dialect)
+QString updateSql(const schema::TableDef &table, RowAddress address, Dialect dialect)
 {
     QStringList sets;
     for (int i = 0; i < table.fields.size(); ++i)
@@ -117,14 +117,14 @@ QString updateSql(const TableDef &table, RowAddress address, Dialect dialect)
     return QStringLiteral("UPDATE %1 SET %2").arg(table.name, sets.join(QLatin1Char(','))) + whereAddressedAsStored(table, address, dialect);
 }
 
-QString deleteSql(const TableDef &table, RowAddress address, Dialect dialect)
+QString deleteSql(const schema::TableDef &table, RowAddress address, Dialect dialect)
 {
     return QStringLiteral("DELETE FROM %1").arg(table.name) + whereAddressedAsStored(table, address, dialect);
 }
 
-QString selectAddressedSql(const TableDef &table, RowAddress address)
+QString selectAddressedSql(const schema::TableDef &table, RowAddress address)
 {
     return selectSql(table, {}, {}, {}) + whereAddressed(table, address, 1);
 }
 
-} // namespace core
+} // namespace core::db

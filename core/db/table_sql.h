@@ -7,29 +7,29 @@
 #include <QString>
 #include <QStringList>
 
-namespace core {
+namespace core::db {
 
 // "CREATE TABLE <name> (...)" with one column a line, as the delivered database
 // holds it. On a server the table has one more column, "rowid", that gives
 // every row the stable address the file's rowid gives it.
-QString createTableSql(const TableDef &table, Dialect dialect = Dialect::SQLite);
+QString createTableSql(const schema::TableDef &table, Dialect dialect = Dialect::SQLite);
 // One "CREATE INDEX <table>_<column> ON <table>(<column>)" for each indexed column.
-QStringList createIndexSql(const TableDef &table);
+QStringList createIndexSql(const schema::TableDef &table);
 
 // The fields in their order, then the rowid. condition: a condition the program
 // itself sets (values never go into it: the ones it compares with are its
 // parameters 1..conditionValues), or empty; detailField: when set, the rows
 // whose detailField equals the parameter after the condition's; orderBy: a
 // column, or empty for the order the rows were stored in.
-QString selectSql(const TableDef &table, const QString &condition, const QString &detailField, const QString &orderBy,
+QString selectSql(const schema::TableDef &table, const QString &condition, const QString &detailField, const QString &orderBy,
                   Dialect dialect = Dialect::SQLite, int conditionValues = 0);
 // The fields as parameters 1..n; the statement's last insert gives the new row's rowid.
-QString insertSql(const TableDef &table, Dialect dialect = Dialect::SQLite);
+QString insertSql(const schema::TableDef &table, Dialect dialect = Dialect::SQLite);
 // A server's bulk insert: "COPY <name> (<fields>, rowid) FROM STDIN", its rows
 // in the server's text form, each with the rowid given to it beforehand.
-QString copyInSql(const TableDef &table);
+QString copyInSql(const schema::TableDef &table);
 // A server's next `?1` rowids of the table, in the order they are given.
-QString reserveRowidsSql(const TableDef &table);
+QString reserveRowidsSql(const schema::TableDef &table);
 
 // The comparison that takes two NULLs for equal: "IS" in the file, "IS NOT DISTINCT FROM" on a server.
 QString sameAs(Dialect dialect);
@@ -41,10 +41,10 @@ QString sameAs(Dialect dialect);
 // changed since it was read is never overwritten: no row changed then.
 enum class RowAddress { ByKey, ByRowid };
 // Sets every field from parameters 1..n.
-QString updateSql(const TableDef &table, RowAddress address, Dialect dialect = Dialect::SQLite);
-QString deleteSql(const TableDef &table, RowAddress address, Dialect dialect = Dialect::SQLite);
+QString updateSql(const schema::TableDef &table, RowAddress address, Dialect dialect = Dialect::SQLite);
+QString deleteSql(const schema::TableDef &table, RowAddress address, Dialect dialect = Dialect::SQLite);
 // The one row an update or delete addresses, its key or rowid in parameter 1,
 // read as selectSql reads rows.
-QString selectAddressedSql(const TableDef &table, RowAddress address);
+QString selectAddressedSql(const schema::TableDef &table, RowAddress address);
 
-} // namespace core
+} // namespace core::db

@@ -27,7 +27,7 @@ QString temperature(const std::optional<int> &value)
 
 } // namespace
 
-bool writeLogCsv(const QString &target, const LogLines &lines, QString &reason)
+bool writeLogCsv(const QString &target, const common::LogLines &lines, QString &reason)
 {
     platform::ReplacementFile file(target);
     if (!file.open(reason))
@@ -39,7 +39,7 @@ bool writeLogCsv(const QString &target, const LogLines &lines, QString &reason)
     };
     row(lineColumnTitles());
     for (int i = 0; i < lines.size(); ++i) {
-        const LogLine line = lines.at(i);
+        const common::LogLine line = lines.at(i);
         row({line.date.isValid() ? line.date.toString(exportDateFormat) : QString(),
              line.time.isValid() ? line.time.toString(exportTimeFormat) : QString(), csvField(line.message),
              temperature(line.setTemp), temperature(line.boilerTemp)});

@@ -11,6 +11,6 @@ namespace core::exports {
 // replacement file; returns false with the system's reason when the write
 // fails (the target is then untouched). A message holding a semicolon, a
 // quote or a line break is quoted, its quotes doubled.
-bool writeLogCsv(const QString &target, const LogLines &lines, QString &reason);
+bool writeLogCsv(const QString &target, const common::LogLines &lines, QString &reason);
 
 } // namespace core::exports

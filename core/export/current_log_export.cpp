@@ -11,14 +11,14 @@
 
 namespace core::exports {
 
-int exportCurrentLog(TDM &dm, const QString &target)
+int exportCurrentLog(data::TDM &dm, const QString &target)
 {
     using namespace analysis;
-    const StoredLogLines lines(dm.dbData);
-    const QString name = dm.dbHeader.text(fields::site_name).trimmed();
-    const QString program = dm.dbHeader.text(fields::program_name);
+    const logs::StoredLogLines lines(dm.dbData);
+    const QString name = dm.dbHeader.text(schema::fields::site_name).trimmed();
+    const QString program = dm.dbHeader.text(schema::fields::program_name);
     const LogFigures figures = logFigures(lines, figureRules(dm.dbPostavke));
-    exportLog(target, LogExport{name.isEmpty() ? dm.dbHeader.text(fields::site_id) : name, lines,
+    exportLog(target, LogExport{name.isEmpty() ? dm.dbHeader.text(schema::fields::site_id) : name, lines,
                                 summaryLines(figures, logProgramDays(dm.dbLogProgram, dm.dbPrograms, program),
                                              dm.regionalSettings())});
     return lines.size();

@@ -3,15 +3,15 @@
 
 #include <QString>
 
-namespace core {
+namespace core::data {
 class TDM;
-}
+} // namespace core::data
 
 namespace core::exports {
 
 // Writes the current LogHeader row's lines (dbData) and figures to target
 // (exportLog); the title is the site name, else the site_id. Returns the
-// number of lines written; throws core::Error with the user's message.
-int exportCurrentLog(TDM &dm, const QString &target);
+// number of lines written; throws core::common::Error with the user's message.
+int exportCurrentLog(data::TDM &dm, const QString &target);
 
 } // namespace core::exports

@@ -15,10 +15,10 @@ namespace core::exports {
 
 namespace {
 
-Error writeError(const QString &target, const QString &reason)
+common::Error writeError(const QString &target, const QString &reason)
 {
     const QString text = QStringLiteral("„%1“ kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(target));
-    return Error(reason.isEmpty() ? text : text + QLatin1Char(' ') + reason);
+    return common::Error(reason.isEmpty() ? text : text + QLatin1Char(' ') + reason);
 }
 
 // libxlsxwriter writes to a file name of its own, so the workbook is made
@@ -27,7 +27,7 @@ Error writeError(const QString &target, const QString &reason)
 void exportWorkbook(const QString &target, const LogExport &log)
 {
     if (log.lines.size() > maxWorkbookLines)
-        throw Error(QStringLiteral("Die Aufzeichnung hat %1 Zeilen; ein Excel-Tabellenblatt fasst höchstens %2. "
+        throw common::Error(QStringLiteral("Die Aufzeichnung hat %1 Zeilen; ein Excel-Tabellenblatt fasst höchstens %2. "
                                    "Als CSV lässt sie sich ganz exportieren.")
                         .arg(log.lines.size())
                         .arg(maxWorkbookLines));
@@ -57,9 +57,9 @@ void exportLog(const QString &target, const LogExport &log)
 {
     const std::optional<ExportFormat> format = exportFormat(target);
     if (!format)
-        throw Error(QStringLiteral("„%1“ endet weder auf .xlsx noch auf .csv: das Format der Ausgabe ist unklar.")
+        throw common::Error(QStringLiteral("„%1“ endet weder auf .xlsx noch auf .csv: das Format der Ausgabe ist unklar.")
                         .arg(QDir::toNativeSeparators(target)));
-    const QString refusal = outputTargetRefusal(target);
+    const QString refusal = common::outputTargetRefusal(target);
     if (!refusal.isEmpty())
         throw writeError(target, refusal);
     // A link keeps pointing where it did: the file it names gets the new content.

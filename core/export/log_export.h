@@ -20,14 +20,14 @@ std::optional<ExportFormat> exportFormat(const QString &target);
 // summary lists them; title names the log (the workbook's title).
 struct LogExport {
     QString title;
-    const LogLines &lines;
+    const common::LogLines &lines;
     QList<analysis::FigureLine> figures;
 };
 
 // Writes the log to target in the format its name asks for. The target is
 // refused as every output of the program refuses one (outputTargetRefusal),
 // and written under a temporary name beside it, which takes its name only
-// when whole: a failure leaves the old file or none. Throws core::Error with
+// when whole: a failure leaves the old file or none. Throws core::common::Error with
 // the user's message (an unknown suffix, a refused target, a failed write, a
 // log longer than a worksheet holds).
 void exportLog(const QString &target, const LogExport &log);

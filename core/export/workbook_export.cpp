@@ -88,7 +88,7 @@ void addSeries(lxw_chart *chart, const QString &name, Column values, int lastRow
 
 } // namespace
 
-bool writeLogWorkbook(const QString &file, const QString &title, const LogLines &lines,
+bool writeLogWorkbook(const QString &file, const QString &title, const common::LogLines &lines,
                       const QList<analysis::FigureLine> &figures, QString &reason)
 {
     Workbook workbook(libraryPath(file), libraryPath(QDir::tempPath()));
@@ -123,7 +123,7 @@ bool writeLogWorkbook(const QString &file, const QString &title, const LogLines 
 
     const int count = lines.size();
     for (int i = 0; i < count; ++i) {
-        const LogLine line = lines.at(i);
+        const common::LogLine line = lines.at(i);
         const lxw_row_t row = lxw_row_t(i + 1);
         if (line.date.isValid())
             worksheet_write_number(sheet, row, DateColumn, excelDate(line.date), dateFormat);

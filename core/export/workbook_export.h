@@ -18,7 +18,7 @@ inline constexpr int maxWorkbookLines = 1048576 - 1;
 // formats, temperatures as numbers, the messages as text) and a chart of the
 // set and boiler temperature over time, and the sheet "Auswertung" with the
 // figures. Returns false with libxlsxwriter's reason when it fails.
-bool writeLogWorkbook(const QString &file, const QString &title, const LogLines &lines,
+bool writeLogWorkbook(const QString &file, const QString &title, const common::LogLines &lines,
                       const QList<analysis::FigureLine> &figures, QString &reason);
 
 } // namespace core::exports

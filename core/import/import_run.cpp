@@ -8,7 +8,7 @@
 
 #include <utility>
 
-namespace core {
+namespace core::import {
 
 namespace {
 
@@ -52,7 +52,7 @@ QString importFailedMessage(const QString &failure)
     return QStringLiteral("Import abgebrochen: ") + failure.simplified();
 }
 
-void runImport(TDM &dm, const QString &importFolder, const ImportRunHooks &hooks)
+void runImport(data::TDM &dm, const QString &importFolder, const ImportRunHooks &hooks)
 {
     const auto say = [&](const QString &text) {
         if (hooks.message)
@@ -95,4 +95,4 @@ void runImport(TDM &dm, const QString &importFolder, const ImportRunHooks &hooks
     say(QStringLiteral("Import beendet."));
 }
 
-} // namespace core
+} // namespace core::import

@@ -5,9 +5,11 @@
 #include <QStringList>
 #include <functional>
 
-namespace core {
-
+namespace core::data {
 class TDM;
+} // namespace core::data
+
+namespace core::import {
 
 struct ImportRunHooks {
     // Each message line, in order ("Aufzeichnungen werden gesucht...", ...).
@@ -46,6 +48,6 @@ QString importFailedMessage(const QString &failure);
 // reads each file into a log; a file whose log is stored already is passed
 // over with its message. The first failure ends the run: it is thrown,
 // without the failing file's closing message and without "Import beendet.".
-void runImport(TDM &dm, const QString &importFolder, const ImportRunHooks &hooks);
+void runImport(data::TDM &dm, const QString &importFolder, const ImportRunHooks &hooks);
 
-} // namespace core
+} // namespace core::import

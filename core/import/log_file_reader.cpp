@@ -14,16 +14,16 @@
 #include <future>
 #include <new>
 
-namespace core {
+namespace core::import {
 
 namespace {
 
-ParsedLog parseForImport(const TDM &dm, const QString &text)
+ParsedLog parseForImport(const data::TDM &dm, const QString &text)
 {
     return parseLogText(text, dm.regionalSettings(), QDate::currentDate());
 }
 
-ImportOutcome storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileName, const KeptOriginal *original,
+ImportOutcome storeFileLog(data::TDM &dm, const ParsedLog &log, const QString &fileName, const logs::KeptOriginal *original,
                            const std::function<void()> &beforeStore = {})
 {
     // A change that another dialog left pending is saved on its own, first,
@@ -44,7 +44,7 @@ ImportOutcome storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileNam
     // does not read) is shown as it is.
     const QString notStored = QStringLiteral("Die Aufzeichnung „%1“ wurde nicht vollständig gespeichert: ").arg(fileName);
     bool storedMeanwhile = false;
-    dm.storeInTransaction(notStored, TDM::OnFailure::KeepStored, [&] {
+    dm.storeInTransaction(notStored, data::TDM::OnFailure::KeepStored, [&] {
         // Another program importing the same file at the same moment waits
         // here until this transaction ends and then finds the log stored: the
         // check and the store are one step.
@@ -58,38 +58,38 @@ ImportOutcome storeFileLog(TDM &dm, const ParsedLog &log, const QString &fileNam
         // transaction here makes the store drop it whole.
         try {
             storeLogHead(dm, log, original);
-        } catch (const Error &e) {
+        } catch (const common::Error &e) {
             dm.con.rollback();
-            throw Error(notStored + e.text());
+            throw common::Error(notStored + e.text());
         }
         try {
             storeLogLines(dm, log);
-        } catch (const Error &e) {
-            throw Error(notStored + e.text());
+        } catch (const common::Error &e) {
+            throw common::Error(notStored + e.text());
         }
         if (log.failure)
-            throw Error(*log.failure);
+            throw common::Error(*log.failure);
     });
     return storedMeanwhile ? ImportOutcome::AlreadyStored : ImportOutcome::Stored;
 }
 
 } // namespace
 
-ImportOutcome importLogText(TDM &dm, const QString &text, const QString &fileName)
+ImportOutcome importLogText(data::TDM &dm, const QString &text, const QString &fileName)
 {
     return storeFileLog(dm, parseForImport(dm, text), fileName, nullptr);
 }
 
-ImportOutcome importLogFile(TDM &dm, const QString &path, const std::function<void()> &beforeStore)
+ImportOutcome importLogFile(data::TDM &dm, const QString &path, const std::function<void()> &beforeStore)
 {
     try {
         QByteArray bytes;
         QString reason;
         if (!platform::readWholeFile(path, bytes, reason))
-            throw Error(QStringLiteral("Die Datei „%1“ lässt sich nicht öffnen. %2").arg(path, reason));
+            throw common::Error(QStringLiteral("Die Datei „%1“ lässt sich nicht öffnen. %2").arg(path, reason));
         // Packed while the text is decoded, on a second core where there is
         // one, and done before the bytes go: they need not stay beside the rows.
-        std::future<KeptOriginal> packing = std::async(std::launch::async, [&bytes, name = QFileInfo(path).fileName()] {
+        std::future<logs::KeptOriginal> packing = std::async(std::launch::async, [&bytes, name = QFileInfo(path).fileName()] {
             return keepOriginal(name, bytes);
         });
         QString text;
@@ -99,7 +99,7 @@ ImportOutcome importLogFile(TDM &dm, const QString &path, const std::function<vo
             packing.wait();
             throw;
         }
-        const KeptOriginal original = packing.get();
+        const logs::KeptOriginal original = packing.get();
         bytes.clear();
         const ParsedLog log = parseForImport(dm, text);
         // The rows hold what the text said: the text need not stay while they are stored.
@@ -107,8 +107,8 @@ ImportOutcome importLogFile(TDM &dm, const QString &path, const std::function<vo
         return storeFileLog(dm, log, path, &original, beforeStore);
     } catch (const std::bad_alloc &) {
         // The rows stored before stay stored, as after any other failure.
-        throw Error(QStringLiteral("Nicht genug Arbeitsspeicher, um die Datei „%1“ zu lesen.").arg(path));
+        throw common::Error(QStringLiteral("Nicht genug Arbeitsspeicher, um die Datei „%1“ zu lesen.").arg(path));
     }
 }
 
-} // namespace core
+} // namespace core::import

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace core {
+namespace core::import {
 
 namespace {
 
@@ -18,13 +18,13 @@ namespace {
 // wants it. A failure is thrown with the text the import reports.
 class LineReader {
 public:
-    LineReader(const RegionalSettings &rs, const QDate &today)
+    LineReader(const platform::RegionalSettings &rs, const QDate &today)
         : m_rs(rs)
         , m_today(today)
-        , m_boilerSerial(schema::logHeader().field(fields::boiler_serial))
-        , m_programName(schema::logHeader().field(fields::program_name))
-        , m_boilerTemp(schema::logData().field(fields::boiler_temp))
-        , m_message(schema::logData().field(fields::message))
+        , m_boilerSerial(schema::logHeader().field(schema::fields::boiler_serial))
+        , m_programName(schema::logHeader().field(schema::fields::program_name))
+        , m_boilerTemp(schema::logData().field(schema::fields::boiler_temp))
+        , m_message(schema::logData().field(schema::fields::message))
     {
     }
 
@@ -42,20 +42,20 @@ public:
     void entryLine(QStringView line, ParsedLog &log)
     {
         split(line);
-        LogLine entry;
+        common::LogLine entry;
         entry.date = date(0);
         entry.time = time(1);
         const QStringView reading = field(2);
         // Without its capital Cs the reading is either the set temperature or a message.
-        if (const auto temperature = tryTextToInt(withoutC(reading))) {
+        if (const auto temperature = common::tryTextToInt(withoutC(reading))) {
             entry.setTemp = *temperature;
             const QStringView boiler = withoutC(field(3));
-            if (const auto number = tryTextToInt(boiler)) {
+            if (const auto number = common::tryTextToInt(boiler)) {
                 entry.boilerTemp = *number;
             } else {
                 // Empty text is an empty temperature; the field rejects any
                 // other text with its own message.
-                const QVariant value = convertFieldValue(m_boilerTemp, boiler.toString(), m_rs);
+                const QVariant value = schema::convertFieldValue(m_boilerTemp, boiler.toString(), m_rs);
                 if (!value.isNull())
                     entry.boilerTemp = value.toInt();
             }
@@ -68,7 +68,7 @@ public:
     void endLine(QStringView line, ParsedLog &log)
     {
         split(line);
-        const LogLine end = messageLine(0, 2);
+        const common::LogLine end = messageLine(0, 2);
         log.lines.append(end);
         log.endDate = end.date;
     }
@@ -88,28 +88,28 @@ private:
     QStringView field(qsizetype index) const
     {
         if (index >= m_count)
-            throw Error(QStringLiteral("List index out of bounds (%1)").arg(index));
+            throw common::Error(QStringLiteral("List index out of bounds (%1)").arg(index));
         return m_fields[index];
     }
 
     // The row of the header line and of the end line: the date, the time in
     // the field after it, and a message.
-    LogLine messageLine(qsizetype dateField, qsizetype messageField) const
+    common::LogLine messageLine(qsizetype dateField, qsizetype messageField) const
     {
-        LogLine row;
+        common::LogLine row;
         row.date = date(dateField);
         row.time = time(dateField + 1);
         row.message = text(m_message, messageField);
         return row;
     }
 
-    QDate date(qsizetype index) const { return textToDate(field(index), m_rs, m_today); }
-    QTime time(qsizetype index) const { return textToTime(field(index), m_rs); }
+    QDate date(qsizetype index) const { return common::textToDate(field(index), m_rs, m_today); }
+    QTime time(qsizetype index) const { return common::textToTime(field(index), m_rs); }
 
     // A text field's value as its field stores it.
-    QString text(const FieldDef &target, qsizetype index) const
+    QString text(const schema::FieldDef &target, qsizetype index) const
     {
-        return convertFieldValue(target, field(index).toString(), m_rs).toString();
+        return schema::convertFieldValue(target, field(index).toString(), m_rs).toString();
     }
 
     // The text with every capital C removed; a view into the text when it has none.
@@ -136,12 +136,12 @@ private:
         return i;
     }
 
-    const RegionalSettings &m_rs;
+    const platform::RegionalSettings &m_rs;
     const QDate m_today;
-    const FieldDef &m_boilerSerial;
-    const FieldDef &m_programName;
-    const FieldDef &m_boilerTemp;
-    const FieldDef &m_message;
+    const schema::FieldDef &m_boilerSerial;
+    const schema::FieldDef &m_programName;
+    const schema::FieldDef &m_boilerTemp;
+    const schema::FieldDef &m_message;
     QStringView m_fields[kFieldsRead];
     QString m_unquoted[kFieldsRead];
     qsizetype m_count = 0;
@@ -150,7 +150,7 @@ private:
 
 } // namespace
 
-ParsedLog parseLogText(const QString &text, const RegionalSettings &rs, const QDate &today)
+ParsedLog parseLogText(const QString &text, const platform::RegionalSettings &rs, const QDate &today)
 {
     ParsedLog log;
     LineReader reader(rs, today);
@@ -172,10 +172,10 @@ ParsedLog parseLogText(const QString &text, const RegionalSettings &rs, const QD
             line = next;
         }
         reader.endLine(line, log);
-    } catch (const Error &e) {
+    } catch (const common::Error &e) {
         log.failure = e.text();
     }
     return log;
 }
 
-} // namespace core
+} // namespace core::import

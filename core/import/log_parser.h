@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-namespace core {
+namespace core::import {
 
 // What a log file gives, value by value as the table objects store it (text
 // cut to its field's size), in file order. Reading stops at the first failing
@@ -23,7 +23,7 @@ struct ParsedLog {
     std::optional<Header> header;
     // The LogData rows: the header line's and the end line's messages, and
     // each entry line's sample or message.
-    LogLineList lines;
+    common::LogLineList lines;
     // The end line's date, when there is an end line and it was read.
     std::optional<QDate> endDate;
     // The first failure's text, as the import reports it.
@@ -34,6 +34,6 @@ struct ParsedLog {
 // more) the end line, the others entry lines. Dates and times convert by rs,
 // two-digit years around today. Touches no database; running out of memory
 // is thrown, every other failure is the result's failure.
-ParsedLog parseLogText(const QString &text, const RegionalSettings &rs, const QDate &today);
+ParsedLog parseLogText(const QString &text, const platform::RegionalSettings &rs, const QDate &today);
 
-} // namespace core
+} // namespace core::import

@@ -12,7 +12,7 @@
 #include "core/logs/stored_logs.h"
 #include "core/schema/field_values.h"
 
-namespace core {
+namespace core::import {
 
 namespace {
 
@@ -20,15 +20,15 @@ namespace {
 // from line to line, and go to the table object as a whole row.
 class RowWriter {
 public:
-    explicit RowWriter(TDM &dm)
+    explicit RowWriter(data::TDM &dm)
         : m_dm(dm)
         , m_line(dm.dbData.fields().size())
-        , m_recordId(dm.dbData.requiredFieldIndex(fields::record_id))
-        , m_logDate(dm.dbData.requiredFieldIndex(fields::log_date))
-        , m_logTime(dm.dbData.requiredFieldIndex(fields::log_time))
-        , m_setTemp(dm.dbData.requiredFieldIndex(fields::set_temp))
-        , m_boilerTemp(dm.dbData.requiredFieldIndex(fields::boiler_temp))
-        , m_message(dm.dbData.requiredFieldIndex(fields::message))
+        , m_recordId(dm.dbData.requiredFieldIndex(schema::fields::record_id))
+        , m_logDate(dm.dbData.requiredFieldIndex(schema::fields::log_date))
+        , m_logTime(dm.dbData.requiredFieldIndex(schema::fields::log_time))
+        , m_setTemp(dm.dbData.requiredFieldIndex(schema::fields::set_temp))
+        , m_boilerTemp(dm.dbData.requiredFieldIndex(schema::fields::boiler_temp))
+        , m_message(dm.dbData.requiredFieldIndex(schema::fields::message))
     {
         for (const QString &name : logs::lineColumns())
             m_lineColumns.append(dm.dbData.requiredFieldIndex(name));
@@ -36,55 +36,55 @@ public:
 
     void header(const ParsedLog::Header &values)
     {
-        TableObject &header = m_dm.dbHeader;
+        data::TableObject &header = m_dm.dbHeader;
         QList<QVariant> row(header.fields().size());
-        row[header.requiredFieldIndex(fields::site_id)] = newRecordId();
-        row[header.requiredFieldIndex(fields::boiler_serial)] = values.boilerSerial;
-        row[header.requiredFieldIndex(fields::start_date)] = values.startDate;
-        row[header.requiredFieldIndex(fields::program_name)] = values.programName;
-        row[header.requiredFieldIndex(fields::log_status)] = int(logs::NewLog);
+        row[header.requiredFieldIndex(schema::fields::site_id)] = common::newRecordId();
+        row[header.requiredFieldIndex(schema::fields::boiler_serial)] = values.boilerSerial;
+        row[header.requiredFieldIndex(schema::fields::start_date)] = values.startDate;
+        row[header.requiredFieldIndex(schema::fields::program_name)] = values.programName;
+        row[header.requiredFieldIndex(schema::fields::log_status)] = int(logs::NewLog);
         header.appendRecord(row);
     }
 
     // The new LogData rows take the current log's site_id through the master
     // link; dbData holds none of them, so that the import's memory does not
     // grow with the log.
-    void lines(const LogLineList &values)
+    void lines(const common::LogLineList &values)
     {
         m_dm.dbData.appendUnheld(int(values.size()), [&](int i) -> const QList<QVariant> & { return lineRow(values.at(i)); });
     }
 
     // A line's row, its values as given (the table object converts them to the fields).
-    const QList<QVariant> &lineRow(const LogLine &values)
+    const QList<QVariant> &lineRow(const common::LogLine &values)
     {
-        m_line[m_recordId] = newRecordId();
+        m_line[m_recordId] = common::newRecordId();
         for (int column = 0; column < m_lineColumns.size(); ++column)
-            m_line[m_lineColumns.at(column)] = lineValue(values, column);
+            m_line[m_lineColumns.at(column)] = logs::lineValue(values, column);
         return m_line;
     }
 
     // The log's identity, each value converted as its field stores it.
-    LogIdentity identity(const ParsedLog &log)
+    logs::LogIdentity identity(const ParsedLog &log)
     {
-        const TableObject &header = m_dm.dbHeader;
-        const TableObject &data = m_dm.dbData;
-        const RegionalSettings &rs = m_dm.regionalSettings();
-        const auto stored = [&rs](const TableObject &table, const QString &field, const QVariant &value) {
-            return convertFieldValue(table.field(field), value, rs);
+        const data::TableObject &header = m_dm.dbHeader;
+        const data::TableObject &data = m_dm.dbData;
+        const platform::RegionalSettings &rs = m_dm.regionalSettings();
+        const auto stored = [&rs](const data::TableObject &table, const QString &field, const QVariant &value) {
+            return schema::convertFieldValue(table.field(field), value, rs);
         };
-        LogIdentity id;
-        id.boilerSerial = stored(header, fields::boiler_serial, log.header->boilerSerial);
-        id.startDate = stored(header, fields::start_date, log.header->startDate);
-        const LogLine first = log.lines.at(0);
-        id.firstDate = stored(data, fields::log_date, first.date);
-        id.firstTime = stored(data, fields::log_time, first.time);
+        logs::LogIdentity id;
+        id.boilerSerial = stored(header, schema::fields::boiler_serial, log.header->boilerSerial);
+        id.startDate = stored(header, schema::fields::start_date, log.header->startDate);
+        const common::LogLine first = log.lines.at(0);
+        id.firstDate = stored(data, schema::fields::log_date, first.date);
+        id.firstTime = stored(data, schema::fields::log_time, first.time);
         id.lineCount = log.lines.size();
         const QList<QVariant> &last = lineRow(log.lines.at(log.lines.size() - 1));
-        id.lastDate = stored(data, fields::log_date, last.at(m_logDate));
-        id.lastTime = stored(data, fields::log_time, last.at(m_logTime));
-        id.lastSetTemp = stored(data, fields::set_temp, last.at(m_setTemp));
-        id.lastBoilerTemp = stored(data, fields::boiler_temp, last.at(m_boilerTemp));
-        id.lastMessage = stored(data, fields::message, last.at(m_message));
+        id.lastDate = stored(data, schema::fields::log_date, last.at(m_logDate));
+        id.lastTime = stored(data, schema::fields::log_time, last.at(m_logTime));
+        id.lastSetTemp = stored(data, schema::fields::set_temp, last.at(m_setTemp));
+        id.lastBoilerTemp = stored(data, schema::fields::boiler_temp, last.at(m_boilerTemp));
+        id.lastMessage = stored(data, schema::fields::message, last.at(m_message));
         return id;
     }
 
@@ -92,10 +92,10 @@ public:
     // so that no later post of the table object stores it.
     void endDate(const QDate &date)
     {
-        TableObject &header = m_dm.dbHeader;
+        data::TableObject &header = m_dm.dbHeader;
         header.edit();
         try {
-            header.setValue(fields::end_date, date);
+            header.setValue(schema::fields::end_date, date);
             header.post();
         } catch (...) {
             header.cancel();
@@ -104,7 +104,7 @@ public:
     }
 
 private:
-    TDM &m_dm;
+    data::TDM &m_dm;
     QList<QVariant> m_line;
     const int m_recordId;
     const int m_logDate;
@@ -118,16 +118,16 @@ private:
 
 } // namespace
 
-bool isStored(TDM &dm, const ParsedLog &log)
+bool isStored(data::TDM &dm, const ParsedLog &log)
 {
     // A log that failed part-way was stored up to its failure: read again,
     // that part is what is compared, so that it is not stored once more.
     if (!log.header || log.lines.size() == 0)
         return false;
-    return logIsStored(dm.con, RowWriter(dm).identity(log));
+    return logs::logIsStored(dm.con, RowWriter(dm).identity(log));
 }
 
-void storeLogHead(TDM &dm, const ParsedLog &log, const KeptOriginal *original)
+void storeLogHead(data::TDM &dm, const ParsedLog &log, const logs::KeptOriginal *original)
 {
     if (!log.header)
         return;
@@ -136,12 +136,12 @@ void storeLogHead(TDM &dm, const ParsedLog &log, const KeptOriginal *original)
     // takes the log without its keepsakes, as it takes it without screed details.
     if (!dm.keepsakesUnavailable().isEmpty())
         return;
-    appendLogProgram(dm);
+    logs::appendLogProgram(dm);
     if (original)
-        storeOriginal(dm.con, dm.dbHeader.value(fields::site_id).toString(), *original);
+        logs::storeOriginal(dm.con, dm.dbHeader.value(schema::fields::site_id).toString(), *original);
 }
 
-void storeLogLines(TDM &dm, const ParsedLog &log)
+void storeLogLines(data::TDM &dm, const ParsedLog &log)
 {
     RowWriter writer(dm);
     writer.lines(log.lines);
@@ -150,7 +150,7 @@ void storeLogLines(TDM &dm, const ParsedLog &log)
     // The units' overview adds these up; a file that cannot keep them gets
     // them made when it can.
     if (log.header && dm.figuresUnavailable().isEmpty())
-        storeRunFigures(dm.con, dm.dbHeader.text(fields::site_id), runFiguresOf(log.lines));
+        logs::storeRunFigures(dm.con, dm.dbHeader.text(schema::fields::site_id), logs::runFiguresOf(log.lines));
 }
 
-} // namespace core
+} // namespace core::import

@@ -3,16 +3,21 @@
 
 #include "core/import/log_parser.h"
 
-namespace core {
-
+namespace core::data {
 class TDM;
+} // namespace core::data
+
+namespace core::logs {
 struct KeptOriginal;
+} // namespace core::logs
+
+namespace core::import {
 
 // Appends the log's LogHeader row through dm.dbHeader (with a new site_id),
 // then its copy of today's program of its name and, when given, the device
 // file it was read from: the head of a log, which its own transaction stores
 // whole or not at all. Nothing when the log has no header.
-void storeLogHead(TDM &dm, const ParsedLog &log, const KeptOriginal *original);
+void storeLogHead(data::TDM &dm, const ParsedLog &log, const logs::KeptOriginal *original);
 
 // Appends the log's lines through dm.dbData (each with a new record_id, and
 // the header's site_id through the master link), then sets the header's end
@@ -20,11 +25,11 @@ void storeLogHead(TDM &dm, const ParsedLog &log, const KeptOriginal *original);
 // be stored leaves nothing pending, and its failure passes on. Meant to run
 // inside a transaction: each row is written as it is appended. dbData holds
 // none of them afterwards: it reads the log's lines when they are asked for.
-void storeLogLines(TDM &dm, const ParsedLog &log);
+void storeLogLines(data::TDM &dm, const ParsedLog &log);
 
 // Whether the log is stored already: a log of the same unit (serial number)
 // started at the same date and time, with as many lines and the same last
 // line. A log whose reading failed never counts as stored.
-bool isStored(TDM &dm, const ParsedLog &log);
+bool isStored(data::TDM &dm, const ParsedLog &log);
 
-} // namespace core
+} // namespace core::import

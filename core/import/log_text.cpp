@@ -3,7 +3,7 @@
 
 #include "platform/code_pages.h"
 
-namespace core {
+namespace core::import {
 
 namespace {
 
@@ -148,4 +148,4 @@ QStringList splitFields(QStringView line, qsizetype maxFields)
     return fields;
 }
 
-} // namespace core
+} // namespace core::import

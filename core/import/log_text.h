@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QStringView>
 
-namespace core {
+namespace core::import {
 
 // Decodes by byte-order mark (EF BB BF UTF-8, FF FE UTF-16 LE, FE FF UTF-16 BE;
 // the mark is not part of the text), otherwise in the ANSI code page. A NUL
@@ -58,4 +58,4 @@ private:
 // ";" would otherwise become a million strings.
 QStringList splitFields(QStringView line, qsizetype maxFields = -1);
 
-} // namespace core
+} // namespace core::import

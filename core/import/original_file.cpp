@@ -8,7 +8,7 @@
 
 #include <QDir>
 
-namespace core {
+namespace core::import {
 
 namespace {
 
@@ -16,31 +16,31 @@ constexpr int kPackLevel = 1;
 
 } // namespace
 
-KeptOriginal keepOriginal(const QString &fileName, const QByteArray &bytes)
+logs::KeptOriginal keepOriginal(const QString &fileName, const QByteArray &bytes)
 {
-    return KeptOriginal{fileName, bytes.size(), sha256Hex(bytes), qCompress(bytes, kPackLevel)};
+    return logs::KeptOriginal{fileName, bytes.size(), common::sha256Hex(bytes), qCompress(bytes, kPackLevel)};
 }
 
-QByteArray unpackOriginal(const KeptOriginal &kept)
+QByteArray unpackOriginal(const logs::KeptOriginal &kept)
 {
     const QByteArray bytes = qUncompress(kept.packed);
-    if (bytes.size() != kept.size || sha256Hex(bytes) != kept.sha256)
-        throw Error(QStringLiteral("Die gespeicherte Originaldatei „%1“ ist beschädigt: sie stimmt nicht mit ihrer Prüfsumme überein.")
+    if (bytes.size() != kept.size || common::sha256Hex(bytes) != kept.sha256)
+        throw common::Error(QStringLiteral("Die gespeicherte Originaldatei „%1“ ist beschädigt: sie stimmt nicht mit ihrer Prüfsumme überein.")
                         .arg(kept.fileName));
     return bytes;
 }
 
-KeptOriginal exportOriginal(const Connection &con, const QString &siteId, const QString &target)
+logs::KeptOriginal exportOriginal(const db::Connection &con, const QString &siteId, const QString &target)
 {
     const auto refused = [&](const QString &reason) {
-        return Error(QStringLiteral("%1 wird nicht geschrieben. %2").arg(QDir::toNativeSeparators(target), reason));
+        return common::Error(QStringLiteral("%1 wird nicht geschrieben. %2").arg(QDir::toNativeSeparators(target), reason));
     };
-    const QString refusal = outputTargetRefusal(target);
+    const QString refusal = common::outputTargetRefusal(target);
     if (!refusal.isEmpty())
         throw refused(refusal);
-    std::optional<KeptOriginal> kept = storedOriginal(con, siteId);
+    std::optional<logs::KeptOriginal> kept = logs::storedOriginal(con, siteId);
     if (!kept)
-        throw Error(QStringLiteral("Aufzeichnung %1: %2.").arg(siteId, originalNotKept));
+        throw common::Error(QStringLiteral("Aufzeichnung %1: %2.").arg(siteId, logs::originalNotKept));
     const QByteArray bytes = unpackOriginal(*kept);
     platform::ReplacementFile file(target);
     QString reason;
@@ -50,4 +50,4 @@ KeptOriginal exportOriginal(const Connection &con, const QString &siteId, const 
     return *kept;
 }
 
-} // namespace core
+} // namespace core::import

@@ -5,10 +5,10 @@
 
 #include <QThread>
 
-namespace core {
+namespace core::localfile {
 
 BackgroundCheck::BackgroundCheck(const QString &path, std::function<void(const QStringList &)> answered)
-    : m_check(std::make_unique<FileIntegrityCheck>(path))
+    : m_check(std::make_unique<db::FileIntegrityCheck>(path))
     , m_answered(std::move(answered))
 {
     m_thread.reset(QThread::create([this] { run(); }));
@@ -37,4 +37,4 @@ void BackgroundCheck::run()
     }
 }
 
-} // namespace core
+} // namespace core::localfile

@@ -8,9 +8,11 @@
 
 class QThread;
 
-namespace core {
-
+namespace core::db {
 class FileIntegrityCheck;
+} // namespace core::db
+
+namespace core::localfile {
 
 // The full check takes seconds on a large file, so it runs beside the program,
 // and what must not run on a damaged file (a write) waits for its answer.
@@ -31,10 +33,10 @@ public:
 private:
     void run();
 
-    std::unique_ptr<FileIntegrityCheck> m_check;
+    std::unique_ptr<db::FileIntegrityCheck> m_check;
     QStringList m_problems;    // written by the thread, read after it ended
     std::function<void(const QStringList &)> m_answered;
     std::unique_ptr<QThread> m_thread;
 };
 
-} // namespace core
+} // namespace core::localfile

@@ -16,7 +16,7 @@
 #include <QSet>
 #include <algorithm>
 
-namespace core {
+namespace core::localfile {
 
 namespace {
 
@@ -81,7 +81,7 @@ QString makeBackupFolder(const QString &databasePath)
     const QString reason = taken.exists() && !taken.isDir()
                              ? QStringLiteral("Dort liegt eine Datei dieses Namens; sie wird nicht angetastet. Bitte sie umbenennen.")
                              : QStringLiteral("Im Ordner „%1“ darf nichts angelegt werden.").arg(native(taken.absolutePath()));
-    throw Error(QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden: %2").arg(native(folder), reason));
+    throw common::Error(QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden: %2").arg(native(folder), reason));
 }
 
 void removeDatabaseFile(const QString &path)
@@ -93,27 +93,27 @@ void removeDatabaseFile(const QString &path)
 // Copies the database that source has open into target (the engine's online
 // copy: a consistent state even while other connections read it). The copy
 // is written under a temporary name and takes target's name once it is whole.
-void onlineCopy(Connection &source, const QString &target)
+void onlineCopy(db::Connection &source, const QString &target)
 {
     const QString temporary = target + QStringLiteral(".tmp");
     removeDatabaseFile(temporary);
     QString failure;
     try {
         source.copyInto(temporary);
-    } catch (const Error &e) {
+    } catch (const common::Error &e) {
         failure = e.text();
     }
     if (failure.isEmpty() && platform::moveIntoPlace(temporary, target, failure))
         return;
     removeDatabaseFile(temporary);
-    throw Error(QStringLiteral("„%1“ wurde nicht geschrieben: %2").arg(native(target), failure));
+    throw common::Error(QStringLiteral("„%1“ wurde nicht geschrieben: %2").arg(native(target), failure));
 }
 
 void copyAside(const QString &source, const QString &target)
 {
     QString reason;
     if (!platform::copyWhole(source, target, reason))
-        throw Error(QStringLiteral("„%1“ wurde nicht nach „%2“ kopiert: %3").arg(native(source), native(target), reason));
+        throw common::Error(QStringLiteral("„%1“ wurde nicht nach „%2“ kopiert: %3").arg(native(source), native(target), reason));
 }
 
 // Which backups stay after a new one: the newest kBackupsKept, the newest of
@@ -175,12 +175,12 @@ bool isLiveJournal(const QString &journal)
 }
 
 // Checks that a file is a whole database of this program before it replaces one.
-void checkRestorable(Connection &con)
+void checkRestorable(db::Connection &con)
 {
-    const QStringList problems = con.integrityProblems(Connection::Depth::Full);
+    const QStringList problems = con.integrityProblems(db::Connection::Depth::Full);
     if (!problems.isEmpty())
-        throw Error(QStringLiteral("„%1“ ist beschädigt: %2").arg(native(con.database()), problems.join(QStringLiteral("; "))));
-    for (const TableDef *table : schema::allTables())
+        throw common::Error(QStringLiteral("„%1“ ist beschädigt: %2").arg(native(con.database()), problems.join(QStringLiteral("; "))));
+    for (const schema::TableDef *table : schema::allTables())
         con.checkTable(*table);
 }
 
@@ -224,16 +224,16 @@ std::optional<QDate> newestBackupDay(const QString &databasePath)
     return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
 }
 
-QString backUpDatabase(Connection &con, const QDateTime &when)
+QString backUpDatabase(db::Connection &con, const QDateTime &when)
 {
     const QString databasePath = con.database();
     const QString target = freeStem(makeBackupFolder(databasePath), stampedName(databasePath, when), {QStringLiteral(".db")})
                            + QStringLiteral(".db");
     // The same rule as every other output: "Sicherung" may be a link, and a
     // name in it may already be taken by what no backup may replace.
-    const QString refusal = outputTargetRefusal(target, ProgramFiles{});
+    const QString refusal = common::outputTargetRefusal(target, common::ProgramFiles{});
     if (!refusal.isEmpty())
-        throw Error(QStringLiteral("„%1“ wurde nicht geschrieben: %2").arg(native(target), refusal));
+        throw common::Error(QStringLiteral("„%1“ wurde nicht geschrieben: %2").arg(native(target), refusal));
     onlineCopy(con, target);
     thinOut(databasePath, target, when);
     return target;
@@ -257,8 +257,8 @@ std::optional<QString> setAsideJournal(const QString &databasePath, const QDateT
         journalCopy = stem + QStringLiteral(".journal");
         copyAside(databasePath, fileCopy);
         copyAside(journal, journalCopy);
-    } catch (const Error &e) {
-        throw Error(QStringLiteral("Neben der Datenbankdatei „%1“ liegt das Journal eines unterbrochenen Schreibvorgangs, "
+    } catch (const common::Error &e) {
+        throw common::Error(QStringLiteral("Neben der Datenbankdatei „%1“ liegt das Journal eines unterbrochenen Schreibvorgangs, "
                                    "das beim Öffnen in die Datei zurückgespielt würde. Datei und Journal ließen sich nicht "
                                    "beiseitelegen, darum wird die Datenbank nicht geöffnet. %2")
                         .arg(native(databasePath), e.text()));
@@ -272,22 +272,22 @@ std::optional<QString> setAsideJournal(const QString &databasePath, const QDateT
 
 QString restoreDatabase(const QString &backupPath, const QString &databasePath, const QDateTime &when, BackupOrigin origin)
 {
-    if (isServerLocation(databasePath))
-        throw Error(QStringLiteral("Eine Datenbank auf einem Datenbankserver wird nicht aus einer Sicherungsdatei ersetzt, "
+    if (db::isServerLocation(databasePath))
+        throw common::Error(QStringLiteral("Eine Datenbank auf einem Datenbankserver wird nicht aus einer Sicherungsdatei ersetzt, "
                                    "sondern auf dem Server mit pg_restore."));
     if (origin == BackupOrigin::ThisDatabase && !isCopyOf(backupPath, databasePath))
-        throw Error(QStringLiteral("„%1“ ist nach ihrem Namen keine Sicherung von „%2“; die Datenbank bleibt, wie sie war. Soll sie "
+        throw common::Error(QStringLiteral("„%1“ ist nach ihrem Namen keine Sicherung von „%2“; die Datenbank bleibt, wie sie war. Soll sie "
                                    "trotzdem an ihre Stelle treten, „--force“ angeben.")
                         .arg(native(backupPath), native(databasePath)));
     // A program that has the file open would go on with the old file's rows
     // (on Windows the system refuses the move itself).
     if (platform::isClaimed(databasePath))
-        throw Error(QStringLiteral("„%1“ ist in einem anderen Programm geöffnet (Aufzeichnung Heizung oder tarvlog). Bitte diese "
+        throw common::Error(QStringLiteral("„%1“ ist in einem anderen Programm geöffnet (Aufzeichnung Heizung oder tarvlog). Bitte diese "
                                    "Programme schließen und die Wiederherstellung wiederholen; die Datenbank bleibt, wie sie war.")
                         .arg(native(databasePath)));
-    Connection backup;
+    db::Connection backup;
     backup.setDatabase(backupPath);
-    backup.open(Access::ReadOnly);
+    backup.open(db::Access::ReadOnly);
     checkRestorable(backup);
 
     QString replaced;
@@ -315,7 +315,7 @@ QString restoreDatabase(const QString &backupPath, const QString &databasePath, 
     const QString restored = databasePath + QStringLiteral(".wiederhergestellt");
     try {
         onlineCopy(backup, restored);
-    } catch (const Error &) {
+    } catch (const common::Error &) {
         takeBackCopies();
         throw;
     }
@@ -325,7 +325,7 @@ QString restoreDatabase(const QString &backupPath, const QString &databasePath, 
     if (journalRemoved && !QFile::remove(journal)) {
         QFile::remove(restored);
         takeBackCopies();
-        throw Error(QStringLiteral("„%1“ lässt sich nicht entfernen; die Datenbank bleibt, wie sie war.").arg(native(journal)));
+        throw common::Error(QStringLiteral("„%1“ lässt sich nicht entfernen; die Datenbank bleibt, wie sie war.").arg(native(journal)));
     }
     QString reason;
     if (!platform::moveIntoPlace(restored, databasePath, reason)) {
@@ -334,7 +334,7 @@ QString restoreDatabase(const QString &backupPath, const QString &databasePath, 
         takeBackCopies(journalRemoved && !QFile::copy(replacedJournal, journal));
         while (reason.endsWith(QLatin1Char('.')))
             reason.chop(1);
-        throw Error(QStringLiteral("„%1“ wurde nicht ersetzt: %2. Schließen Sie „Aufzeichnung Heizung“ und die anderen "
+        throw common::Error(QStringLiteral("„%1“ wurde nicht ersetzt: %2. Schließen Sie „Aufzeichnung Heizung“ und die anderen "
                                    "Programme, die die Datenbank geöffnet haben, und stellen Sie die Sicherung dann "
                                    "erneut wieder her. Die Datenbank ist unverändert.")
                         .arg(native(databasePath), reason));
@@ -342,4 +342,4 @@ QString restoreDatabase(const QString &backupPath, const QString &databasePath, 
     return replaced;
 }
 
-} // namespace core
+} // namespace core::localfile

@@ -7,9 +7,11 @@
 #include <QStringList>
 #include <optional>
 
-namespace core {
-
+namespace core::db {
 class Connection;
+} // namespace core::db
+
+namespace core::localfile {
 
 // Which backups the folder keeps after each new one (see the README): the
 // newest ten, one a day for two weeks, one a week for two months, and within
@@ -39,8 +41,8 @@ std::optional<QDate> newestBackupDay(const QString &databasePath);
 // Copies the open database file of con with the engine's online copy into
 // the backup folder, named by when (never replacing a file there): into a
 // temporary file, which takes its name only once it is whole. Then thins the
-// folder out as kBackupsKept and the rules beside it say; the new backup always stays. Returns the backup's path; throws core::Error naming the cause.
-QString backUpDatabase(Connection &con, const QDateTime &when);
+// folder out as kBackupsKept and the rules beside it say; the new backup always stays. Returns the backup's path; throws core::common::Error naming the cause.
+QString backUpDatabase(db::Connection &con, const QDateTime &when);
 
 // A journal of an interrupted write beside a database file (not yet
 // opened) is played back into it at the first read, whether it belongs to
@@ -48,7 +50,7 @@ QString backUpDatabase(Connection &con, const QDateTime &when);
 // and the journal are copied as they are into the backup folder
 // ("...-vorgefunden.db" and "...-vorgefunden.journal", a name under which
 // SQLite never takes the journal for the copy's own). Returns what to tell
-// the user, or nothing without a journal; throws core::Error when the copies
+// the user, or nothing without a journal; throws core::common::Error when the copies
 // fail (the file is then not to be opened).
 std::optional<QString> setAsideJournal(const QString &databasePath, const QDateTime &when);
 
@@ -60,9 +62,9 @@ enum class BackupOrigin { ThisDatabase, Any };
 // database of this program and, unless origin says Any, one of this
 // database's copies; what it replaces (with a journal beside it) is
 // first copied into the backup folder as "...-ersetzt.db". Returns the path
-// of that copy (empty when there was no file to replace); throws core::Error
+// of that copy (empty when there was no file to replace); throws core::common::Error
 // naming the cause, with the database file left as it was.
 QString restoreDatabase(const QString &backupPath, const QString &databasePath, const QDateTime &when,
                         BackupOrigin origin = BackupOrigin::ThisDatabase);
 
-} // namespace core
+} // namespace core::localfile

@@ -6,7 +6,7 @@
 
 #include <QDir>
 
-namespace core {
+namespace core::localfile {
 
 namespace {
 
@@ -19,7 +19,7 @@ QString native(const QString &path)
 
 QString damagedFileMessage(const QString &databasePath, const QString &problems)
 {
-    const QString text = damagedFileText(databasePath, problems);
+    const QString text = db::damagedFileText(databasePath, problems);
     const QString newest = newestBackupOf(databasePath);
     if (newest.isEmpty())
         return text + QStringLiteral(" Im Ordner „%1“ liegt keine Sicherung.").arg(native(backupFolderOf(databasePath)));
@@ -31,11 +31,11 @@ QString damagedFileMessage(const QString &databasePath, const QString &problems)
 
 QString indexDamageMessage(const QString &databasePath, const QString &problems)
 {
-    return damagedFileText(databasePath, problems)
+    return db::damagedFileText(databasePath, problems)
          + QStringLiteral(" Beschädigt sind nur Suchverzeichnisse (Indizes), die Aufzeichnungen selbst sind vollständig. Bis zur "
                           "Reparatur wird nichts gespeichert. Zum Reparieren das Programm schließen und „tarvlog repair --db \"%1\"“ "
                           "ausführen: es legt zuerst eine Sicherung an und baut dann die Indizes neu auf.")
                .arg(native(databasePath));
 }
 
-} // namespace core
+} // namespace core::localfile

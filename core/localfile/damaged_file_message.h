@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace core {
+namespace core::localfile {
 
 QString damagedFileMessage(const QString &databasePath, const QString &problems);
 
@@ -11,4 +11,4 @@ QString damagedFileMessage(const QString &databasePath, const QString &problems)
 // that keeps them ("tarvlog repair") is offered.
 QString indexDamageMessage(const QString &databasePath, const QString &problems);
 
-} // namespace core
+} // namespace core::localfile

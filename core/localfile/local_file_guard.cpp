@@ -14,15 +14,15 @@
 #include <QScopeGuard>
 #include <algorithm>
 
-namespace core {
+namespace core::localfile {
 
-LocalFileGuard::LocalFileGuard(Connection &con, Hooks hooks) : m_con(con), m_hooks(std::move(hooks))
+LocalFileGuard::LocalFileGuard(db::Connection &con, Hooks hooks) : m_con(con), m_hooks(std::move(hooks))
 {
 }
 
 LocalFileGuard::~LocalFileGuard() = default;
 
-void LocalFileGuard::open(Access access)
+void LocalFileGuard::open(db::Access access)
 {
     const QString path = m_con.database();
     const std::optional<QString> journalNotice = setAsideJournal(path, m_hooks.clock());
@@ -31,12 +31,12 @@ void LocalFileGuard::open(Access access)
     try {
         // Only a connection that may write can play a journal back; without that
         // no connection could read the file.
-        m_con.open(journalNotice ? Access::ReadWrite : access);
-    } catch (const DamagedFileError &e) {
-        throw Error(damagedFileMessage(e.path(), e.problems()));
+        m_con.open(journalNotice ? db::Access::ReadWrite : access);
+    } catch (const db::DamagedFileError &e) {
+        throw common::Error(damagedFileMessage(e.path(), e.problems()));
     }
     m_identity = platform::fileIdentity(path);
-    if (access == Access::ReadWrite) {
+    if (access == db::Access::ReadWrite) {
         m_fullCheck = std::make_unique<BackgroundCheck>(path, [this](const QStringList &problems) {
             if (!problems.isEmpty() && m_hooks.damageFound)
                 m_hooks.damageFound();
@@ -56,7 +56,7 @@ void LocalFileGuard::awaitFullCheck()
     }
     if (m_damage) {
         m_damageTold = true;
-        throw Error(*m_damage);
+        throw common::Error(*m_damage);
     }
 }
 
@@ -66,7 +66,7 @@ void LocalFileGuard::tellDamage()
         return;
     try {
         awaitFullCheck();
-    } catch (const Error &e) {
+    } catch (const common::Error &e) {
         if (m_hooks.notice)
             m_hooks.notice(e.text());
     }
@@ -96,13 +96,13 @@ QString LocalFileGuard::repairIndexes()
 {
     try {
         awaitFullCheck();
-    } catch (const Error &) {
+    } catch (const common::Error &) {
         // The damage this repair is for.
     }
     if (!m_damage)
-        throw Error(QStringLiteral("Die Datenbankdatei ist unbeschädigt; es gibt nichts zu reparieren."));
+        throw common::Error(QStringLiteral("Die Datenbankdatei ist unbeschädigt; es gibt nichts zu reparieren."));
     if (!onlyIndexesDamaged())
-        throw Error(*m_damage);
+        throw common::Error(*m_damage);
     m_repairing = true;
     const auto done = qScopeGuard([this] { m_repairing = false; });
     // The rows are whole: the backup keeps them as they are before anything changes.
@@ -117,9 +117,9 @@ QString LocalFileGuard::repairIndexes()
         m_con.rollback();
         throw;
     }
-    const QStringList problems = m_con.integrityProblems(Connection::Depth::Full);
+    const QStringList problems = m_con.integrityProblems(db::Connection::Depth::Full);
     if (!problems.isEmpty())
-        throw Error(damagedFileMessage(m_con.database(), problems.join(QStringLiteral("; "))));
+        throw common::Error(damagedFileMessage(m_con.database(), problems.join(QStringLiteral("; "))));
     m_problems.clear();
     m_damage.reset();
     return backup;
@@ -133,7 +133,7 @@ std::optional<QString> LocalFileGuard::backUpBeforeChange()
     m_backupDay = m_hooks.clock().date();
     try {
         backUp();
-    } catch (const Error &e) {
+    } catch (const common::Error &e) {
         return QStringLiteral("Die Sicherung der Datenbank ist fehlgeschlagen: %1 Die Arbeit geht ohne Sicherung weiter.").arg(e.text());
     }
     return std::nullopt;
@@ -146,7 +146,7 @@ void LocalFileGuard::beforeWrite()
     if (m_repairing)
         return;
     if (platform::fileIdentity(m_con.database()) != m_identity)
-        throw Error(QStringLiteral("Die Datenbankdatei „%1“ wurde ersetzt, während das Programm sie geöffnet hatte; es hat die "
+        throw common::Error(QStringLiteral("Die Datenbankdatei „%1“ wurde ersetzt, während das Programm sie geöffnet hatte; es hat die "
                                    "alte Datei vor sich. Bitte das Programm schließen und neu starten.")
                         .arg(QDir::toNativeSeparators(m_con.database())));
     awaitFullCheck();
@@ -160,4 +160,4 @@ void LocalFileGuard::beforeWrite()
         m_hooks.notice(*failure);
 }
 
-} // namespace core
+} // namespace core::localfile

@@ -12,10 +12,13 @@
 #include <memory>
 #include <optional>
 
-namespace core {
+namespace core::db {
+class Connection;
+} // namespace core::db
+
+namespace core::localfile {
 
 class BackgroundCheck;
-class Connection;
 
 // Exists for a file only: a server keeps and backs up its data itself.
 class LocalFileGuard {
@@ -27,7 +30,7 @@ public:
         std::function<void()> damageFound;
     };
 
-    LocalFileGuard(Connection &con, Hooks hooks);
+    LocalFileGuard(db::Connection &con, Hooks hooks);
     ~LocalFileGuard();
     LocalFileGuard(const LocalFileGuard &) = delete;
     LocalFileGuard &operator=(const LocalFileGuard &) = delete;
@@ -36,9 +39,9 @@ public:
     // copied aside with the file first (told as a notice); opened for
     // writing, the full check starts on a second connection. A damaged file
     // is refused with the message that names its newest backup.
-    void open(Access access);
+    void open(db::Access access);
 
-    // Waits for the full check; throws core::Error naming the damage (and the
+    // Waits for the full check; throws core::common::Error naming the damage (and the
     // newest backup) when it found any.
     void awaitFullCheck();
     // Tells the damage that the full check found, once.
@@ -52,7 +55,7 @@ public:
     bool onlyIndexesDamaged();
     // After a backup of the file as it is, rebuilds every index in one
     // transaction and checks the whole file again; writes work again when
-    // the check finds it whole. Returns the backup's path; throws core::Error
+    // the check finds it whole. Returns the backup's path; throws core::common::Error
     // naming the cause (the damage stays as it was).
     QString repairIndexes();
     // The backup before an import or a deletion: its failure is returned as
@@ -64,7 +67,7 @@ public:
     void beforeWrite();
 
 private:
-    Connection &m_con;
+    db::Connection &m_con;
     Hooks m_hooks;
     std::unique_ptr<BackgroundCheck> m_fullCheck;
     std::optional<QString> m_damage;
@@ -77,4 +80,4 @@ private:
     QByteArray m_identity;
 };
 
-} // namespace core
+} // namespace core::localfile

@@ -12,7 +12,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-namespace core {
+namespace core::logs {
 
 namespace {
 
@@ -26,11 +26,11 @@ QByteArray readLogoFile(const QString &path)
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Das Logo „%1“ lässt sich nicht lesen: %2").arg(name, file.errorString()));
+        throw common::Error(QStringLiteral("Das Logo „%1“ lässt sich nicht lesen: %2").arg(name, file.errorString()));
     // One byte beyond the bound tells a file that is too large without reading it whole.
     const QByteArray bytes = file.read(maxLogoBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Das Logo „%1“ lässt sich nicht lesen: %2").arg(name, file.errorString()));
+        throw common::Error(QStringLiteral("Das Logo „%1“ lässt sich nicht lesen: %2").arg(name, file.errorString()));
     checkLogo(bytes, name);
     return bytes;
 }
@@ -38,27 +38,27 @@ QByteArray readLogoFile(const QString &path)
 void checkLogo(const QByteArray &bytes, const QString &name)
 {
     if (bytes.size() > maxLogoBytes)
-        throw Error(QStringLiteral("Das Logo „%1“ ist größer als 1 MB; bitte eine kleinere Datei wählen.").arg(name));
+        throw common::Error(QStringLiteral("Das Logo „%1“ ist größer als 1 MB; bitte eine kleinere Datei wählen.").arg(name));
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);
     const QByteArray format = reader.format();
     if (format != "png" && format != "jpeg")
-        throw Error(QStringLiteral("„%1“ ist kein Bild im Format PNG oder JPEG.").arg(name));
+        throw common::Error(QStringLiteral("„%1“ ist kein Bild im Format PNG oder JPEG.").arg(name));
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > maxLogoPixels || size.height() > maxLogoPixels)
-        throw Error(QStringLiteral("Das Logo „%1“ ist %2 × %3 Pixel groß; erlaubt sind höchstens %4 × %4 Pixel.")
+        throw common::Error(QStringLiteral("Das Logo „%1“ ist %2 × %3 Pixel groß; erlaubt sind höchstens %4 × %4 Pixel.")
                         .arg(name).arg(size.width()).arg(size.height()).arg(maxLogoPixels));
     QImage image;
     if (!reader.read(&image))
-        throw Error(QStringLiteral("Das Logo „%1“ ist beschädigt: %2").arg(name, reader.errorString()));
+        throw common::Error(QStringLiteral("Das Logo „%1“ ist beschädigt: %2").arg(name, reader.errorString()));
 }
 
-QByteArray storedLogo(const Connection &con)
+QByteArray storedLogo(const db::Connection &con)
 {
-    if (!hasTable(con, schema::companyLogo()))
+    if (!db::hasTable(con, schema::companyLogo()))
         return {};
-    Statement read(con, QStringLiteral("SELECT logo_content FROM CompanyLogo WHERE logo_id = ?1"));
+    db::Statement read(con, QStringLiteral("SELECT logo_content FROM CompanyLogo WHERE logo_id = ?1"));
     read.bind(1, logoKey);
     if (!read.step() || read.isNull(0))
         return {};
@@ -66,31 +66,31 @@ QByteArray storedLogo(const Connection &con)
     const auto decoded = QByteArray::fromBase64Encoding(QByteArray(text.data(), text.size()),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        throw Error(QStringLiteral("Das gespeicherte Firmenlogo ist beschädigt; bitte in „Einstellungen“ neu wählen."));
+        throw common::Error(QStringLiteral("Das gespeicherte Firmenlogo ist beschädigt; bitte in „Einstellungen“ neu wählen."));
     return *decoded;
 }
 
-void writeLogo(const Connection &con, const QByteArray &bytes)
+void writeLogo(const db::Connection &con, const QByteArray &bytes)
 {
-    Statement drop(con, QStringLiteral("DELETE FROM CompanyLogo WHERE logo_id = ?1"));
+    db::Statement drop(con, QStringLiteral("DELETE FROM CompanyLogo WHERE logo_id = ?1"));
     drop.bind(1, logoKey);
     drop.execute();
     if (bytes.isEmpty())
         return;
-    Statement insert(con, schema::companyLogo());
+    db::Statement insert(con, schema::companyLogo());
     insert.bind(1, logoKey);
     insert.bind(2, QString::fromLatin1(bytes.toBase64()));
     insert.execute();
 }
 
-void storeLogo(TDM &dm, const QByteArray &bytes)
+void storeLogo(data::TDM &dm, const QByteArray &bytes)
 {
     if (!dm.logoUnavailable().isEmpty())
-        throw Error(QStringLiteral("Das Firmenlogo lässt sich in dieser Datenbank nicht führen: ") + dm.logoUnavailable());
+        throw common::Error(QStringLiteral("Das Firmenlogo lässt sich in dieser Datenbank nicht führen: ") + dm.logoUnavailable());
     if (!bytes.isEmpty())
         checkLogo(bytes, QStringLiteral("Logo"));
-    dm.storeInTransaction(QStringLiteral("Das Firmenlogo wurde nicht gespeichert: "), TDM::OnFailure::RollBack,
+    dm.storeInTransaction(QStringLiteral("Das Firmenlogo wurde nicht gespeichert: "), data::TDM::OnFailure::RollBack,
                           [&] { writeLogo(dm.con, bytes); });
 }
 
-} // namespace core
+} // namespace core::logs

@@ -15,11 +15,11 @@
 
 #include <QSet>
 
-namespace core {
+namespace core::logs {
 
 namespace {
 
-QList<QVariant> rowAt(const TableObject &table, int row)
+QList<QVariant> rowAt(const data::TableObject &table, int row)
 {
     QList<QVariant> values;
     values.reserve(table.fields().size());
@@ -29,7 +29,7 @@ QList<QVariant> rowAt(const TableObject &table, int row)
 }
 
 // Appends every row of from as it is into to.
-void appendAll(const TableObject &from, TableObject &to)
+void appendAll(const data::TableObject &from, data::TableObject &to)
 {
     for (int row = 0; row < from.recordCount(); ++row)
         to.appendRecord(rowAt(from, row));
@@ -51,7 +51,7 @@ struct Unit {
 
 class Copy {
 public:
-    Copy(TDM &from, TDM &to, CopyReport &report)
+    Copy(data::TDM &from, data::TDM &to, CopyReport &report)
         : m_from(from)
         , m_to(to)
         , m_report(report)
@@ -62,13 +62,13 @@ public:
 
     void logs()
     {
-        TableObject &from = m_from.dbHeader;
-        TableObject &to = m_to.dbHeader;
+        data::TableObject &from = m_from.dbHeader;
+        data::TableObject &to = m_to.dbHeader;
         const QHash<QString, QList<QVariant>> fromScreed = screedRows(m_from);
         const QHash<QString, QList<QVariant>> toScreed = screedRows(m_to);
         const bool withNotes = m_from.keepsakesUnavailable().isEmpty() && m_to.keepsakesUnavailable().isEmpty();
-        const auto hashes = [withNotes](TDM &dm, const TableObject &header, const QHash<QString, QList<QVariant>> &screed) {
-            return units(header, fields::site_id, [&](int row, const QString &key) {
+        const auto hashes = [withNotes](data::TDM &dm, const data::TableObject &header, const QHash<QString, QList<QVariant>> &screed) {
+            return units(header, schema::fields::site_id, [&](int row, const QString &key) {
                 QList<QVariant> values = rowAt(header, row);
                 values.append(QVariant());   // the screed details, when any, after a mark of their own
                 values.append(screed.value(key));
@@ -84,9 +84,9 @@ public:
                 return copyrecord::hashOf(values);
             });
         };
-        const auto name = [](const TableObject &header, int row) {
+        const auto name = [](const data::TableObject &header, int row) {
             return QStringLiteral("Aufzeichnung %1 (%2)").arg(core::logs::logIdentity(header, rowAt(header, row)),
-                                                                header.valueAt(row, header.requiredFieldIndex(fields::site_id)).toString());
+                                                                header.valueAt(row, header.requiredFieldIndex(schema::fields::site_id)).toString());
         };
         const bool withScreed = m_from.dbScreed.isActive();
         // What keeps a log as evidence goes with it: its program copy, its
@@ -104,24 +104,24 @@ public:
                      if (withKeepsakes) {
                          appendAll(m_from.dbLogProgram, m_to.dbLogProgram);
                          appendAll(m_from.dbIssues, m_to.dbIssues);
-                         copyOriginal(m_from.con, m_to.con, from.valueAt(row, from.requiredFieldIndex(fields::site_id)).toString());
+                         copyOriginal(m_from.con, m_to.con, from.valueAt(row, from.requiredFieldIndex(schema::fields::site_id)).toString());
                      }
                      if (m_to.figuresUnavailable().isEmpty())
-                         copyRunFigures(m_from.con, m_to.con, from.valueAt(row, from.requiredFieldIndex(fields::site_id)).toString());
+                         copyRunFigures(m_from.con, m_to.con, from.valueAt(row, from.requiredFieldIndex(schema::fields::site_id)).toString());
                      if (withNotes)
-                         copyNotes(from.valueAt(row, from.requiredFieldIndex(fields::site_id)).toString());
+                         copyNotes(from.valueAt(row, from.requiredFieldIndex(schema::fields::site_id)).toString());
                  });
              },
              [&](int row, int toRow) {
                  write(failure(from, row), [&] {
                      to.moveTo(toRow);
                      takeOver(from, row, to);
-                     const QString key = from.valueAt(row, from.requiredFieldIndex(fields::site_id)).toString();
+                     const QString key = from.valueAt(row, from.requiredFieldIndex(schema::fields::site_id)).toString();
                      if (withNotes)
                          copyNotes(key);
                      if (!withScreed)
                          return;
-                     TableObject &screed = m_to.dbScreed;
+                     data::TableObject &screed = m_to.dbScreed;
                      if (!fromScreed.contains(key)) {
                          if (!screed.isEmpty())
                              screed.remove();
@@ -141,15 +141,15 @@ public:
 
     void programs()
     {
-        TableObject &from = m_from.dbPrograms;
-        TableObject &to = m_to.dbPrograms;
-        const auto hashes = [](const TableObject &table) {
-            return units(table, fields::program_id, [&](int row, const QString &) { return copyrecord::hashOf(rowAt(table, row)); });
+        data::TableObject &from = m_from.dbPrograms;
+        data::TableObject &to = m_to.dbPrograms;
+        const auto hashes = [](const data::TableObject &table) {
+            return units(table, schema::fields::program_id, [&](int row, const QString &) { return copyrecord::hashOf(rowAt(table, row)); });
         };
-        const auto name = [](const TableObject &table, int row) {
+        const auto name = [](const data::TableObject &table, int row) {
             return QStringLiteral("Aufheizprogramm „%1“ (%2)")
-                .arg(table.valueAt(row, table.requiredFieldIndex(fields::program_name)).toString(),
-                     table.valueAt(row, table.requiredFieldIndex(fields::program_id)).toString());
+                .arg(table.valueAt(row, table.requiredFieldIndex(schema::fields::program_name)).toString(),
+                     table.valueAt(row, table.requiredFieldIndex(schema::fields::program_id)).toString());
         };
         // All programs in one transaction, written as they are found.
         QList<std::function<void()>> writes;
@@ -171,21 +171,21 @@ public:
 
     void settings()
     {
-        TableObject &from = m_from.dbPostavke;
-        TableObject &to = m_to.dbPostavke;
-        const int value = from.requiredFieldIndex(fields::settings_value);
-        const auto hashes = [](const TableObject &table) {
-            return units(table, fields::setting_id, [&](int row, const QString &) { return copyrecord::hashOf(rowAt(table, row)); });
+        data::TableObject &from = m_from.dbPostavke;
+        data::TableObject &to = m_to.dbPostavke;
+        const int value = from.requiredFieldIndex(schema::fields::settings_value);
+        const auto hashes = [](const data::TableObject &table) {
+            return units(table, schema::fields::setting_id, [&](int row, const QString &) { return copyrecord::hashOf(rowAt(table, row)); });
         };
-        const auto name = [](const TableObject &table, int row) {
-            return QStringLiteral("Firmenangabe „%1“").arg(table.valueAt(row, table.requiredFieldIndex(fields::settings_name)).toString());
+        const auto name = [](const data::TableObject &table, int row) {
+            return QStringLiteral("Firmenangabe „%1“").arg(table.valueAt(row, table.requiredFieldIndex(schema::fields::settings_name)).toString());
         };
         QList<std::function<void()>> writes;
         const auto takeValue = [&](int row, int toRow) {
             writes << [&, row, toRow] {
                 to.moveTo(toRow);
                 to.edit();
-                to.setValue(fields::settings_value, from.valueAt(row, value));
+                to.setValue(schema::fields::settings_value, from.valueAt(row, value));
                 to.post();
             };
         };
@@ -225,9 +225,9 @@ public:
     // next copy, either way, tells who changed what since.
     void record()
     {
-        for (TDM *dm : {&m_to, &m_from}) {
+        for (data::TDM *dm : {&m_to, &m_from}) {
             const QString peer = dm == &m_to ? m_fromId : m_toId;
-            dm->storeInTransaction(QStringLiteral("Der Stand der Kopie wurde nicht vermerkt: "), TDM::OnFailure::RollBack, [&] {
+            dm->storeInTransaction(QStringLiteral("Der Stand der Kopie wurde nicht vermerkt: "), data::TDM::OnFailure::RollBack, [&] {
                 for (auto it = m_alike.cbegin(); it != m_alike.cend(); ++it)
                     copyrecord::storeAlike(dm->con, peer, it.key(), it.value());
             });
@@ -238,7 +238,7 @@ private:
     using Hashes = QHash<QString, Unit>;
 
     // The rows of a table by their keys; rows without one are left out.
-    static Hashes units(const TableObject &table, const QString &keyField, const std::function<QString(int, const QString &)> &hash)
+    static Hashes units(const data::TableObject &table, const QString &keyField, const std::function<QString(int, const QString &)> &hash)
     {
         const int key = table.requiredFieldIndex(keyField);
         Hashes found;
@@ -258,8 +258,8 @@ private:
     // kept on the other. Before any copy between the two, a row the target
     // lacks comes over and one that differs is a conflict, unless
     // firstMeeting settles it.
-    void sync(const QString &table, const TableObject &from, const TableObject &to, const Hashes &fromUnits, const Hashes &toUnits,
-              CopyCounts &counts, const std::function<QString(const TableObject &, int)> &name,
+    void sync(const QString &table, const data::TableObject &from, const data::TableObject &to, const Hashes &fromUnits, const Hashes &toUnits,
+              CopyCounts &counts, const std::function<QString(const data::TableObject &, int)> &name,
               const std::function<void(int)> &copyRow, const std::function<void(int, int)> &takeOverRow,
               const std::function<FirstMeeting(int, int)> &firstMeeting = {})
     {
@@ -322,7 +322,7 @@ private:
     }
 
     // Every field of the source's row into the target's current row.
-    static void takeOver(const TableObject &from, int row, TableObject &to)
+    static void takeOver(const data::TableObject &from, int row, data::TableObject &to)
     {
         to.edit();
         for (int i = 0; i < from.fields().size(); ++i)
@@ -330,10 +330,10 @@ private:
         to.post();
     }
 
-    static QString failure(const TableObject &header, int row)
+    static QString failure(const data::TableObject &header, int row)
     {
         return QStringLiteral("Die Aufzeichnung %1 wurde nicht kopiert: ")
-            .arg(header.valueAt(row, header.requiredFieldIndex(fields::site_id)).toString());
+            .arg(header.valueAt(row, header.requiredFieldIndex(schema::fields::site_id)).toString());
     }
 
     // A log's CM readings and remarks in the target as the source holds them.
@@ -356,15 +356,15 @@ private:
     }
 
     // Every screed details row of a database by its site_id.
-    static QHash<QString, QList<QVariant>> screedRows(TDM &dm)
+    static QHash<QString, QList<QVariant>> screedRows(data::TDM &dm)
     {
         QHash<QString, QList<QVariant>> rows;
         if (!dm.dbScreed.isActive())
             return rows;
-        const RegionalSettingsSource settings = [&dm]() -> const RegionalSettings & { return dm.regionalSettings(); };
-        TableObject all(dm.con, schema::screedDetails(), settings);
+        const common::RegionalSettingsSource settings = [&dm]() -> const platform::RegionalSettings & { return dm.regionalSettings(); };
+        data::TableObject all(dm.con, schema::screedDetails(), settings);
         all.open();
-        const int key = all.requiredFieldIndex(fields::site_id);
+        const int key = all.requiredFieldIndex(schema::fields::site_id);
         for (int row = 0; row < all.recordCount(); ++row)
             rows.insert(all.valueAt(row, key).toString(), rowAt(all, row));
         return rows;
@@ -379,16 +379,16 @@ private:
             m_report.backupFailure = m_to.backUpBeforeChange();
         }
         try {
-            m_to.storeInTransaction(failurePrefix, TDM::OnFailure::RollBack, work);
-        } catch (const Error &e) {
+            m_to.storeInTransaction(failurePrefix, data::TDM::OnFailure::RollBack, work);
+        } catch (const common::Error &e) {
             if (e.text().startsWith(failurePrefix))
                 throw;
-            throw Error(failurePrefix + e.text());
+            throw common::Error(failurePrefix + e.text());
         }
     }
 
-    TDM &m_from;
-    TDM &m_to;
+    data::TDM &m_from;
+    data::TDM &m_to;
     CopyReport &m_report;
     const QString m_fromId;
     const QString m_toId;
@@ -399,25 +399,25 @@ private:
 
 } // namespace
 
-void copyDatabase(TDM &from, TDM &to, CopyReport &report)
+void copyDatabase(data::TDM &from, data::TDM &to, CopyReport &report)
 {
     // The screed details go with their logs. Opening passes over a table it
     // could not open; here that stops the copy with its cause, unless the
     // source has no screed details at all.
-    if (!from.dbScreed.isActive() && hasTable(from.con, schema::screedDetails()))
+    if (!from.dbScreed.isActive() && db::hasTable(from.con, schema::screedDetails()))
         from.dbScreed.open();
     if (from.dbScreed.isActive() && !to.dbScreed.isActive()) {
-        createTableWhenMissing(to.con, schema::screedDetails());
+        db::createTableWhenMissing(to.con, schema::screedDetails());
         to.dbScreed.open();
     }
     // The same for what keeps a log as evidence: a source that has it gives
     // it, and a target that cannot take it stops the copy with the cause.
-    if (!from.keepsakesUnavailable().isEmpty() && hasTable(from.con, schema::logProgram()))
+    if (!from.keepsakesUnavailable().isEmpty() && db::hasTable(from.con, schema::logProgram()))
         from.openKeepsakes();
     if (from.keepsakesUnavailable().isEmpty() && !to.keepsakesUnavailable().isEmpty())
         to.openKeepsakes();
     // All rows of either side, whatever a window had filtered.
-    for (TDM *dm : {&from, &to})
+    for (data::TDM *dm : {&from, &to})
         dm->dbHeader.setFilterSQL(QString());
     Copy copy(from, to, report);
     copy.logs();
@@ -427,4 +427,4 @@ void copyDatabase(TDM &from, TDM &to, CopyReport &report)
     copy.record();
 }
 
-} // namespace core
+} // namespace core::logs

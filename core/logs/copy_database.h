@@ -5,9 +5,11 @@
 #include <QStringList>
 #include <optional>
 
-namespace core {
-
+namespace core::data {
 class TDM;
+} // namespace core::data
+
+namespace core::logs {
 
 struct CopyCounts {
     int copied = 0;
@@ -47,6 +49,6 @@ struct CopyReport {
 // goes, so that after a failure it tells what was copied before; the failed
 // log, programs or settings leave nothing in to, and the failure passes on.
 // Both databases are written (the record): from must be open for writing.
-void copyDatabase(TDM &from, TDM &to, CopyReport &report);
+void copyDatabase(data::TDM &from, data::TDM &to, CopyReport &report);
 
-} // namespace core
+} // namespace core::logs

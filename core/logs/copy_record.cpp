@@ -12,7 +12,7 @@
 #include <QDate>
 #include <QTime>
 
-namespace core::copyrecord {
+namespace core::logs::copyrecord {
 
 namespace {
 
@@ -21,9 +21,9 @@ QString copyKey(const QString &peer, const QString &table, const QString &rowKey
     return peer + QLatin1Char('/') + table + QLatin1Char('/') + rowKey;
 }
 
-void insertRow(Connection &con, const QString &peer, const QString &table, const QString &rowKey, const QString &hash)
+void insertRow(db::Connection &con, const QString &peer, const QString &table, const QString &rowKey, const QString &hash)
 {
-    Statement insert(con, insertSql(schema::copyRecord(), con.dialect()));
+    db::Statement insert(con, db::insertSql(schema::copyRecord(), con.dialect()));
     insert.bind(1, copyKey(peer, table, rowKey));
     insert.bind(2, peer);
     insert.bind(3, table);
@@ -34,21 +34,21 @@ void insertRow(Connection &con, const QString &peer, const QString &table, const
 
 } // namespace
 
-QString ownIdentity(Connection &con)
+QString ownIdentity(db::Connection &con)
 {
-    createTableWhenMissing(con, schema::copyRecord());
-    Statement own(con, QStringLiteral("SELECT row_key FROM CopyRecord WHERE peer_id = ?1"));
+    db::createTableWhenMissing(con, schema::copyRecord());
+    db::Statement own(con, QStringLiteral("SELECT row_key FROM CopyRecord WHERE peer_id = ?1"));
     own.bind(1, QString(QLatin1String("")));
     if (own.step())
         return own.text(0);
-    const QString id = newRecordId();
+    const QString id = common::newRecordId();
     insertRow(con, QString(QLatin1String("")), QString(QLatin1String("")), id, QString(QLatin1String("")));
     return id;
 }
 
-QHash<QString, QString> alike(const Connection &con, const QString &peer, const QString &table)
+QHash<QString, QString> alike(const db::Connection &con, const QString &peer, const QString &table)
 {
-    Statement rows(con, QStringLiteral("SELECT row_key, row_hash FROM CopyRecord WHERE peer_id = ?1 AND table_name = ?2"));
+    db::Statement rows(con, QStringLiteral("SELECT row_key, row_hash FROM CopyRecord WHERE peer_id = ?1 AND table_name = ?2"));
     rows.bind(1, peer);
     rows.bind(2, table);
     QHash<QString, QString> hashes;
@@ -57,9 +57,9 @@ QHash<QString, QString> alike(const Connection &con, const QString &peer, const 
     return hashes;
 }
 
-void storeAlike(Connection &con, const QString &peer, const QString &table, const QHash<QString, QString> &hashes)
+void storeAlike(db::Connection &con, const QString &peer, const QString &table, const QHash<QString, QString> &hashes)
 {
-    Statement drop(con, QStringLiteral("DELETE FROM CopyRecord WHERE peer_id = ?1 AND table_name = ?2"));
+    db::Statement drop(con, QStringLiteral("DELETE FROM CopyRecord WHERE peer_id = ?1 AND table_name = ?2"));
     drop.bind(1, peer);
     drop.bind(2, table);
     drop.execute();

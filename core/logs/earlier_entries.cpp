@@ -5,13 +5,13 @@
 #include "core/db/connection.h"
 #include "core/schema/field_names.h"
 
-namespace core {
+namespace core::logs {
 
-QStringList earlierEntries(const Connection &con, const QString &field, int limit)
+QStringList earlierEntries(const db::Connection &con, const QString &field, int limit)
 {
-    if (field != fields::site_name && field != fields::site_address && field != fields::created_by)
-        throw Error(QStringLiteral("Für das Feld „%1“ werden keine früheren Einträge angeboten.").arg(field));
-    Statement read(con, QStringLiteral("SELECT DISTINCT %1 FROM LogHeader WHERE %1 IS NOT NULL AND %1 <> '' ORDER BY %1 LIMIT ?1")
+    if (field != schema::fields::site_name && field != schema::fields::site_address && field != schema::fields::created_by)
+        throw common::Error(QStringLiteral("Für das Feld „%1“ werden keine früheren Einträge angeboten.").arg(field));
+    db::Statement read(con, QStringLiteral("SELECT DISTINCT %1 FROM LogHeader WHERE %1 IS NOT NULL AND %1 <> '' ORDER BY %1 LIMIT ?1")
                             .arg(field));
     read.bind(1, limit);
     QStringList values;
@@ -20,4 +20,4 @@ QStringList earlierEntries(const Connection &con, const QString &field, int limi
     return values;
 }
 
-} // namespace core
+} // namespace core::logs

@@ -4,12 +4,14 @@
 #include <QString>
 #include <QStringList>
 
-namespace core {
-
+namespace core::db {
 class Connection;
+} // namespace core::db
+
+namespace core::logs {
 
 // The distinct non-empty values of a LogHeader text field (site_name,
 // site_address or created_by), in ascending order; at most limit of them.
-QStringList earlierEntries(const Connection &con, const QString &field, int limit = 5000);
+QStringList earlierEntries(const db::Connection &con, const QString &field, int limit = 5000);
 
-} // namespace core
+} // namespace core::logs

@@ -12,7 +12,7 @@
 #include "core/schema/field_names.h"
 #include "core/schema/schema.h"
 
-namespace core {
+namespace core::logs {
 
 namespace {
 
@@ -28,7 +28,7 @@ void checkSize(const QString &text, const QString &field, const QString &what)
 {
     const int size = schema::cmReadings().field(field).size;
     if (text.size() > size)
-        throw Error(QStringLiteral("%1 ist länger als %2 Zeichen.").arg(what).arg(size));
+        throw common::Error(QStringLiteral("%1 ist länger als %2 Zeichen.").arg(what).arg(size));
 }
 
 } // namespace
@@ -42,17 +42,17 @@ const EventRemark *LogNotes::eventRemark(const QString &kind, const QDateTime &s
     return nullptr;
 }
 
-LogNotes readLogNotes(const Connection &con, const QString &siteId)
+LogNotes readLogNotes(const db::Connection &con, const QString &siteId)
 {
     LogNotes notes;
-    if (!hasTable(con, schema::cmReadings()) || !hasTable(con, schema::logRemarks()))
+    if (!db::hasTable(con, schema::cmReadings()) || !db::hasTable(con, schema::logRemarks()))
         return notes;
-    Statement readings(con, QStringLiteral("SELECT measuring_point, cm_percent, measured_on, measured_by FROM CmReadings"
+    db::Statement readings(con, QStringLiteral("SELECT measuring_point, cm_percent, measured_on, measured_by FROM CmReadings"
                                            " WHERE site_id = ?1 ORDER BY reading_order, reading_id"));
     readings.bind(1, siteId);
     while (readings.step())
-        notes.readings.append(CmReading{readings.text(0), readings.text(1), readStoredDate(readings, 2), readings.text(3)});
-    Statement remarks(con, QStringLiteral("SELECT event_kind, event_date, event_time, remark, measure FROM LogRemarks"
+        notes.readings.append(CmReading{readings.text(0), readings.text(1), db::readStoredDate(readings, 2), readings.text(3)});
+    db::Statement remarks(con, QStringLiteral("SELECT event_kind, event_date, event_time, remark, measure FROM LogRemarks"
                                           " WHERE site_id = ?1 ORDER BY event_date, event_time, event_kind"));
     remarks.bind(1, siteId);
     while (remarks.step()) {
@@ -60,7 +60,7 @@ LogNotes readLogNotes(const Connection &con, const QString &siteId)
             notes.remark = remarks.text(3);
             continue;
         }
-        notes.events.append(EventRemark{remarks.text(0), QDateTime(readStoredDate(remarks, 1), readStoredTime(remarks, 2)),
+        notes.events.append(EventRemark{remarks.text(0), QDateTime(db::readStoredDate(remarks, 1), db::readStoredTime(remarks, 2)),
                                         remarks.text(3), remarks.text(4)});
     }
     return notes;
@@ -74,31 +74,31 @@ void checkLogNotes(const LogNotes &notes)
                                                      : QStringLiteral("der Messstelle „%1“").arg(reading.point);
         const std::optional<double> value = analysis::cmPercentValue(reading.percent);
         if (!value || *value > 100)
-            throw Error(QStringLiteral("Der CM-Wert „%1“ %2 ist keine Zahl in CM-% (etwa 1,8).").arg(reading.percent, name));
-        checkSize(reading.point, fields::measuring_point, QStringLiteral("Die Messstelle „%1“").arg(reading.point.left(20)));
-        checkSize(reading.measuredBy, fields::measured_by, QStringLiteral("„Gemessen von“ %1").arg(name));
+            throw common::Error(QStringLiteral("Der CM-Wert „%1“ %2 ist keine Zahl in CM-% (etwa 1,8).").arg(reading.percent, name));
+        checkSize(reading.point, schema::fields::measuring_point, QStringLiteral("Die Messstelle „%1“").arg(reading.point.left(20)));
+        checkSize(reading.measuredBy, schema::fields::measured_by, QStringLiteral("„Gemessen von“ %1").arg(name));
     }
     constexpr qsizetype longestRemark = 4000;
     if (notes.remark.size() > longestRemark)
-        throw Error(QStringLiteral("Die Bemerkungen sind länger als %1 Zeichen.").arg(longestRemark));
+        throw common::Error(QStringLiteral("Die Bemerkungen sind länger als %1 Zeichen.").arg(longestRemark));
     for (const EventRemark &event : notes.events) {
         if (event.cause.size() > longestRemark || event.measure.size() > longestRemark)
-            throw Error(QStringLiteral("Ursache oder Maßnahme ist länger als %1 Zeichen.").arg(longestRemark));
+            throw common::Error(QStringLiteral("Ursache oder Maßnahme ist länger als %1 Zeichen.").arg(longestRemark));
     }
 }
 
-void replaceLogNotes(const Connection &con, const QString &siteId, const LogNotes &notes)
+void replaceLogNotes(const db::Connection &con, const QString &siteId, const LogNotes &notes)
 {
     for (const char *table : {"CmReadings", "LogRemarks"}) {
-        Statement drop(con, QStringLiteral("DELETE FROM %1 WHERE site_id = ?1").arg(QLatin1String(table)));
+        db::Statement drop(con, QStringLiteral("DELETE FROM %1 WHERE site_id = ?1").arg(QLatin1String(table)));
         drop.bind(1, siteId);
         drop.execute();
     }
-    Statement reading(con, insertSql(schema::cmReadings(), con.dialect()));
+    db::Statement reading(con, db::insertSql(schema::cmReadings(), con.dialect()));
     for (int i = 0; i < notes.readings.size(); ++i) {
         const CmReading &r = notes.readings.at(i);
         reading.reset();
-        reading.bind(1, newRecordId());
+        reading.bind(1, common::newRecordId());
         reading.bind(2, siteId);
         reading.bind(3, i + 1);
         reading.bind(4, textOrNull(r.point));
@@ -107,10 +107,10 @@ void replaceLogNotes(const Connection &con, const QString &siteId, const LogNote
         reading.bind(7, textOrNull(r.measuredBy));
         reading.execute();
     }
-    Statement remark(con, insertSql(schema::logRemarks(), con.dialect()));
+    db::Statement remark(con, db::insertSql(schema::logRemarks(), con.dialect()));
     const auto insert = [&](const QString &kind, const QDateTime &start, const QString &text, const QString &measure) {
         remark.reset();
-        remark.bind(1, newRecordId());
+        remark.bind(1, common::newRecordId());
         remark.bind(2, siteId);
         remark.bind(3, kind);
         remark.bind(4, start.isValid() ? QVariant(start.date()) : QVariant());
@@ -127,14 +127,14 @@ void replaceLogNotes(const Connection &con, const QString &siteId, const LogNote
     }
 }
 
-void storeLogNotes(TDM &dm, const QString &siteId, const LogNotes &notes)
+void storeLogNotes(data::TDM &dm, const QString &siteId, const LogNotes &notes)
 {
     checkLogNotes(notes);
     if (!dm.keepsakesUnavailable().isEmpty())
-        throw Error(QStringLiteral("Messstellen und Bemerkungen lassen sich in dieser Datenbank nicht speichern: ")
+        throw common::Error(QStringLiteral("Messstellen und Bemerkungen lassen sich in dieser Datenbank nicht speichern: ")
                     + dm.keepsakesUnavailable());
-    dm.storeInTransaction(QStringLiteral("Messstellen und Bemerkungen wurden nicht gespeichert: "), TDM::OnFailure::RollBack,
+    dm.storeInTransaction(QStringLiteral("Messstellen und Bemerkungen wurden nicht gespeichert: "), data::TDM::OnFailure::RollBack,
                           [&] { replaceLogNotes(dm.con, siteId, notes); });
 }
 
-} // namespace core
+} // namespace core::logs

@@ -6,10 +6,15 @@
 #include <QList>
 #include <QString>
 
-namespace core {
-
+namespace core::db {
 class Connection;
+} // namespace core::db
+
+namespace core::data {
 class TDM;
+} // namespace core::data
+
+namespace core::logs {
 
 // One CM measuring point as entered: its value as typed ("1,6").
 struct CmReading {
@@ -44,18 +49,18 @@ struct LogNotes {
 };
 
 // The notes of a log; none when the database has not their tables.
-LogNotes readLogNotes(const Connection &con, const QString &siteId);
+LogNotes readLogNotes(const db::Connection &con, const QString &siteId);
 
 // Checks the notes against what the tables hold (a CM value that is a
-// number, texts within their fields' sizes); throws core::Error naming the
+// number, texts within their fields' sizes); throws core::common::Error naming the
 // measuring point or the field otherwise.
 void checkLogNotes(const LogNotes &notes);
 
 // Stores the notes of the log siteId in place of any it had, in one
 // transaction: there or not. Checks them first.
-void storeLogNotes(TDM &dm, const QString &siteId, const LogNotes &notes);
+void storeLogNotes(data::TDM &dm, const QString &siteId, const LogNotes &notes);
 
 // The same as part of the caller's transaction.
-void replaceLogNotes(const Connection &con, const QString &siteId, const LogNotes &notes);
+void replaceLogNotes(const db::Connection &con, const QString &siteId, const LogNotes &notes);
 
-} // namespace core
+} // namespace core::logs

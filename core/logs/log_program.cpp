@@ -4,14 +4,14 @@
 #include "core/data/data_module.h"
 #include "core/schema/field_names.h"
 
-namespace core {
+namespace core::logs {
 
-int programRowNamed(const TableObject &programs, const QString &name)
+int programRowNamed(const data::TableObject &programs, const QString &name)
 {
     const QString wanted = name.trimmed();
     if (wanted.isEmpty() || !programs.isActive())
         return -1;
-    const int column = programs.requiredFieldIndex(fields::program_name);
+    const int column = programs.requiredFieldIndex(schema::fields::program_name);
     for (int row = 0; row < programs.recordCount(); ++row) {
         if (programs.valueAt(row, column).toString().trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
             return row;
@@ -19,28 +19,28 @@ int programRowNamed(const TableObject &programs, const QString &name)
     return -1;
 }
 
-void appendLogProgram(TDM &dm)
+void appendLogProgram(data::TDM &dm)
 {
-    TableObject &copy = dm.dbLogProgram;
-    const TableObject &programs = dm.dbPrograms;
-    const QString name = dm.dbHeader.value(fields::program_name).toString();
+    data::TableObject &copy = dm.dbLogProgram;
+    const data::TableObject &programs = dm.dbPrograms;
+    const QString name = dm.dbHeader.value(schema::fields::program_name).toString();
     QList<QVariant> row(copy.fields().size());
-    row[copy.requiredFieldIndex(fields::program_name)] = name.isEmpty() ? QVariant() : QVariant(name);
+    row[copy.requiredFieldIndex(schema::fields::program_name)] = name.isEmpty() ? QVariant() : QVariant(name);
     if (const int found = programRowNamed(programs, name); found >= 0) {
-        for (const QString &field : {fields::days, fields::sequence, fields::end_temperature})
+        for (const QString &field : {schema::fields::days, schema::fields::sequence, schema::fields::end_temperature})
             row[copy.requiredFieldIndex(field)] = programs.valueAt(found, programs.requiredFieldIndex(field));
     }
     // site_id comes from the current log through the master link.
     copy.appendRecord(row);
 }
 
-void keepLogProgram(TDM &dm)
+void keepLogProgram(data::TDM &dm)
 {
     if (!dm.keepsakesUnavailable().isEmpty() || !dm.dbLogProgram.isActive() || dm.dbHeader.isEmpty()
-        || dm.dbHeader.state() == TableObject::State::Insert || dm.dbHeader.isNull(fields::site_id)
+        || dm.dbHeader.state() == data::TableObject::State::Insert || dm.dbHeader.isNull(schema::fields::site_id)
         || !dm.dbLogProgram.isEmpty())
         return;
     appendLogProgram(dm);
 }
 
-} // namespace core
+} // namespace core::logs

@@ -3,25 +3,27 @@
 
 #include <QString>
 
-namespace core {
-
+namespace core::data {
 class TableObject;
 class TDM;
+} // namespace core::data
+
+namespace core::logs {
 
 // The first loaded Programs row whose name equals name, blanks around either
 // and the case not counting; -1 when none does.
-int programRowNamed(const TableObject &programs, const QString &name);
+int programRowNamed(const data::TableObject &programs, const QString &name);
 
 // Appends the LogProgram row of the current log: the name the log gives, with
 // the days, sequence and end temperature of today's program of that name
 // (empty when there is none, which is kept as well: a program made later
 // under that name is not the one that ran). The import calls it inside its
 // transaction, right after the log's header row.
-void appendLogProgram(TDM &dm);
+void appendLogProgram(data::TDM &dm);
 
 // Before a print: a log without its copy (imported before logs kept one)
 // takes today's program once and keeps it. Nothing when the copy exists, the
 // current row is no stored log, or the file cannot keep copies.
-void keepLogProgram(TDM &dm);
+void keepLogProgram(data::TDM &dm);
 
-} // namespace core
+} // namespace core::logs

@@ -18,9 +18,9 @@ inline QString tabFilter(Tab tab)
 {
     switch (tab) {
     case Tab::New:
-        return fields::log_status + QStringLiteral("=%1").arg(NewLog);
+        return schema::fields::log_status + QStringLiteral("=%1").arg(NewLog);
     case Tab::Protocols:
-        return fields::log_status + QStringLiteral("=%1").arg(Protocol);
+        return schema::fields::log_status + QStringLiteral("=%1").arg(Protocol);
     case Tab::All:
         break;
     }
@@ -30,8 +30,8 @@ inline QString tabFilter(Tab tab)
 // A log's lines as the details grid and tarvlog show them, column by column.
 inline const QStringList &lineColumns()
 {
-    static const QStringList columns{fields::log_date, fields::log_time, fields::message, fields::set_temp,
-                                     fields::boiler_temp};
+    static const QStringList columns{schema::fields::log_date, schema::fields::log_time, schema::fields::message, schema::fields::set_temp,
+                                     schema::fields::boiler_temp};
     return columns;
 }
 

@@ -14,8 +14,8 @@ namespace {
 // What a word may be found in: the columns the lists and the protocol show as text.
 const QStringList &textColumns()
 {
-    static const QStringList columns{fields::reference, fields::site_name, fields::site_address, fields::boiler_serial,
-                                     fields::program_name, fields::created_by};
+    static const QStringList columns{schema::fields::reference, schema::fields::site_name, schema::fields::site_address, schema::fields::boiler_serial,
+                                     schema::fields::program_name, schema::fields::created_by};
     return columns;
 }
 
@@ -53,7 +53,7 @@ void addWord(Conditions &c, const QString &word)
     if (const auto range = germanDateRange(word)) {
         const QString first = c.place(range->first);
         const QString last = c.place(range->last);
-        for (const QString &column : {fields::start_date, fields::end_date})
+        for (const QString &column : {schema::fields::start_date, schema::fields::end_date})
             alternatives << QStringLiteral("%1 BETWEEN %2 AND %3").arg(column, first, last);
     }
     c.add(alternatives.join(QStringLiteral(" OR ")));
@@ -63,7 +63,7 @@ QDate periodEnd(const QString &text, const QString &name, bool first)
 {
     const auto range = germanDateRange(text.trimmed());
     if (!range)
-        throw Error(QStringLiteral("„%1“ ist als %2 kein Datum: erwartet wird TT.MM.JJJJ, MM.JJJJ oder JJJJ.").arg(text.trimmed(), name));
+        throw common::Error(QStringLiteral("„%1“ ist als %2 kein Datum: erwartet wird TT.MM.JJJJ, MM.JJJJ oder JJJJ.").arg(text.trimmed(), name));
     return first ? range->first : range->last;
 }
 
@@ -105,14 +105,14 @@ LogFilter logFilter(Tab tab, const LogSearch &search)
     // (a run without an end: starts) after it begins.
     if (!search.from.trimmed().isEmpty()) {
         const QDate from = periodEnd(search.from, QStringLiteral("Beginn des Zeitraums („von“)"), true);
-        c.add(QStringLiteral("COALESCE(%1, %2) >= %3").arg(fields::end_date, fields::start_date, c.place(from)));
+        c.add(QStringLiteral("COALESCE(%1, %2) >= %3").arg(schema::fields::end_date, schema::fields::start_date, c.place(from)));
     }
     if (!search.to.trimmed().isEmpty()) {
         const QDate to = periodEnd(search.to, QStringLiteral("Ende des Zeitraums („bis“)"), false);
-        c.add(QStringLiteral("COALESCE(%1, %2) <= %3").arg(fields::start_date, fields::end_date, c.place(to)));
+        c.add(QStringLiteral("COALESCE(%1, %2) <= %3").arg(schema::fields::start_date, schema::fields::end_date, c.place(to)));
     }
     if (!search.serial.trimmed().isEmpty())
-        c.add(QStringLiteral("%1 = %2").arg(fields::boiler_serial, c.place(search.serial.trimmed())));
+        c.add(QStringLiteral("%1 = %2").arg(schema::fields::boiler_serial, c.place(search.serial.trimmed())));
     if (c.parts.size() == 1 && c.values.isEmpty())
         return LogFilter{tabFilter(tab), {}};
     return LogFilter{c.parts.join(QStringLiteral(" AND ")), c.values};

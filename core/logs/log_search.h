@@ -36,7 +36,7 @@ struct LogFilter {
     QList<QVariant> values;
 };
 
-// The tab's condition and the search's, joined. Throws core::Error naming a
+// The tab's condition and the search's, joined. Throws core::common::Error naming a
 // period's end that is no date.
 LogFilter logFilter(Tab tab, const LogSearch &search);
 

@@ -5,13 +5,13 @@
 #include "core/db/connection.h"
 #include "core/schema/schema.h"
 
-namespace core {
+namespace core::logs {
 
 namespace {
 
-std::optional<KeptOriginal> readOriginal(const Connection &con, const QString &siteId, bool withContent)
+std::optional<KeptOriginal> readOriginal(const db::Connection &con, const QString &siteId, bool withContent)
 {
-    Statement read(con, withContent
+    db::Statement read(con, withContent
                             ? QStringLiteral("SELECT file_name, file_size, sha256, packed_content FROM LogOriginal WHERE site_id = ?1")
                             : QStringLiteral("SELECT file_name, file_size, sha256 FROM LogOriginal WHERE site_id = ?1"));
     read.bind(1, siteId);
@@ -23,7 +23,7 @@ std::optional<KeptOriginal> readOriginal(const Connection &con, const QString &s
         const auto decoded = QByteArray::fromBase64Encoding(QByteArray(text.data(), text.size()),
                                                             QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
-            throw Error(QStringLiteral("Die gespeicherte Originaldatei der Aufzeichnung %1 ist beschädigt.").arg(siteId));
+            throw common::Error(QStringLiteral("Die gespeicherte Originaldatei der Aufzeichnung %1 ist beschädigt.").arg(siteId));
         kept.packed = *decoded;
     }
     return kept;
@@ -31,9 +31,9 @@ std::optional<KeptOriginal> readOriginal(const Connection &con, const QString &s
 
 } // namespace
 
-void storeOriginal(const Connection &con, const QString &siteId, const KeptOriginal &original)
+void storeOriginal(const db::Connection &con, const QString &siteId, const KeptOriginal &original)
 {
-    Statement insert(con, schema::logOriginal());
+    db::Statement insert(con, schema::logOriginal());
     insert.bind(1, siteId);
     insert.bind(2, original.fileName);
     insert.bind(3, original.size);
@@ -42,20 +42,20 @@ void storeOriginal(const Connection &con, const QString &siteId, const KeptOrigi
     insert.execute();
 }
 
-std::optional<KeptOriginal> originalDescription(const Connection &con, const QString &siteId)
+std::optional<KeptOriginal> originalDescription(const db::Connection &con, const QString &siteId)
 {
     return readOriginal(con, siteId, false);
 }
 
-std::optional<KeptOriginal> storedOriginal(const Connection &con, const QString &siteId)
+std::optional<KeptOriginal> storedOriginal(const db::Connection &con, const QString &siteId)
 {
     return readOriginal(con, siteId, true);
 }
 
-void copyOriginal(const Connection &from, const Connection &to, const QString &siteId)
+void copyOriginal(const db::Connection &from, const db::Connection &to, const QString &siteId)
 {
     if (const std::optional<KeptOriginal> kept = storedOriginal(from, siteId))
         storeOriginal(to, siteId, *kept);
 }
 
-} // namespace core
+} // namespace core::logs

@@ -5,9 +5,11 @@
 #include <QString>
 #include <optional>
 
-namespace core {
-
+namespace core::db {
 class Connection;
+} // namespace core::db
+
+namespace core::logs {
 
 // A device file as kept: packed is its content compressed with zlib (qCompress).
 struct KeptOriginal {
@@ -21,16 +23,16 @@ struct KeptOriginal {
 inline const QString originalNotKept = QStringLiteral("Originaldatei nicht gespeichert");
 
 // Stores the original of the log siteId; inside the import's transaction.
-void storeOriginal(const Connection &con, const QString &siteId, const KeptOriginal &original);
+void storeOriginal(const db::Connection &con, const QString &siteId, const KeptOriginal &original);
 
 // Name, size and SHA-256 of the log's original, without its content; none
 // when the log has no original kept (imported before originals were kept).
-std::optional<KeptOriginal> originalDescription(const Connection &con, const QString &siteId);
+std::optional<KeptOriginal> originalDescription(const db::Connection &con, const QString &siteId);
 
 // The whole original with its packed content; none as above.
-std::optional<KeptOriginal> storedOriginal(const Connection &con, const QString &siteId);
+std::optional<KeptOriginal> storedOriginal(const db::Connection &con, const QString &siteId);
 
 // Copies the log's original from one database to another, when it has one.
-void copyOriginal(const Connection &from, const Connection &to, const QString &siteId);
+void copyOriginal(const db::Connection &from, const db::Connection &to, const QString &siteId);
 
-} // namespace core
+} // namespace core::logs

@@ -5,10 +5,15 @@
 #include <QString>
 #include <optional>
 
-namespace core {
-
+namespace core::db {
 class Connection;
+} // namespace core::db
+
+namespace core::data {
 class TDM;
+} // namespace core::data
+
+namespace core::logs {
 
 // The kinds of protocol, as the register names them.
 inline const QString fullProtocolKind = QStringLiteral("Protokoll");
@@ -19,7 +24,7 @@ struct IssuesSoFar {
     int count = 0;
     QDateTime first;   // invalid when none
 };
-IssuesSoFar issuesSoFar(const Connection &con, const QString &siteId, const QString &kind);
+IssuesSoFar issuesSoFar(const db::Connection &con, const QString &siteId, const QString &kind);
 
 // A protocol to enter into the register for the data module's current log.
 struct NewIssue {
@@ -32,7 +37,7 @@ struct NewIssue {
     QString sha256;
 };
 // Appends its row through dm.dbIssues, one row written on its own: there or not.
-void appendIssue(TDM &dm, const NewIssue &issue);
+void appendIssue(data::TDM &dm, const NewIssue &issue);
 
 // An issued protocol as the register holds it, with the name of its log.
 struct RegisteredIssue {
@@ -47,6 +52,6 @@ struct RegisteredIssue {
 };
 // The issue whose file has this SHA-256 (64 lower-case hex digits); the first
 // one when the same file was registered twice.
-std::optional<RegisteredIssue> issueWithHash(const Connection &con, const QString &sha256);
+std::optional<RegisteredIssue> issueWithHash(const db::Connection &con, const QString &sha256);
 
-} // namespace core
+} // namespace core::logs

@@ -8,7 +8,7 @@
 #include "core/schema/field_names.h"
 #include "core/schema/schema.h"
 
-namespace core {
+namespace core::logs {
 
 namespace {
 
@@ -26,7 +26,7 @@ QString checkedWhole(const QString &text, const QString &key, int low, int high)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok || value < low || value > high)
-        throw Error(QStringLiteral("„%1“: „%2“ ist keine ganze Zahl von %3 bis %4.").arg(caption(key), text).arg(low).arg(high));
+        throw common::Error(QStringLiteral("„%1“: „%2“ ist keine ganze Zahl von %3 bis %4.").arg(caption(key), text).arg(low).arg(high));
     return QString::number(value);
 }
 
@@ -34,7 +34,7 @@ QString checkedCm(const QString &text, const QString &key)
 {
     const std::optional<double> value = analysis::cmPercentValue(text);
     if (!value || *value <= 0 || *value > analysis::highestCmPercent)
-        throw Error(QStringLiteral("„%1“: „%2“ ist kein CM-Wert über 0 bis %3 (etwa 1,8).")
+        throw common::Error(QStringLiteral("„%1“: „%2“ ist kein CM-Wert über 0 bis %3 (etwa 1,8).")
                         .arg(caption(key), text, analysis::cmPercentText(analysis::highestCmPercent)));
     return analysis::cmPercentText(*value);
 }
@@ -42,18 +42,18 @@ QString checkedCm(const QString &text, const QString &key)
 // Every Settings row, unfiltered.
 class AllSettings {
 public:
-    explicit AllSettings(TDM &dm)
-        : m_regional([&dm]() -> const RegionalSettings & { return dm.regionalSettings(); })
-        , table(dm.con, schema::settings(), m_regional, fields::settings_order)
+    explicit AllSettings(data::TDM &dm)
+        : m_regional([&dm]() -> const platform::RegionalSettings & { return dm.regionalSettings(); })
+        , table(dm.con, schema::settings(), m_regional, schema::fields::settings_order)
     {
         table.open();
     }
 
 private:
-    RegionalSettingsSource m_regional;
+    common::RegionalSettingsSource m_regional;
 
 public:
-    TableObject table;
+    data::TableObject table;
 };
 
 } // namespace
@@ -74,10 +74,10 @@ QList<QVariant> companyRowsFilterValues()
     return keys;
 }
 
-ReferenceSettings readReferenceSettings(TDM &dm)
+ReferenceSettings readReferenceSettings(data::TDM &dm)
 {
     AllSettings all(dm);
-    const TableObject &settings = all.table;
+    const data::TableObject &settings = all.table;
     const analysis::ReferenceValues values = analysis::referenceValues(settings);
     return ReferenceSettings{QString::number(values.cementWaitDays), QString::number(values.sulphateWaitDays),
                              analysis::cmPercentText(values.cementCmPercent), analysis::cmPercentText(values.sulphateCmPercent),
@@ -85,11 +85,11 @@ ReferenceSettings readReferenceSettings(TDM &dm)
                              analysis::handoverText(settings)};
 }
 
-void storeReferenceSettings(TDM &dm, const ReferenceSettings &values)
+void storeReferenceSettings(data::TDM &dm, const ReferenceSettings &values)
 {
-    const int longestText = schema::settings().field(fields::settings_value).size;
+    const int longestText = schema::settings().field(schema::fields::settings_value).size;
     if (values.handover.size() > longestText)
-        throw Error(QStringLiteral("„%1“ ist länger als %2 Zeichen.").arg(caption(schema::handoverText)).arg(longestText));
+        throw common::Error(QStringLiteral("„%1“ ist länger als %2 Zeichen.").arg(caption(schema::handoverText)).arg(longestText));
     const QHash<QString, QString> checked{
         {schema::cementWaitDays, checkedWhole(values.cementWaitDays, schema::cementWaitDays, 0, analysis::longestWaitDays)},
         {schema::sulphateWaitDays, checkedWhole(values.sulphateWaitDays, schema::sulphateWaitDays, 0, analysis::longestWaitDays)},
@@ -99,20 +99,20 @@ void storeReferenceSettings(TDM &dm, const ReferenceSettings &values)
         {schema::handoverText, values.handover.trimmed()},
     };
     AllSettings settings(dm);
-    TableObject &all = settings.table;
-    const int id = all.requiredFieldIndex(fields::setting_id);
-    dm.storeInTransaction(QStringLiteral("Die Richtwerte wurden nicht gespeichert: "), TDM::OnFailure::RollBack, [&] {
+    data::TableObject &all = settings.table;
+    const int id = all.requiredFieldIndex(schema::fields::setting_id);
+    dm.storeInTransaction(QStringLiteral("Die Richtwerte wurden nicht gespeichert: "), data::TDM::OnFailure::RollBack, [&] {
         for (const schema::DeliveredSetting &setting : schema::referenceSettings()) {
             const QString value = checked.value(setting.id);
             int row = 0;
             while (row < all.recordCount() && all.valueAt(row, id).toString() != setting.id)
                 ++row;
             if (row < all.recordCount()) {
-                if (all.valueAt(row, all.requiredFieldIndex(fields::settings_value)).toString() == value)
+                if (all.valueAt(row, all.requiredFieldIndex(schema::fields::settings_value)).toString() == value)
                     continue;
                 all.moveTo(row);
                 all.edit();
-                all.setValue(fields::settings_value, value);
+                all.setValue(schema::fields::settings_value, value);
                 all.post();
             } else {
                 all.appendRecord({setting.id, setting.name, setting.order, value});
@@ -125,4 +125,4 @@ void storeReferenceSettings(TDM &dm, const ReferenceSettings &values)
     });
 }
 
-} // namespace core
+} // namespace core::logs

@@ -5,9 +5,11 @@
 #include <QString>
 #include <QVariant>
 
-namespace core {
-
+namespace core::data {
 class TDM;
+} // namespace core::data
+
+namespace core::logs {
 
 struct ReferenceSettings {
     QString cementWaitDays;
@@ -21,7 +23,7 @@ struct ReferenceSettings {
 
 // As the protocols use them: a missing or unusable row shows the delivered
 // value. Read from the file, whatever filter a window set on dm.dbPostavke.
-ReferenceSettings readReferenceSettings(TDM &dm);
+ReferenceSettings readReferenceSettings(data::TDM &dm);
 
 // The filter that leaves the page's rows out of the company's list, with its values.
 QString companyRowsFilter();
@@ -29,8 +31,8 @@ QList<QVariant> companyRowsFilterValues();
 
 // Checks each value (whole days 0 to 365, a CM value above 0 up to 10, whole
 // hours 1 to 8784, a sentence of at most 1200 characters) and throws
-// core::Error naming the first that is not; then writes them all in one
+// core::common::Error naming the first that is not; then writes them all in one
 // transaction, making the rows that are missing, and reads dm.dbPostavke again.
-void storeReferenceSettings(TDM &dm, const ReferenceSettings &values);
+void storeReferenceSettings(data::TDM &dm, const ReferenceSettings &values);
 
-} // namespace core
+} // namespace core::logs

@@ -10,29 +10,29 @@
 #include "core/db/table_sql.h"
 #include "core/schema/schema.h"
 
-namespace core {
+namespace core::logs {
 
 namespace {
 
 // The lines of one stored log, in file order, as the import read them.
-LogLineList storedLines(const Connection &con, const QString &siteId)
+common::LogLineList storedLines(const db::Connection &con, const QString &siteId)
 {
-    Statement read(con, QStringLiteral("SELECT log_date, log_time, message, set_temp, boiler_temp FROM LogData"
+    db::Statement read(con, QStringLiteral("SELECT log_date, log_time, message, set_temp, boiler_temp FROM LogData"
                                        " WHERE site_id = ?1 ORDER BY rowid"));
     read.bind(1, siteId);
-    LogLineList lines;
+    common::LogLineList lines;
     const auto number = [&read](int column) {
         return read.isNull(column) ? std::optional<int>() : std::optional<int>(int(read.integer(column)));
     };
     while (read.step())
-        lines.append(LogLine{readStoredDate(read, 0), readStoredTime(read, 1),
+        lines.append(common::LogLine{db::readStoredDate(read, 0), db::readStoredTime(read, 1),
                              read.isNull(2) ? QString() : read.text(2), number(3), number(4)});
     return lines;
 }
 
 } // namespace
 
-RunFigures runFiguresOf(const LogLines &lines)
+RunFigures runFiguresOf(const common::LogLines &lines)
 {
     const analysis::LogFigures figures = analysis::logFigures(lines);
     RunFigures run;
@@ -42,12 +42,12 @@ RunFigures runFiguresOf(const LogLines &lines)
     return run;
 }
 
-void storeRunFigures(const Connection &con, const QString &siteId, const RunFigures &figures)
+void storeRunFigures(const db::Connection &con, const QString &siteId, const RunFigures &figures)
 {
-    Statement drop(con, QStringLiteral("DELETE FROM RunFigures WHERE site_id = ?1"));
+    db::Statement drop(con, QStringLiteral("DELETE FROM RunFigures WHERE site_id = ?1"));
     drop.bind(1, siteId);
     drop.execute();
-    Statement insert(con, insertSql(schema::runFigures(), con.dialect()));
+    db::Statement insert(con, db::insertSql(schema::runFigures(), con.dialect()));
     insert.bind(1, siteId);
     insert.bind(2, figures.runSeconds);
     insert.bind(3, figures.days);
@@ -55,35 +55,35 @@ void storeRunFigures(const Connection &con, const QString &siteId, const RunFigu
     insert.execute();
 }
 
-int completeRunFigures(TDM &dm)
+int completeRunFigures(data::TDM &dm)
 {
     if (!dm.figuresUnavailable().isEmpty())
-        throw Error(QStringLiteral("Die Gerätedaten lassen sich in dieser Datenbank nicht führen: ") + dm.figuresUnavailable());
+        throw common::Error(QStringLiteral("Die Gerätedaten lassen sich in dieser Datenbank nicht führen: ") + dm.figuresUnavailable());
     QStringList missing;
-    Statement find(dm.con, QStringLiteral("SELECT h.site_id FROM LogHeader h WHERE h.site_id IS NOT NULL"
+    db::Statement find(dm.con, QStringLiteral("SELECT h.site_id FROM LogHeader h WHERE h.site_id IS NOT NULL"
                                           " AND NOT EXISTS (SELECT 1 FROM RunFigures f WHERE f.site_id = h.site_id)"));
     while (find.step())
         missing << find.text(0);
     if (missing.isEmpty())
         return 0;
     if (dm.con.isReadOnly())
-        throw Error(QStringLiteral("Die Gerätedaten von %1 Aufzeichnungen fehlen und können in der schreibgeschützten Datenbank nicht ergänzt werden.")
+        throw common::Error(QStringLiteral("Die Gerätedaten von %1 Aufzeichnungen fehlen und können in der schreibgeschützten Datenbank nicht ergänzt werden.")
                         .arg(missing.size()));
-    dm.storeInTransaction(QStringLiteral("Die Gerätedaten wurden nicht ergänzt: "), TDM::OnFailure::RollBack, [&] {
+    dm.storeInTransaction(QStringLiteral("Die Gerätedaten wurden nicht ergänzt: "), data::TDM::OnFailure::RollBack, [&] {
         for (const QString &siteId : missing)
             storeRunFigures(dm.con, siteId, runFiguresOf(storedLines(dm.con, siteId)));
     });
     return int(missing.size());
 }
 
-void copyRunFigures(const Connection &from, const Connection &to, const QString &siteId)
+void copyRunFigures(const db::Connection &from, const db::Connection &to, const QString &siteId)
 {
-    if (!hasTable(from, schema::runFigures()))
+    if (!db::hasTable(from, schema::runFigures()))
         return;
-    Statement read(from, QStringLiteral("SELECT run_seconds, run_days, fault_messages FROM RunFigures WHERE site_id = ?1"));
+    db::Statement read(from, QStringLiteral("SELECT run_seconds, run_days, fault_messages FROM RunFigures WHERE site_id = ?1"));
     read.bind(1, siteId);
     if (read.step())
         storeRunFigures(to, siteId, RunFigures{read.integer(0), int(read.integer(1)), int(read.integer(2))});
 }
 
-} // namespace core
+} // namespace core::logs

@@ -5,10 +5,15 @@
 
 #include <QString>
 
-namespace core {
-
+namespace core::db {
 class Connection;
+} // namespace core::db
+
+namespace core::data {
 class TDM;
+} // namespace core::data
+
+namespace core::logs {
 
 struct RunFigures {
     qint64 runSeconds = 0;   // from the first to the last line, interruptions left out
@@ -17,19 +22,19 @@ struct RunFigures {
 };
 
 // By the one rule of the log's figures (core::analysis::logFigures).
-RunFigures runFiguresOf(const LogLines &lines);
+RunFigures runFiguresOf(const common::LogLines &lines);
 
 // Stores the figures of the log siteId in place of any it had; part of the
 // caller's transaction.
-void storeRunFigures(const Connection &con, const QString &siteId, const RunFigures &figures);
+void storeRunFigures(const db::Connection &con, const QString &siteId, const RunFigures &figures);
 
 // Makes the figures of every stored log that has none (logs stored before
 // the table existed, or by a program that did not keep them), each log read
 // once, all in one transaction. Returns how many were made.
-int completeRunFigures(TDM &dm);
+int completeRunFigures(data::TDM &dm);
 
 // Copies the figures of one log from one database to another, when the
 // source has them; part of the caller's transaction.
-void copyRunFigures(const Connection &from, const Connection &to, const QString &siteId);
+void copyRunFigures(const db::Connection &from, const db::Connection &to, const QString &siteId);
 
-} // namespace core
+} // namespace core::logs

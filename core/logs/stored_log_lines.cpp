@@ -4,7 +4,7 @@
 #include "core/schema/field_names.h"
 #include "core/data/table_object.h"
 
-namespace core {
+namespace core::logs {
 
 namespace {
 
@@ -20,7 +20,7 @@ QVariant temperature(const std::optional<int> &value)
 
 } // namespace
 
-QVariant lineValue(const LogLine &line, int column)
+QVariant lineValue(const common::LogLine &line, int column)
 {
     // The order of logs::lineColumns().
     switch (column) {
@@ -38,13 +38,13 @@ QVariant lineValue(const LogLine &line, int column)
     return {};
 }
 
-StoredLogLines::StoredLogLines(const TableObject &logData)
+StoredLogLines::StoredLogLines(const data::TableObject &logData)
     : m_table(logData)
-    , m_date(logData.requiredFieldIndex(fields::log_date))
-    , m_time(logData.requiredFieldIndex(fields::log_time))
-    , m_message(logData.requiredFieldIndex(fields::message))
-    , m_setTemp(logData.requiredFieldIndex(fields::set_temp))
-    , m_boilerTemp(logData.requiredFieldIndex(fields::boiler_temp))
+    , m_date(logData.requiredFieldIndex(schema::fields::log_date))
+    , m_time(logData.requiredFieldIndex(schema::fields::log_time))
+    , m_message(logData.requiredFieldIndex(schema::fields::message))
+    , m_setTemp(logData.requiredFieldIndex(schema::fields::set_temp))
+    , m_boilerTemp(logData.requiredFieldIndex(schema::fields::boiler_temp))
 {
 }
 
@@ -53,11 +53,11 @@ int StoredLogLines::size() const
     return m_table.isActive() ? m_table.recordCount() : 0;
 }
 
-LogLine StoredLogLines::at(int index) const
+common::LogLine StoredLogLines::at(int index) const
 {
-    return LogLine{m_table.valueAt(index, m_date).toDate(), m_table.valueAt(index, m_time).toTime(),
+    return common::LogLine{m_table.valueAt(index, m_date).toDate(), m_table.valueAt(index, m_time).toTime(),
                    m_table.valueAt(index, m_message).toString(), temperature(m_table.valueAt(index, m_setTemp)),
                    temperature(m_table.valueAt(index, m_boilerTemp))};
 }
 
-} // namespace core
+} // namespace core::logs

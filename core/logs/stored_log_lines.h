@@ -5,26 +5,28 @@
 
 #include <QVariant>
 
-namespace core {
-
+namespace core::data {
 class TableObject;
+} // namespace core::data
+
+namespace core::logs {
 
 // The value of a line's field, column being an index into logs::lineColumns(),
 // as the table object holds it: null where the line has no value.
-QVariant lineValue(const LogLine &line, int column);
+QVariant lineValue(const common::LogLine &line, int column);
 
 // The rows the LogData table object holds, in its order, each read when it
 // is asked for: the table object's columns stay the one copy of the log.
 // Never moves the cursor; an inactive table object has no lines.
-class StoredLogLines final : public LogLines {
+class StoredLogLines final : public common::LogLines {
 public:
-    explicit StoredLogLines(const TableObject &logData);
+    explicit StoredLogLines(const data::TableObject &logData);
 
     int size() const override;
-    LogLine at(int index) const override;
+    common::LogLine at(int index) const override;
 
 private:
-    const TableObject &m_table;
+    const data::TableObject &m_table;
     const int m_date;
     const int m_time;
     const int m_message;
@@ -32,4 +34,4 @@ private:
     const int m_boilerTemp;
 };
 
-} // namespace core
+} // namespace core::logs

@@ -4,11 +4,11 @@
 #include "core/db/connection.h"
 #include "core/db/table_sql.h"
 
-namespace core {
+namespace core::logs {
 
-bool logIsStored(const Connection &con, const LogIdentity &log)
+bool logIsStored(const db::Connection &con, const LogIdentity &log)
 {
-    Statement find(con, QStringLiteral(
+    db::Statement find(con, QStringLiteral(
         "SELECT 1 FROM LogHeader h"
         " WHERE h.boiler_serial %1 ?1 AND h.start_date %1 ?2"
         " AND (SELECT count(*) FROM LogData d WHERE d.site_id = h.site_id) = ?3"
@@ -19,7 +19,7 @@ bool logIsStored(const Connection &con, const LogIdentity &log)
         "                            WHERE d.site_id = h.site_id ORDER BY rowid DESC LIMIT 1) l"
         "             WHERE l.log_date %1 ?6 AND l.log_time %1 ?7 AND l.set_temp %1 ?8 AND l.boiler_temp %1 ?9"
         "             AND l.message %1 ?10)"
-        " LIMIT 1").arg(sameAs(con.dialect())));
+        " LIMIT 1").arg(db::sameAs(con.dialect())));
     find.bind(1, log.boilerSerial);
     find.bind(2, log.startDate);
     find.bind(3, log.lineCount);
@@ -33,4 +33,4 @@ bool logIsStored(const Connection &con, const LogIdentity &log)
     return find.step();
 }
 
-} // namespace core
+} // namespace core::logs

@@ -3,9 +3,11 @@
 
 #include <QVariant>
 
-namespace core {
-
+namespace core::db {
 class Connection;
+} // namespace core::db
+
+namespace core::logs {
 
 // What tells one device log from another: the unit's serial number, when the
 // program started (the header's start date, the first line's date and time),
@@ -19,6 +21,6 @@ struct LogIdentity {
 };
 
 // Whether a log with this identity is stored in the file.
-bool logIsStored(const Connection &con, const LogIdentity &log);
+bool logIsStored(const db::Connection &con, const LogIdentity &log);
 
-} // namespace core
+} // namespace core::logs

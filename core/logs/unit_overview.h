@@ -5,9 +5,11 @@
 #include <QList>
 #include <QString>
 
-namespace core {
-
+namespace core::db {
 class Connection;
+} // namespace core::db
+
+namespace core::logs {
 
 struct UnitRow {
     QString serial;
@@ -21,6 +23,6 @@ struct UnitRow {
 
 // Every unit with stored logs, by serial number; logs without one are left
 // out. Logs whose figures are missing count as runs without figures.
-QList<UnitRow> unitOverview(const Connection &con);
+QList<UnitRow> unitOverview(const db::Connection &con);
 
-} // namespace core
+} // namespace core::logs

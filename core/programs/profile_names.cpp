@@ -1,7 +1,7 @@
 // Section and key names of profile lines, matched without regard to case.
 #include "core/programs/profile_names.h"
 
-namespace core {
+namespace core::programs {
 
 QString foldedName(const QString &name)
 {
@@ -50,4 +50,4 @@ QString valueAsRead(const QString &value)
     return value.trimmed();
 }
 
-} // namespace core
+} // namespace core::programs

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-namespace core {
+namespace core::programs {
 
 // Names are matched as QString::compare without regard to case matches them:
 // code point by code point, each case-folded. Equal names fold to equal text.
@@ -21,4 +21,4 @@ std::optional<QString> keyName(const QString &line);
 // blanks around it, which the unit's reader drops as well.
 QString valueAsRead(const QString &value);
 
-} // namespace core
+} // namespace core::programs

@@ -3,7 +3,7 @@
 
 #include "platform/code_pages.h"
 
-namespace core {
+namespace core::programs {
 
 ProfileText::ProfileText(const QByteArray &file) : m_file(file)
 {
@@ -96,4 +96,4 @@ QString ProfileText::roundTrip(const QString &text) const
     return decodeBytes(bytes.constData(), bytes.size());
 }
 
-} // namespace core
+} // namespace core::programs

@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace core {
+namespace core::programs {
 
 // The units are bytes for the ANSI code page (platform::ansiCodePage(), the
 // encoding of a file without a byte-order mark) and UTF-8, and 16-bit units for
@@ -43,4 +43,4 @@ private:
     qsizetype m_size = 0;
 };
 
-} // namespace core
+} // namespace core::programs

@@ -15,7 +15,7 @@
 #include <QVector>
 #include <optional>
 
-namespace core {
+namespace core::programs {
 
 namespace {
 
@@ -229,11 +229,11 @@ void writeProfileStrings(const QString &fileName, const QString &section, const 
 {
     const auto refused = [&](const QString &reason) {
         const QString text = QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(fileName));
-        return Error(reason.isEmpty() ? text : text + QStringLiteral(". ") + reason);
+        return common::Error(reason.isEmpty() ? text : text + QStringLiteral(". ") + reason);
     };
     // A pipe would block the export, a device swallow the programs, and the
     // database or the programs must never turn into a program file.
-    const QString refusal = outputTargetRefusal(fileName);
+    const QString refusal = common::outputTargetRefusal(fileName);
     if (!refusal.isEmpty())
         throw refused(refusal);
     const QFileInfo info(fileName);
@@ -264,4 +264,4 @@ void writeProfileString(const QString &fileName, const QString &section, const Q
     writeProfileStrings(fileName, section, {ProfileEntry{key, value}});
 }
 
-} // namespace core
+} // namespace core::programs

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-namespace core {
+namespace core::programs {
 
 struct ProfileEntry {
     QString key;
@@ -36,7 +36,7 @@ QByteArray withProfileStrings(const QByteArray &file, const QString &section, co
 // at every moment either the old one or the complete new one. Only a regular
 // file (or a new name) is written: a target that outputTargetRefusal refuses
 // (a folder, pipe or device, the open database, the program's own files) is
-// refused at once. Throws core::Error("Unable to write to <file name>. <reason>")
+// refused at once. Throws core::common::Error("Unable to write to <file name>. <reason>")
 // when the file cannot be read, written or replaced, with the system's reason
 // (a full drive, a write-protected file); the file then stays as it was.
 void writeProfileStrings(const QString &fileName, const QString &section, const QList<ProfileEntry> &entries);
@@ -45,4 +45,4 @@ void writeProfileStrings(const QString &fileName, const QString &section, const 
 void writeProfileString(const QString &fileName, const QString &section, const QString &key,
                         const QString &value);
 
-} // namespace core
+} // namespace core::programs

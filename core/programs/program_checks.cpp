@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace core {
+namespace core::programs {
 
 namespace {
 
@@ -141,4 +141,4 @@ QString findingsText(const QList<ProgramFinding> &findings, const QString &lineP
     return lines.join(QLatin1Char('\n'));
 }
 
-} // namespace core
+} // namespace core::programs

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-namespace core {
+namespace core::programs {
 
 // What the unit can plausibly be asked to heat to, in °C, for the sequence
 // and the end temperature; and how long a program can plausibly run.
@@ -52,4 +52,4 @@ QList<ProgramFinding> programFindings(const ProgramValues &program);
 // last line counts the others, so that a sequence full of slips still fits a box.
 QString findingsText(const QList<ProgramFinding> &findings, const QString &linePrefix = {}, int most = 0);
 
-} // namespace core
+} // namespace core::programs

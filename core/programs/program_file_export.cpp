@@ -8,7 +8,7 @@
 
 #include <QDir>
 
-namespace core {
+namespace core::programs {
 
 namespace {
 
@@ -33,23 +33,23 @@ QString deviceProgramFileToRead(const QString &pickedFolder)
     return deviceProgramFileName(pickedFolder);
 }
 
-void exportPrograms(TDM &dm, const QString &fileName)
+void exportPrograms(data::TDM &dm, const QString &fileName)
 {
-    TableObject &programs = dm.dbPrograms;
+    data::TableObject &programs = dm.dbPrograms;
     programs.settle();
 
     QList<ProfileEntry> entries{{QStringLiteral("Entries"), QString::number(programs.recordCount())}};
     programs.first();
     for (int n = 1; !programs.eof(); ++n) {
         const QString number = QString::number(n);
-        entries.append({QStringLiteral("Line") + number, programs.text(fields::program_name)});
-        entries.append({QStringLiteral("Duration") + number, programs.text(fields::days)});
-        entries.append({QStringLiteral("Temperatures") + number, programs.text(fields::sequence)});
-        entries.append({QStringLiteral("EndTemp") + number, programs.text(fields::end_temperature)});
+        entries.append({QStringLiteral("Line") + number, programs.text(schema::fields::program_name)});
+        entries.append({QStringLiteral("Duration") + number, programs.text(schema::fields::days)});
+        entries.append({QStringLiteral("Temperatures") + number, programs.text(schema::fields::sequence)});
+        entries.append({QStringLiteral("EndTemp") + number, programs.text(schema::fields::end_temperature)});
         programs.next();
     }
     // One replacement at the end: the unit never finds half the new programs beside half the old ones.
     writeProfileStrings(fileName, kSection, entries);
 }
 
-} // namespace core
+} // namespace core::programs

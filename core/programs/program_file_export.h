@@ -3,9 +3,11 @@
 
 #include <QString>
 
-namespace core {
-
+namespace core::data {
 class TDM;
+} // namespace core::data
+
+namespace core::programs {
 
 // The device program file in the root folder of the drive that holds the
 // picked folder (platform::volumeRoot); the rest of the folder's path does not count.
@@ -20,7 +22,7 @@ QString deviceProgramFileToRead(const QString &pickedFolder);
 // "Line"n, "Duration"n, "Temperatures"n and "EndTemp"n into the section
 // "ProgramMode", as the profile service would set them one after the other,
 // and replaces the file once with the whole result. Leaves the cursor on the
-// last row. Throws core::Error at the first failure; the file then stays as it was.
-void exportPrograms(TDM &dm, const QString &fileName);
+// last row. Throws core::common::Error at the first failure; the file then stays as it was.
+void exportPrograms(data::TDM &dm, const QString &fileName);
 
-} // namespace core
+} // namespace core::programs

@@ -15,7 +15,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-namespace core {
+namespace core::programs {
 
 namespace {
 
@@ -85,7 +85,7 @@ QString textValue(const Keys &keys, const QString &key, const QString &field)
     const QString value = keys.value(foldedName(key));
     const int size = schema::programs().field(field).size;
     if (value.size() > size)
-        throw Error(QStringLiteral("Der Wert von %1 ist länger als %2 Zeichen.").arg(key).arg(size));
+        throw common::Error(QStringLiteral("Der Wert von %1 ist länger als %2 Zeichen.").arg(key).arg(size));
     return value;
 }
 
@@ -94,25 +94,25 @@ std::optional<int> numberValue(const Keys &keys, const QString &key)
     const QString value = keys.value(foldedName(key));
     if (value.isEmpty())
         return std::nullopt;
-    const auto number = tryTextToInt(value);
+    const auto number = common::tryTextToInt(value);
     if (number)
         return *number;
     // Digits past the range of a whole number are a number all the same: say what is wrong with it.
     static const QRegularExpression digits(QStringLiteral("^\\s*[+-]?\\d+$"));
     if (digits.match(value).hasMatch())
-        throw Error(QStringLiteral("Der Wert von %1 liegt außerhalb des Zahlenbereichs (-2147483648 bis 2147483647): „%2“.")
+        throw common::Error(QStringLiteral("Der Wert von %1 liegt außerhalb des Zahlenbereichs (-2147483648 bis 2147483647): „%2“.")
                         .arg(key, value.left(20)));
-    throw Error(QStringLiteral("Der Wert von %1 ist keine ganze Zahl: „%2“.").arg(key, value.left(20)));
+    throw common::Error(QStringLiteral("Der Wert von %1 ist keine ganze Zahl: „%2“.").arg(key, value.left(20)));
 }
 
 int entries(const Keys &keys)
 {
     const QString value = keys.value(foldedName(QStringLiteral("Entries")));
     if (!keys.contains(foldedName(QStringLiteral("Entries"))))
-        throw Error(QStringLiteral("Der Abschnitt [ProgramMode] hat keinen Schlüssel Entries."));
-    const auto count = tryTextToInt(value);
+        throw common::Error(QStringLiteral("Der Abschnitt [ProgramMode] hat keinen Schlüssel Entries."));
+    const auto count = common::tryTextToInt(value);
     if (!count || *count < 0 || *count > kMostProgramEntries)
-        throw Error(QStringLiteral("Entries „%1“ ist keine Programmanzahl zwischen 0 und %2.")
+        throw common::Error(QStringLiteral("Entries „%1“ ist keine Programmanzahl zwischen 0 und %2.")
                         .arg(value.left(20), QString::number(kMostProgramEntries)));
     return *count;
 }
@@ -122,15 +122,15 @@ int entries(const Keys &keys)
 QList<ProgramValues> parseProgramFile(const QByteArray &bytes)
 {
     if (bytes.size() > kLargestProgramFile)
-        throw Error(QStringLiteral("Die Datei ist größer als %1 MB und keine Programmdatei.")
+        throw common::Error(QStringLiteral("Die Datei ist größer als %1 MB und keine Programmdatei.")
                         .arg(kLargestProgramFile / (1024 * 1024)));
     const ProfileText profile(bytes);
     const QString text = profile.decode(0, profile.size());
     if (text.contains(QChar(u'\0')))
-        throw Error(QStringLiteral("Die Datei ist keine Textdatei."));
+        throw common::Error(QStringLiteral("Die Datei ist keine Textdatei."));
     const auto keys = findSection(text);
     if (!keys)
-        throw Error(QStringLiteral("Die Datei hat keinen Abschnitt [ProgramMode]."));
+        throw common::Error(QStringLiteral("Die Datei hat keinen Abschnitt [ProgramMode]."));
     const int count = entries(*keys);
     QList<ProgramValues> programs;
     programs.reserve(count);
@@ -144,9 +144,9 @@ QList<ProgramValues> parseProgramFile(const QByteArray &bytes)
         for (const QString &key : {line, duration, temperatures, endTemp})
             anyKey = anyKey || keys->contains(foldedName(key));
         if (!anyKey)
-            throw Error(QStringLiteral("Programm %1 von %2 fehlt in der Datei.").arg(n).arg(count));
-        programs.append(ProgramValues{textValue(*keys, line, fields::program_name), numberValue(*keys, duration),
-                                      textValue(*keys, temperatures, fields::sequence), numberValue(*keys, endTemp)});
+            throw common::Error(QStringLiteral("Programm %1 von %2 fehlt in der Datei.").arg(n).arg(count));
+        programs.append(ProgramValues{textValue(*keys, line, schema::fields::program_name), numberValue(*keys, duration),
+                                      textValue(*keys, temperatures, schema::fields::sequence), numberValue(*keys, endTemp)});
     }
     return programs;
 }
@@ -154,18 +154,18 @@ QList<ProgramValues> parseProgramFile(const QByteArray &bytes)
 QList<ProgramValues> readProgramFile(const QString &fileName)
 {
     if (platform::fileKind(fileName) != platform::FileKind::Regular && platform::fileKind(fileName) != platform::FileKind::Missing)
-        throw Error(QStringLiteral("%1 kann nicht gelesen werden: das ist keine Datei, sondern ein Ordner, ein Gerät oder eine Pipe.")
+        throw common::Error(QStringLiteral("%1 kann nicht gelesen werden: das ist keine Datei, sondern ein Ordner, ein Gerät oder eine Pipe.")
                         .arg(QDir::toNativeSeparators(fileName)));
     QByteArray bytes;
     QString reason;
     // One byte more than allowed tells a file that is too large from one that just fits.
     if (!platform::readWholeFile(fileName, bytes, reason, kLargestProgramFile + 1))
-        throw Error(QStringLiteral("%1 kann nicht gelesen werden: %2").arg(QDir::toNativeSeparators(fileName), reason));
+        throw common::Error(QStringLiteral("%1 kann nicht gelesen werden: %2").arg(QDir::toNativeSeparators(fileName), reason));
     try {
         return parseProgramFile(bytes);
-    } catch (const Error &e) {
-        throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), e.text()));
+    } catch (const common::Error &e) {
+        throw common::Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), e.text()));
     }
 }
 
-} // namespace core
+} // namespace core::programs

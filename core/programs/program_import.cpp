@@ -6,7 +6,7 @@
 #include "core/programs/profile_names.h"
 #include "core/schema/field_names.h"
 
-namespace core {
+namespace core::programs {
 
 namespace {
 
@@ -47,9 +47,9 @@ QString storedMatchText(StoredMatch match)
     return {};
 }
 
-int takeInPrograms(TDM &dm, const QList<ProgramValues> &programs)
+int takeInPrograms(data::TDM &dm, const QList<ProgramValues> &programs)
 {
-    TableObject &table = dm.dbPrograms;
+    data::TableObject &table = dm.dbPrograms;
     table.settle();
     QList<ProgramValues> stored;
     for (int row = 0; row < table.recordCount(); ++row)
@@ -57,16 +57,16 @@ int takeInPrograms(TDM &dm, const QList<ProgramValues> &programs)
 
     const auto optional = [](const std::optional<int> &value) { return value ? QVariant(*value) : QVariant(); };
     int count = 0;
-    dm.storeInTransaction(QStringLiteral("Die Programme wurden nicht übernommen: "), TDM::OnFailure::RollBack, [&] {
+    dm.storeInTransaction(QStringLiteral("Die Programme wurden nicht übernommen: "), data::TDM::OnFailure::RollBack, [&] {
         for (const ProgramValues &program : programs) {
             if (matchStored(program, stored) == StoredMatch::Same)
                 continue;
             QList<QVariant> values(table.fields().size());
-            values[table.requiredFieldIndex(fields::program_id)] = newRecordId();
-            values[table.requiredFieldIndex(fields::program_name)] = program.name;
-            values[table.requiredFieldIndex(fields::days)] = optional(program.days);
-            values[table.requiredFieldIndex(fields::sequence)] = program.sequence;
-            values[table.requiredFieldIndex(fields::end_temperature)] = optional(program.endTemperature);
+            values[table.requiredFieldIndex(schema::fields::program_id)] = common::newRecordId();
+            values[table.requiredFieldIndex(schema::fields::program_name)] = program.name;
+            values[table.requiredFieldIndex(schema::fields::days)] = optional(program.days);
+            values[table.requiredFieldIndex(schema::fields::sequence)] = program.sequence;
+            values[table.requiredFieldIndex(schema::fields::end_temperature)] = optional(program.endTemperature);
             table.appendRecord(values);
             stored.append(program);
             ++count;
@@ -75,4 +75,4 @@ int takeInPrograms(TDM &dm, const QList<ProgramValues> &programs)
     return count;
 }
 
-} // namespace core
+} // namespace core::programs

@@ -6,9 +6,11 @@
 #include <QList>
 #include <QString>
 
-namespace core {
-
+namespace core::data {
 class TDM;
+} // namespace core::data
+
+namespace core::programs {
 
 enum class StoredMatch {
     New,       // no stored program has its name
@@ -24,6 +26,6 @@ QString storedMatchText(StoredMatch match);
 // unlocked rows (a fresh identifier each, no status) in one transaction: all
 // of them or, when one fails, none. A program equal to a stored one, or to one
 // taken in before it, is not stored again. Returns how many rows were stored.
-int takeInPrograms(TDM &dm, const QList<ProgramValues> &programs);
+int takeInPrograms(data::TDM &dm, const QList<ProgramValues> &programs);
 
-} // namespace core
+} // namespace core::programs

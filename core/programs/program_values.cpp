@@ -4,7 +4,7 @@
 #include "core/schema/field_names.h"
 #include "core/data/table_object.h"
 
-namespace core {
+namespace core::programs {
 
 namespace {
 
@@ -17,24 +17,24 @@ std::optional<int> number(const QVariant &value)
 
 } // namespace
 
-ProgramValues programAt(const TableObject &programs, int row)
+ProgramValues programAt(const data::TableObject &programs, int row)
 {
-    return ProgramValues{programs.valueAt(row, programs.requiredFieldIndex(fields::program_name)).toString(),
-                         number(programs.valueAt(row, programs.requiredFieldIndex(fields::days))),
-                         programs.valueAt(row, programs.requiredFieldIndex(fields::sequence)).toString(),
-                         number(programs.valueAt(row, programs.requiredFieldIndex(fields::end_temperature)))};
+    return ProgramValues{programs.valueAt(row, programs.requiredFieldIndex(schema::fields::program_name)).toString(),
+                         number(programs.valueAt(row, programs.requiredFieldIndex(schema::fields::days))),
+                         programs.valueAt(row, programs.requiredFieldIndex(schema::fields::sequence)).toString(),
+                         number(programs.valueAt(row, programs.requiredFieldIndex(schema::fields::end_temperature)))};
 }
 
-ProgramValues currentProgram(const TableObject &programs)
+ProgramValues currentProgram(const data::TableObject &programs)
 {
-    return ProgramValues{programs.value(fields::program_name).toString(), number(programs.value(fields::days)),
-                         programs.value(fields::sequence).toString(), number(programs.value(fields::end_temperature))};
+    return ProgramValues{programs.value(schema::fields::program_name).toString(), number(programs.value(schema::fields::days)),
+                         programs.value(schema::fields::sequence).toString(), number(programs.value(schema::fields::end_temperature))};
 }
 
-QList<ProgramValues> programsToKeep(const TableObject &programs)
+QList<ProgramValues> programsToKeep(const data::TableObject &programs)
 {
     // An untouched new row is dropped when the row is settled, so it never reaches a file.
-    const bool untouchedNewRow = programs.state() == TableObject::State::Insert && !programs.modified();
+    const bool untouchedNewRow = programs.state() == data::TableObject::State::Insert && !programs.modified();
     QList<ProgramValues> kept;
     for (int row = 0; row < programs.recordCount(); ++row) {
         if (untouchedNewRow && row == programs.currentIndex())
@@ -44,4 +44,4 @@ QList<ProgramValues> programsToKeep(const TableObject &programs)
     return kept;
 }
 
-} // namespace core
+} // namespace core::programs

@@ -5,9 +5,11 @@
 #include <QString>
 #include <optional>
 
-namespace core {
-
+namespace core::data {
 class TableObject;
+} // namespace core::data
+
+namespace core::programs {
 
 struct ProgramValues {
     QString name;
@@ -20,11 +22,11 @@ struct ProgramValues {
 
 // The values of a row of the Programs table object; the current row as it
 // stands, with input not yet saved.
-ProgramValues programAt(const TableObject &programs, int row);
-ProgramValues currentProgram(const TableObject &programs);
+ProgramValues programAt(const data::TableObject &programs, int row);
+ProgramValues currentProgram(const data::TableObject &programs);
 
 // Every program that a save or an export of the table would keep: its rows in
 // table order, where a new row that holds no input yet is left out.
-QList<ProgramValues> programsToKeep(const TableObject &programs);
+QList<ProgramValues> programsToKeep(const data::TableObject &programs);
 
-} // namespace core
+} // namespace core::programs

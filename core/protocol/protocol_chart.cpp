@@ -6,16 +6,16 @@
 
 namespace core::protocol {
 
-void paintProtocolChart(QPainter &painter, const QRectF &box, const ChartPoints &points, const RegionalSettings &rs)
+void paintProtocolChart(QPainter &painter, const QRectF &box, const chart::ChartPoints &points, const platform::RegionalSettings &rs)
 {
     report::LineChart chart;
-    chart.series = {report::ChartSeries{setTempTitle(), report::setTempColour, {points.setTemp}},
-                    report::ChartSeries{boilerTempTitle(), report::boilerTempColour, {points.boilerTemp}}};
+    chart.series = {report::ChartSeries{chart::setTempTitle(), report::setTempColour, {points.setTemp}},
+                    report::ChartSeries{chart::boilerTempTitle(), report::boilerTempColour, {points.boilerTemp}}};
     chart.xHigh = points.positions > 1 ? points.positions - 1 : 0;
     // A label where the date changes.
     for (const auto &[at, date] : points.dayStarts)
-        chart.xLabels.append({double(at), date.isValid() ? dateToText(date, rs) : QString()});
-    chart.values = valueSpan(points);
+        chart.xLabels.append({double(at), date.isValid() ? common::dateToText(date, rs) : QString()});
+    chart.values = chart::valueSpan(points);
     report::paintLineChart(painter, box, chart);
 }
 

@@ -15,6 +15,6 @@ namespace core::protocol {
 // gives its series no point: the line runs on to the next one), the value axis on the
 // left with grid lines, the legend at the right and no title. Painter
 // coordinates are px at 96 per inch.
-void paintProtocolChart(QPainter &painter, const QRectF &box, const ChartPoints &points, const RegionalSettings &rs);
+void paintProtocolChart(QPainter &painter, const QRectF &box, const chart::ChartPoints &points, const platform::RegionalSettings &rs);
 
 } // namespace core::protocol

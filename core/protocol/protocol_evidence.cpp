@@ -8,20 +8,20 @@
 
 namespace core::protocol {
 
-ProtocolEvidence protocolEvidence(const TDM &dm, const std::optional<IssueNote> &issue)
+ProtocolEvidence protocolEvidence(const data::TDM &dm, const std::optional<IssueNote> &issue)
 {
-    const RegionalSettings &rs = dm.regionalSettings();
+    const platform::RegionalSettings &rs = dm.regionalSettings();
     ProtocolEvidence evidence;
     if (issue) {
-        evidence.issue = QStringLiteral("Ausgabe %1 vom %2").arg(issue->number).arg(dateToText(issue->issued.date(), rs));
+        evidence.issue = QStringLiteral("Ausgabe %1 vom %2").arg(issue->number).arg(common::dateToText(issue->issued.date(), rs));
         if (issue->number > 1 && issue->first.isValid())
-            evidence.reprint = QStringLiteral("Nachdruck; erste Ausgabe am %1").arg(dateToText(issue->first.date(), rs));
+            evidence.reprint = QStringLiteral("Nachdruck; erste Ausgabe am %1").arg(common::dateToText(issue->first.date(), rs));
     }
-    std::optional<KeptOriginal> original;
-    if (dm.keepsakesUnavailable().isEmpty() && !dm.dbHeader.isEmpty() && !dm.dbHeader.isNull(fields::site_id))
-        original = originalDescription(dm.con, dm.dbHeader.value(fields::site_id).toString());
+    std::optional<logs::KeptOriginal> original;
+    if (dm.keepsakesUnavailable().isEmpty() && !dm.dbHeader.isEmpty() && !dm.dbHeader.isNull(schema::fields::site_id))
+        original = logs::originalDescription(dm.con, dm.dbHeader.value(schema::fields::site_id).toString());
     evidence.original = original ? QStringLiteral("%1, SHA-256 %2…").arg(original->fileName, original->sha256.left(16))
-                                 : originalNotKept;
+                                 : logs::originalNotKept;
     return evidence;
 }
 

@@ -5,9 +5,9 @@
 #include <QString>
 #include <optional>
 
-namespace core {
+namespace core::data {
 class TDM;
-}
+} // namespace core::data
 
 namespace core::protocol {
 
@@ -28,6 +28,6 @@ struct ProtocolEvidence {
 
 // The evidence of the data module's current log for the issue (none: a
 // protocol that is not registered, which names no issue).
-ProtocolEvidence protocolEvidence(const TDM &dm, const std::optional<IssueNote> &issue);
+ProtocolEvidence protocolEvidence(const data::TDM &dm, const std::optional<IssueNote> &issue);
 
 } // namespace core::protocol

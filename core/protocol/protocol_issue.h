@@ -8,10 +8,13 @@
 #include <QString>
 #include <optional>
 
-namespace core {
+namespace core::db {
 class Connection;
+} // namespace core::db
+
+namespace core::data {
 class TDM;
-}
+} // namespace core::data
 
 namespace core::protocol {
 
@@ -31,7 +34,7 @@ struct IssuedProtocol {
 // and the failure thrown: no protocol is out that the register does not name,
 // and the register names no file that was not written. None when the
 // progress cancelled the writing (nothing written, nothing registered).
-std::optional<IssuedProtocol> issueProtocol(TDM &dm, ProtocolKind kind, const CompanyTexts &company, const QString &path,
+std::optional<IssuedProtocol> issueProtocol(data::TDM &dm, ProtocolKind kind, const CompanyTexts &company, const QString &path,
                                             const QDateTime &now, const report::Progress &progress = {});
 
 // What the register says about a file: the issue it is, or why it is none.
@@ -39,6 +42,6 @@ struct FileVerdict {
     bool issued = false;   // the file is, byte for byte, one the program issued
     QString text;          // the user's message
 };
-FileVerdict verifyProtocolFile(const Connection &con, const QString &path, const RegionalSettings &rs);
+FileVerdict verifyProtocolFile(const db::Connection &con, const QString &path, const platform::RegionalSettings &rs);
 
 } // namespace core::protocol

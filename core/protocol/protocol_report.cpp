@@ -14,7 +14,7 @@ namespace {
 // Sets the table's filter back to empty however the reading ends.
 class FilterReset {
 public:
-    explicit FilterReset(TableObject &table) : m_table(table) {}
+    explicit FilterReset(data::TableObject &table) : m_table(table) {}
     ~FilterReset()
     {
         try {
@@ -25,12 +25,12 @@ public:
     }
 
 private:
-    TableObject &m_table;
+    data::TableObject &m_table;
 };
 
 } // namespace
 
-CompanyTexts readCompanyTexts(TableObject &settings)
+CompanyTexts readCompanyTexts(data::TableObject &settings)
 {
     CompanyTexts company;
     FilterReset reset(settings);
@@ -41,16 +41,16 @@ CompanyTexts readCompanyTexts(TableObject &settings)
         {schema::companyEmail, &company.email},
     };
     for (const auto &[key, text] : keys) {
-        settings.setFilterSQL(QStringLiteral("%1='%2'").arg(fields::setting_id, key));
-        *text = settings.isEmpty() ? QString() : settings.text(fields::settings_value);
+        settings.setFilterSQL(QStringLiteral("%1='%2'").arg(schema::fields::setting_id, key));
+        *text = settings.isEmpty() ? QString() : settings.text(schema::fields::settings_value);
     }
     settings.setFilterSQL(QString());
     return company;
 }
 
 ProtocolReport::ProtocolReport(std::unique_ptr<report::ReportSource> header,
-                               std::unique_ptr<report::ReportSource> data, ChartPoints chart,
-                               const CompanyTexts &company, const RegionalSettings &rs)
+                               std::unique_ptr<report::ReportSource> data, chart::ChartPoints chart,
+                               const CompanyTexts &company, const platform::RegionalSettings &rs)
     : ChartedReport(protocolLayout(company), rs), m_chart(std::move(chart))
 {
     addSource(headerSource, std::move(header));
@@ -58,10 +58,10 @@ ProtocolReport::ProtocolReport(std::unique_ptr<report::ReportSource> header,
     layOut();
 }
 
-ProtocolReport::ProtocolReport(const TDM &dm, const CompanyTexts &company)
+ProtocolReport::ProtocolReport(const data::TDM &dm, const CompanyTexts &company)
     : ProtocolReport(std::make_unique<CurrentRowSource>(dm.dbHeader),
-                     std::make_unique<LogLinesSource>(std::make_unique<StoredLogLines>(dm.dbData)),
-                     chartPoints(StoredLogLines(dm.dbData), protocolChartRule), company, dm.regionalSettings())
+                     std::make_unique<LogLinesSource>(std::make_unique<logs::StoredLogLines>(dm.dbData)),
+                     chart::chartPoints(logs::StoredLogLines(dm.dbData), chart::protocolChartRule), company, dm.regionalSettings())
 {
 }
 

@@ -5,10 +5,10 @@
 #include "core/report/charted_report.h"
 #include "core/protocol/protocol_layout.h"
 
-namespace core {
+namespace core::data {
 class TableObject;
 class TDM;
-}
+} // namespace core::data
 
 namespace core::protocol {
 
@@ -16,23 +16,23 @@ namespace core::protocol {
 // one key at a time (a key without a row gives an empty text), and sets the
 // filter back to empty afterwards, also when reading fails, so that the table
 // again holds all its rows.
-CompanyTexts readCompanyTexts(TableObject &settings);
+CompanyTexts readCompanyTexts(data::TableObject &settings);
 
 class ProtocolReport : public report::ChartedReport {
 public:
     // header: one record with the LogHeader fields; data: the log's lines.
     ProtocolReport(std::unique_ptr<report::ReportSource> header, std::unique_ptr<report::ReportSource> data,
-                   ChartPoints chart, const CompanyTexts &company, const RegionalSettings &rs);
+                   chart::ChartPoints chart, const CompanyTexts &company, const platform::RegionalSettings &rs);
     // The data module's current LogHeader row, with the values pending in an
     // edit, and the LogData rows it holds; neither table object is moved.
-    ProtocolReport(const TDM &dm, const CompanyTexts &company);
+    ProtocolReport(const data::TDM &dm, const CompanyTexts &company);
 
-    const ChartPoints &chart() const { return m_chart; }
+    const chart::ChartPoints &chart() const { return m_chart; }
 
 private:
     void paintChart(QPainter &painter, const QRectF &box) const override;
 
-    ChartPoints m_chart;
+    chart::ChartPoints m_chart;
 };
 
 } // namespace core::protocol

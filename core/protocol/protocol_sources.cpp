@@ -10,10 +10,10 @@ namespace core::protocol {
 
 int CurrentRowSource::recordCount() const
 {
-    return m_table.isActive() && (m_table.currentIndex() >= 0 || m_table.state() == TableObject::State::Insert) ? 1 : 0;
+    return m_table.isActive() && (m_table.currentIndex() >= 0 || m_table.state() == data::TableObject::State::Insert) ? 1 : 0;
 }
 
-const QList<FieldDef> &CurrentRowSource::fields() const
+const QList<schema::FieldDef> &CurrentRowSource::fields() const
 {
     return m_table.fields();
 }
@@ -23,7 +23,7 @@ QVariant CurrentRowSource::value(int, int field) const
     return m_table.value(m_table.fields().at(field).name);
 }
 
-LogLinesSource::LogLinesSource(std::unique_ptr<const LogLines> lines) : m_lines(std::move(lines))
+LogLinesSource::LogLinesSource(std::unique_ptr<const common::LogLines> lines) : m_lines(std::move(lines))
 {
     for (const QString &name : logs::lineColumns())
         m_fields.append(schema::logData().field(name));
@@ -35,7 +35,7 @@ QVariant LogLinesSource::value(int record, int field) const
         m_line = m_lines->at(record);
         m_index = record;
     }
-    return lineValue(m_line, field);
+    return logs::lineValue(m_line, field);
 }
 
 } // namespace core::protocol

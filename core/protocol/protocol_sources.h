@@ -6,9 +6,9 @@
 
 #include <memory>
 
-namespace core {
+namespace core::data {
 class TableObject;
-}
+} // namespace core::data
 
 namespace core::protocol {
 
@@ -16,32 +16,32 @@ namespace core::protocol {
 // never moves the table object.
 class CurrentRowSource : public report::ReportSource {
 public:
-    explicit CurrentRowSource(const TableObject &table) : m_table(table) {}
+    explicit CurrentRowSource(const data::TableObject &table) : m_table(table) {}
 
     int recordCount() const override;
-    const QList<FieldDef> &fields() const override;
+    const QList<schema::FieldDef> &fields() const override;
     QVariant value(int record, int field) const override;
 
 private:
-    const TableObject &m_table;
+    const data::TableObject &m_table;
 };
 
 // A log's lines, one record each, under the LogData fields of a line
 // (logs::lineColumns()).
 class LogLinesSource : public report::ReportSource {
 public:
-    explicit LogLinesSource(std::unique_ptr<const LogLines> lines);
+    explicit LogLinesSource(std::unique_ptr<const common::LogLines> lines);
 
     int recordCount() const override { return m_lines->size(); }
-    const QList<FieldDef> &fields() const override { return m_fields; }
+    const QList<schema::FieldDef> &fields() const override { return m_fields; }
     QVariant value(int record, int field) const override;
 
 private:
-    std::unique_ptr<const LogLines> m_lines;
-    QList<FieldDef> m_fields;
+    std::unique_ptr<const common::LogLines> m_lines;
+    QList<schema::FieldDef> m_fields;
     // A table row asks for each of its line's fields in turn: the line is read once.
     mutable int m_index = -1;
-    mutable LogLine m_line;
+    mutable common::LogLine m_line;
 };
 
 } // namespace core::protocol

@@ -26,13 +26,13 @@ using report::ReportSource;
 // The cover lists at most this many interruptions and deviations, and counts the rest.
 constexpr int coverListed = 40;
 
-FieldDef textField(const QString &name)
+schema::FieldDef textField(const QString &name)
 {
-    return FieldDef{name, FieldKind::LongText, 0, {}};
+    return schema::FieldDef{name, schema::FieldKind::LongText, 0, {}};
 }
 
 // The display text of a field of the source's first record; empty without one.
-QString fieldText(const ReportSource &source, const QString &field, const RegionalSettings &rs)
+QString fieldText(const ReportSource &source, const QString &field, const platform::RegionalSettings &rs)
 {
     const int index = source.fieldIndex(field);
     if (source.recordCount() == 0 || index < 0)
@@ -64,7 +64,7 @@ public:
     explicit PrintableHeader(std::unique_ptr<ReportSource> source) : m_source(std::move(source)) {}
 
     int recordCount() const override { return m_source->recordCount(); }
-    const QList<FieldDef> &fields() const override { return m_source->fields(); }
+    const QList<schema::FieldDef> &fields() const override { return m_source->fields(); }
     QVariant value(int record, int field) const override
     {
         const QVariant value = m_source->value(record, field);
@@ -106,7 +106,7 @@ public:
     std::unique_ptr<RecordsSource> source()
     {
         return std::make_unique<RecordsSource>(
-            QList<FieldDef>{textField(findingField::heading), textField(findingField::label), textField(findingField::value)},
+            QList<schema::FieldDef>{textField(findingField::heading), textField(findingField::label), textField(findingField::value)},
             std::move(m_records));
     }
 
@@ -129,7 +129,7 @@ QString heatingStartText(qint64 days, ScreedGroup group, const ReferenceValues &
 }
 
 // An event's text followed by the cause and measure entered for it.
-QString withRemark(const QString &text, const EventRemark *remark)
+QString withRemark(const QString &text, const logs::EventRemark *remark)
 {
     if (!remark)
         return text;
@@ -172,7 +172,7 @@ void recordingFindings(Findings &out, const LogFigures &f)
 
 // The planned ways into a new band, apart from the deviations, so that a
 // reader sees how long each took and none reads as a fault.
-void rampFindings(Findings &out, const LogFigures &f, const RegionalSettings &rs)
+void rampFindings(Findings &out, const LogFigures &f, const platform::RegionalSettings &rs)
 {
     if (f.ramps.count == 0)
         return;
@@ -182,14 +182,14 @@ void rampFindings(Findings &out, const LogFigures &f, const RegionalSettings &rs
 
 // The screed as entered, and how many days after its laying the heating
 // began beside the company's reference value for its kind.
-void screedFindings(Findings &out, const ShortProtocolSources &sources, const LogFigures &f, const RegionalSettings &rs)
+void screedFindings(Findings &out, const ShortProtocolSources &sources, const LogFigures &f, const platform::RegionalSettings &rs)
 {
     const auto screed = [&](const QString &field) { return fieldText(*sources.screed, field, rs); };
-    const QString type = screed(fields::screed_type);
-    const QString thickness = screed(fields::screed_thickness);
-    const QString laid = screed(fields::laying_date);
-    const QString cm = screed(fields::cm_value);
-    const QString cmDate = screed(fields::cm_date);
+    const QString type = screed(schema::fields::screed_type);
+    const QString thickness = screed(schema::fields::screed_thickness);
+    const QString laid = screed(schema::fields::laying_date);
+    const QString cm = screed(schema::fields::cm_value);
+    const QString cmDate = screed(schema::fields::cm_date);
     if ((type + thickness + laid + cm + cmDate).isEmpty())
         return;
     out.heading(QStringLiteral("Estrich"));
@@ -199,7 +199,7 @@ void screedFindings(Findings &out, const ShortProtocolSources &sources, const Lo
         out.line(QStringLiteral("Estrichdicke:"), thickness);
     if (!laid.isEmpty())
         out.line(QStringLiteral("Einbaudatum:"), laid);
-    const int layingIndex = sources.screed->fieldIndex(fields::laying_date);
+    const int layingIndex = sources.screed->fieldIndex(schema::fields::laying_date);
     const QDate layingDate = sources.screed->recordCount() > 0 && layingIndex >= 0
                                  ? sources.screed->value(0, layingIndex).toDate() : QDate();
     if (layingDate.isValid() && f.start.isValid())
@@ -212,22 +212,22 @@ void screedFindings(Findings &out, const ShortProtocolSources &sources, const Lo
 
 // The CM measuring points as a table, each held against the company's
 // reference value for the screed's kind.
-void cmFindings(Findings &out, const ShortProtocolSources &sources, const RegionalSettings &rs)
+void cmFindings(Findings &out, const ShortProtocolSources &sources, const platform::RegionalSettings &rs)
 {
     if (sources.notes.readings.isEmpty())
         return;
-    const ScreedGroup group = screedGroupOf(fieldText(*sources.screed, fields::screed_type, rs));
+    const ScreedGroup group = screedGroupOf(fieldText(*sources.screed, schema::fields::screed_type, rs));
     const std::optional<double> limit = sources.references.cmPercent(group);
     out.heading(QStringLiteral("CM-Messungen"));
     out.line(QStringLiteral("Richtwert für die Belegreife:"),
              limit ? QStringLiteral("höchstens %1 CM-% (%2, beheizte Konstruktion)").arg(cmPercentText(*limit), screedGroupText(group))
                    : QStringLiteral("keiner für diese Estrichart"));
-    for (const CmReading &reading : sources.notes.readings) {
+    for (const logs::CmReading &reading : sources.notes.readings) {
         QStringList parts;
         const std::optional<double> value = cmPercentValue(reading.percent);
         parts << (value ? cmPercentText(*value) + QStringLiteral(" CM-%") : reading.percent);
         if (reading.date.isValid())
-            parts << QStringLiteral("am ") + dateToText(reading.date, rs);
+            parts << QStringLiteral("am ") + common::dateToText(reading.date, rs);
         if (!reading.measuredBy.trimmed().isEmpty())
             parts << QStringLiteral("gemessen von ") + reading.measuredBy.trimmed();
         if (value && limit)
@@ -237,16 +237,16 @@ void cmFindings(Findings &out, const ShortProtocolSources &sources, const Region
     }
 }
 
-std::unique_ptr<RecordsSource> findings(const ShortProtocolSources &sources, const LogFigures &f, const RegionalSettings &rs)
+std::unique_ptr<RecordsSource> findings(const ShortProtocolSources &sources, const LogFigures &f, const platform::RegionalSettings &rs)
 {
     Findings out;
     const auto header = [&](const QString &field) { return fieldText(*sources.header, field, rs); };
     abortFindings(out, sources, f);
     out.heading(QStringLiteral("Angaben"));
-    out.line(QStringLiteral("Referenz:"), header(fields::reference));
-    out.line(QStringLiteral("Datum des Protokolls:"), header(fields::report_date));
-    out.line(QStringLiteral("Seriennummer des Geräts:"), header(fields::boiler_serial));
-    out.line(QStringLiteral("Erstellt durch:"), header(fields::created_by));
+    out.line(QStringLiteral("Referenz:"), header(schema::fields::reference));
+    out.line(QStringLiteral("Datum des Protokolls:"), header(schema::fields::report_date));
+    out.line(QStringLiteral("Seriennummer des Geräts:"), header(schema::fields::boiler_serial));
+    out.line(QStringLiteral("Erstellt durch:"), header(schema::fields::created_by));
     evidenceLines(out, sources.evidence);
 
     screedFindings(out, sources, f, rs);
@@ -269,13 +269,13 @@ std::unique_ptr<RecordsSource> findings(const ShortProtocolSources &sources, con
     out.heading(QStringLiteral("Unterbrechungen"));
     out.line(QStringLiteral("Unterbrechungen:"), interruptionsSumText(f));
     out.list(f.interruptions, [&](const Interruption &pause) {
-        return withRemark(periodText(pause.start, pause.end, rs), sources.notes.eventRemark(interruptionEvent, pause.start));
+        return withRemark(periodText(pause.start, pause.end, rs), sources.notes.eventRemark(logs::interruptionEvent, pause.start));
     });
 
     out.heading(QStringLiteral("Abweichungen (ab %1 außerhalb ±%2 °C)").arg(durationText(minDeviationSeconds)).arg(bandDegrees));
     out.line(QStringLiteral("Abweichungen:"), deviationCountText(f));
     out.list(f.deviations, [&](const OutsideStretch &stretch) {
-        return withRemark(deviationText(stretch, rs), sources.notes.eventRemark(deviationEvent, stretch.start));
+        return withRemark(deviationText(stretch, rs), sources.notes.eventRemark(logs::deviationEvent, stretch.start));
     });
 
     rampFindings(out, f, rs);
@@ -286,7 +286,7 @@ std::unique_ptr<RecordsSource> findings(const ShortProtocolSources &sources, con
     return out.source();
 }
 
-std::unique_ptr<RecordsSource> dayRecords(const LogFigures &f, const RegionalSettings &rs)
+std::unique_ptr<RecordsSource> dayRecords(const LogFigures &f, const platform::RegionalSettings &rs)
 {
     QVector<QVector<QVariant>> records;
     records.reserve(f.days.size());
@@ -300,74 +300,74 @@ std::unique_ptr<RecordsSource> dayRecords(const LogFigures &f, const RegionalSet
                         dayNotes(day, rs).join(dayNoteSeparator), dayNoteCount(day)});
     }
     return std::make_unique<RecordsSource>(
-        QList<FieldDef>{FieldDef{dayField::date, FieldKind::Date, 0, {}}, textField(dayField::setRange),
-                        FieldDef{dayField::boilerMin, FieldKind::Integer, 0, {}}, textField(dayField::boilerMean),
-                        FieldDef{dayField::boilerMax, FieldKind::Integer, 0, {}}, textField(dayField::hoursInBand),
-                        textField(dayField::notes), FieldDef{dayField::noteCount, FieldKind::Integer, 0, {}}},
+        QList<schema::FieldDef>{schema::FieldDef{dayField::date, schema::FieldKind::Date, 0, {}}, textField(dayField::setRange),
+                        schema::FieldDef{dayField::boilerMin, schema::FieldKind::Integer, 0, {}}, textField(dayField::boilerMean),
+                        schema::FieldDef{dayField::boilerMax, schema::FieldKind::Integer, 0, {}}, textField(dayField::hoursInBand),
+                        textField(dayField::notes), schema::FieldDef{dayField::noteCount, schema::FieldKind::Integer, 0, {}}},
         std::move(records));
 }
 
 // The set line drawn over the boiler line, so that the boiler's swings
 // around it never hide the program; the interruptions shaded, x counted
 // from the run's first time as the points are.
-report::LineChart timeChart(const analysis::TimePoints &points, const LogFigures &f, const RegionalSettings &rs)
+report::LineChart timeChart(const analysis::TimePoints &points, const LogFigures &f, const platform::RegionalSettings &rs)
 {
     report::LineChart chart;
-    chart.series = {report::ChartSeries{setTempTitle(), report::setTempColour, points.setTemp, 1},
-                    report::ChartSeries{boilerTempTitle(), report::boilerTempColour, points.boilerTemp, 0}};
+    chart.series = {report::ChartSeries{chart::setTempTitle(), report::setTempColour, points.setTemp, 1},
+                    report::ChartSeries{chart::boilerTempTitle(), report::boilerTempColour, points.boilerTemp, 0}};
     chart.xHigh = points.span;
     for (const Interruption &pause : f.interruptions.items)
         chart.shaded.append({double(f.start.secsTo(pause.start)), double(f.start.secsTo(pause.end))});
     chart.shadedTitle = QStringLiteral("Unterbrechung");
     for (const auto &[x, day] : points.midnights)
-        chart.xLabels.append({x, dateToText(day, rs)});
-    std::optional<ValueSpan> values;
+        chart.xLabels.append({x, common::dateToText(day, rs)});
+    std::optional<chart::ValueSpan> values;
     for (const QList<QList<QPointF>> *lines : {&points.setTemp, &points.boilerTemp}) {
         for (const QList<QPointF> &line : *lines) {
             for (const QPointF &p : line)
-                values = values ? ValueSpan{std::min(values->low, p.y()), std::max(values->high, p.y())}
-                                : ValueSpan{p.y(), p.y()};
+                values = values ? chart::ValueSpan{std::min(values->low, p.y()), std::max(values->high, p.y())}
+                                : chart::ValueSpan{p.y(), p.y()};
         }
     }
     // A degree of room above and below, so that no line runs along the plot's edge.
     if (values)
-        chart.values = ValueSpan{values->low - 1, values->high + 1};
+        chart.values = chart::ValueSpan{values->low - 1, values->high + 1};
     return chart;
 }
 
 // The notes of the current stored log; none in a database that cannot keep them.
-LogNotes notesOf(const TDM &dm)
+logs::LogNotes notesOf(const data::TDM &dm)
 {
-    if (!dm.keepsakesUnavailable().isEmpty() || dm.dbHeader.isEmpty() || dm.dbHeader.isNull(fields::site_id))
+    if (!dm.keepsakesUnavailable().isEmpty() || dm.dbHeader.isEmpty() || dm.dbHeader.isNull(schema::fields::site_id))
         return {};
-    return readLogNotes(dm.con, dm.dbHeader.text(fields::site_id));
+    return logs::readLogNotes(dm.con, dm.dbHeader.text(schema::fields::site_id));
 }
 
 } // namespace
 
-ShortProtocolReport::ShortProtocolReport(ShortProtocolSources sources, const LogLines &rows,
-                                         const CompanyTexts &company, const RegionalSettings &rs)
+ShortProtocolReport::ShortProtocolReport(ShortProtocolSources sources, const common::LogLines &rows,
+                                         const CompanyTexts &company, const platform::RegionalSettings &rs)
     : ChartedReport(shortProtocolLayout(company, sources.logo), rs), m_figures(logFigures(rows, sources.rules)), m_chart(analysis::timePoints(rows)),
       m_settings(rs)
 {
     addSource(findingsSource, findings(sources, m_figures, rs));
     addSource(headerSource, std::make_unique<PrintableHeader>(std::move(sources.header)));
     addSource(daysSource, dayRecords(m_figures, rs));
-    addSource(handoverSource, std::make_unique<RecordsSource>(QList<FieldDef>{textField(handoverField)},
+    addSource(handoverSource, std::make_unique<RecordsSource>(QList<schema::FieldDef>{textField(handoverField)},
                                                               QVector<QVector<QVariant>>{{printableText(sources.handover)}}));
     layOut();
 }
 
-ShortProtocolReport::ShortProtocolReport(const TDM &dm, const CompanyTexts &company, const std::optional<IssueNote> &issue)
+ShortProtocolReport::ShortProtocolReport(const data::TDM &dm, const CompanyTexts &company, const std::optional<IssueNote> &issue)
     : ShortProtocolReport(
           ShortProtocolSources{std::make_unique<CurrentRowSource>(dm.dbHeader),
                                std::make_unique<CurrentRowSource>(dm.dbScreed),
                                logProgramDays(dm.dbLogProgram, dm.dbPrograms,
-                                              dm.dbHeader.isEmpty() ? QString() : dm.dbHeader.text(fields::program_name)),
+                                              dm.dbHeader.isEmpty() ? QString() : dm.dbHeader.text(schema::fields::program_name)),
                                protocolEvidence(dm, issue), figureRules(dm.dbPostavke), notesOf(dm),
                                referenceValues(dm.dbPostavke), handoverText(dm.dbPostavke),
-                               QImage::fromData(storedLogo(dm.con))},
-          StoredLogLines(dm.dbData), company, dm.regionalSettings())
+                               QImage::fromData(logs::storedLogo(dm.con))},
+          logs::StoredLogLines(dm.dbData), company, dm.regionalSettings())
 {
 }
 

@@ -9,9 +9,9 @@
 #include "core/protocol/protocol_layout.h"
 #include "core/logs/log_notes.h"
 
-namespace core {
+namespace core::data {
 class TDM;
-}
+} // namespace core::data
 
 namespace core::protocol {
 
@@ -22,7 +22,7 @@ struct ShortProtocolSources {
     std::optional<int> programDays;                 // of the log's program as it was at the import
     ProtocolEvidence evidence;                      // which issue, which device file: printed when given
     analysis::FigureRules rules;                    // the company's
-    LogNotes notes;                                 // CM readings and remarks entered in the protocol editor
+    logs::LogNotes notes;                                 // CM readings and remarks entered in the protocol editor
     analysis::ReferenceValues references;           // the company's
     QString handover;                               // the sentence above the signatures
     QImage logo;                                    // the company's, on the cover; none when null
@@ -31,13 +31,13 @@ struct ShortProtocolSources {
 class ShortProtocolReport : public report::ChartedReport {
 public:
     // rows: the log's lines in table order, from which the figures, days and chart are worked out.
-    ShortProtocolReport(ShortProtocolSources sources, const LogLines &rows, const CompanyTexts &company,
-                        const RegionalSettings &rs);
+    ShortProtocolReport(ShortProtocolSources sources, const common::LogLines &rows, const CompanyTexts &company,
+                        const platform::RegionalSettings &rs);
     // The data module's current LogHeader row and its screed details, with the
     // values pending in an edit, the LogData rows it holds and the Programs
     // rows; no table object is moved. The cover names the issue when one is
     // given, and the log's original file.
-    ShortProtocolReport(const TDM &dm, const CompanyTexts &company, const std::optional<IssueNote> &issue = std::nullopt);
+    ShortProtocolReport(const data::TDM &dm, const CompanyTexts &company, const std::optional<IssueNote> &issue = std::nullopt);
 
     const analysis::LogFigures &figures() const { return m_figures; }
     const analysis::TimePoints &chart() const { return m_chart; }
@@ -47,7 +47,7 @@ private:
 
     analysis::LogFigures m_figures;
     analysis::TimePoints m_chart;
-    RegionalSettings m_settings;
+    platform::RegionalSettings m_settings;
 };
 
 } // namespace core::protocol

@@ -3,7 +3,7 @@
 
 namespace core::report {
 
-ChartedReport::ChartedReport(ReportTemplate layout, const RegionalSettings &rs)
+ChartedReport::ChartedReport(ReportTemplate layout, const platform::RegionalSettings &rs)
     : m_template(std::move(layout)), m_settings(rs)
 {
 }

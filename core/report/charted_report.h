@@ -25,12 +25,12 @@ public:
 
 protected:
     // Values are shown by the regional settings rs.
-    ChartedReport(ReportTemplate layout, const RegionalSettings &rs);
+    ChartedReport(ReportTemplate layout, const platform::RegionalSettings &rs);
     // The template's expressions read the source by this name; the report keeps it.
     void addSource(const QString &name, std::unique_ptr<ReportSource> source);
     // Lays the report out once every source is added.
     void layOut();
-    const RegionalSettings &settings() const { return m_settings; }
+    const platform::RegionalSettings &settings() const { return m_settings; }
     // Draws the report's chart into box (px at 96 per inch).
     virtual void paintChart(QPainter &painter, const QRectF &box) const = 0;
 
@@ -39,7 +39,7 @@ private:
     ReportTemplate m_template;
     ReportData m_sources;
     TextFitter m_fitter;
-    const RegionalSettings m_settings;
+    const platform::RegionalSettings m_settings;
     std::unique_ptr<ReportLayout> m_layout;
 };
 

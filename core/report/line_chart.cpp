@@ -36,7 +36,7 @@ void paintLineChart(QPainter &painter, const QRectF &box, const LineChart &chart
     const QFont font = chartFont(8);
     painter.setFont(font);
     const QFontMetricsF fm(font, painter.device());
-    const AxisScale range = chart.values ? axisScale(chart.values->low, chart.values->high, 10) : AxisScale{0, 100, 10};
+    const chart::AxisScale range = chart.values ? chart::axisScale(chart.values->low, chart.values->high, 10) : chart::AxisScale{0, 100, 10};
 
     // Legend at the right: a short line in the series' colour before each title.
     const double swatch = 20;
@@ -133,7 +133,7 @@ void paintLineChart(QPainter &painter, const QRectF &box, const LineChart &chart
             // that no printer shows finer than a few columns per pixel.
             const double width = std::abs(xOf(points.constLast().x()) - xOf(points.constFirst().x()));
             const int columns = int(std::ceil(width * drawnColumnsPerPixel)) + 1;
-            const QList<QPointF> drawn = drawnPoints(points, 0, int(points.size()) - 1, columns);
+            const QList<QPointF> drawn = chart::drawnPoints(points, 0, int(points.size()) - 1, columns);
             QPolygonF line;
             line.reserve(drawn.size());
             for (const QPointF &p : drawn)

@@ -33,7 +33,7 @@ struct LineChart {
     // Ascending x positions with their labels below the plot and a dotted
     // line up through it; a label that would run into the one before is left out.
     QList<std::pair<double, QString>> xLabels;
-    std::optional<ValueSpan> values;   // none: the axis spans 0 to 100
+    std::optional<chart::ValueSpan> values;   // none: the axis spans 0 to 100
     // x ranges shaded behind the lines, with their title in the legend when there are any.
     QList<std::pair<double, double>> shaded;
     QString shadedTitle;

@@ -32,13 +32,13 @@ QString nativePath(const QString &path)
 bool writePdf(const ReportLayout &layout, const QString &path, const ChartPainter &chartPainter,
               const Progress &progress)
 {
-    const QString refusal = outputTargetRefusal(path);
+    const QString refusal = common::outputTargetRefusal(path);
     if (!refusal.isEmpty())
-        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(nativePath(path), refusal));
+        throw common::Error(QStringLiteral("Cannot create file \"%1\". %2").arg(nativePath(path), refusal));
     const int total = layout.sheetCount();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(nativePath(path), file.errorString()));
+        throw common::Error(QStringLiteral("Cannot create file \"%1\". %2").arg(nativePath(path), file.errorString()));
 
     QPdfWriter writer(&file);
     writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
@@ -58,18 +58,18 @@ bool writePdf(const ReportLayout &layout, const QString &path, const ChartPainte
         if (i == 0) {
             writer.setPageLayout(pageLayout(sheet));
             if (!painter.begin(&writer))
-                throw Error(QStringLiteral("Cannot write file \"%1\".").arg(nativePath(path)));
+                throw common::Error(QStringLiteral("Cannot write file \"%1\".").arg(nativePath(path)));
             painter.setRenderHint(QPainter::Antialiasing);
         } else {
             writer.setPageLayout(pageLayout(sheet));
             if (!writer.newPage())
-                throw Error(QStringLiteral("Cannot write file \"%1\".").arg(nativePath(path)));
+                throw common::Error(QStringLiteral("Cannot write file \"%1\".").arg(nativePath(path)));
         }
         paintSheet(painter, sheet, chartPainter);
     }
     painter.end();
     if (file.error() != QFileDevice::NoError || !file.commit())
-        throw Error(QStringLiteral("Cannot write file \"%1\". %2").arg(nativePath(path), file.errorString()));
+        throw common::Error(QStringLiteral("Cannot write file \"%1\". %2").arg(nativePath(path), file.errorString()));
     if (progress)
         progress(total, total);
     return true;

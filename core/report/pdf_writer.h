@@ -19,7 +19,7 @@ using Progress = std::function<bool(int done, int total)>;
 // A target that no output may replace (outputTargetRefusal: a folder, a
 // device, the open database, one of the program's own files) is refused
 // before anything is laid out on the disk.
-// Returns false when progress stopped it; throws core::Error with the cause.
+// Returns false when progress stopped it; throws core::common::Error with the cause.
 bool writePdf(const ReportLayout &layout, const QString &path, const ChartPainter &chartPainter,
               const Progress &progress = {});
 

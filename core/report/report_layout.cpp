@@ -43,7 +43,7 @@ QVector<const PlacedText *> Sheet::textsNamed(const QString &name) const
 }
 
 ReportLayout::ReportLayout(const ReportTemplate &layout, const ReportData &data, const TextFitter &fitter,
-                           const RegionalSettings &rs)
+                           const platform::RegionalSettings &rs)
     : m_layout(layout), m_data(data), m_fitter(fitter), m_settings(rs)
 {
     for (int p = 0; p < layout.pages.size(); ++p) {
@@ -351,28 +351,28 @@ PlacedText ReportLayout::placeText(const CompiledObject &compiled, const QRectF 
 QString ReportLayout::boundText(const CompiledObject &compiled, const ExpansionContext &context) const
 {
     const ReportSource &source = *context.recordSource;
-    const FieldDef &field = source.fields().at(compiled.boundField);
+    const schema::FieldDef &field = source.fields().at(compiled.boundField);
     const QVariant value = source.value(context.record, compiled.boundField);
     if (value.isNull())
         return QString();
     // Dates, times and numbers by a key that is the same exactly when the text is.
     qint64 key = 0;
     switch (field.kind) {
-    case FieldKind::Date:
+    case schema::FieldKind::Date:
         key = value.toDate().toJulianDay();
         break;
-    case FieldKind::Time: {
+    case schema::FieldKind::Time: {
         const QTime time = value.toTime();
         if (!time.isValid())
             return displayText(field, value, m_settings);
         key = time.msecsSinceStartOfDay();
         break;
     }
-    case FieldKind::Integer:
+    case schema::FieldKind::Integer:
         key = value.toInt();
         break;
-    case FieldKind::Text:
-    case FieldKind::LongText:
+    case schema::FieldKind::Text:
+    case schema::FieldKind::LongText:
         return displayText(field, value, m_settings);
     }
     const auto found = compiled.valueTexts.constFind(key);

@@ -68,7 +68,7 @@ struct Sheet {
 class ReportLayout {
 public:
     // Values are shown by the regional settings rs.
-    ReportLayout(const ReportTemplate &layout, const ReportData &data, const TextFitter &fitter, const RegionalSettings &rs);
+    ReportLayout(const ReportTemplate &layout, const ReportData &data, const TextFitter &fitter, const platform::RegionalSettings &rs);
     ~ReportLayout();
 
     int sheetCount() const { return int(m_plan.size()); }
@@ -151,7 +151,7 @@ private:
     const ReportTemplate &m_layout;
     const ReportData &m_data;
     const TextFitter &m_fitter;
-    const RegionalSettings m_settings;
+    const platform::RegionalSettings m_settings;
     QVector<CompiledPage> m_pages;
     QVector<PlannedSheet> m_plan;
     mutable FittedText m_unsharedFit;   // the last text fitted that no object keeps, for the text being placed

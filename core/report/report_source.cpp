@@ -7,7 +7,7 @@ namespace core::report {
 
 int ReportSource::fieldIndex(const QString &name) const
 {
-    const QList<FieldDef> &list = fields();
+    const QList<schema::FieldDef> &list = fields();
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (list.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
@@ -15,14 +15,14 @@ int ReportSource::fieldIndex(const QString &name) const
     return -1;
 }
 
-RecordsSource::RecordsSource(QList<FieldDef> fields, QVector<QVector<QVariant>> records)
+RecordsSource::RecordsSource(QList<schema::FieldDef> fields, QVector<QVector<QVariant>> records)
     : m_fields(std::move(fields)), m_records(std::move(records))
 {
 }
 
-QString displayText(const FieldDef &field, const QVariant &value, const RegionalSettings &rs)
+QString displayText(const schema::FieldDef &field, const QVariant &value, const platform::RegionalSettings &rs)
 {
-    return value.isNull() ? QString() : fieldText(field, value, rs);
+    return value.isNull() ? QString() : schema::fieldText(field, value, rs);
 }
 
 } // namespace core::report

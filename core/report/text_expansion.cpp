@@ -58,7 +58,7 @@ ExpandedText::ExpandedText(const QString &text, const ReportData &data)
     }
 }
 
-QString ExpandedText::expand(const ExpansionContext &context, const RegionalSettings &rs) const
+QString ExpandedText::expand(const ExpansionContext &context, const platform::RegionalSettings &rs) const
 {
     if (m_segments.size() == 1 && m_segments.first().kind == Kind::Literal)
         return m_segments.first().literal;
@@ -76,7 +76,7 @@ QString ExpandedText::expand(const ExpansionContext &context, const RegionalSett
             break;
         case Kind::Field: {
             const int record = segment.source == context.recordSource ? context.record : 0;
-            const FieldDef &field = segment.source->fields().at(segment.field);
+            const schema::FieldDef &field = segment.source->fields().at(segment.field);
             const QVariant value = record < segment.source->recordCount()
                 ? segment.source->value(record, segment.field) : QVariant();
             result += displayText(field, value, rs);

@@ -25,7 +25,7 @@ public:
     ExpandedText() = default;
     ExpandedText(const QString &text, const ReportData &data);
 
-    QString expand(const ExpansionContext &context, const RegionalSettings &rs) const;
+    QString expand(const ExpansionContext &context, const platform::RegionalSettings &rs) const;
 
 private:
     enum class Kind { Literal, Field, Page, TotalPages };

@@ -1,7 +1,7 @@
 // Column declarations by field kind.
 #include "core/schema/field_def.h"
 
-namespace core {
+namespace core::schema {
 
 QString sqlDeclaration(const FieldDef &field)
 {
@@ -20,4 +20,4 @@ QString sqlDeclaration(const FieldDef &field)
     return {};
 }
 
-} // namespace core
+} // namespace core::schema

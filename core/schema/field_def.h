@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace core {
+namespace core::schema {
 
 enum class FieldKind { Text, LongText, Integer, Date, Time };
 
@@ -19,4 +19,4 @@ struct FieldDef {
 // The column declaration that reads back as this kind ("VARCHAR(128)", "TEXT", ...).
 QString sqlDeclaration(const FieldDef &field);
 
-} // namespace core
+} // namespace core::schema

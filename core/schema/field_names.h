@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace core::fields {
+namespace core::schema::fields {
 
 // Settings
 inline const QString setting_id = QStringLiteral("setting_id");
@@ -92,4 +92,4 @@ inline const QString measure = QStringLiteral("measure");
 inline const QString logo_id = QStringLiteral("logo_id");
 inline const QString logo_content = QStringLiteral("logo_content");
 
-} // namespace core::fields
+} // namespace core::schema::fields

@@ -3,7 +3,7 @@
 
 #include "core/common/error.h"
 
-namespace core {
+namespace core::schema {
 
 namespace {
 
@@ -40,15 +40,15 @@ QString cutToSize(QString text, int size)
 
 } // namespace
 
-QString fieldText(const FieldDef &field, const QVariant &value, const RegionalSettings &rs)
+QString fieldText(const FieldDef &field, const QVariant &value, const platform::RegionalSettings &rs)
 {
     if (value.isNull())
         return {};
     switch (field.kind) {
     case FieldKind::Date:
-        return dateToText(value.toDate(), rs);
+        return common::dateToText(value.toDate(), rs);
     case FieldKind::Time:
-        return timeToText(value.toTime(), rs);
+        return common::timeToText(value.toTime(), rs);
     case FieldKind::Integer:
         return QString::number(value.toInt());
     case FieldKind::Text:
@@ -58,7 +58,7 @@ QString fieldText(const FieldDef &field, const QVariant &value, const RegionalSe
     return value.toString();
 }
 
-QVariant convertFieldValue(const FieldDef &field, const QVariant &value, const RegionalSettings &rs)
+QVariant convertFieldValue(const FieldDef &field, const QVariant &value, const platform::RegionalSettings &rs)
 {
     if (value.isNull())
         return {};
@@ -100,13 +100,13 @@ QVariant convertFieldValue(const FieldDef &field, const QVariant &value, const R
         return {};
     switch (field.kind) {
     case FieldKind::Integer:
-        if (const auto number = tryTextToInt(text))
+        if (const auto number = common::tryTextToInt(text))
             return QVariant(*number);
-        throw Error(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, field.displayLabel()));
+        throw common::Error(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, field.displayLabel()));
     case FieldKind::Date:
-        return QVariant(textToDate(text, rs));
+        return QVariant(common::textToDate(text, rs));
     case FieldKind::Time:
-        return QVariant(textToTime(text, rs));
+        return QVariant(common::textToTime(text, rs));
     case FieldKind::Text:
     case FieldKind::LongText:
         break;
@@ -114,4 +114,4 @@ QVariant convertFieldValue(const FieldDef &field, const QVariant &value, const R
     return text;
 }
 
-} // namespace core
+} // namespace core::schema

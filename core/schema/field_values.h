@@ -7,16 +7,16 @@
 #include <QString>
 #include <QVariant>
 
-namespace core {
+namespace core::schema {
 
 // The field's text as shown: dates in the regional short date format, times
 // in the long time format, integers in decimal, empty for null.
-QString fieldText(const FieldDef &field, const QVariant &value, const RegionalSettings &rs);
+QString fieldText(const FieldDef &field, const QVariant &value, const platform::RegionalSettings &rs);
 
 // The value as the field holds it: text cut to the field's size (never
 // between the halves of a surrogate pair); text given to a number, date or
 // time field converted by the regional rules, empty text to null. Throws
-// core::Error with the converter's message.
-QVariant convertFieldValue(const FieldDef &field, const QVariant &value, const RegionalSettings &rs);
+// core::common::Error with the converter's message.
+QVariant convertFieldValue(const FieldDef &field, const QVariant &value, const platform::RegionalSettings &rs);
 
-} // namespace core
+} // namespace core::schema

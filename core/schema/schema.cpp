@@ -4,7 +4,7 @@
 #include "core/common/error.h"
 #include "core/schema/field_names.h"
 
-namespace core {
+namespace core::schema {
 
 int TableDef::indexOf(const QString &fieldName) const
 {
@@ -24,11 +24,9 @@ const FieldDef &TableDef::field(const QString &fieldName) const
 {
     const int i = indexOf(fieldName);
     if (i < 0)
-        throw Error(QStringLiteral("Field '%1' not found").arg(fieldName));
+        throw common::Error(QStringLiteral("Field '%1' not found").arg(fieldName));
     return fields.at(i);
 }
-
-namespace schema {
 
 namespace {
 
@@ -250,6 +248,4 @@ const QList<DeliveredSetting> &referenceSettings()
     return rows;
 }
 
-} // namespace schema
-
-} // namespace core
+} // namespace core::schema

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace core {
+namespace core::schema {
 
 struct TableDef {
     QString name;
@@ -22,10 +22,8 @@ struct TableDef {
     QString rowCaption = QStringLiteral("Die Zeile");
 
     int indexOf(const QString &fieldName) const;   // -1 when absent
-    const FieldDef &field(const QString &fieldName) const;   // throws core::Error when absent
+    const FieldDef &field(const QString &fieldName) const;   // throws core::common::Error when absent
 };
-
-namespace schema {
 
 const TableDef &settings();    // Settings
 const TableDef &logHeader();   // LogHeader
@@ -113,6 +111,4 @@ const QList<DeliveredSetting> &deliveredSettings();
 // company first changes them: reference values, the ramp limit, the hand-over sentence.
 const QList<DeliveredSetting> &referenceSettings();
 
-} // namespace schema
-
-} // namespace core
+} // namespace core::schema

@@ -28,9 +28,9 @@ struct HttpTimeouts {
 };
 
 // What a request throws when the user has cancelled it.
-class TransferCancelled : public Error {
+class TransferCancelled : public common::Error {
 public:
-    TransferCancelled() : Error(QStringLiteral("The transfer was cancelled.")) {}
+    TransferCancelled() : common::Error(QStringLiteral("The transfer was cancelled.")) {}
 };
 
 class HttpClient {
@@ -49,12 +49,12 @@ public:
 
     // GET with the fixed request settings (user agent, Accept, no caching, no
     // cookies, no proxy). Returns the status and body of a response below 400;
-    // throws core::Error for a failed transfer, an error status, a time-out,
+    // throws core::common::Error for a failed transfer, an error status, a time-out,
     // and a body of more than maxBytes (0: no limit), which is not waited for.
     HttpResponse get(const QString &address, HttpTimeouts timeouts, qint64 maxBytes = 0);
 
     // The same, handing the body to take piece by piece instead of keeping it;
-    // returns the status. A core::Error thrown by take ends the transfer with its text.
+    // returns the status. A core::common::Error thrown by take ends the transfer with its text.
     int download(const QString &address, HttpTimeouts timeouts, const Take &take);
 
     // Ends the running request (from a handler that runs while it waits): it

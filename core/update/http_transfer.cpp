@@ -52,7 +52,7 @@ void HttpTransfer::wait()
     // The loop also ends when the application is asked to quit mid-transfer.
     if (!m_reply.isFinished()) {
         m_reply.abort();
-        throw Error(QStringLiteral("The transfer was interrupted."));
+        throw common::Error(QStringLiteral("The transfer was interrupted."));
     }
 }
 
@@ -60,16 +60,16 @@ int HttpTransfer::result()
 {
     takeAvailable();
     if (!m_failure.isEmpty())
-        throw Error(m_failure);
+        throw common::Error(m_failure);
     const QVariant status = m_reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() >= 400) {
-        throw Error(QStringLiteral("HTTP %1 %2")
+        throw common::Error(QStringLiteral("HTTP %1 %2")
                         .arg(status.toInt())
                         .arg(m_reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
                         .trimmed());
     }
     if (m_reply.error() != QNetworkReply::NoError)
-        throw Error(m_reply.errorString());
+        throw common::Error(m_reply.errorString());
     return status.toInt();
 }
 
@@ -114,7 +114,7 @@ void HttpTransfer::takeAvailable()
         // transfer here; it is thrown once the event loop is left.
         try {
             m_take(piece);
-        } catch (const Error &e) {
+        } catch (const common::Error &e) {
             fail(e.text());
         }
     }

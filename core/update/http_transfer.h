@@ -21,11 +21,11 @@ public:
     HttpTransfer(const HttpTransfer &) = delete;
     HttpTransfer &operator=(const HttpTransfer &) = delete;
 
-    // Serves window messages until the reply has finished; throws core::Error
+    // Serves window messages until the reply has finished; throws core::common::Error
     // when the loop ended first (the application was asked to quit).
     void wait();
     // The finished reply's status, once its last bytes are taken; throws
-    // core::Error for a failure seen on the way, an error status or a failed
+    // core::common::Error for a failure seen on the way, an error status or a failed
     // transfer.
     int result();
 

@@ -29,7 +29,7 @@ std::optional<QString> offeredPackage(const QString &manifestText, qint32 build,
     if (!force) {
         if (lines.isEmpty())
             return std::nullopt;
-        const std::optional<qint32> newest = tryTextToInt(lines.first());
+        const std::optional<qint32> newest = common::tryTextToInt(lines.first());
         if (!newest || !(build < *newest))
             return std::nullopt;
     }

@@ -18,32 +18,32 @@ const QString packageParameters = QStringLiteral(" -gm1 -y");
 
 } // namespace
 
-Download downloadAndStart(HttpClient &client, const QString &packageAddress, const ProgramFiles &files,
+Download downloadAndStart(HttpClient &client, const QString &packageAddress, const common::ProgramFiles &files,
                           std::chrono::milliseconds idleTimeout)
 {
     const QString fileName = ExtractUrlFileName(packageAddress);
     if (!isSafePackageFileName(fileName))
-        throw Error(QStringLiteral("Die Adresse des Update-Pakets „%1“ nennt keine Datei, die im Programmordner gespeichert werden kann.")
+        throw common::Error(QStringLiteral("Die Adresse des Update-Pakets „%1“ nennt keine Datei, die im Programmordner gespeichert werden kann.")
                         .arg(packageAddress));
     const QString package = files.folder + fileName;
-    const QString refusal = outputTargetRefusal(package, files);
+    const QString refusal = common::outputTargetRefusal(package, files);
     if (!refusal.isEmpty())
-        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(package, refusal));
+        throw common::Error(QStringLiteral("Cannot create file \"%1\". %2").arg(package, refusal));
     platform::ReplacementFile file(package);
     QString reason;
     if (!file.open(reason))
-        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(package, reason));
+        throw common::Error(QStringLiteral("Cannot create file \"%1\". %2").arg(package, reason));
     qint64 received = 0;
     const int status = client.download(packageAddress, HttpTimeouts{{}, idleTimeout}, [&](QByteArrayView piece) {
         QString why;
         if (!file.write(piece.data(), piece.size(), why))
-            throw Error(QStringLiteral("Cannot write file \"%1\". %2").arg(package, why));
+            throw common::Error(QStringLiteral("Cannot write file \"%1\". %2").arg(package, why));
         received += piece.size();
     });
     if (received == 0 || status != 200)
         return Download::NotDelivered;
     if (!file.commit(reason))
-        throw Error(QStringLiteral("Cannot write file \"%1\". %2").arg(package, reason));
+        throw common::Error(QStringLiteral("Cannot write file \"%1\". %2").arg(package, reason));
 
     // A failed delete or move does not stop the update: the package replaces the program anyway.
     const QString oldFile = files.oldFile();
@@ -56,7 +56,7 @@ Download downloadAndStart(HttpClient &client, const QString &packageAddress, con
         if (moved)
             QFile::rename(oldFile, files.programFile);
         QFile::remove(package);
-        throw Error(startError);
+        throw common::Error(startError);
     }
     return Download::Started;
 }

@@ -10,7 +10,7 @@
 namespace core::update {
 
 // Where the hand-over works: the program folder and the running program file.
-using core::ProgramFiles;
+using core::common::ProgramFiles;
 
 enum class Download {
     Started,      // the package runs; the program should end
@@ -24,11 +24,11 @@ enum class Download {
 // once it is complete. A name that could leave the folder, or that names
 // something no output may replace there (outputTargetRefusal: one of the
 // folder's own files, a folder, a device), is refused before any request with
-// a core::Error that says why. Throws core::Error for a failed transfer or file, TransferCancelled when the user has cancelled
+// a core::common::Error that says why. Throws core::common::Error for a failed transfer or file, TransferCancelled when the user has cancelled
 // (HttpClient::cancel), and when the package cannot be started (the program
 // file is moved back and the package removed first). Every failure leaves no
 // package behind and the program file where it was.
-Download downloadAndStart(HttpClient &client, const QString &packageAddress, const ProgramFiles &files,
+Download downloadAndStart(HttpClient &client, const QString &packageAddress, const common::ProgramFiles &files,
                           std::chrono::milliseconds idleTimeout);
 
 } // namespace core::update

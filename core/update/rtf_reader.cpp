@@ -136,7 +136,7 @@ private:
 std::unique_ptr<QTextDocument> RtfReader::read()
 {
     if (!isRtf(m_data))
-        throw Error(QStringLiteral("The update description is not an RTF document."));
+        throw common::Error(QStringLiteral("The update description is not an RTF document."));
     m_document = std::make_unique<QTextDocument>();
     // Nothing is undone in a read-only description; the undo history would double its memory.
     m_document->setUndoRedoEnabled(false);
@@ -198,7 +198,7 @@ void RtfReader::openGroup()
     flushText();
     m_skipCount = 0;
     if (m_stack.size() >= maxDepth)
-        throw Error(QStringLiteral("The update description is nested too deeply."));
+        throw common::Error(QStringLiteral("The update description is nested too deeply."));
     m_stack.push_back(state());
 }
 
@@ -430,7 +430,7 @@ void RtfReader::flushBytes()
 void RtfReader::countPiece()
 {
     if (++m_pieces > maxPieces)
-        throw Error(QStringLiteral("The update description is too long."));
+        throw common::Error(QStringLiteral("The update description is too long."));
 }
 
 void RtfReader::flushText()
@@ -501,7 +501,7 @@ std::unique_ptr<QTextDocument> readDescription(const QByteArray &data)
     // Each line is a paragraph of the document, as costly as one read from
     // RTF; counted on the bytes, before any work is spent on them.
     if (data.count('\n') >= maxPieces || data.count('\r') >= maxPieces)
-        throw Error(QStringLiteral("The update description is too long."));
+        throw common::Error(QStringLiteral("The update description is too long."));
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(data);
     if (utf8.hasError())

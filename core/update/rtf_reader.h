@@ -13,7 +13,7 @@ namespace core::update {
 // and spacing, the default tab width; \'hh
 // escapes in the font's character set or the document's code page; \uN with
 // its \ucN fallback skipped. Tables, pictures, styles, document information
-// and every \* destination are skipped. Throws core::Error when the data is not
+// and every \* destination are skipped. Throws core::common::Error when the data is not
 // RTF, when its groups nest more than 100 deep, and when it would make more than
 // 20,000 paragraphs and runs of text: the reader's work and memory stay
 // proportional to a description of a few pages.
@@ -24,7 +24,7 @@ bool isRtf(const QByteArray &data);
 
 // The update description as the rich-text box shows it: an RTF document
 // formatted, anything else as plain text (UTF-8 when the bytes are valid
-// UTF-8, else the system's ANSI code page). Throws core::Error as readRtf
+// UTF-8, else the system's ANSI code page). Throws core::common::Error as readRtf
 // does, and for plain text of 20,000 lines or more.
 std::unique_ptr<QTextDocument> readDescription(const QByteArray &data);
 

@@ -21,17 +21,17 @@ void check(bool condition)
 void convert(const QString &text, const RegionalSettings &rs)
 {
     static const QDate today(2026, 12, 12);
-    if (const auto date = core::tryTextToDate(text, rs, today)) {
+    if (const auto date = core::common::tryTextToDate(text, rs, today)) {
         check(date->isValid());
-        check(core::tryTextToDate(core::dateToText(*date, rs), rs, today) == date);
+        check(core::common::tryTextToDate(core::common::dateToText(*date, rs), rs, today) == date);
     }
-    if (const auto time = core::tryTextToTime(text, rs)) {
+    if (const auto time = core::common::tryTextToTime(text, rs)) {
         check(time->isValid());
         const QTime seconds(time->hour(), time->minute(), time->second());
-        check(core::tryTextToTime(core::timeToText(*time, rs), rs) == seconds);
+        check(core::common::tryTextToTime(core::common::timeToText(*time, rs), rs) == seconds);
     }
-    if (const auto number = core::tryTextToInt(text))
-        check(core::tryTextToInt(QString::number(*number)) == number);
+    if (const auto number = core::common::tryTextToInt(text))
+        check(core::common::tryTextToInt(QString::number(*number)) == number);
 }
 
 // What the line rules give holds together: rows only under a header, a row
@@ -39,11 +39,11 @@ void convert(const QString &text, const RegionalSettings &rs)
 void parse(const QString &text, qsizetype lines, const RegionalSettings &rs)
 {
     static const QDate today(2026, 12, 12);
-    const core::ParsedLog log = core::parseLogText(text, rs, today);
+    const core::import::ParsedLog log = core::import::parseLogText(text, rs, today);
     check(log.header || log.lines.size() == 0);
     check(log.lines.size() <= lines);
     for (int i = 0; i < log.lines.size(); ++i) {
-        const core::LogLine line = log.lines.at(i);
+        const core::common::LogLine line = log.lines.at(i);
         check(line.date.isValid() && line.time.isValid());
         check(!line.setTemp || line.message.isEmpty());
         check(line.setTemp || !line.boilerTemp);
@@ -64,13 +64,13 @@ void parse(const QString &text, qsizetype lines, const RegionalSettings &rs)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const RegionalSettings settings[] = {RegionalSettings::german(), testsupport::usRegionalSettings(), testsupport::isoRegionalSettings()};
-    const QString text = core::decodeLogText(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const QString text = core::import::decodeLogText(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     check(!text.contains(QChar(0)));
     qsizetype covered = 0;
-    for (QStringView line : core::splitLines(text)) {
+    for (QStringView line : core::import::splitLines(text)) {
         check(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')));
         covered += line.size();
-        const QStringList fields = core::splitFields(line);
+        const QStringList fields = core::import::splitFields(line);
         check(line.isEmpty() == fields.isEmpty());
         // Without quotes, splitting is undone by joining.
         if (!line.contains(QLatin1Char('"')))
@@ -80,11 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             noC.remove(QLatin1Char('C'));
             for (const RegionalSettings &rs : settings)
                 convert(field, rs);
-            core::tryTextToInt(noC);
+            core::common::tryTextToInt(noC);
         }
     }
     check(covered <= text.size());
-    const qsizetype lines = core::splitLines(text).size();
+    const qsizetype lines = core::import::splitLines(text).size();
     for (const RegionalSettings &rs : settings)
         parse(text, lines, rs);
     return 0;

@@ -8,8 +8,8 @@
 #include <limits>
 
 using namespace core::analysis;
-using core::LogLine;
-using core::LogLineList;
+using core::common::LogLine;
+using core::common::LogLineList;
 
 namespace {
 

@@ -23,7 +23,7 @@ class TestChangedElsewhere : public testsupport::GuiTestBase {
 private:
     QTemporaryDir m_dir;
     QString m_path;
-    std::unique_ptr<core::TDM> m_dm;
+    std::unique_ptr<core::data::TDM> m_dm;
     std::unique_ptr<TForm1> m_form;
 
     // Every log but the one both programs work on, with its lines: what must stay as it was.
@@ -54,7 +54,7 @@ protected:
                      .line("l3", "a3")
                      .path();
         m_form = std::make_unique<TForm1>();
-        m_dm = std::make_unique<core::TDM>();
+        m_dm = std::make_unique<core::data::TDM>();
         m_form->setDataModule(m_dm.get());
         m_form->setDatabasePath(m_path);
         m_form->resize(1000, 600);
@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(takeBoxes(), boxes);
         QCOMPARE(otherLogs(), before);
         QCOMPARE(theLog(), stored);
-        QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Browse);
+        QCOMPARE(m_dm->dbHeader.state(), core::data::TableObject::State::Browse);
         if (!stored.isEmpty())
             QCOMPARE(m_dm->dbHeader.value(QStringLiteral("site_id")).toString(), QStringLiteral("a2"));
     }

@@ -63,7 +63,7 @@ class TestDialogPictures : public testsupport::GuiTestBase {
 private:
     QTemporaryDir m_dir;
     QString m_path;
-    std::unique_ptr<core::TDM> m_dm;
+    std::unique_ptr<core::data::TDM> m_dm;
     std::unique_ptr<TForm1> m_form;
     QStringList m_cut;
 
@@ -106,7 +106,7 @@ private slots:
                      .program("q2", "Anhydrit mit auffälligen Werten", 999, "20,95", 0, 95)
                      .path();
         m_form = std::make_unique<TForm1>();
-        m_dm = std::make_unique<core::TDM>();
+        m_dm = std::make_unique<core::data::TDM>();
         m_form->setDataModule(m_dm.get());
         m_form->setDatabasePath(m_path);
         m_form->resize(1200, 700);
@@ -134,7 +134,7 @@ private slots:
         // The program editor on the program with three findings, and its two own windows.
         m_dm->dbPrograms.moveTo(1);
         lookAtModal(QStringLiteral("programme-befunde"), [this] { m_form->Action4->trigger(); });
-        const QList<core::ProgramValues> programs{core::programAt(m_dm->dbPrograms, 0), core::programAt(m_dm->dbPrograms, 1)};
+        const QList<core::programs::ProgramValues> programs{core::programs::programAt(m_dm->dbPrograms, 0), core::programs::programAt(m_dm->dbPrograms, 1)};
         lookAtModal(QStringLiteral("programme-uebersicht"), [&] {
             programs::ProgramsOverview overview(programs, {true, false}, 1, m_form.get());
             overview.exec();

@@ -45,7 +45,7 @@ private slots:
             return true;
         });
         QPushButton button;
-        connect(&button, &QPushButton::clicked, [] { widgets::guarded([] { throw core::Error(QStringLiteral("Fehler im Ereignis")); }); });
+        connect(&button, &QPushButton::clicked, [] { widgets::guarded([] { throw core::common::Error(QStringLiteral("Fehler im Ereignis")); }); });
         QTest::mouseClick(&button, Qt::LeftButton);
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(shown, QStringList({"Fehler im Ereignis.", "Fehler im Ereignis."}));

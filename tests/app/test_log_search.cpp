@@ -24,7 +24,7 @@ class TestLogSearch : public testsupport::GuiTestBase {
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_path;
-    std::unique_ptr<core::TDM> m_dm;
+    std::unique_ptr<core::data::TDM> m_dm;
     std::unique_ptr<TForm1> m_form;
 
     QStringList listedIds() const
@@ -51,7 +51,7 @@ private:
                      .log("c", "Lindenweg 9", 1, {{"boiler_serial", "T-2"}, {"start_date", QDate(2026, 5, 1)}})
                      .path();
         m_form = std::make_unique<TForm1>();
-        m_dm = std::make_unique<core::TDM>();
+        m_dm = std::make_unique<core::data::TDM>();
         m_form->setDataModule(m_dm.get());
         m_form->setDatabasePath(m_path);
         m_form->resize(1200, 700);

@@ -47,7 +47,7 @@ class TestMainWindow : public testsupport::GuiTestBase {
 private:
     QTemporaryDir m_dir;
     QString m_path;
-    std::unique_ptr<core::TDM> m_dm;
+    std::unique_ptr<core::data::TDM> m_dm;
     std::unique_ptr<TForm1> m_form;
 
     QString query(const char *sql) { return querySingle(m_path, QString::fromUtf8(sql)); }
@@ -70,7 +70,7 @@ private:
     void startWith(const QString &databasePath)
     {
         m_form = std::make_unique<TForm1>();
-        m_dm = std::make_unique<core::TDM>();
+        m_dm = std::make_unique<core::data::TDM>();
         m_form->setDataModule(m_dm.get());
         m_form->setDatabasePath(databasePath);
         m_form->resize(1200, 700);
@@ -219,7 +219,7 @@ private slots:
 
     void clientAreaHoldsToolBarAndStatusBarAndIsCentred()
     {
-        core::TDM dm;
+        core::data::TDM dm;
         TForm1 form;
         form.setDataModule(&dm);
         form.setDatabasePath(m_path);
@@ -356,8 +356,8 @@ private slots:
         file.close();
         QString thrown;
         try {
-            core::runImport(*m_dm, core::importFolderOf(logs.path()), {});
-        } catch (const core::Error &e) {
+            core::import::runImport(*m_dm, core::import::importFolderOf(logs.path()), {});
+        } catch (const core::common::Error &e) {
             thrown = e.text();
         }
         QCOMPARE(thrown, error);
@@ -365,7 +365,7 @@ private slots:
         QCOMPARE(listedIds(), QStringList({"n1", "p1", "e1", "n2"}));
         QCOMPARE(grid->model()->rowCount(), 4);
         QCOMPARE(grid->selectionModel()->selectedRows().value(0).row(), m_dm->dbHeader.currentIndex());
-        QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Browse);
+        QCOMPARE(m_dm->dbHeader.state(), core::data::TableObject::State::Browse);
     }
 
     void keysMoveTheCurrentLog_data()
@@ -436,14 +436,14 @@ private slots:
 
     void columnWidthsFollowTheWindow()
     {
-        QCOMPARE(core::proportionalWidths(1000, TForm1::columnShares), QList<int>({350, 100, 350, 100, 100}));
-        QCOMPARE(core::proportionalWidths(1030, TForm1::columnShares), QList<int>({360, 103, 360, 103, 103}));
+        QCOMPARE(core::common::proportionalWidths(1000, TForm1::columnShares), QList<int>({350, 100, 350, 100, 100}));
+        QCOMPARE(core::common::proportionalWidths(1030, TForm1::columnShares), QList<int>({360, 103, 360, 103, 103}));
         startWith(m_path);
         for (const int width : {900, 1300}) {
             m_form->resize(width, 700);
             QTest::qWait(20);
             const int usable = m_form->DBGrid1->width() - platform::verticalScrollBarLineButton(m_form->DBGrid1) - 10;
-            const QList<int> expected = core::proportionalWidths(usable, TForm1::columnShares);
+            const QList<int> expected = core::common::proportionalWidths(usable, TForm1::columnShares);
             QCOMPARE(m_form->DBGrid1->columnWidths(), expected);
             QCOMPARE(m_form->DBGrid2->columnWidths(), expected);
             QCOMPARE(m_form->DBGrid3->columnWidths(), expected);
@@ -496,7 +496,7 @@ private slots:
     void anUnreachableServerIsNamedAsNotConnected()
     {
         m_form = std::make_unique<TForm1>();
-        m_dm = std::make_unique<core::TDM>();
+        m_dm = std::make_unique<core::data::TDM>();
         m_form->setDataModule(m_dm.get());
         // Port 1 on this machine: refused at once.
         m_form->setDatabasePath(QStringLiteral("postgresql://technik:geheim@127.0.0.1:1/tarvlogs"));
@@ -530,21 +530,21 @@ private slots:
         QFETCH(QStringList, listed);
         QFETCH(QString, current);
         startWith(m_path);
-        QVERIFY(m_dm->dbHeader.locate(core::fields::site_id, QStringLiteral("p1")));
+        QVERIFY(m_dm->dbHeader.locate(core::schema::fields::site_id, QStringLiteral("p1")));
         const int readsBefore = m_dm->dbHeader.readCount();
 
-        core::TDM other;
+        core::data::TDM other;
         other.openDatabase(m_path);
         other.awaitFullCheck();
         if (action == QLatin1String("import")) {
-            core::importLogText(other, QStringLiteral("SN9;24.05.2018;14:30;Estrich;Start\r\n24.05.2018;14:40;20C;21C\r\n"));
+            core::import::importLogText(other, QStringLiteral("SN9;24.05.2018;14:30;Estrich;Start\r\n24.05.2018;14:40;20C;21C\r\n"));
         } else if (action == QLatin1String("change")) {
-            QVERIFY(other.dbHeader.locate(core::fields::site_id, QStringLiteral("n2")));
+            QVERIFY(other.dbHeader.locate(core::schema::fields::site_id, QStringLiteral("n2")));
             other.dbHeader.edit();
-            other.dbHeader.setValue(core::fields::site_name, QStringLiteral("Anderswo geändert"));
+            other.dbHeader.setValue(core::schema::fields::site_name, QStringLiteral("Anderswo geändert"));
             other.dbHeader.post();
         } else {
-            QVERIFY(other.dbHeader.locate(core::fields::site_id, QStringLiteral("p1")));
+            QVERIFY(other.dbHeader.locate(core::schema::fields::site_id, QStringLiteral("p1")));
             other.deleteCurrentLog();
         }
 
@@ -552,7 +552,7 @@ private slots:
             QStringList ids = listedIds();
             if (ids.size() == 5)
                 ids.last() = QStringLiteral("*");
-            return ids == listed && m_dm->dbHeader.value(core::fields::site_id).toString() == current
+            return ids == listed && m_dm->dbHeader.value(core::schema::fields::site_id).toString() == current
                 && (action != QLatin1String("change") || m_dm->dbHeader.valueAt(3, 1).toString() == QStringLiteral("Anderswo geändert"));
         };
         if (testsupport::onServer()) {
@@ -574,12 +574,12 @@ private slots:
     {
         startWith(m_path);
         m_dm->dbHeader.edit();
-        m_dm->dbHeader.setValue(core::fields::site_name, QStringLiteral("Getippt"));
+        m_dm->dbHeader.setValue(core::schema::fields::site_name, QStringLiteral("Getippt"));
         {
-            core::TDM other;
+            core::data::TDM other;
             other.openDatabase(m_path);
             other.awaitFullCheck();
-            QVERIFY(other.dbHeader.locate(core::fields::site_id, QStringLiteral("n2")));
+            QVERIFY(other.dbHeader.locate(core::schema::fields::site_id, QStringLiteral("n2")));
             other.deleteCurrentLog();
         }
         QEvent activate(QEvent::WindowActivate);
@@ -600,7 +600,7 @@ private slots:
         const QString missing = m_dir.filePath(QStringLiteral("ordner mit leerzeichen/TarvLogs.db"));
         bool checked = false;
         m_form = std::make_unique<TForm1>();
-        m_dm = std::make_unique<core::TDM>();
+        m_dm = std::make_unique<core::data::TDM>();
         m_form->setDataModule(m_dm.get());
         m_form->setDatabasePath(missing);
         // The update check runs first, before the database is touched.

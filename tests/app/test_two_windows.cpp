@@ -27,7 +27,7 @@ QString databaseLocation(const QTemporaryDir &dir)
 
 // One window program: its own data module (its own connection) and the dialog it has open.
 struct Program {
-    std::unique_ptr<core::TDM> dm;
+    std::unique_ptr<core::data::TDM> dm;
     QPointer<QDialog> dialog;
 
     ~Program() { delete dialog; }
@@ -51,9 +51,9 @@ private:
     QTemporaryDir m_dir;
     QString m_location;
 
-    std::unique_ptr<core::TDM> openedDataModule()
+    std::unique_ptr<core::data::TDM> openedDataModule()
     {
-        auto dm = std::make_unique<core::TDM>();
+        auto dm = std::make_unique<core::data::TDM>();
         dm->openDatabase(m_location);
         dm->awaitFullCheck();
         return dm;
@@ -107,11 +107,11 @@ private:
     {
         const auto dm = openedDataModule();
         if (dialog == QLatin1String("settings"))
-            return dm->dbPostavke.locate(core::fields::setting_id, core::schema::companyName)
-                ? dm->dbPostavke.value(core::fields::settings_value).toString()
+            return dm->dbPostavke.locate(core::schema::fields::setting_id, core::schema::companyName)
+                ? dm->dbPostavke.value(core::schema::fields::settings_value).toString()
                 : QStringLiteral("(none)");
-        return dm->dbPrograms.locate(core::fields::program_id, QStringLiteral("p1"))
-            ? dm->dbPrograms.value(core::fields::program_name).toString()
+        return dm->dbPrograms.locate(core::schema::fields::program_id, QStringLiteral("p1"))
+            ? dm->dbPrograms.value(core::schema::fields::program_name).toString()
             : QStringLiteral("(none)");
     }
 
@@ -128,9 +128,9 @@ protected:
         const auto dm = openedDataModule();
         dm->dbPrograms.appendRecord({QStringLiteral("p1"), QStringLiteral("Eins"), 3, QStringLiteral("20,30,40"), QVariant(), 25});
         dm->dbPrograms.appendRecord({QStringLiteral("p2"), QStringLiteral("Zwei"), 2, QStringLiteral("25,35"), QVariant(), 25});
-        QVERIFY(dm->dbPostavke.locate(core::fields::setting_id, core::schema::companyName));
+        QVERIFY(dm->dbPostavke.locate(core::schema::fields::setting_id, core::schema::companyName));
         dm->dbPostavke.edit();
-        dm->dbPostavke.setValue(core::fields::settings_value, QStringLiteral("Alte Firma"));
+        dm->dbPostavke.setValue(core::schema::fields::settings_value, QStringLiteral("Alte Firma"));
         dm->dbPostavke.post();
     }
 

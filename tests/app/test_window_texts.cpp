@@ -108,7 +108,7 @@ private slots:
     void deleteConfirmationAnswersJaOrNein()
     {
         const QString path = testsupport::makeDatabase(m_dir);
-        core::TDM dm;
+        core::data::TDM dm;
         TForm1 form;
         form.setDataModule(&dm);
         form.setDatabasePath(path);
@@ -139,7 +139,7 @@ private slots:
         QVERIFY2(drivePicker.buttons.contains(QStringLiteral("Abbrechen")), qPrintable(drivePicker.buttons.join(u'|')));
 
         const QString path = testsupport::makeDatabase(m_dir, QStringLiteral("editor.db"));
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(path);
         Tfrm_createreport editor(dm);
         const SeenDialog save = seeModal([&] { editor.askFileName(nullptr, m_dir.path(), QStringLiteral("Report - .pdf")); });
@@ -194,7 +194,7 @@ private slots:
         const auto restore = qScopeGuard([&] { QApplication::setStyle(previousName); });
         QCOMPARE(QFontInfo(platform::formFont(13)).family(), QStringLiteral("Tahoma"));
 
-        core::TDM dm;
+        core::data::TDM dm;
         TForm1 form;
         form.setDataModule(&dm);
         form.setDatabasePath(testsupport::makeDatabase(m_dir, QStringLiteral("captions-%1-%2.db").arg(style).arg(window)));
@@ -226,7 +226,7 @@ private slots:
 
     void toolBarHintsAreTheActionsHints()
     {
-        core::TDM dm;
+        core::data::TDM dm;
         TForm1 form;
         form.setDataModule(&dm);
         form.setDatabasePath(testsupport::makeDatabase(m_dir, QStringLiteral("hints.db")));

@@ -33,7 +33,7 @@ private slots:
         QFETCH(double, low);
         QFETCH(double, high);
         QFETCH(int, maxSteps);
-        const core::AxisScale scale = core::axisScale(low, high, maxSteps);
+        const core::chart::AxisScale scale = core::chart::axisScale(low, high, maxSteps);
         QTEST(scale.low, "scaleLow");
         QTEST(scale.high, "scaleHigh");
         QTEST(scale.step, "step");
@@ -42,11 +42,11 @@ private slots:
 
     void span()
     {
-        QVERIFY(!core::valueSpan({}).has_value());
-        core::ChartPoints points;
+        QVERIFY(!core::chart::valueSpan({}).has_value());
+        core::chart::ChartPoints points;
         points.setTemp = {QPointF(0, 20), QPointF(1, 35)};
         points.boilerTemp = {QPointF(0, -3), QPointF(1, 40)};
-        const auto span = core::valueSpan(points);
+        const auto span = core::chart::valueSpan(points);
         QVERIFY(span.has_value());
         QCOMPARE(span->low, -3.0);
         QCOMPARE(span->high, 40.0);
@@ -72,14 +72,14 @@ private slots:
         QFETCH(qlonglong, first);
         QFETCH(qlonglong, last);
         QFETCH(bool, some);
-        core::ChartPoints points;
+        core::chart::ChartPoints points;
         const QList<double> set{20, 21, 22, 60, 60};
         const QList<double> boiler{18, 19, 5, 55, 70};
         for (int i = 0; i < set.size(); ++i) {
             points.setTemp.append(QPointF(i, set.at(i)));
             points.boilerTemp.append(QPointF(i, boiler.at(i)));
         }
-        const auto span = core::valueSpan(points, first, last);
+        const auto span = core::chart::valueSpan(points, first, last);
         QCOMPARE(span.has_value(), some);
         if (some) {
             QTEST(span->low, "low");

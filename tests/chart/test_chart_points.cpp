@@ -8,14 +8,14 @@ namespace {
 
 // Lines written "set|boiler|message|yyyy-MM-dd": an empty part is a field
 // without a value; without a date part the line is of 2024-03-04.
-core::LogLineList logOf(const QStringList &texts)
+core::common::LogLineList logOf(const QStringList &texts)
 {
-    core::LogLineList log;
+    core::common::LogLineList log;
     for (const QString &text : texts) {
         const QStringList parts = text.split(QLatin1Char('|'));
         const auto number = [](const QString &part) { return part.isEmpty() ? std::nullopt : std::optional<int>(part.toInt()); };
         const QString date = parts.value(3);
-        log.append(core::LogLine{date.isEmpty() ? QDate(2024, 3, 4) : QDate::fromString(date, Qt::ISODate),
+        log.append(core::common::LogLine{date.isEmpty() ? QDate(2024, 3, 4) : QDate::fromString(date, Qt::ISODate),
                                          QTime(10, 0).addSecs(60 * log.size()), parts.value(2), number(parts.value(0)),
                                          number(parts.value(1))});
     }
@@ -66,8 +66,8 @@ private slots:
         QFETCH(QStringList, dayStarts);
         QFETCH(int, positions);
 
-        const core::ChartPoints points =
-            core::chartPoints(logOf(lines), protocolRule ? core::protocolChartRule : core::detailsChartRule);
+        const core::chart::ChartPoints points =
+            core::chart::chartPoints(logOf(lines), protocolRule ? core::chart::protocolChartRule : core::chart::detailsChartRule);
 
         QCOMPARE(points.setTemp, setPoints);
         QCOMPARE(points.boilerTemp, boilerPoints);
@@ -103,17 +103,17 @@ private slots:
     void rowsAndMarks()
     {
         QFETCH(QStringList, lines);
-        const core::LogLineList log = logOf(lines);
+        const core::common::LogLineList log = logOf(lines);
 
-        const core::ChartPoints points = core::chartPoints(log, core::detailsChartRule);
+        const core::chart::ChartPoints points = core::chart::chartPoints(log, core::chart::detailsChartRule);
         QStringList marks;
-        for (const core::ChartMark &mark : points.marks)
+        for (const core::chart::ChartMark &mark : points.marks)
             marks.append(QStringLiteral("%1@%2").arg(mark.x, 0, 'f', 2).arg(mark.row));
         QTEST(points.rows, "rows");
         QTEST(marks, "marks");
 
         // The protocol's rule keeps neither.
-        const core::ChartPoints protocol = core::chartPoints(log, core::protocolChartRule);
+        const core::chart::ChartPoints protocol = core::chart::chartPoints(log, core::chart::protocolChartRule);
         QVERIFY(protocol.rows.isEmpty());
         QVERIFY(protocol.marks.isEmpty());
     }
@@ -152,10 +152,10 @@ private slots:
         QFETCH(int, point);
         QFETCH(double, x);
         QFETCH(double, reach);
-        const core::LogLineList log = logOf(lines);
-        const core::ChartPoints points = core::chartPoints(log, core::detailsChartRule);
-        const core::ChartReadOut readOut = core::chartReadOut(log, points);
-        QTEST(core::readOutLines(points, readOut, platform::RegionalSettings::german(), point, x, reach), "expected");
+        const core::common::LogLineList log = logOf(lines);
+        const core::chart::ChartPoints points = core::chart::chartPoints(log, core::chart::detailsChartRule);
+        const core::chart::ChartReadOut readOut = core::chart::chartReadOut(log, points);
+        QTEST(core::chart::readOutLines(points, readOut, platform::RegionalSettings::german(), point, x, reach), "expected");
     }
 };
 

@@ -4,14 +4,14 @@
 
 #include <QtTest>
 
-using core::ChartPoints;
-using core::ChartViewport;
+using core::chart::ChartPoints;
+using core::chart::ChartViewport;
 
 namespace {
 
 // count points at 0 .. count - 1 for the rows given (or rows 0 .. count - 1),
 // and marks at the given places.
-ChartPoints pointsOf(int count, QList<int> rows = {}, QList<core::ChartMark> marks = {})
+ChartPoints pointsOf(int count, QList<int> rows = {}, QList<core::chart::ChartMark> marks = {})
 {
     ChartPoints points;
     for (int i = 0; i < count; ++i) {
@@ -39,20 +39,20 @@ private slots:
     void wholeStretch_data()
     {
         QTest::addColumn<int>("count");
-        QTest::addColumn<QList<core::ChartMark>>("marks");
+        QTest::addColumn<QList<core::chart::ChartMark>>("marks");
         QTest::addColumn<double>("low");
         QTest::addColumn<double>("high");
-        QTest::newRow("no points") << 0 << QList<core::ChartMark>() << 0.0 << 1.0;
-        QTest::newRow("one point") << 1 << QList<core::ChartMark>() << 0.0 << 1.0;
-        QTest::newRow("101 points") << 101 << QList<core::ChartMark>() << 0.0 << 100.0;
+        QTest::newRow("no points") << 0 << QList<core::chart::ChartMark>() << 0.0 << 1.0;
+        QTest::newRow("one point") << 1 << QList<core::chart::ChartMark>() << 0.0 << 1.0;
+        QTest::newRow("101 points") << 101 << QList<core::chart::ChartMark>() << 0.0 << 100.0;
         QTest::newRow("marks before and after the points")
-            << 101 << QList<core::ChartMark>({{-0.5, 0}, {50, 51}, {100.5, 102}}) << -0.5 << 100.5;
+            << 101 << QList<core::chart::ChartMark>({{-0.5, 0}, {50, 51}, {100.5, 102}}) << -0.5 << 100.5;
     }
 
     void wholeStretch()
     {
         QFETCH(int, count);
-        QFETCH(QList<core::ChartMark>, marks);
+        QFETCH(QList<core::chart::ChartMark>, marks);
         const ChartViewport view = viewOf(pointsOf(count, {}, marks));
         QTEST(view.wholeLow(), "low");
         QTEST(view.wholeHigh(), "high");

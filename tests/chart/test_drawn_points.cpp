@@ -49,7 +49,7 @@ private slots:
         QFETCH(int, first);
         QFETCH(int, last);
         QFETCH(int, columns);
-        QTEST(core::drawnPoints(line({20, 21, 25, 19, 30}), first, last, columns), "drawn");
+        QTEST(core::chart::drawnPoints(line({20, 21, 25, 19, 30}), first, last, columns), "drawn");
     }
 
     void longStretchesKeepEveryColumnsExtremes_data()
@@ -68,7 +68,7 @@ private slots:
         QFETCH(int, last);
         QFETCH(int, columns);
         const QList<QPointF> points = wavy(100000);
-        const QList<QPointF> drawn = core::drawnPoints(points, first, last, columns);
+        const QList<QPointF> drawn = core::chart::drawnPoints(points, first, last, columns);
 
         QVERIFY(drawn.size() <= 4 * columns);
         QCOMPARE(drawn.first(), points.at(first));

@@ -57,20 +57,20 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QDate, expected);
         const auto rs = platform::currentRegionalSettings();
-        const auto date = core::tryTextToDate(text, rs, today);
+        const auto date = core::common::tryTextToDate(text, rs, today);
         if (!expected.isValid()) {
             QVERIFY(!date);
             try {
-                core::textToDate(text, rs, today);
+                core::common::textToDate(text, rs, today);
                 QFAIL("no error");
-            } catch (const core::Error &e) {
+            } catch (const core::common::Error &e) {
                 QCOMPARE(e.text(), QStringLiteral("'%1' is not a valid date").arg(text));
             }
             return;
         }
         QVERIFY(date);
         QCOMPARE(*date, expected);
-        QCOMPARE(core::textToDate(text, rs, today), expected);
+        QCOMPARE(core::common::textToDate(text, rs, today), expected);
     }
 
     void otherDateOrders_data()
@@ -90,7 +90,7 @@ private slots:
         QFETCH(RegionalSettings, rs);
         QFETCH(QString, text);
         QFETCH(QDate, expected);
-        const auto date = core::tryTextToDate(text, rs, today);
+        const auto date = core::common::tryTextToDate(text, rs, today);
         QCOMPARE(date.value_or(QDate()), expected);
     }
 
@@ -132,13 +132,13 @@ private slots:
         QFETCH(RegionalSettings, rs);
         QFETCH(QString, text);
         QFETCH(QTime, expected);
-        const auto time = core::tryTextToTime(text, rs);
+        const auto time = core::common::tryTextToTime(text, rs);
         if (!expected.isValid()) {
             QVERIFY(!time);
             try {
-                core::textToTime(text, rs);
+                core::common::textToTime(text, rs);
                 QFAIL("no error");
-            } catch (const core::Error &e) {
+            } catch (const core::common::Error &e) {
                 QCOMPARE(e.text(), QStringLiteral("'%1' is not a valid time").arg(text));
             }
             return;
@@ -184,7 +184,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(std::optional<qint32>, expected);
-        QCOMPARE(core::tryTextToInt(text), expected);
+        QCOMPARE(core::common::tryTextToInt(text), expected);
     }
 
     void display_data()
@@ -210,23 +210,23 @@ private slots:
         QFETCH(RegionalSettings, rs);
         QFETCH(QString, date);
         QFETCH(QString, time);
-        QCOMPARE(core::dateToText(QDate(2018, 3, 5), rs), date);
-        QCOMPARE(core::timeToText(QTime(7, 4, 9), rs), time);
+        QCOMPARE(core::common::dateToText(QDate(2018, 3, 5), rs), date);
+        QCOMPARE(core::common::timeToText(QTime(7, 4, 9), rs), time);
     }
 
     void twelveHourDisplay()
     {
         const auto us = testsupport::usRegionalSettings();
-        QCOMPARE(core::timeToText(QTime(0, 5, 0), us), QStringLiteral("12:05:00 AM"));
-        QCOMPARE(core::timeToText(QTime(12, 0, 0), us), QStringLiteral("12:00:00 PM"));
-        QCOMPARE(core::timeToText(QTime(23, 59, 59), us), QStringLiteral("11:59:59 PM"));
+        QCOMPARE(core::common::timeToText(QTime(0, 5, 0), us), QStringLiteral("12:05:00 AM"));
+        QCOMPARE(core::common::timeToText(QTime(12, 0, 0), us), QStringLiteral("12:00:00 PM"));
+        QCOMPARE(core::common::timeToText(QTime(23, 59, 59), us), QStringLiteral("11:59:59 PM"));
     }
 
     void displayOfEmptyValues()
     {
         const auto de = RegionalSettings::german();
-        QCOMPARE(core::dateToText(QDate(), de), QString());
-        QCOMPARE(core::timeToText(QTime(), de), QString());
+        QCOMPARE(core::common::dateToText(QDate(), de), QString());
+        QCOMPARE(core::common::timeToText(QTime(), de), QString());
     }
 
     void displayReadsBack()
@@ -234,8 +234,8 @@ private slots:
         const auto de = RegionalSettings::german();
         const QDate d(2018, 5, 24);
         const QTime t(14, 30, 15);
-        QCOMPARE(core::textToDate(core::dateToText(d, de), de), d);
-        QCOMPARE(core::textToTime(core::timeToText(t, de), de), t);
+        QCOMPARE(core::common::textToDate(core::common::dateToText(d, de), de), d);
+        QCOMPARE(core::common::textToTime(core::common::timeToText(t, de), de), t);
     }
 };
 

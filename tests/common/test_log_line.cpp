@@ -5,40 +5,40 @@
 
 #include <limits>
 
-Q_DECLARE_METATYPE(core::LogLine)
+Q_DECLARE_METATYPE(core::common::LogLine)
 
 class TestLogLine : public QObject {
     Q_OBJECT
 private slots:
     void roundTrip_data()
     {
-        QTest::addColumn<core::LogLine>("line");
+        QTest::addColumn<core::common::LogLine>("line");
         const QDate day(2024, 3, 5);
         const QTime time(14, 31, 7, 250);
         const int low = std::numeric_limits<int>::min();
         const int high = std::numeric_limits<int>::max();
-        QTest::newRow("sample") << core::LogLine{day, time, {}, 40, 39};
-        QTest::newRow("sample without boiler temperature") << core::LogLine{day, time, {}, 40, std::nullopt};
-        QTest::newRow("temperatures of 0 are values") << core::LogLine{day, time, {}, 0, 0};
-        QTest::newRow("the widest temperatures") << core::LogLine{day, time, {}, low, high};
-        QTest::newRow("message") << core::LogLine{day, time, QStringLiteral("Störung Brenner"), {}, {}};
-        QTest::newRow("empty, not null message") << core::LogLine{day, time, QLatin1String(""), {}, {}};
-        QTest::newRow("neither date nor time") << core::LogLine{{}, {}, QStringLiteral("x"), {}, {}};
-        QTest::newRow("midnight and the first day") << core::LogLine{QDate(1, 1, 1), QTime(0, 0), {}, 1, 1};
-        QTest::newRow("the last millisecond") << core::LogLine{QDate(9999, 12, 31), QTime(23, 59, 59, 999), {}, 1, {}};
+        QTest::newRow("sample") << core::common::LogLine{day, time, {}, 40, 39};
+        QTest::newRow("sample without boiler temperature") << core::common::LogLine{day, time, {}, 40, std::nullopt};
+        QTest::newRow("temperatures of 0 are values") << core::common::LogLine{day, time, {}, 0, 0};
+        QTest::newRow("the widest temperatures") << core::common::LogLine{day, time, {}, low, high};
+        QTest::newRow("message") << core::common::LogLine{day, time, QStringLiteral("Störung Brenner"), {}, {}};
+        QTest::newRow("empty, not null message") << core::common::LogLine{day, time, QLatin1String(""), {}, {}};
+        QTest::newRow("neither date nor time") << core::common::LogLine{{}, {}, QStringLiteral("x"), {}, {}};
+        QTest::newRow("midnight and the first day") << core::common::LogLine{QDate(1, 1, 1), QTime(0, 0), {}, 1, 1};
+        QTest::newRow("the last millisecond") << core::common::LogLine{QDate(9999, 12, 31), QTime(23, 59, 59, 999), {}, 1, {}};
     }
 
     void roundTrip()
     {
-        QFETCH(core::LogLine, line);
+        QFETCH(core::common::LogLine, line);
         // Among other lines, so that a message's place is not simply the first.
-        const core::LogLine other{QDate(2020, 1, 1), QTime(8, 0), QStringLiteral("Programm gestartet"), {}, {}};
-        core::LogLineList list;
+        const core::common::LogLine other{QDate(2020, 1, 1), QTime(8, 0), QStringLiteral("Programm gestartet"), {}, {}};
+        core::common::LogLineList list;
         list.append(other);
         list.append(line);
         list.append(other);
         QCOMPARE(list.size(), 3);
-        const core::LogLine back = list.at(1);
+        const core::common::LogLine back = list.at(1);
         QCOMPARE(back.date, line.date);
         QCOMPARE(back.time, line.time);
         QCOMPARE(back.message, line.message);

@@ -139,7 +139,7 @@ void TestOutputTarget::everyOutputRefusesWhatItMustNotTouch()
                                                                  {"sequence", "20,25"}, {"end_temperature", 20}})
                                  .path();
     // The package's program folder is the database's; the other outputs run in this program's.
-    const core::ProgramFiles packageFolder{folder, folder + QStringLiteral("Heizung2")};
+    const core::common::ProgramFiles packageFolder{folder, folder + QStringLiteral("Heizung2")};
     const QString programFolder = writer == Writer::Package ? folder : platform::programFolder();
     const QString target = place == Place::Absolute      ? name
                          : place == Place::ProgramFolder ? programFolder + name
@@ -193,7 +193,7 @@ void TestOutputTarget::everyOutputRefusesWhatItMustNotTouch()
 
     QString error;
     {
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(database);
         QVERIFY(dm.dbHeader.locate(QStringLiteral("site_id"), QStringLiteral("a1")));
         const core::protocol::CompanyTexts company = core::protocol::readCompanyTexts(dm.dbPostavke);
@@ -208,7 +208,7 @@ void TestOutputTarget::everyOutputRefusesWhatItMustNotTouch()
                 core::protocol::ShortProtocolReport(dm, company).writePdf(target);
                 break;
             case Writer::ProgramFile:
-                core::exportPrograms(dm, target);
+                core::programs::exportPrograms(dm, target);
                 break;
             case Writer::Package:
                 core::update::downloadAndStart(client, server.baseUrl() + QStringLiteral("pkg/") + name, packageFolder, 2s);
@@ -242,20 +242,20 @@ void TestOutputTarget::aClosedDatabaseIsNoLongerSpared()
 {
     QTemporaryDir dir;
     const QString database = testsupport::makeDatabase(dir);
-    const core::ProgramFiles elsewhere{dir.filePath(QStringLiteral("Programm/")), QString()};
+    const core::common::ProgramFiles elsewhere{dir.filePath(QStringLiteral("Programm/")), QString()};
     {
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(database);
-        QCOMPARE(core::outputTargetRefusal(database, elsewhere), databaseRefused);
+        QCOMPARE(core::common::outputTargetRefusal(database, elsewhere), databaseRefused);
         dm.con.close();
-        QCOMPARE(core::outputTargetRefusal(database, elsewhere), QString());
+        QCOMPARE(core::common::outputTargetRefusal(database, elsewhere), QString());
         dm.openDatabase(database);
-        core::TDM second;
+        core::data::TDM second;
         second.openDatabase(database);
         second.con.close();
-        QCOMPARE(core::outputTargetRefusal(database + QStringLiteral("-journal"), elsewhere), journalRefused);
+        QCOMPARE(core::common::outputTargetRefusal(database + QStringLiteral("-journal"), elsewhere), journalRefused);
     }
-    QCOMPARE(core::outputTargetRefusal(database, elsewhere), QString());
+    QCOMPARE(core::common::outputTargetRefusal(database, elsewhere), QString());
 }
 
 TARV_TEST_MAIN(TestOutputTarget)

@@ -16,7 +16,7 @@ private slots:
             QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
         QSet<QString> seen;
         for (int i = 0; i < 10000; ++i) {
-            const QString id = core::newRecordId();
+            const QString id = core::common::newRecordId();
             QVERIFY2(form.match(id).hasMatch(), qPrintable(id));
             seen.insert(id);
         }

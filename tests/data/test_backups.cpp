@@ -67,10 +67,10 @@ struct Fixture {
         writeFile(logs + "/a.csv", "SN;24.05.2018;14:30;P;Start\r\n24.05.2018;14:31;20C;18C\r\n25.05.2018;08:00;Ende\r\n");
     }
 
-    QString folder() const { return core::backupFolderOf(db); }
-    QStringList backups() const { return core::backupsOf(db); }
+    QString folder() const { return core::localfile::backupFolderOf(db); }
+    QStringList backups() const { return core::localfile::backupsOf(db); }
 
-    void open(core::TDM &dm, QStringList *notices = nullptr)
+    void open(core::data::TDM &dm, QStringList *notices = nullptr)
     {
         dm.setClock([this] { return now; });
         dm.setNoticeHandler([notices](const QString &text) {
@@ -81,23 +81,23 @@ struct Fixture {
     }
 };
 
-using Action = std::function<void(core::TDM &dm, Fixture &f, QStringList &warnings)>;
+using Action = std::function<void(core::data::TDM &dm, Fixture &f, QStringList &warnings)>;
 
 const QMap<QString, Action> &actions()
 {
     static const QMap<QString, Action> a{
-        {"import", [](core::TDM &dm, Fixture &f, QStringList &warnings) {
-             core::ImportRunHooks hooks;
+        {"import", [](core::data::TDM &dm, Fixture &f, QStringList &warnings) {
+             core::import::ImportRunHooks hooks;
              hooks.warning = [&](const QString &text) { warnings << text; };
-             core::runImport(dm, core::importFolderOf(QDir::toNativeSeparators(f.logs)), hooks);
+             core::import::runImport(dm, core::import::importFolderOf(QDir::toNativeSeparators(f.logs)), hooks);
          }},
-        {"Protokoll löschen", [](core::TDM &dm, Fixture &, QStringList &) { dm.deleteCurrentLog(); }},
-        {"protocol save", [](core::TDM &dm, Fixture &, QStringList &) {
+        {"Protokoll löschen", [](core::data::TDM &dm, Fixture &, QStringList &) { dm.deleteCurrentLog(); }},
+        {"protocol save", [](core::data::TDM &dm, Fixture &, QStringList &) {
              dm.dbHeader.edit();
              dm.dbHeader.setValue("site_name", "Baustelle");
              dm.dbHeader.post();
          }},
-        {"settings post", [](core::TDM &dm, Fixture &, QStringList &) {
+        {"settings post", [](core::data::TDM &dm, Fixture &, QStringList &) {
              dm.dbPostavke.edit();
              dm.dbPostavke.setValue("settings_value", "Heizung GmbH");
              dm.dbPostavke.post();
@@ -138,7 +138,7 @@ private slots:
         Fixture f;
         const QString before = snapshot(f.db);
         if (backupOfTheDayExists) {
-            core::TDM dm;
+            core::data::TDM dm;
             f.open(dm);
             f.now = kMonday.addSecs(-3600);
             dm.backUp();
@@ -147,7 +147,7 @@ private slots:
         const QStringList existing = f.backups();
         QStringList warnings, notices;
         {
-            core::TDM dm;
+            core::data::TDM dm;
             f.open(dm, &notices);
             actions().value(action)(dm, f, warnings);
         }
@@ -168,7 +168,7 @@ private slots:
     void theNextDaysFirstWriteBacksUp()
     {
         Fixture f;
-        core::TDM dm;
+        core::data::TDM dm;
         f.open(dm);
         for (const QDateTime &when : {kMonday, kMonday.addSecs(3600), kMonday.addDays(1)}) {
             f.now = when;
@@ -186,7 +186,7 @@ private slots:
         QDir().mkpath(f.folder());
         writeFile(f.folder() + "/Notiz.txt", "bleibt");
         writeFile(f.folder() + "/TarvLogs-20240101-000000-vorgefunden.db", "bleibt");
-        core::TDM dm;
+        core::data::TDM dm;
         f.open(dm);
         QStringList names;
         for (int i = 0; i < 13; ++i) {
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(f.backups(), names.mid(3));
         QVERIFY(QFile::exists(f.folder() + "/Notiz.txt"));
         QVERIFY(QFile::exists(f.folder() + "/TarvLogs-20240101-000000-vorgefunden.db"));
-        QCOMPARE(core::newestBackupOf(f.db), f.folder() + "/" + names.last());
+        QCOMPARE(core::localfile::newestBackupOf(f.db), f.folder() + "/" + names.last());
     }
 
     // The backup's name taken by what no output may replace (a folder, and
@@ -226,7 +226,7 @@ private slots:
         else
             QVERIFY(QFile::link(f.db + "-journal", taken));
 #endif
-        core::TDM dm;
+        core::data::TDM dm;
         f.open(dm);
         QCOMPARE(dm.backUp(), f.folder() + "/TarvLogs-20240129-080000-2.db");
         const QFileInfo after(taken);
@@ -255,7 +255,7 @@ private slots:
         const QString before = snapshot(f.db);
         QStringList warnings, notices;
         {
-            core::TDM dm;
+            core::data::TDM dm;
             f.open(dm, &notices);
             actions().value(action)(dm, f, warnings);
         }
@@ -273,7 +273,7 @@ private slots:
         Fixture f;
         QString newest;
         {
-            core::TDM dm;
+            core::data::TDM dm;
             f.open(dm);
             newest = dm.backUp();
         }
@@ -284,7 +284,7 @@ private slots:
             file.seek((file.size() / 4096 / 2) * 4096 + 2000);
             file.write(QByteArray(200, '\x5a'));
         }
-        core::TDM dm;
+        core::data::TDM dm;
         const QString error = testsupport::errorOf([&] { f.open(dm); });
         QVERIFY2(error.contains("beschädigt") && error.contains(QDir::toNativeSeparators(newest))
                      && error.contains(QStringLiteral("tarvlog restore \"%1\" --db \"%2\"")
@@ -301,7 +301,7 @@ private slots:
         Fixture f;
         QString backup;
         {
-            core::TDM dm;
+            core::data::TDM dm;
             f.open(dm);
             backup = dm.backUp();
         }
@@ -310,7 +310,7 @@ private slots:
         const QString emptied = snapshot(f.db);
         writeFile(f.db + "-journal", "kein Journal dieser Datei");
 
-        const QString replaced = core::restoreDatabase(backup, f.db, kMonday.addDays(1));
+        const QString replaced = core::localfile::restoreDatabase(backup, f.db, kMonday.addDays(1));
         QCOMPARE(replaced, f.folder() + "/TarvLogs-20240130-080000-ersetzt.db");
         QCOMPARE(snapshot(f.db), saved);
         QCOMPARE(snapshot(replaced), emptied);
@@ -339,19 +339,19 @@ private slots:
         QDir().mkpath(f.folder());
         if (situation == "clock ahead") {
             QStringList future;
-            for (int i = 0; i < core::kBackupsKept; ++i) {
+            for (int i = 0; i < core::localfile::kBackupsKept; ++i) {
                 future << QStringLiteral("TarvLogs-%1-120000.db").arg(QDate(2031, 1, 1).addDays(i).toString("yyyyMMdd"));
                 QVERIFY(QFile::copy(f.db, f.folder() + "/" + future.last()));
                 setWritten(f.folder() + "/" + future.last(), QDateTime::currentDateTime().addDays(-30 + i));
             }
-            core::TDM dm;
+            core::data::TDM dm;
             f.open(dm);
             const QString made = dm.backUp();
             QVERIFY2(QFile::exists(made), qPrintable(made));
-            QCOMPARE(core::newestBackupOf(f.db), made);
-            QCOMPARE(f.backups().size(), core::kBackupsKept + 1);
+            QCOMPARE(core::localfile::newestBackupOf(f.db), made);
+            QCOMPARE(f.backups().size(), core::localfile::kBackupsKept + 1);
         } else if (situation == "same second") {
-            core::TDM dm;
+            core::data::TDM dm;
             f.open(dm);
             const QString first = dm.backUp();
             const QString second = dm.backUp();
@@ -361,14 +361,14 @@ private slots:
         } else if (situation == "restores") {
             QString backup;
             {
-                core::TDM dm;
+                core::data::TDM dm;
                 f.open(dm);
                 backup = dm.backUp();
             }
             testsupport::execSql(f.db, "DELETE FROM LogData;");
             const QString original = snapshot(f.db);
-            const QString first = core::restoreDatabase(backup, f.db, kMonday.addDays(1));
-            const QString second = core::restoreDatabase(backup, f.db, kMonday.addDays(1));
+            const QString first = core::localfile::restoreDatabase(backup, f.db, kMonday.addDays(1));
+            const QString second = core::localfile::restoreDatabase(backup, f.db, kMonday.addDays(1));
             QVERIFY(first != second);
             QCOMPARE(snapshot(first), original);
             QCOMPARE(snapshot(second), snapshot(backup));
@@ -376,7 +376,7 @@ private slots:
             QStringList copies;
             for (int i = 0; i < 2; ++i) {
                 writeFile(f.db + "-journal", QByteArray::fromHex("d9d505f920a163d7") + QByteArray(500, '\0'));
-                const std::optional<QString> notice = core::setAsideJournal(f.db, kMonday);
+                const std::optional<QString> notice = core::localfile::setAsideJournal(f.db, kMonday);
                 QVERIFY(notice);
                 QFile::remove(f.db + "-journal");
             }
@@ -389,27 +389,27 @@ private slots:
             QVERIFY(QFile::copy(f.db, other));
             QVERIFY(QFile::copy(f.db, firma));
             {
-                core::TDM dm;
+                core::data::TDM dm;
                 dm.setClock([] { return kMonday; });
                 dm.openDatabase(firma);
-                for (int i = 0; i < core::kBackupsKept; ++i)
+                for (int i = 0; i < core::localfile::kBackupsKept; ++i)
                     dm.backUp();
             }
             QString otherBackup;
             {
-                core::TDM dm;
+                core::data::TDM dm;
                 dm.setClock([] { return kMonday.addSecs(60); });
                 dm.openDatabase(other);
                 otherBackup = dm.backUp();
             }
             QCOMPARE(QFileInfo(otherBackup).fileName(), QStringLiteral("Firma.sqlite-20240129-080100.db"));
-            QCOMPARE(core::backupsOf(firma).size(), core::kBackupsKept);
-            QCOMPARE(core::backupsOf(other), QStringList{QFileInfo(otherBackup).fileName()});
+            QCOMPARE(core::localfile::backupsOf(firma).size(), core::localfile::kBackupsKept);
+            QCOMPARE(core::localfile::backupsOf(other), QStringList{QFileInfo(otherBackup).fileName()});
             // Each database takes its own backups only, unless the user says otherwise.
-            const QString refused = testsupport::errorOf([&] { core::restoreDatabase(otherBackup, firma, kMonday.addDays(1)); });
+            const QString refused = testsupport::errorOf([&] { core::localfile::restoreDatabase(otherBackup, firma, kMonday.addDays(1)); });
             QVERIFY2(refused.contains("keine Sicherung von") && refused.contains("--force"), qPrintable(refused));
-            QVERIFY(!QFile::exists(core::backupFolderOf(firma) + "/Firma-20240130-080000-ersetzt.db"));
-            QVERIFY(!core::restoreDatabase(otherBackup, firma, kMonday.addDays(1), core::BackupOrigin::Any).isEmpty());
+            QVERIFY(!QFile::exists(core::localfile::backupFolderOf(firma) + "/Firma-20240130-080000-ersetzt.db"));
+            QVERIFY(!core::localfile::restoreDatabase(otherBackup, firma, kMonday.addDays(1), core::localfile::BackupOrigin::Any).isEmpty());
         }
     }
 
@@ -419,7 +419,7 @@ private slots:
     void aYearOfDailyBackups()
     {
         Fixture f;
-        core::TDM dm;
+        core::data::TDM dm;
         f.open(dm);
         const QDateTime start(QDate(2025, 1, 1), QTime(9, 0));
         for (int day = 0; day < 365; ++day) {
@@ -432,8 +432,8 @@ private slots:
         const QDate last = start.addDays(364).date();
         QCOMPARE(days.size(), 21);
         QCOMPARE(days.last(), last);
-        QVERIFY(days.first() >= last.addDays(-7 * core::kWeeklyBackupWeeks));
-        for (int i = 0; i < core::kDailyBackupDays; ++i)
+        QVERIFY(days.first() >= last.addDays(-7 * core::localfile::kWeeklyBackupWeeks));
+        for (int i = 0; i < core::localfile::kDailyBackupDays; ++i)
             QVERIFY2(days.contains(last.addDays(-i)), qPrintable(last.addDays(-i).toString()));
     }
 
@@ -443,11 +443,11 @@ private slots:
     void restoreWhileTheFileIsOpen()
     {
         Fixture f;
-        core::TDM dm;
+        core::data::TDM dm;
         f.open(dm);
         const QString backup = dm.backUp();
         const QStringList folderBefore = QDir(f.folder()).entryList(QDir::Files);
-        const QString refused = testsupport::errorOf([&] { core::restoreDatabase(backup, f.db, kMonday.addDays(1)); });
+        const QString refused = testsupport::errorOf([&] { core::localfile::restoreDatabase(backup, f.db, kMonday.addDays(1)); });
 #ifdef Q_OS_WIN
         QVERIFY2(refused != "(no error)", "Windows refuses to replace an open file");
 #else
@@ -488,7 +488,7 @@ private slots:
         if (!content.isNull())
             writeFile(candidate, content);
         const QString before = snapshot(f.db);
-        const QString error = testsupport::errorOf([&] { core::restoreDatabase(candidate, f.db, kMonday, core::BackupOrigin::Any); });
+        const QString error = testsupport::errorOf([&] { core::localfile::restoreDatabase(candidate, f.db, kMonday, core::localfile::BackupOrigin::Any); });
         QVERIFY2(error.contains(cause), qPrintable(error));
         QCOMPARE(snapshot(f.db), before);
         QVERIFY(!QFileInfo::exists(f.folder()));
@@ -499,7 +499,7 @@ private slots:
         Fixture f;
         const QString other = testsupport::makeDatabase(f.dir, "andere.db");
         testsupport::execSql(other, "DROP TABLE Programs;");
-        const QString error = testsupport::errorOf([&] { core::restoreDatabase(other, f.db, kMonday, core::BackupOrigin::Any); });
+        const QString error = testsupport::errorOf([&] { core::localfile::restoreDatabase(other, f.db, kMonday, core::localfile::BackupOrigin::Any); });
         QVERIFY2(error.contains("Programs"), qPrintable(error));
         QCOMPARE(querySingle(f.db, "SELECT count(*) FROM LogHeader"), QStringLiteral("2"));
     }

@@ -16,10 +16,10 @@ class TestConnection : public QObject {
 private:
     static QString openError(const QString &path)
     {
-        core::TDM dm;
+        core::data::TDM dm;
         try {
             dm.openDatabase(path);
-        } catch (const core::Error &e) {
+        } catch (const core::common::Error &e) {
             return e.text();
         }
         return {};
@@ -37,7 +37,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = testsupport::makeDatabase(dir);
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(path);
         QCOMPARE(dm.dbPostavke.recordCount(), 4);
         QVERIFY(dm.dbHeader.isActive() && dm.dbData.isActive() && dm.dbPrograms.isActive());
@@ -95,16 +95,16 @@ private slots:
         QTemporaryDir dir;
         const QString path = testsupport::makeDatabase(dir);
         testsupport::execSql(path, QStringLiteral("DROP TABLE %1;").arg(table));
-        core::TDM dm;
+        core::data::TDM dm;
         QString error;
         try {
             dm.openDatabase(path);
-        } catch (const core::Error &e) {
+        } catch (const core::common::Error &e) {
             error = e.text();
         }
         QCOMPARE(error, QStringLiteral("Die Tabelle „%1“ fehlt in der Datenbank.").arg(table));
         QStringList opened;
-        for (const core::TableObject *t : {&dm.dbPostavke, &dm.dbHeader, &dm.dbData, &dm.dbPrograms}) {
+        for (const core::data::TableObject *t : {&dm.dbPostavke, &dm.dbHeader, &dm.dbData, &dm.dbPrograms}) {
             if (t->isActive())
                 opened << t->definition().name;
         }

@@ -10,18 +10,18 @@
 
 #include <QTest>
 
-using core::CopyReport;
-using core::TDM;
+using core::logs::CopyReport;
+using core::data::TDM;
 using testsupport::execSql;
 using testsupport::querySingle;
 
 namespace {
 
 // Every row of a table that meets where, each column as stored, in stored order.
-QString rowsOf(const QString &path, const core::TableDef &table, const QString &where = QStringLiteral("1=1"))
+QString rowsOf(const QString &path, const core::schema::TableDef &table, const QString &where = QStringLiteral("1=1"))
 {
     QStringList columns;
-    for (const core::FieldDef &field : table.fields)
+    for (const core::schema::FieldDef &field : table.fields)
         columns << field.name;
     return testsupport::queryRows(path, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid")
                                             .arg(columns.join(QLatin1Char(',')), table.name, where))
@@ -32,13 +32,13 @@ QString rowsOf(const QString &path, const core::TableDef &table, const QString &
 QStringList contentOf(const QString &path)
 {
     QStringList tables;
-    for (const core::TableDef *table : core::schema::allTables())
+    for (const core::schema::TableDef *table : core::schema::allTables())
         tables << rowsOf(path, *table);
     tables << rowsOf(path, core::schema::screedDetails());
     return tables;
 }
 
-QString countsText(const core::CopyCounts &c)
+QString countsText(const core::logs::CopyCounts &c)
 {
     return QStringLiteral("%1/%2/%3/%4/%5").arg(c.copied).arg(c.updated).arg(c.skipped).arg(c.changedInTarget).arg(c.withoutKey);
 }
@@ -111,7 +111,7 @@ private:
         TDM target;
         target.openDatabase(to);
         CopyReport report;
-        core::copyDatabase(source, target, report);
+        core::logs::copyDatabase(source, target, report);
         return report;
     }
 
@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(reportText(copy()), first);
         for (const QString &siteId : copiedLogs.split(QLatin1Char(','))) {
             const QString where = QStringLiteral("site_id='%1'").arg(siteId);
-            for (const core::TableDef *table : {&core::schema::logHeader(), &core::schema::logData(), &core::schema::screedDetails()})
+            for (const core::schema::TableDef *table : {&core::schema::logHeader(), &core::schema::logData(), &core::schema::screedDetails()})
                 QCOMPARE(rowsOf(m_to, *table, where), rowsOf(m_from, *table, where));
         }
         QCOMPARE(querySingle(m_to, QStringLiteral("SELECT count(*) FROM LogHeader WHERE site_id IS NULL")), QStringLiteral("0"));
@@ -238,7 +238,7 @@ private slots:
         TDM to;
         to.openDatabase(m_to);
         CopyReport report;
-        QCOMPARE(testsupport::errorOf([&] { core::copyDatabase(from, to, report); }),
+        QCOMPARE(testsupport::errorOf([&] { core::logs::copyDatabase(from, to, report); }),
                  QStringLiteral("Die Aufzeichnung s2 wurde nicht kopiert: Platte voll"));
         QCOMPARE(reportText(report), QStringLiteral("logs 1/0/0/0/0, programs 0/0/0/0/0, settings 0/0/0/0/0"));
         QCOMPARE(querySingle(m_to, QStringLiteral("SELECT count(*) FROM LogHeader WHERE site_id='s2'")), QStringLiteral("0"));
@@ -251,7 +251,7 @@ private slots:
 
         testsupport::allowWrites(m_to, QStringLiteral("LogData"), QStringLiteral("INSERT"));
         CopyReport rest;
-        core::copyDatabase(from, to, rest);
+        core::logs::copyDatabase(from, to, rest);
         QCOMPARE(reportText(rest), QStringLiteral("logs 1/0/1/0/1, programs 2/0/0/0/1, settings 1/2/2/0/0"));
         QCOMPARE(rowsOf(m_to, core::schema::logData(), QStringLiteral("site_id='s2'")),
                  rowsOf(m_from, core::schema::logData(), QStringLiteral("site_id='s2'")));
@@ -320,7 +320,7 @@ private slots:
         const QString back = m_dir.filePath(QStringLiteral("back.db"));
         for (const QString &path : {file, back}) {
             QFile::remove(path);
-            core::createDatabase(path);
+            core::db::createDatabase(path);
             TDM dm;
             dm.openDatabase(path);
         }
@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(reportText(copyBetween(m_to, back)), QStringLiteral("logs 2/0/0/0/0, programs 2/0/0/0/0, settings 1/2/2/0/0"));
         const QString keyed[] = {QStringLiteral("site_id IS NOT NULL"), QStringLiteral("site_id IS NOT NULL"),
                                  QStringLiteral("program_id IS NOT NULL"), QStringLiteral("1=1")};
-        const core::TableDef *tables[] = {&core::schema::logHeader(), &core::schema::logData(), &core::schema::programs(),
+        const core::schema::TableDef *tables[] = {&core::schema::logHeader(), &core::schema::logData(), &core::schema::programs(),
                                           &core::schema::settings()};
         for (int i = 0; i < 4; ++i)
             QCOMPARE(rowsOf(back, *tables[i], keyed[i]), rowsOf(file, *tables[i], keyed[i]));

@@ -17,8 +17,8 @@ private:
     static QString createError(const QString &path)
     {
         try {
-            core::createDatabase(path);
-        } catch (const core::Error &e) {
+            core::db::createDatabase(path);
+        } catch (const core::common::Error &e) {
             return e.text();
         }
         return {};
@@ -29,10 +29,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("TarvLogs.db"));
-        core::createDatabase(path);
+        core::db::createDatabase(path);
         QVERIFY(!QFile::exists(path + QStringLiteral(".tmp")));
 
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(path);
         QStringList rows;
         for (dm.dbPostavke.first(); !dm.dbPostavke.eof(); dm.dbPostavke.next())

@@ -155,7 +155,7 @@ private slots:
         damages().value(damage)(dir, db);
         const QByteArray before = readAll(db);
 
-        core::TDM dm;
+        core::data::TDM dm;
         QStringList notices;
         dm.setNoticeHandler([&](const QString &text) { notices << text; });
         const QString error = testsupport::errorOf([&] { dm.openDatabase(db); });
@@ -167,11 +167,11 @@ private slots:
         QCOMPARE(notices.size(), notice.isEmpty() ? 0 : 1);
         if (setAside) {
             QVERIFY2(notices.value(0).contains(notice), qPrintable(notices.value(0)));
-            const QStringList copies = QDir(core::backupFolderOf(db)).entryList({"*-vorgefunden.*"}, QDir::Files);
+            const QStringList copies = QDir(core::localfile::backupFolderOf(db)).entryList({"*-vorgefunden.*"}, QDir::Files);
             QCOMPARE(copies.size(), 2);
-            const QString fileCopy = core::backupFolderOf(db) + "/" + copies.filter(".db").value(0);
+            const QString fileCopy = core::localfile::backupFolderOf(db) + "/" + copies.filter(".db").value(0);
             QVERIFY2(notices.value(0).contains(QDir::toNativeSeparators(fileCopy)), qPrintable(notices.value(0)));
-            QCOMPARE(readAll(core::backupFolderOf(db) + "/" + copies.filter(".journal").value(0)).left(8),
+            QCOMPARE(readAll(core::localfile::backupFolderOf(db) + "/" + copies.filter(".journal").value(0)).left(8),
                      QByteArray::fromHex("d9d505f920a163d7"));
             // The copy, read alone, is the file as it lay there.
             if (linesInCopy >= 0)
@@ -196,7 +196,7 @@ private slots:
         QVERIFY2(write.contains(writeError) && write.contains("Sicherung"), qPrintable(write));
         dm.dbPrograms.cancel();
         QCOMPARE(readAll(db), before);
-        QCOMPARE(core::backupsOf(db), QStringList());
+        QCOMPARE(core::localfile::backupsOf(db), QStringList());
     }
 
     // Damage in an index alone keeps every row: the message offers the repair,
@@ -207,7 +207,7 @@ private slots:
         const QString db = testsupport::makeDatabase(dir);
         damages().value("index out of step with its table")(dir, db);
         {
-            core::TDM dm;
+            core::data::TDM dm;
             dm.openDatabase(db);
             const QString refused = testsupport::errorOf([&] { dm.awaitFullCheck(); });
             QVERIFY2(refused.contains("tarvlog repair") && refused.contains(QDir::toNativeSeparators(db)), qPrintable(refused));
@@ -230,7 +230,7 @@ private slots:
         sqlite3 *other = nullptr;
         sqlite3_open_v2(db.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
         QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-        core::TDM dm;
+        core::data::TDM dm;
         dm.con.setBusyTimeout(100);
         const QString error = testsupport::errorOf([&] { dm.openDatabase(db); });
         sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);

@@ -36,8 +36,8 @@ private slots:
     {
         QFETCH(QString, location);
         QFETCH(QString, shown);
-        QCOMPARE(core::locationForDisplay(location), shown);
-        QCOMPARE(core::isServerLocation(location), location.startsWith(QLatin1String("postgres")) || location.startsWith(QLatin1String("host")));
+        QCOMPARE(core::db::locationForDisplay(location), shown);
+        QCOMPARE(core::db::isServerLocation(location), location.startsWith(QLatin1String("postgres")) || location.startsWith(QLatin1String("host")));
     }
 
     // The settings file beside the program: without it the local file; with
@@ -68,7 +68,7 @@ private slots:
             file.write(content);
         }
         QString chosen;
-        const QString failure = testsupport::errorOf([&] { chosen = core::defaultDatabase(folder); });
+        const QString failure = testsupport::errorOf([&] { chosen = core::db::defaultDatabase(folder); });
         if (error.isEmpty()) {
             QCOMPARE(failure, QStringLiteral("(no error)"));
             QCOMPARE(chosen, QString(database).replace(QStringLiteral("<folder>"), folder));

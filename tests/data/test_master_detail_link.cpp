@@ -7,7 +7,7 @@
 
 #include <QTest>
 
-using core::TableObject;
+using core::data::TableObject;
 
 class TestMasterDetailLink : public QObject {
     Q_OBJECT
@@ -15,12 +15,12 @@ class TestMasterDetailLink : public QObject {
 private:
     QTemporaryDir m_dir;
     QString m_path;
-    std::unique_ptr<core::TDM> m_dm;
+    std::unique_ptr<core::data::TDM> m_dm;
 
     static QStringList messages(const TableObject &lines)
     {
         QStringList texts;
-        const int column = lines.fieldIndex(core::fields::message);
+        const int column = lines.fieldIndex(core::schema::fields::message);
         for (int row = 0; row < lines.recordCount(); ++row)
             texts << lines.valueAt(row, column).toString();
         return texts;
@@ -38,7 +38,7 @@ private slots:
                      .line("d2", "h1", {{"message", "b"}})
                      .line("d3", "h2", {{"message", "c"}})
                      .path();
-        m_dm = std::make_unique<core::TDM>();
+        m_dm = std::make_unique<core::data::TDM>();
         m_dm->openDatabase(m_path);
     }
 
@@ -65,7 +65,7 @@ private slots:
         if (cancel) {
             h.cancel();
         } else {
-            h.setValue(core::fields::site_id, QStringLiteral("h9"));
+            h.setValue(core::schema::fields::site_id, QStringLiteral("h9"));
             h.post();
         }
         QTEST(messages(d), "after");
@@ -79,7 +79,7 @@ private slots:
         auto &h = m_dm->dbHeader;
         auto &d = m_dm->dbData;
         d.append();
-        d.setValue(core::fields::record_id, QStringLiteral("d9"));
+        d.setValue(core::schema::fields::record_id, QStringLiteral("d9"));
         QCOMPARE(d.state(), TableObject::State::Insert);
         h.next();
         QCOMPARE(d.state(), TableObject::State::Browse);
@@ -99,14 +99,14 @@ private slots:
     void eitherSideMayGoFirst()
     {
         QFETCH(bool, masterFirst);
-        core::TDM &dm = *m_dm;
-        auto master = std::make_unique<TableObject>(dm.con, core::schema::logHeader(), [&]() -> const core::RegionalSettings & {
+        core::data::TDM &dm = *m_dm;
+        auto master = std::make_unique<TableObject>(dm.con, core::schema::logHeader(), [&]() -> const platform::RegionalSettings & {
             return dm.regionalSettings();
         });
-        auto detail = std::make_unique<TableObject>(dm.con, core::schema::logData(), [&]() -> const core::RegionalSettings & {
+        auto detail = std::make_unique<TableObject>(dm.con, core::schema::logData(), [&]() -> const platform::RegionalSettings & {
             return dm.regionalSettings();
         });
-        detail->setMaster(master.get(), core::fields::site_id, core::fields::site_id);
+        detail->setMaster(master.get(), core::schema::fields::site_id, core::schema::fields::site_id);
         master->open();
         detail->open();
         QCOMPARE(detail->recordCount(), 2);
@@ -118,7 +118,7 @@ private slots:
         } else {
             detail.reset();
             master->next();
-            QCOMPARE(master->value(core::fields::site_id).toString(), QStringLiteral("h2"));
+            QCOMPARE(master->value(core::schema::fields::site_id).toString(), QStringLiteral("h2"));
         }
     }
 };

@@ -33,7 +33,7 @@ private slots:
         QFETCH(QString, server);
         QFETCH(int, parameters);
         QFETCH(bool, writes);
-        const core::TranslatedSql translated = core::translateForServer(sql);
+        const core::db::TranslatedSql translated = core::db::translateForServer(sql);
         QCOMPARE(QString::fromUtf8(translated.text), server);
         QCOMPARE(translated.parameters, parameters);
         QCOMPARE(translated.writes, writes);
@@ -43,7 +43,7 @@ private slots:
     // A position that no placeholder uses is bound as text; the others the server infers.
     void unusedPositionIsText()
     {
-        const core::TranslatedSql translated = core::translateForServer(QStringLiteral("DELETE FROM t WHERE k = ?3"));
+        const core::db::TranslatedSql translated = core::db::translateForServer(QStringLiteral("DELETE FROM t WHERE k = ?3"));
         QCOMPARE(translated.parameters, 3);
         QCOMPARE(translated.types, (std::vector<unsigned int>{25, 25, 0}));
     }

@@ -12,9 +12,9 @@
 
 #include <climits>
 
-using core::FieldDef;
-using core::FieldKind;
-using core::RowStore;
+using core::schema::FieldDef;
+using core::schema::FieldKind;
+using core::data::RowStore;
 
 namespace {
 
@@ -159,9 +159,9 @@ private slots:
             .line(ids.at(1), siteId, {{"message", QString("")}})
             .line(ids.at(2), siteId)
             .row(core::schema::logData(), {{"site_id", siteId}, {"message", QStringLiteral("x")}});
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(path);
-        const core::TableObject &lines = dm.dbData;
+        const core::data::TableObject &lines = dm.dbData;
         QCOMPARE(lines.recordCount(), 4);
         const int id = lines.fieldIndex(QStringLiteral("record_id"));
         const int site = lines.fieldIndex(QStringLiteral("site_id"));

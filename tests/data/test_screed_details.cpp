@@ -13,8 +13,8 @@
 #include <QtTest>
 #include <sqlite3.h>
 
-using core::TDM;
-namespace fields = core::fields;
+using core::data::TDM;
+namespace fields = core::schema::fields;
 
 namespace {
 
@@ -62,7 +62,7 @@ private slots:
         QVERIFY(dm.dbHeader.locate(fields::site_id, "h2"));
         QVERIFY(dm.dbScreed.isEmpty());
         dm.dbScreed.edit();   // on no rows: a new row
-        QCOMPARE(dm.dbScreed.state(), core::TableObject::State::Insert);
+        QCOMPARE(dm.dbScreed.state(), core::data::TableObject::State::Insert);
         dm.dbScreed.setValue(fields::screed_type, "Zementestrich");
         dm.dbScreed.setText(fields::cm_date, "04.03.2024");
         dm.dbScreed.post();

@@ -36,7 +36,7 @@ private slots:
                  QStringLiteral("company.name=,company.address=,company.phone=,company.email="));
 
         execSql(db, "UPDATE Settings SET settings_value = 'Firma' WHERE setting_id = 'company.name'");
-        const QString error = testsupport::errorOf([&] { core::createDatabase(db); });
+        const QString error = testsupport::errorOf([&] { core::db::createDatabase(db); });
         QVERIFY2(error.contains(QStringLiteral("nicht leer")), qPrintable(error));
         QCOMPARE(querySingle(db, "SELECT settings_value FROM Settings WHERE setting_id = 'company.name'"), QStringLiteral("Firma"));
     }
@@ -57,7 +57,7 @@ private slots:
         QFETCH(QString, error);
         const QString db = testsupport::makeDatabase(m_dir);
         execSql(db, change);
-        core::TDM dm;
+        core::data::TDM dm;
         const QString failure = testsupport::errorOf([&] { dm.openDatabase(db); });
         QVERIFY2(failure.startsWith(error), qPrintable(failure));
     }
@@ -66,12 +66,12 @@ private slots:
     void readOnlySessionAndNoBackupsHere()
     {
         const QString db = testsupport::makeDatabase(m_dir);
-        core::TDM dm;
-        dm.openDatabase(db, core::Access::ReadOnly);
+        core::data::TDM dm;
+        dm.openDatabase(db, core::db::Access::ReadOnly);
         QCOMPARE(dm.dbPostavke.recordCount(), 4);
         QCOMPARE(testsupport::errorOf([&] { dm.con.engine().executeScript(QStringLiteral("UPDATE Settings SET settings_value = 'x'")); }),
                  QStringLiteral("Die Datenbank ist nur zum Lesen geöffnet."));
-        QCOMPARE(testsupport::errorOf([&] { dm.backUp(); }), core::TDM::serverBackupNote());
+        QCOMPARE(testsupport::errorOf([&] { dm.backUp(); }), core::data::TDM::serverBackupNote());
         QCOMPARE(dm.backUpBeforeChange(), std::nullopt);
     }
 
@@ -81,7 +81,7 @@ private slots:
     void lostConnectionBetweenActionsReconnects()
     {
         const QString db = testsupport::makeDatabase(m_dir);
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(db);
         dm.dbPrograms.appendRecord({QStringLiteral("p1"), QStringLiteral("Estrich"), 5, QStringLiteral("20,25"), 0, 20});
         execSql(db, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"

@@ -152,21 +152,21 @@ private slots:
             if (!mode.isEmpty())
                 address += QStringLiteral("&sslmode=") + mode;
         }
-        QVERIFY(core::isServerLocation(address));
-        QCOMPARE(!core::uncheckedSslMode(address).isEmpty(), unchecked);
-        QVERIFY(!core::locationForDisplay(address).contains(QStringLiteral("geh")));
+        QVERIFY(core::db::isServerLocation(address));
+        QCOMPARE(!core::db::uncheckedSslMode(address).isEmpty(), unchecked);
+        QVERIFY(!core::db::locationForDisplay(address).contains(QStringLiteral("geh")));
 
-        core::Connection con;
+        core::db::Connection con;
         con.setDatabase(address);
         try {
             con.open();
-            core::Statement ssl(con, QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()"));
+            core::db::Statement ssl(con, QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()"));
             QVERIFY(ssl.step());
             QCOMPARE(ssl.text(0) == QLatin1String("true") || ssl.text(0) == QLatin1String("t") || ssl.text(0) == QLatin1String("1")
                          ? QStringLiteral("encrypted")
                          : QStringLiteral("plain"),
                      outcome);
-        } catch (const core::Error &e) {
+        } catch (const core::common::Error &e) {
             QCOMPARE(QStringLiteral("refused"), outcome);
             QVERIFY2(e.text().contains(QStringLiteral("certificate verify failed")), qPrintable(e.text()));
             QVERIFY2(!e.text().contains(QStringLiteral("geh")), qPrintable(e.text()));

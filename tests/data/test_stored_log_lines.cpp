@@ -26,17 +26,17 @@ private slots:
     {
         QFETCH(QStringList, stored);
         QTemporaryDir dir;
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(detailsfixture::makeLogDatabase(dir, stored));
         QVERIFY(dm.dbHeader.locate(QStringLiteral("site_id"), QStringLiteral("h1")));
         dm.dbData.moveTo(dm.dbData.recordCount() - 1);
         const int cursor = dm.dbData.currentIndex();
 
-        const core::StoredLogLines lines(dm.dbData);
+        const core::logs::StoredLogLines lines(dm.dbData);
         const auto value = [](const std::optional<int> &v) { return v ? QString::number(*v) : QStringLiteral("-"); };
         QStringList read;
         for (int i = 0; i < lines.size(); ++i) {
-            const core::LogLine line = lines.at(i);
+            const core::common::LogLine line = lines.at(i);
             read << QStringLiteral("%1 %2|%3|%4|%5")
                         .arg(line.date.toString(Qt::ISODate), line.time.toString(Qt::ISODate), value(line.setTemp),
                              value(line.boilerTemp), line.message.isNull() ? QStringLiteral("-") : line.message);
@@ -47,8 +47,8 @@ private slots:
 
     void closedTableHasNoLines()
     {
-        core::TDM dm;
-        QCOMPARE(core::StoredLogLines(dm.dbData).size(), 0);
+        core::data::TDM dm;
+        QCOMPARE(core::logs::StoredLogLines(dm.dbData).size(), 0);
     }
 };
 

@@ -8,7 +8,7 @@
 
 #include <QTest>
 
-using core::TableObject;
+using core::data::TableObject;
 using testsupport::errorOf;
 using testsupport::execSql;
 using testsupport::querySingle;
@@ -19,10 +19,9 @@ class TestTableObject : public QObject {
 private:
     QTemporaryDir m_dir;
     QString m_path;
-    std::unique_ptr<core::TDM> m_dm;
+    std::unique_ptr<core::data::TDM> m_dm;
 
     QString query(const char *sql) { return querySingle(m_path, QString::fromUtf8(sql)); }
-
 
 private slots:
     void init()
@@ -39,7 +38,7 @@ private slots:
                      .row(core::schema::programs(), {{"program_id", "p1"}, {"program_name", "Eins"}})
                      .row(core::schema::programs(), {{"program_id", "p2"}, {"program_name", "Zwei"}})
                      .path();
-        m_dm = std::make_unique<core::TDM>();
+        m_dm = std::make_unique<core::data::TDM>();
         m_dm->openDatabase(m_path);
     }
 
@@ -293,12 +292,12 @@ private slots:
     // the same connection (a server sends a read's rows one by one).
     void readsInterleaveWithOtherStatements()
     {
-        core::Statement lines(m_dm->con, QStringLiteral("SELECT record_id FROM LogData ORDER BY record_id"));
+        core::db::Statement lines(m_dm->con, QStringLiteral("SELECT record_id FROM LogData ORDER BY record_id"));
         QVERIFY(lines.step());
         QStringList read{lines.text(0)};
-        m_dm->storeInTransaction(QString(), core::TDM::OnFailure::RollBack, [&] {
+        m_dm->storeInTransaction(QString(), core::data::TDM::OnFailure::RollBack, [&] {
             m_dm->dbData.appendRecord({QStringLiteral("d9"), QVariant(), 21, 18});
-            core::Statement count(m_dm->con, QStringLiteral("SELECT count(*) FROM LogData"));
+            core::db::Statement count(m_dm->con, QStringLiteral("SELECT count(*) FROM LogData"));
             QVERIFY(count.step());
             QCOMPARE(count.integer(0), qint64(4));
         });
@@ -316,13 +315,13 @@ private slots:
         const QStringList messages = {QStringLiteral("Tab\tZeile\nEnde\r"), QStringLiteral("C:\\Logs\\N"), QStringLiteral("\\N"),
                                       QStringLiteral("Fühler äußen"), QString()};
         QString seenBetween;
-        m_dm->storeInTransaction(QString(), core::TDM::OnFailure::RollBack, [&] {
+        m_dm->storeInTransaction(QString(), core::data::TDM::OnFailure::RollBack, [&] {
             for (int i = 0; i < messages.size(); ++i) {
                 d.appendRecord({QStringLiteral("n%1").arg(i), QVariant(), i, 18, messages.at(i), QDate(2018, 5, 24), QTime(14, i)});
                 if (i == 1)
                     seenBetween = query("SELECT count(*) FROM LogData");   // another connection: nothing before the commit
             }
-            core::Statement count(m_dm->con, QStringLiteral("SELECT count(*) FROM LogData WHERE site_id = 'h1'"));
+            core::db::Statement count(m_dm->con, QStringLiteral("SELECT count(*) FROM LogData WHERE site_id = 'h1'"));
             QVERIFY(count.step());
             QCOMPARE(count.integer(0), qint64(2 + messages.size()));
         });
@@ -349,7 +348,7 @@ private slots:
         testsupport::refuseWrites(m_path, QStringLiteral("LogData"), QStringLiteral("INSERT"), QStringLiteral("voll"));
         auto &d = m_dm->dbData;
         const QString error = errorOf([&] {
-            m_dm->storeInTransaction(QStringLiteral("Nicht gespeichert: "), core::TDM::OnFailure::RollBack, [&] {
+            m_dm->storeInTransaction(QStringLiteral("Nicht gespeichert: "), core::data::TDM::OnFailure::RollBack, [&] {
                 for (int i = 0; i < 3; ++i)
                     d.appendRecord({QStringLiteral("n%1").arg(i), QVariant(), i, 18});
             });
@@ -539,7 +538,7 @@ private slots:
             QSKIP("A server's date and time columns take nothing else: only a file can hold such text.");
         m_dm.reset();
         execSql(m_path, QStringLiteral("UPDATE LogData SET log_date='%1', log_time='%2' WHERE record_id='d1';").arg(storedDate, storedTime));
-        m_dm = std::make_unique<core::TDM>();
+        m_dm = std::make_unique<core::data::TDM>();
         m_dm->openDatabase(m_path);
         QCOMPARE(m_dm->dbData.value("log_date").toDate(), date);
         QCOMPARE(m_dm->dbData.value("log_time").toTime(), time);

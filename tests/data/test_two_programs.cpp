@@ -8,8 +8,8 @@
 
 #include <QTest>
 
-using core::TableObject;
-using core::TDM;
+using core::data::TableObject;
+using core::data::TDM;
 using testsupport::errorOf;
 using testsupport::execSql;
 using testsupport::querySingle;
@@ -26,7 +26,7 @@ const QString goneDelete = QStringLiteral("%1 wurde inzwischen an anderer Stelle
 
 QString captionOf(const QString &table)
 {
-    for (const core::TableDef *def : core::schema::allTables()) {
+    for (const core::schema::TableDef *def : core::schema::allTables()) {
         if (def->name == table)
             return def->rowCaption;
     }

@@ -15,7 +15,7 @@ namespace detailsfixture {
 
 struct ShownDialog {
     QTemporaryDir dir;
-    core::TDM dm;
+    core::data::TDM dm;
     std::unique_ptr<Tfrm_displayLog> dialog;
 
     // Shown on the log "h1" of the given lines, or with no current log at all;

@@ -68,7 +68,7 @@ private slots:
     void gridShowsTheCurrentLogsLines()
     {
         QTemporaryDir dir;
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(detailsfixture::makeLogDatabase(dir, {"||Start|2024-03-05|08:15:00", "20|18", "25|"}));
         QVERIFY(dm.dbHeader.locate(QStringLiteral("site_id"), QStringLiteral("h1")));
 
@@ -108,7 +108,7 @@ private slots:
     void chartIsFilledAfreshOnEverySelection()
     {
         QTemporaryDir dir;
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(detailsfixture::makeLogDatabase(
             dir, {"||Programm gestartet", "20|18", "||Tür offen", "||Störung", "25|21", "0|22", "-5|23", "|24", "30|"}));
         QVERIFY(dm.dbHeader.locate(QStringLiteral("site_id"), QStringLiteral("h1")));
@@ -155,7 +155,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(bool, noCurrentLog);
         QTemporaryDir dir;
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(detailsfixture::makeLogDatabase(dir, lines));
         if (noCurrentLog)
             dm.dbHeader.setFilterSQL(QStringLiteral("site_id='none'"));
@@ -192,7 +192,7 @@ private slots:
     void sizeSetByTheMainWindowLaysOutTheDialog()
     {
         QTemporaryDir dir;
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(detailsfixture::makeLogDatabase(dir, {"20|18"}));
 
         Tfrm_displayLog dialog(dm);
@@ -218,7 +218,7 @@ private slots:
     void exportWritesTheCurrentLog()
     {
         QTemporaryDir dir;
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(detailsfixture::makeLogDatabase(dir, {"||Start", "20|18", "25|21"}));
         QVERIFY(dm.dbHeader.locate(QStringLiteral("site_id"), QStringLiteral("h1")));
 

@@ -43,7 +43,7 @@ private slots:
     void showsTheFiguresOfTheLog()
     {
         detailsfixture::ShownDialog shown(hourLog);
-        core::TDM &dm = shown.dm;
+        core::data::TDM &dm = shown.dm;
         dm.dbData.moveTo(4);
         QCOMPARE(shown.dialog->PageControl1->count(), 3);
         QCOMPARE(shown.dialog->PageControl1->tabText(2), QStringLiteral("Auswertung"));
@@ -89,7 +89,7 @@ private slots:
     void doubleClickOnAMessageSelectsItsRowAndCentresTheChart()
     {
         detailsfixture::ShownDialog shown(hourLog);
-        const core::TDM &dm = shown.dm;
+        const core::data::TDM &dm = shown.dm;
         Tfrm_displayLog &dialog = *shown.dialog;
         shown.selectTab(2);
 

@@ -23,8 +23,8 @@
 #include <functional>
 #include <sqlite3.h>
 
-using core::TDM;
-using core::TableObject;
+using core::data::TDM;
+using core::data::TableObject;
 
 namespace {
 
@@ -76,7 +76,7 @@ const QMap<QString, Operation> &operations()
          }},
         {"filter change", [](TDM &dm, const QString &) { dm.dbHeader.setFilterSQL("log_status=0"); }},
         {"import of a good and a failing file", [](TDM &dm, const QString &folder) {
-             core::runImport(dm, core::importFolderOf(folder), {});
+             core::import::runImport(dm, core::import::importFolderOf(folder), {});
          }},
         {"protocol save", [](TDM &dm, const QString &) {
              dm.dbHeader.edit();
@@ -98,7 +98,7 @@ const QMap<QString, Operation> &operations()
              QBuffer buffer(&png);
              buffer.open(QIODevice::WriteOnly);
              logo.save(&buffer, "PNG");
-             core::storeLogo(dm, png);
+             core::logs::storeLogo(dm, png);
          }},
         {"program delete", [](TDM &dm, const QString &) {
              dm.dbPrograms.next();
@@ -109,7 +109,7 @@ const QMap<QString, Operation> &operations()
         // Restored as tarvlog restores: with no program holding the file (Windows
         // would refuse to replace a file in use); the second argument is its path.
         {"restore", [](TDM &, const QString &database) {
-             core::restoreDatabase(restoreSource(), database, QDateTime::currentDateTime(), core::BackupOrigin::Any);
+             core::localfile::restoreDatabase(restoreSource(), database, QDateTime::currentDateTime(), core::localfile::BackupOrigin::Any);
          }},
         // The restore's source holds one log more than the file: that log, its
         // lines, screed details, program copy, original file, issued protocols, CM readings and remarks come over in one transaction.
@@ -117,28 +117,28 @@ const QMap<QString, Operation> &operations()
              // The source keeps a record of the copy too: it is opened for writing, as tarvlog copy-db opens it.
              TDM from;
              from.openDatabase(restoreSource());
-             core::CopyReport report;
-             core::copyDatabase(from, dm, report);
+             core::logs::CopyReport report;
+             core::logs::copyDatabase(from, dm, report);
          }},
         // A log imported before logs kept their program takes it at its first print.
         {"program copy at a log's first print", [](TDM &dm, const QString &) {
              dm.dbHeader.next();
-             core::keepLogProgram(dm);
+             core::logs::keepLogProgram(dm);
          }},
         {"register entry of an issued protocol", [](TDM &dm, const QString &) {
-             core::appendIssue(dm, core::NewIssue{core::shortProtocolKind, 1, QDateTime(QDate(2026, 12, 13), QTime(9, 30)),
+             core::logs::appendIssue(dm, core::logs::NewIssue{core::logs::shortProtocolKind, 1, QDateTime(QDate(2026, 12, 13), QTime(9, 30)),
                                                   "Meier", "/tmp/h1.pdf", 3, QString(64, QLatin1Char('a'))});
          }},
         {"CM readings and remarks save", [](TDM &dm, const QString &) {
              dm.dbHeader.next();
-             core::LogNotes notes;
+             core::logs::LogNotes notes;
              notes.readings = {{"Bad", "1,6", QDate(2018, 6, 1), "Meier"}, {"Flur", "2,0", {}, {}}};
              notes.remark = "Fenster gekippt";
-             notes.events = {{core::interruptionEvent, QDateTime(QDate(2018, 5, 24), QTime(10, 0)), "Stromausfall", "fortgesetzt"}};
-             core::storeLogNotes(dm, dm.dbHeader.text("site_id"), notes);
+             notes.events = {{core::logs::interruptionEvent, QDateTime(QDate(2018, 5, 24), QTime(10, 0)), "Stromausfall", "fortgesetzt"}};
+             core::logs::storeLogNotes(dm, dm.dbHeader.text("site_id"), notes);
          }},
         {"reference values save", [](TDM &dm, const QString &) {
-             core::storeReferenceSettings(dm, {"28", "7", "1,8", "0,5", "12", "Übergeben."});
+             core::logs::storeReferenceSettings(dm, {"28", "7", "1,8", "0,5", "12", "Übergeben."});
          }},
         {"screed details save", [](TDM &dm, const QString &) {
              dm.dbHeader.next();
@@ -313,7 +313,7 @@ QString integrity(const QString &path)
 // temporary file stays, beside the file or in the backup folder.
 QString backupsBrokenPromise(const QString &path, const QStringList &before)
 {
-    const QDir folder(core::backupFolderOf(path));
+    const QDir folder(core::localfile::backupFolderOf(path));
     for (const QDir &dir : {QFileInfo(path).dir(), folder}) {
         for (const QString &name : dir.entryList(QDir::Files)) {
             if (name.contains(".tmp") || name.contains("wiederhergestellt") || name.contains(".~"))
@@ -442,7 +442,7 @@ private slots:
                 open(dm, path);
             try {
                 op(dm, isRestore ? path : m_logs);
-            } catch (const core::Error &) {
+            } catch (const core::common::Error &) {
                 QVERIFY2(isImport, "the operation fails without a fault");
             }
             after = fileContent(path);
@@ -459,7 +459,7 @@ private slots:
             faultvfs::arm(f.kind, n, f.code);
             try {
                 op(dm, isRestore ? path : m_logs);
-            } catch (const core::Error &e) {
+            } catch (const core::common::Error &e) {
                 error = e.text();
             }
             faultvfs::disarm();

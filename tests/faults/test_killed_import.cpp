@@ -103,11 +103,11 @@ private slots:
         }
         const QByteArray before = digest(db);
 
-        core::TDM dm;
+        core::data::TDM dm;
         QString error;
         try {
             dm.openDatabase(db);
-        } catch (const core::Error &e) {
+        } catch (const core::common::Error &e) {
             error = e.text();
         }
         QVERIFY2(error.contains("beschädigt"), qPrintable(error));

@@ -56,7 +56,7 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
     QString m_logs;
-    std::unique_ptr<core::TDM> m_dm;
+    std::unique_ptr<core::data::TDM> m_dm;
 
     QString query(const char *sql) { return querySingle(m_path, QString::fromUtf8(sql)); }
 
@@ -75,7 +75,7 @@ private slots:
         m_dm.reset();
         QFile::remove(m_dir.filePath("TarvLogs.db"));
         m_path = testsupport::LogDatabaseBuilder(m_dir).log("h1", "Alt", 0).line("d1", "h1").path();
-        m_dm = std::make_unique<core::TDM>();
+        m_dm = std::make_unique<core::data::TDM>();
         m_dm->con.setBusyTimeout(200);
         m_dm->openDatabase(m_path);
         // The full check reads the file on a connection of its own; the other program's locks come after it.
@@ -89,7 +89,7 @@ private slots:
     {
         OtherProgram other(m_path);
         other.holdReadLock();
-        const QString error = errorOf([&] { core::runImport(*m_dm, core::importFolderOf(m_logs), {}); });
+        const QString error = errorOf([&] { core::import::runImport(*m_dm, core::import::importFolderOf(m_logs), {}); });
         QVERIFY2(error.contains("neu.csv") && error.contains("von einem anderen Programm benutzt"), qPrintable(error));
         QVERIFY(!m_dm->con.inTransaction());
         other.release();
@@ -101,7 +101,7 @@ private slots:
         m_dm->dbHeader.edit();
         m_dm->dbHeader.setValue("site_name", "Süd");
         m_dm->dbHeader.post();
-        QCOMPARE(errorOf([&] { core::runImport(*m_dm, core::importFolderOf(m_logs), {}); }), QStringLiteral("(no error)"));
+        QCOMPARE(errorOf([&] { core::import::runImport(*m_dm, core::import::importFolderOf(m_logs), {}); }), QStringLiteral("(no error)"));
         m_dm.reset();
         QCOMPARE(query("SELECT group_concat(coalesce(site_name, '-')) FROM LogHeader"), QStringLiteral("Süd,-"));
         QCOMPARE(query("SELECT count(*) FROM LogData"), QStringLiteral("4"));
@@ -121,7 +121,7 @@ private slots:
     void failedReadsKeepTheRows()
     {
         QFETCH(int, operation);
-        core::TableObject &table = operation == 0 ? m_dm->dbPostavke : m_dm->dbHeader;
+        core::data::TableObject &table = operation == 0 ? m_dm->dbPostavke : m_dm->dbHeader;
         const int rows = table.recordCount();
         const QVariant first = table.valueAt(0, 0);
         OtherProgram other(m_path);

@@ -62,9 +62,9 @@ private slots:
             " IF (SELECT count(*) FROM LogData) = %1 THEN %2 END IF; RETURN NEW; END$$;"
             "CREATE TRIGGER strike BEFORE INSERT ON LogData FOR EACH ROW EXECUTE FUNCTION strike();").arg(atLine).arg(fault));
 
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(db);
-        const QString error = testsupport::errorOf([&] { core::importLogText(dm, logText(1), QStringLiteral("a.csv")); });
+        const QString error = testsupport::errorOf([&] { core::import::importLogText(dm, logText(1), QStringLiteral("a.csv")); });
         QVERIFY2(error.contains(message), qPrintable(error));
         QVERIFY2(error.contains(QStringLiteral("a.csv")), qPrintable(error));
         QVERIFY(!dm.con.inTransaction());
@@ -74,7 +74,7 @@ private slots:
 
         // The next action connects anew where the connection was lost, and stores whole.
         execSql(db, QStringLiteral("DROP TRIGGER strike ON LogData"));
-        QCOMPARE(core::importLogText(dm, logText(1), QStringLiteral("a.csv")), core::ImportOutcome::Stored);
+        QCOMPARE(core::import::importLogText(dm, logText(1), QStringLiteral("a.csv")), core::import::ImportOutcome::Stored);
         QCOMPARE(querySingle(db, "SELECT count(*) FROM LogData"), QString::number(kLines));
         QCOMPARE(dm.dbHeader.recordCount(), 1);
         QCOMPARE(dm.dbData.recordCount(), kLines);
@@ -118,15 +118,15 @@ private slots:
         QFETCH(QString, start);
         QTemporaryDir dir;
         const QString db = testsupport::makeDatabase(dir);
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(db);
         if (action != QLatin1String("import"))
-            QCOMPARE(core::importLogText(dm, logText(3), QStringLiteral("c.csv")), core::ImportOutcome::Stored);
+            QCOMPARE(core::import::importLogText(dm, logText(3), QStringLiteral("c.csv")), core::import::ImportOutcome::Stored);
         execSql(db, setUp);
 
         const QString message = testsupport::errorOf([&] {
             if (action == QLatin1String("import")) {
-                core::importLogText(dm, logText(1), QStringLiteral("a.csv"));
+                core::import::importLogText(dm, logText(1), QStringLiteral("a.csv"));
             } else if (action == QLatin1String("delete")) {
                 dm.deleteCurrentLog(QStringLiteral("„Baustelle“"));
             } else {
@@ -150,9 +150,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString db = testsupport::makeDatabase(dir);
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(db);
-        QCOMPARE(core::importLogText(dm, logText(2), QStringLiteral("b.csv")), core::ImportOutcome::Stored);
+        QCOMPARE(core::import::importLogText(dm, logText(2), QStringLiteral("b.csv")), core::import::ImportOutcome::Stored);
         execSql(db, QStringLiteral(
             "CREATE FUNCTION strike() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN"
             " PERFORM pg_terminate_backend(pg_backend_pid()); RETURN OLD; END$$;"

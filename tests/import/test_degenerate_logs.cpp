@@ -98,7 +98,7 @@ void TestDegenerateLogs::degenerateFiles()
     const qsizetype fileSize = bytes.size();
     bytes.clear();
 
-    core::TDM dm;
+    core::data::TDM dm;
     dm.openDatabase(db);
 #ifdef Q_OS_LINUX
     const bool measured = resetPeak();
@@ -106,8 +106,8 @@ void TestDegenerateLogs::degenerateFiles()
 #endif
     QString failure;
     try {
-        core::importLogFile(dm, path);
-    } catch (const core::Error &e) {
+        core::import::importLogFile(dm, path);
+    } catch (const core::common::Error &e) {
         failure = e.text();
     }
 #ifdef Q_OS_LINUX
@@ -147,7 +147,7 @@ void TestDegenerateLogs::outOfMemoryIsSaidInWords()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(repeated("24.05.2018;14:30;20C;18C\r\n", 3 * kSize));
     }
-    core::TDM dm;
+    core::data::TDM dm;
     dm.openDatabase(db);
 
     // Room for the file's bytes, not for its decoded text as well.
@@ -158,8 +158,8 @@ void TestDegenerateLogs::outOfMemoryIsSaidInWords()
     QString failure;
     setrlimit(RLIMIT_AS, &limit);
     try {
-        core::importLogFile(dm, path);
-    } catch (const core::Error &e) {
+        core::import::importLogFile(dm, path);
+    } catch (const core::common::Error &e) {
         failure = e.text();
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());

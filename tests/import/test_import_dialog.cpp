@@ -43,7 +43,7 @@ protected:
     void setUp() override
     {
         m_db.reset(new QTemporaryDir);
-        m_dm.reset(new core::TDM);
+        m_dm.reset(new core::data::TDM);
         m_dm->openDatabase(testsupport::makeDatabase(*m_db));
     }
     void tearDown() override { m_dm.reset(); }
@@ -164,7 +164,7 @@ private slots:
         QVERIFY(log.open(QIODevice::WriteOnly));
         log.write("SN;24.05.2018;14:30;P;Start\r\n24.05.2018;14:31;20C;\r\n25.05.2018;08:00;Ende\r\n");
         log.close();
-        core::runImport(*m_dm, core::importFolderOf(logs.path()), {});
+        core::import::runImport(*m_dm, core::import::importFolderOf(logs.path()), {});
         m_dm->dbHeader.first();
         m_dm->dbHeader.edit();
         m_dm->dbHeader.setValue(QStringLiteral("site_name"), QStringLiteral("Getippt"));
@@ -200,7 +200,7 @@ private slots:
                                                             "Aufzeichnungen einlesen: bad.csv",
                                                             "Import abgebrochen: '2018-05-25' is not a valid date"}));
         QVERIFY(dialog->isVisible());
-        QCOMPARE(m_dm->dbData.state(), core::TableObject::State::Browse);
+        QCOMPARE(m_dm->dbData.state(), core::data::TableObject::State::Browse);
         QCOMPARE(testsupport::querySingle(m_dm->con.database(), "select count(*) from LogData"), QStringLiteral("2"));
         dialog->close();
     }
@@ -209,8 +209,8 @@ private slots:
     // with the file's name, and the main list stays on the log it was on.
     void refusedStoreStandsInTheListAndTheMainListKeepsItsPlace()
     {
-        core::importLogText(*m_dm, QStringLiteral("SN1;24.05.2018;14:30;P;Start\r\n24.05.2018;14:31;20C;18C\r\n"));
-        core::importLogText(*m_dm, QStringLiteral("SN2;25.05.2018;14:30;P;Start\r\n25.05.2018;14:31;20C;18C\r\n"));
+        core::import::importLogText(*m_dm, QStringLiteral("SN1;24.05.2018;14:30;P;Start\r\n24.05.2018;14:31;20C;18C\r\n"));
+        core::import::importLogText(*m_dm, QStringLiteral("SN2;25.05.2018;14:30;P;Start\r\n25.05.2018;14:31;20C;18C\r\n"));
         m_dm->dbHeader.first();
         const QVariant current = m_dm->dbHeader.value(QStringLiteral("site_id"));
         testsupport::refuseWrites(m_dm->con.database(), QStringLiteral("LogData"), QStringLiteral("INSERT"),
@@ -278,7 +278,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_db;
-    std::unique_ptr<core::TDM> m_dm;
+    std::unique_ptr<core::data::TDM> m_dm;
 };
 
 TARV_TEST_MAIN(TestImportDialog)

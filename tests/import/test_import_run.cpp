@@ -39,15 +39,15 @@ struct Run {
     QString error;
 };
 
-Run runOn(core::TDM &dm, const QString &folder)
+Run runOn(core::data::TDM &dm, const QString &folder)
 {
     Run run;
-    core::ImportRunHooks hooks;
+    core::import::ImportRunHooks hooks;
     hooks.message = [&](const QString &m) { run.messages << m; };
     hooks.serveMessages = [&] { ++run.served; };
     try {
-        core::runImport(dm, folder, hooks);
-    } catch (const core::Error &e) {
+        core::import::runImport(dm, folder, hooks);
+    } catch (const core::common::Error &e) {
         run.error = e.text();
     }
     return run;
@@ -82,14 +82,14 @@ private slots:
         const QString folder = dir.filePath("stick");
         QDir().mkpath(folder);
         writeFile(folder + "/a.csv", kLog);
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(db);
         dm.awaitFullCheck();
         faultvfs::arm(faultvfs::Kind::Write, 1, code);
-        const Run run = runOn(dm, core::importFolderOf(folder));
+        const Run run = runOn(dm, core::import::importFolderOf(folder));
         faultvfs::disarm();
         QVERIFY(faultvfs::fired());
-        QVERIFY2(run.error.startsWith(QStringLiteral("Die Aufzeichnung „%1a.csv“ wurde nicht vollständig gespeichert: ").arg(core::importFolderOf(folder)))
+        QVERIFY2(run.error.startsWith(QStringLiteral("Die Aufzeichnung „%1a.csv“ wurde nicht vollständig gespeichert: ").arg(core::import::importFolderOf(folder)))
                      && run.error.contains(cause),
                  qPrintable(run.error));
         QCOMPARE(testsupport::querySingle(db, "select count(*) from LogHeader"), QStringLiteral("0"));
@@ -115,7 +115,7 @@ private slots:
     {
         QFETCH(quint32, attributes);
         QFETCH(bool, taken);
-        QCOMPARE(core::takenBySearch(attributes), taken);
+        QCOMPARE(core::import::takenBySearch(attributes), taken);
     }
 
     // The search gives every entry that matches, whatever its kind, with its
@@ -164,7 +164,7 @@ private slots:
             found.insert(entry.name, entry.attributes);
         QCOMPARE(found, expected);
 
-        QStringList taken = core::findLogFiles(core::importFolderOf(QDir::toNativeSeparators(dir.path())));
+        QStringList taken = core::import::findLogFiles(core::import::importFolderOf(QDir::toNativeSeparators(dir.path())));
         taken.sort();
         QStringList all = expected.keys();
         all.removeOne("link.csv");   // a reparse point is passed over
@@ -191,15 +191,15 @@ private slots:
     void importFolder()
     {
 #ifdef Q_OS_WIN
-        QCOMPARE(core::importFolderOf("E:\\Logs"), QStringLiteral("E:\\Logs\\"));
+        QCOMPARE(core::import::importFolderOf("E:\\Logs"), QStringLiteral("E:\\Logs\\"));
         // The root of a drive already ends with a separator and gets a second one.
-        QCOMPARE(core::importFolderOf("E:\\"), QStringLiteral("E:\\\\"));
-        QCOMPARE(core::importPathMessage("E:\\Logs\\"), QStringLiteral("Importpfad: E:\\Logs\\"));
+        QCOMPARE(core::import::importFolderOf("E:\\"), QStringLiteral("E:\\\\"));
+        QCOMPARE(core::import::importPathMessage("E:\\Logs\\"), QStringLiteral("Importpfad: E:\\Logs\\"));
 #else
-        QCOMPARE(core::importFolderOf("/media/stick"), QStringLiteral("/media/stick/"));
+        QCOMPARE(core::import::importFolderOf("/media/stick"), QStringLiteral("/media/stick/"));
         // The root of a drive already ends with a separator and gets a second one.
-        QCOMPARE(core::importFolderOf("/"), QStringLiteral("//"));
-        QCOMPARE(core::importPathMessage("/media/stick/"), QStringLiteral("Importpfad: /media/stick/"));
+        QCOMPARE(core::import::importFolderOf("/"), QStringLiteral("//"));
+        QCOMPARE(core::import::importPathMessage("/media/stick/"), QStringLiteral("Importpfad: /media/stick/"));
 #endif
     }
 
@@ -210,10 +210,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString db = testsupport::makeDatabase(dir);
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(db);
-        const QString folder = core::importFolderOf(testsupport::testDataPath("import/data/stick"));
-        const QStringList names = core::findLogFiles(folder);
+        const QString folder = core::import::importFolderOf(testsupport::testDataPath("import/data/stick"));
+        const QStringList names = core::import::findLogFiles(folder);
         QCOMPARE(QSet<QString>(names.begin(), names.end()), (QSet<QString>{"LOG0001.CSV", "log0002.csv"}));
 
         QStringList expected{"Aufzeichnungen werden gesucht..."};
@@ -270,14 +270,14 @@ private slots:
         QFETCH(bool, passedOver);
         QTemporaryDir dir;
         const QString db = testsupport::makeDatabase(dir);
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(db);
         const QString folder = dir.filePath("stick");
         QDir().mkpath(folder);
         writeFile(folder + "/a.csv", kLog);
-        QCOMPARE(runOn(dm, core::importFolderOf(folder)).error, QString());
+        QCOMPARE(runOn(dm, core::import::importFolderOf(folder)).error, QString());
         writeFile(folder + "/a.csv", again);
-        const Run second = runOn(dm, core::importFolderOf(folder));
+        const Run second = runOn(dm, core::import::importFolderOf(folder));
         QCOMPARE(second.messages.contains("a.csv ist bereits importiert."), passedOver);
         QCOMPARE(testsupport::querySingle(db, "select count(*) from LogHeader"), QStringLiteral("%1").arg(passedOver ? 1 : 2));
     }
@@ -314,7 +314,7 @@ private slots:
         }
         if (kind == "missing")
             folder += "missing/";
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(db);
         const Run run = runOn(dm, folder);
         QCOMPARE(run.messages, (QStringList{"Aufzeichnungen werden gesucht...", "Keine Aufzeichnungen vorhanden!"}));
@@ -328,7 +328,7 @@ private slots:
         const QString db = testsupport::makeDatabase(dir);
         QTemporaryDir logs;
         writeFile(logs.filePath("empty.csv"), QByteArray());
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(db);
         const Run run = runOn(dm, logs.path() + "/");
         QCOMPARE(run.messages, (QStringList{"Aufzeichnungen werden gesucht...", "Aufzeichnungen einlesen: empty.csv",
@@ -344,7 +344,7 @@ private slots:
         const QString db = testsupport::LogDatabaseBuilder(dir).log("s1", "alt", 0).path();
         QTemporaryDir logs;
         writeFile(logs.filePath("a.csv"), kLog);
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(db);
         dm.dbHeader.edit();
         dm.dbHeader.setValue("site_name", "Baustelle Nord");
@@ -373,7 +373,7 @@ private slots:
             QVERIFY(QDir(folder).mkdir("bad.csv"));
         else
             writeFile(folder + "bad.csv", "SN;24.05.2018;14:30;P;Start\r\n24.05.2018;14:31;20C;x\r\n25.05.2018;08:00;Ende");
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(db);
         const Run run = runOn(dm, folder);
         QCOMPARE(run.messages, (QStringList{"Aufzeichnungen werden gesucht...", "Aufzeichnungen einlesen: bad.csv"}));

@@ -16,7 +16,7 @@ const QDate today(2026, 3, 1);
 
 // "H serial|start|program", then one "L date|time|..." per row (a sample's
 // temperatures, or a message in quotes), then "E end date" and "! failure".
-QStringList rowsOf(const core::ParsedLog &log)
+QStringList rowsOf(const core::import::ParsedLog &log)
 {
     QStringList rows;
     if (log.header) {
@@ -24,7 +24,7 @@ QStringList rowsOf(const core::ParsedLog &log)
                     .arg(log.header->boilerSerial, log.header->startDate.toString(Qt::ISODate), log.header->programName);
     }
     for (int i = 0; i < log.lines.size(); ++i) {
-        const core::LogLine line = log.lines.at(i);
+        const core::common::LogLine line = log.lines.at(i);
         const QString values = line.setTemp
             ? QStringLiteral("%1|%2").arg(*line.setTemp).arg(line.boilerTemp ? QString::number(*line.boilerTemp) : QString())
             : QStringLiteral("'%1'").arg(line.message);
@@ -139,7 +139,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QStringList, rows);
-        QCOMPARE(rowsOf(core::parseLogText(text, RegionalSettings::german(), today)), rows);
+        QCOMPARE(rowsOf(core::import::parseLogText(text, RegionalSettings::german(), today)), rows);
     }
 
     // Dates and times follow the settings given; a short year lies within 50
@@ -169,7 +169,7 @@ private slots:
         QFETCH(QDate, today);
         QFETCH(QString, text);
         QFETCH(QStringList, rows);
-        QCOMPARE(rowsOf(core::parseLogText(text, settings, today)), rows);
+        QCOMPARE(rowsOf(core::import::parseLogText(text, settings, today)), rows);
     }
 };
 

@@ -28,11 +28,11 @@ const QString closedLog = QStringLiteral("H SN-4711|24.05.2018|Estrich 7|0|25.05
 // Imports text into a fresh database; returns the failure's text (empty when none).
 QString importInto(const QString &dbPath, const QString &text)
 {
-    core::TDM dm;
+    core::data::TDM dm;
     dm.openDatabase(dbPath);
     try {
-        core::importLogText(dm, text);
-    } catch (const core::Error &e) {
+        core::import::importLogText(dm, text);
+    } catch (const core::common::Error &e) {
         return e.text();
     }
     return QString();
@@ -180,16 +180,16 @@ private slots:
         QFETCH(bool, headerFails);
         QTemporaryDir dir;
         const QString db = testsupport::makeDatabase(dir);
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(db);
-        QVERIFY_THROWS_EXCEPTION(core::Error, core::importLogText(dm, text));
-        QCOMPARE(dm.dbHeader.state(), core::TableObject::State::Browse);
-        QCOMPARE(dm.dbData.state(), core::TableObject::State::Browse);
+        QVERIFY_THROWS_EXCEPTION(core::common::Error, core::import::importLogText(dm, text));
+        QCOMPARE(dm.dbHeader.state(), core::data::TableObject::State::Browse);
+        QCOMPARE(dm.dbData.state(), core::data::TableObject::State::Browse);
         QVERIFY(!dm.con.inTransaction());
         const QString headers = testsupport::querySingle(db, "select count(*) from LogHeader");
         const QString lines = testsupport::querySingle(db, "select count(*) from LogData");
 
-        core::TableObject &table = headerFails ? dm.dbHeader : dm.dbData;
+        core::data::TableObject &table = headerFails ? dm.dbHeader : dm.dbData;
         table.append();
         table.setValue(headerFails ? "boiler_serial" : "message", "later");
         table.post();
@@ -204,9 +204,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString db = testsupport::makeDatabase(dir);
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(db);
-        QVERIFY_THROWS_EXCEPTION(core::Error, core::importLogText(dm, logFile({header, "24.05.2018;14:31;20C;x", endLine})));
+        QVERIFY_THROWS_EXCEPTION(core::common::Error, core::import::importLogText(dm, logFile({header, "24.05.2018;14:31;20C;x", endLine})));
         QCOMPARE(testsupport::querySingle(db, "select count(*) from LogHeader"), QStringLiteral("1"));
         QCOMPARE(testsupport::querySingle(db, "select count(*) from LogData"), QStringLiteral("1"));
         QCOMPARE(testsupport::querySingle(db, "select count(*) from LogHeader where end_date is null"), QStringLiteral("1"));
@@ -217,10 +217,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString db = testsupport::makeDatabase(dir);
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(db);
-        core::importLogText(dm, logFile({header, endLine}));
-        core::importLogText(dm, logFile({header, "25.05.2018;08:01;Ende"}));
+        core::import::importLogText(dm, logFile({header, endLine}));
+        core::import::importLogText(dm, logFile({header, "25.05.2018;08:01;Ende"}));
         QCOMPARE(testsupport::querySingle(db, "select count(distinct site_id) from LogHeader"), QStringLiteral("2"));
         QCOMPARE(testsupport::querySingle(db, "select count(distinct record_id) from LogData"), QStringLiteral("4"));
         QCOMPARE(testsupport::querySingle(db, "select count(*) from LogData d join LogHeader h on h.site_id = d.site_id"),
@@ -233,13 +233,13 @@ private slots:
     {
         QTemporaryDir dir;
         const QString db = testsupport::makeDatabase(dir);
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(db);
         const QString missing = dir.filePath("missing.csv");
         try {
-            core::importLogFile(dm, missing);
+            core::import::importLogFile(dm, missing);
             QFAIL("no error");
-        } catch (const core::Error &e) {
+        } catch (const core::common::Error &e) {
 #ifdef Q_OS_WIN
             const QString reason = platform::systemMessage(ERROR_FILE_NOT_FOUND);
 #else

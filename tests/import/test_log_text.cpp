@@ -38,7 +38,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
-        QCOMPARE(core::decodeLogText(bytes), text);
+        QCOMPARE(core::import::decodeLogText(bytes), text);
     }
 
     void lines_data()
@@ -63,7 +63,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, lines);
         QStringList got;
-        for (QStringView line : core::splitLines(text))
+        for (QStringView line : core::import::splitLines(text))
             got << line.toString();
         QCOMPARE(got, lines);
     }
@@ -94,7 +94,7 @@ private slots:
     {
         QFETCH(QString, line);
         QFETCH(QStringList, fields);
-        QCOMPARE(core::splitFields(line), fields);
+        QCOMPARE(core::import::splitFields(line), fields);
     }
 
     // A reader that needs only the first fields gets exactly those.
@@ -111,9 +111,9 @@ private slots:
     void firstFields()
     {
         QFETCH(QString, line);
-        const QStringList all = core::splitFields(line);
+        const QStringList all = core::import::splitFields(line);
         for (qsizetype max = 0; max <= all.size() + 1; ++max)
-            QCOMPARE(core::splitFields(line, max), all.mid(0, max));
+            QCOMPARE(core::import::splitFields(line, max), all.mid(0, max));
     }
 };
 

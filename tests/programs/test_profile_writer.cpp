@@ -112,7 +112,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, value);
         QFETCH(QByteArray, after);
-        QCOMPARE(core::withProfileString(before, section, key, value), after);
+        QCOMPARE(core::programs::withProfileString(before, section, key, value), after);
     }
 
     // Setting the export's keys in one pass gives the bytes that setting them
@@ -151,23 +151,23 @@ private slots:
     {
         QFETCH(QByteArray, before);
         QFETCH(QString, section);
-        const QList<core::ProfileEntry> entries{
+        const QList<core::programs::ProfileEntry> entries{
             {"Entries", "3"}, {"Line1", "Süd=Nord; Halle"}, {"Duration1", ""}, {"Temperatures1", "20,\r\n25"},
             {"EndTemp1", "-5"}, {"line1", "zweimal"}, {"Line2", "B"}, {"Ω1", "ω"}, {" Line3 ", "C"}, {"Line3", "D"},
             {"EndTemp2", "20"}, {"ENTRIES", "2"}};
         QByteArray keyByKey = before;
-        for (const core::ProfileEntry &entry : entries)
-            keyByKey = core::withProfileString(keyByKey, section, entry.key, entry.value);
-        QCOMPARE(core::withProfileStrings(before, section, entries), keyByKey);
+        for (const core::programs::ProfileEntry &entry : entries)
+            keyByKey = core::programs::withProfileString(keyByKey, section, entry.key, entry.value);
+        QCOMPARE(core::programs::withProfileStrings(before, section, entries), keyByKey);
     }
 
     void writesTheFileAtOnce()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("TARVENIK.PRG"));
-        core::writeProfileString(path, QStringLiteral("ProgramMode"), QStringLiteral("Entries"), QStringLiteral("1"));
+        core::programs::writeProfileString(path, QStringLiteral("ProgramMode"), QStringLiteral("Entries"), QStringLiteral("1"));
         QCOMPARE(readFile(path), QByteArray("[ProgramMode]\r\nEntries=1\r\n"));
-        core::writeProfileString(path, QStringLiteral("ProgramMode"), QStringLiteral("Line1"), QStringLiteral("A"));
+        core::programs::writeProfileString(path, QStringLiteral("ProgramMode"), QStringLiteral("Line1"), QStringLiteral("A"));
         QCOMPARE(readFile(path), QByteArray("[ProgramMode]\r\nEntries=1\r\nLine1=A\r\n"));
     }
 
@@ -196,10 +196,10 @@ private slots:
 
         const QString path = dir.filePath(target);
         try {
-            core::writeProfileString(path, QStringLiteral("ProgramMode"), QStringLiteral("Entries"), QStringLiteral("5"));
+            core::programs::writeProfileString(path, QStringLiteral("ProgramMode"), QStringLiteral("Entries"), QStringLiteral("5"));
             releaseUnwritable(readOnly);
             QFAIL("the write was not refused");
-        } catch (const core::Error &e) {
+        } catch (const core::common::Error &e) {
             // The file's name and the system's reason.
             const QString named = QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(path) + QStringLiteral(". ");
             QVERIFY2(e.text().startsWith(named) && e.text().size() > named.size(), qPrintable(e.text()));

@@ -5,12 +5,12 @@
 
 #include <QTest>
 
-using Kind = core::ProgramFinding::Kind;
+using Kind = core::programs::ProgramFinding::Kind;
 
 namespace {
 
 // Findings as "kind" or "kind@item", in order, joined by " ".
-QString summary(const QList<core::ProgramFinding> &findings)
+QString summary(const QList<core::programs::ProgramFinding> &findings)
 {
     static const QHash<Kind, QString> names{{Kind::NoName, "no name"},
                                             {Kind::NoSequence, "no sequence"},
@@ -22,7 +22,7 @@ QString summary(const QList<core::ProgramFinding> &findings)
                                             {Kind::NoEndTemperature, "no end"},
                                             {Kind::EndTemperatureOutOfRange, "end"}};
     QStringList parts;
-    for (const core::ProgramFinding &f : findings)
+    for (const core::programs::ProgramFinding &f : findings)
         parts << (f.item > 0 ? QStringLiteral("%1@%2").arg(names.value(f.kind)).arg(f.item) : names.value(f.kind));
     return parts.join(QLatin1Char(' '));
 }
@@ -88,18 +88,18 @@ private slots:
         QFETCH(QString, sequence);
         QFETCH(QString, end);
         QFETCH(QString, expected);
-        const core::ProgramValues program{name, number(days), sequence, number(end)};
-        const QList<core::ProgramFinding> found = core::programFindings(program);
+        const core::programs::ProgramValues program{name, number(days), sequence, number(end)};
+        const QList<core::programs::ProgramFinding> found = core::programs::programFindings(program);
         QCOMPARE(summary(found), expected);
-        for (const core::ProgramFinding &f : found)
+        for (const core::programs::ProgramFinding &f : found)
             QVERIFY2(!f.text.isEmpty() && f.text.endsWith(QLatin1Char('.')), qPrintable(f.text));
     }
 
     // The message names the item and what was typed, so that the user finds the slip.
     void messagesNameTheItem()
     {
-        const auto found = core::programFindings({QStringLiteral("A"), 4, QStringLiteral("25,35 25,50,4035"), 25});
-        QCOMPARE(core::findingsText(found, QStringLiteral("- ")),
+        const auto found = core::programs::programFindings({QStringLiteral("A"), 4, QStringLiteral("25,35 25,50,4035"), 25});
+        QCOMPARE(core::programs::findingsText(found, QStringLiteral("- ")),
                  QStringLiteral("- Temperatur 2 „35 25“ ist keine ganze Zahl.\n"
                                 "- Temperatur 4 „4035“ liegt nicht zwischen 5 und 90 °C."));
     }
@@ -107,19 +107,19 @@ private slots:
     // The count finding says both numbers, as the user reads them in the editor.
     void countFindingNamesBoth()
     {
-        const auto found = core::programFindings({QStringLiteral("A"), 14, QStringList(13, "20").join(','), 25});
-        QCOMPARE(core::findingsText(found), QStringLiteral("14 Tage, aber 13 Temperaturen: je Tag gehört eine Temperatur dazu."));
+        const auto found = core::programs::programFindings({QStringLiteral("A"), 14, QStringList(13, "20").join(','), 25});
+        QCOMPARE(core::programs::findingsText(found), QStringLiteral("14 Tage, aber 13 Temperaturen: je Tag gehört eine Temperatur dazu."));
     }
 
     // A sequence full of slips still gives a question that fits on the screen.
     void manyFindingsAreCounted()
     {
-        const auto found = core::programFindings({QStringLiteral("A"), 5, QStringLiteral("x,x,x,x,x"), 25});
+        const auto found = core::programs::programFindings({QStringLiteral("A"), 5, QStringLiteral("x,x,x,x,x"), 25});
         QCOMPARE(found.size(), 5);
-        QCOMPARE(core::findingsText(found, QStringLiteral("• "), 2),
+        QCOMPARE(core::programs::findingsText(found, QStringLiteral("• "), 2),
                  QStringLiteral("• Temperatur 1 „x“ ist keine ganze Zahl.\n• Temperatur 2 „x“ ist keine ganze Zahl.\n"
                                 "• … und 3 weitere."));
-        QCOMPARE(core::findingsText(found, {}, 5).count(QLatin1Char('\n')), 4);
+        QCOMPARE(core::programs::findingsText(found, {}, 5).count(QLatin1Char('\n')), 4);
     }
 
     void items_data()
@@ -139,7 +139,7 @@ private slots:
         QFETCH(QString, sequence);
         QFETCH(QString, values);
         QStringList got;
-        for (const core::SequenceItem &item : core::sequenceItems(sequence))
+        for (const core::programs::SequenceItem &item : core::programs::sequenceItems(sequence))
             got << (item.value ? QString::number(*item.value) : QStringLiteral("-"));
         QCOMPARE(got.join(QLatin1Char(' ')), values);
     }

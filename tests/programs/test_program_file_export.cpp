@@ -22,7 +22,6 @@
 #include <sys/stat.h>
 #endif
 
-
 namespace {
 
 QByteArray readFile(const QString &path)
@@ -103,7 +102,7 @@ private:
     QTemporaryDir m_dir;
     QString m_db;
     QString m_file;
-    std::unique_ptr<core::TDM> m_dm;
+    std::unique_ptr<core::data::TDM> m_dm;
 
     void openWith(const Fill &fill)
     {
@@ -111,7 +110,7 @@ private:
             testsupport::LogDatabaseBuilder db(m_db);
             fill(db);
         }
-        m_dm = std::make_unique<core::TDM>();
+        m_dm = std::make_unique<core::data::TDM>();
         m_dm->openDatabase(m_db);
     }
 
@@ -131,7 +130,7 @@ private slots:
             db.program("a", "Neues Aufheizprogramm", QVariant(), QVariant(), QVariant(), 25)
                 .program("b", "Estrich A", 5, "20,25,30", 1, 20);
         });
-        core::exportPrograms(*m_dm, m_file);
+        core::programs::exportPrograms(*m_dm, m_file);
         QCOMPARE(readFile(m_file), QByteArray("[ProgramMode]\r\n"
                                               "Entries=2\r\n"
                                               "Line1=Neues Aufheizprogramm\r\n"
@@ -151,7 +150,7 @@ private slots:
             db.program("a", "Süd=Nord; Halle 3", -5, "20,,30", QVariant(), -12)
                 .program("b", "Zwei\r\nZeilen", 1, "20,\n25", QVariant(), 0);
         });
-        core::exportPrograms(*m_dm, m_file);
+        core::programs::exportPrograms(*m_dm, m_file);
         QCOMPARE(readFile(m_file), QByteArray("[ProgramMode]\r\nEntries=2\r\n"
                                               "Line1=S\xFC" "d=Nord; Halle 3\r\nDuration1=-5\r\nTemperatures1=20,,30\r\nEndTemp1=-12\r\n"
                                               "Line2=ZweiZeilen\r\nDuration2=1\r\nTemperatures2=20,25\r\nEndTemp2=0\r\n"));
@@ -166,7 +165,7 @@ private slots:
         writeFile(m_file, old);
         openWith(programs(5));
 
-        core::exportPrograms(*m_dm, m_file);
+        core::programs::exportPrograms(*m_dm, m_file);
 
         QByteArray expected = "; Kesselprogramme\r\n[Anzeige]\r\nEntries=99\r\n\r\n[programmode]\r\nentries=5\r\n";
         for (int n = 1; n <= 5; ++n)
@@ -180,7 +179,7 @@ private slots:
     void emptyTableWritesOnlyEntries()
     {
         openWith({});
-        core::exportPrograms(*m_dm, m_file);
+        core::programs::exportPrograms(*m_dm, m_file);
         QCOMPARE(readFile(m_file), QByteArray("[ProgramMode]\r\nEntries=0\r\n"));
         QCOMPARE(m_dm->dbPrograms.currentIndex(), -1);
     }
@@ -188,9 +187,9 @@ private slots:
     void twoExportsGiveTheSameBytes()
     {
         openWith(programs(3));
-        core::exportPrograms(*m_dm, m_file);
+        core::programs::exportPrograms(*m_dm, m_file);
         const QByteArray first = readFile(m_file);
-        core::exportPrograms(*m_dm, m_file);
+        core::programs::exportPrograms(*m_dm, m_file);
         QCOMPARE(readFile(m_file), first);
         QCOMPARE(first.count("Line"), 3);
     }
@@ -199,7 +198,7 @@ private slots:
     {
         writeFile(m_file, utf16le(QStringLiteral("; Gerät Ω\r\n[ProgramMode]\r\nEntries=1\r\nLine1=Alt\r\n")));
         openWith([](testsupport::LogDatabaseBuilder &db) { db.program("a", "Süd Ω", 3, "20,25", QVariant(), 25); });
-        core::exportPrograms(*m_dm, m_file);
+        core::programs::exportPrograms(*m_dm, m_file);
         QCOMPARE(readFile(m_file), utf16le(QStringLiteral("; Gerät Ω\r\n[ProgramMode]\r\nEntries=1\r\nLine1=Süd Ω\r\n"
                                                           "Duration1=3\r\nTemperatures1=20,25\r\nEndTemp1=25\r\n")));
     }
@@ -220,11 +219,11 @@ private slots:
         m_dm->dbPrograms.append();
         if (setName)
             m_dm->dbPrograms.setValue(QStringLiteral("program_name"), QStringLiteral("Neu"));
-        core::exportPrograms(*m_dm, m_file);
+        core::programs::exportPrograms(*m_dm, m_file);
         QVERIFY(readFile(m_file).contains(QStringLiteral("Entries=%1\r\n").arg(entries).toLatin1()));
         QCOMPARE(readFile(m_file).contains("Line2=Neu\r\n"), setName);
         QCOMPARE(testsupport::querySingle(m_db, QStringLiteral("SELECT count(*) FROM Programs")), QString::number(entries));
-        QCOMPARE(m_dm->dbPrograms.state(), core::TableObject::State::Browse);
+        QCOMPARE(m_dm->dbPrograms.state(), core::data::TableObject::State::Browse);
     }
 
     void refusedWriteStopsTheExport()
@@ -232,9 +231,9 @@ private slots:
         openWith(programs(2));
         const QString target = m_dir.filePath(QStringLiteral("no-drive/TARVENIK.PRG"));
         try {
-            core::exportPrograms(*m_dm, target);
+            core::programs::exportPrograms(*m_dm, target);
             QFAIL("the export did not fail");
-        } catch (const core::Error &e) {
+        } catch (const core::common::Error &e) {
             const QString named = QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(target) + QStringLiteral(". ");
             QVERIFY2(e.text().startsWith(named) && e.text().size() > named.size(), qPrintable(e.text()));
         }
@@ -262,7 +261,7 @@ private slots:
         QTemporaryDir spare;
         const QString spareFile = spare.filePath(QStringLiteral("TARVENIK.PRG"));
         writeFile(spareFile, old);
-        core::exportPrograms(*m_dm, spareFile);
+        core::programs::exportPrograms(*m_dm, spareFile);
         const QByteArray complete = readFile(spareFile);
         QVERIFY(complete.endsWith("Seriennummer=AB-123456\r\n"));
         QVERIFY(complete.contains("Line5=P5\r\n"));
@@ -274,8 +273,8 @@ private slots:
         {
             FullDrive drive(limit);
             try {
-                core::exportPrograms(*m_dm, m_file);
-            } catch (const core::Error &e) {
+                core::programs::exportPrograms(*m_dm, m_file);
+            } catch (const core::common::Error &e) {
                 failed = true;
                 // The message names the file and the drive's own reason.
                 QCOMPARE(e.text(), QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(m_file)
@@ -331,7 +330,7 @@ private slots:
         const QString atWorkName = QFileInfo(atWork.temporaryName()).fileName();
         QVERIFY2(atWorkName.startsWith(QStringLiteral("TARVENIK.PRG.~tarv-")), qPrintable(atWorkName));
 
-        core::exportPrograms(*m_dm, m_file);
+        core::programs::exportPrograms(*m_dm, m_file);
 
         QStringList expected = others + QStringList{QStringLiteral("TARVENIK.PRG"), QStringLiteral("TarvLogs.db"), atWorkName};
         expected.sort();
@@ -344,7 +343,7 @@ private slots:
     {
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("Daten/Kessel")));
         const QString picked = m_dir.filePath(QStringLiteral("Daten/Kessel"));
-        const QString file = core::deviceProgramFileName(picked);
+        const QString file = core::programs::deviceProgramFileName(picked);
 #ifdef Q_OS_WIN
         QCOMPARE(file, picked.left(1) + QStringLiteral(":\\TARVENIK.PRG"));
 #else
@@ -353,7 +352,7 @@ private slots:
             root += QLatin1Char('/');
         QCOMPARE(file, root + QStringLiteral("TARVENIK.PRG"));
 #endif
-        QCOMPARE(core::deviceProgramFileName(m_dir.path()), file);
+        QCOMPARE(core::programs::deviceProgramFileName(m_dir.path()), file);
     }
 };
 

@@ -18,12 +18,12 @@ QString summary(const QByteArray &bytes)
 {
     try {
         QStringList programs;
-        for (const core::ProgramValues &p : core::parseProgramFile(bytes))
+        for (const core::programs::ProgramValues &p : core::programs::parseProgramFile(bytes))
             programs << QStringLiteral("%1|%2|%3|%4")
                             .arg(p.name, p.days ? QString::number(*p.days) : QStringLiteral("-"), p.sequence,
                                  p.endTemperature ? QString::number(*p.endTemperature) : QStringLiteral("-"));
         return programs.join(QStringLiteral(" ; "));
-    } catch (const core::Error &e) {
+    } catch (const core::common::Error &e) {
         return QStringLiteral("error: ") + e.text();
     }
 }
@@ -119,12 +119,12 @@ private slots:
     void manyOtherKeysStayWithinBounds()
     {
         QByteArray file("[ProgramMode]\nEntries=1\nLine1=A\n");
-        while (file.size() < core::kLargestProgramFile - 32)
+        while (file.size() < core::programs::kLargestProgramFile - 32)
             file += "Line0001=x\nFoo=y\nLine99999=z\n";
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(summary(file.left(core::kLargestProgramFile)), QStringLiteral("A|-||-"));
-        qInfo("a %lld-byte file of other keys read in %lld ms", qint64(core::kLargestProgramFile), timer.elapsed());
+        QCOMPARE(summary(file.left(core::programs::kLargestProgramFile)), QStringLiteral("A|-||-"));
+        qInfo("a %lld-byte file of other keys read in %lld ms", qint64(core::programs::kLargestProgramFile), timer.elapsed());
     }
 
     void readsFromDisk_data()
@@ -157,12 +157,12 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(testsupport::utf16WithMark(kTwo, true));
             if (what == QLatin1String("large"))
-                QVERIFY(file.resize(core::kLargestProgramFile + 1));
+                QVERIFY(file.resize(core::programs::kLargestProgramFile + 1));
         }
         QString got;
         try {
-            got = QString::number(core::readProgramFile(path).size());
-        } catch (const core::Error &e) {
+            got = QString::number(core::programs::readProgramFile(path).size());
+        } catch (const core::common::Error &e) {
             got = e.text();
             QVERIFY2(got.startsWith(QDir::toNativeSeparators(path) + expected), qPrintable(got));
             return;

@@ -13,8 +13,8 @@
 #include <QTest>
 #include <sqlite3.h>
 
-using core::ProgramValues;
-using core::StoredMatch;
+using core::programs::ProgramValues;
+using core::programs::StoredMatch;
 
 namespace {
 
@@ -76,12 +76,12 @@ private slots:
         QFETCH(QString, sequence);
         QFETCH(int, end);
         QFETCH(int, expected);
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(m_db);
-        QList<ProgramValues> stored{core::programAt(dm.dbPrograms, 0), core::programAt(dm.dbPrograms, 1)};
+        QList<ProgramValues> stored{core::programs::programAt(dm.dbPrograms, 0), core::programs::programAt(dm.dbPrograms, 1)};
         const ProgramValues program{name, days ? std::optional<int>(days) : std::nullopt, sequence,
                                     end ? std::optional<int>(end) : std::nullopt};
-        QCOMPARE(int(core::matchStored(program, stored)), expected);
+        QCOMPARE(int(core::programs::matchStored(program, stored)), expected);
     }
 
     // What the program writes reads back as the same programs: blanks around a
@@ -120,26 +120,26 @@ private slots:
                    .path();
         const QString file = m_dir.filePath(QStringLiteral("TARVENIK.PRG"));
         QFile::remove(file);
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(m_db);
-        core::exportPrograms(dm, file);
-        const QList<ProgramValues> read = core::readProgramFile(file);
+        core::programs::exportPrograms(dm, file);
+        const QList<ProgramValues> read = core::programs::readProgramFile(file);
         QCOMPARE(read.size(), 1);
-        QCOMPARE(core::storedMatchText(core::matchStored(read.first(), core::programsToKeep(dm.dbPrograms))),
+        QCOMPARE(core::programs::storedMatchText(core::programs::matchStored(read.first(), core::programs::programsToKeep(dm.dbPrograms))),
                  QStringLiteral("gleich"));
         const QString before = storedPrograms(m_db);
-        QCOMPARE(core::takeInPrograms(dm, read), 0);
+        QCOMPARE(core::programs::takeInPrograms(dm, read), 0);
         QCOMPARE(storedPrograms(m_db), before);
     }
 
     void takesInNewUnlockedRowsOnce()
     {
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(m_db);
         const ProgramValues changed{QStringLiteral("Estrich A"), 7, QStringLiteral("20,30"), 25};
         const ProgramValues fresh{QStringLiteral("Anhydrit"), 3, QStringLiteral("25"), 20};
         // The stored one, one that differs, a new one twice.
-        QCOMPARE(core::takeInPrograms(dm, {kEstrich, changed, fresh, fresh}), 2);
+        QCOMPARE(core::programs::takeInPrograms(dm, {kEstrich, changed, fresh, fresh}), 2);
         QCOMPARE(storedPrograms(m_db), QStringLiteral("Estrich A|5|20,25,30|1|20 ; Leer|-|-|-|- ; "
                                                       "Estrich A|7|20,30|-|25 ; Anhydrit|3|25|-|20"));
         QCOMPARE(testsupport::querySingle(m_db, QStringLiteral("SELECT count(DISTINCT program_id) FROM Programs "
@@ -147,7 +147,7 @@ private slots:
                  QStringLiteral("2"));
         QCOMPARE(dm.dbPrograms.recordCount(), 4);
         // A second reading of the same stick stores nothing.
-        QCOMPARE(core::takeInPrograms(dm, {kEstrich, changed, fresh}), 0);
+        QCOMPARE(core::programs::takeInPrograms(dm, {kEstrich, changed, fresh}), 0);
         QCOMPARE(dm.dbPrograms.recordCount(), 4);
     }
 
@@ -180,13 +180,13 @@ private slots:
             QVERIFY2(n < 500, "the taking in never runs clean");
             QFile::remove(m_db);
             QVERIFY(QFile::copy(fixture, m_db));
-            core::TDM dm;
+            core::data::TDM dm;
             dm.openDatabase(m_db);
             QString error;
             faultvfs::arm(faultvfs::Kind(kind), n, code);
             try {
-                core::takeInPrograms(dm, picked);
-            } catch (const core::Error &e) {
+                core::programs::takeInPrograms(dm, picked);
+            } catch (const core::common::Error &e) {
                 error = e.text();
             }
             faultvfs::disarm();

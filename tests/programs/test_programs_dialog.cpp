@@ -26,7 +26,7 @@
 #include <functional>
 
 using testsupport::execSql;
-using State = core::TableObject::State;
+using State = core::data::TableObject::State;
 
 class TestProgramsDialog : public testsupport::GuiTestBase {
     Q_OBJECT
@@ -35,10 +35,10 @@ private:
     QTemporaryDir m_dir;
     QString m_db;
     QString m_target;
-    std::unique_ptr<core::TDM> m_dm;
+    std::unique_ptr<core::data::TDM> m_dm;
     QPointer<Tfrm_programs> m_dialog;
 
-    core::TableObject &programs() { return m_dm->dbPrograms; }
+    core::data::TableObject &programs() { return m_dm->dbPrograms; }
     QString query(const QString &sql) { return testsupport::querySingle(m_db, sql); }
     // A column of every program in stored order, joined by commas.
     QString programColumn(const QString &column)
@@ -49,7 +49,7 @@ private:
 
     void openDatabase()
     {
-        m_dm = std::make_unique<core::TDM>();
+        m_dm = std::make_unique<core::data::TDM>();
         m_dm->openDatabase(m_db);
     }
 

@@ -31,7 +31,7 @@ inline QVector<QVariant> headerRecord(const QHash<QString, QVariant> &overrides 
         {QStringLiteral("end_date"), QDate(2018, 6, 14)},
     };
     QVector<QVariant> record;
-    for (const core::FieldDef &field : core::schema::logHeader().fields)
+    for (const core::schema::FieldDef &field : core::schema::logHeader().fields)
         record.append(overrides.contains(field.name) ? overrides.value(field.name) : values.value(field.name));
     return record;
 }
@@ -44,7 +44,7 @@ inline QVector<QVector<QVariant>> logLines(int count)
     for (int i = 0; i < count; ++i) {
         const QDateTime at = start.addSecs(3600LL * i);
         QVector<QVariant> line;
-        for (const core::FieldDef &field : core::schema::logData().fields) {
+        for (const core::schema::FieldDef &field : core::schema::logData().fields) {
             if (field.name == QLatin1String("set_temp"))
                 line.append(20 + i % 30);
             else if (field.name == QLatin1String("boiler_temp"))
@@ -64,9 +64,9 @@ inline QVector<QVector<QVariant>> logLines(int count)
 }
 
 // A record of LogData's fields as the line the import would have stored.
-inline core::LogLine lineOf(const QVector<QVariant> &record)
+inline core::common::LogLine lineOf(const QVector<QVariant> &record)
 {
-    const core::TableDef &def = core::schema::logData();
+    const core::schema::TableDef &def = core::schema::logData();
     const auto value = [&](const char *name) { return record.value(def.indexOf(QLatin1String(name))); };
     const auto temperature = [&](const char *name) {
         const QVariant v = value(name);
@@ -87,10 +87,10 @@ inline std::unique_ptr<core::protocol::ProtocolReport> report(const QVector<QVec
                                                              const core::protocol::CompanyTexts &texts = company())
 {
     using core::report::RecordsSource;
-    auto logLines = std::make_unique<core::LogLineList>();
+    auto logLines = std::make_unique<core::common::LogLineList>();
     for (const QVector<QVariant> &line : lines)
         logLines->append(lineOf(line));
-    auto chart = core::chartPoints(*logLines, core::protocolChartRule);
+    auto chart = core::chart::chartPoints(*logLines, core::chart::protocolChartRule);
     return std::make_unique<core::protocol::ProtocolReport>(
         std::make_unique<RecordsSource>(core::schema::logHeader().fields, QVector<QVector<QVariant>>{header}),
         std::make_unique<core::protocol::LogLinesSource>(std::move(logLines)), std::move(chart), texts,

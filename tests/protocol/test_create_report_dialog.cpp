@@ -110,7 +110,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_path;
-    std::unique_ptr<core::TDM> m_dm;
+    std::unique_ptr<core::data::TDM> m_dm;
     QPointer<Tfrm_createreport> m_dialog;
     QStringList m_saved;   // the files the dialog said it wrote
 };
@@ -138,7 +138,7 @@ void TestCreateReportDialog::open(int status, bool savedBox)
               {{"set_temp", 20}, {"boiler_temp", 18}, {"message", "Programmstart"}, {"log_date", day}, {"log_time", QTime(8, 0)}})
         .line("r2", siteId,
               {{"set_temp", 21}, {"boiler_temp", 20}, {"message", QString("")}, {"log_date", day}, {"log_time", QTime(9, 0)}});
-    m_dm = std::make_unique<core::TDM>();
+    m_dm = std::make_unique<core::data::TDM>();
     m_dm->openDatabase(m_path);
     // As the main window does it: create, put the row into edit state, show.
     m_dialog = new Tfrm_createreport(*m_dm);
@@ -199,7 +199,7 @@ void TestCreateReportDialog::showReadsCompanyTextsAndLeavesAllSettingsRows()
     QCOMPARE(Tfrm_createreport::companyTexts.email, QString());   // no row for the key
     QCOMPARE(m_dm->dbPostavke.filterSQL(), QString());
     QCOMPARE(m_dm->dbPostavke.recordCount(), 4);
-    QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Edit);
+    QCOMPARE(m_dm->dbHeader.state(), core::data::TableObject::State::Edit);
 }
 
 void TestCreateReportDialog::saveMakesAProtocol_data()
@@ -221,7 +221,7 @@ void TestCreateReportDialog::saveMakesAProtocol()
     QTest::mouseClick(m_dialog->Button2, Qt::LeftButton);
     QCOMPARE(stored(QStringLiteral("log_status")), QStringLiteral("1"));
     QCOMPARE(stored(QStringLiteral("reference")), reference.isEmpty() ? QStringLiteral("R-1") : reference);
-    QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Browse);
+    QCOMPARE(m_dm->dbHeader.state(), core::data::TableObject::State::Browse);
     QVERIFY(m_dm->dbHeader.readCount() > reads);   // refreshed for the main window's lists
     QTRY_VERIFY(!m_dialog);
     QVERIFY(errors().isEmpty());
@@ -236,7 +236,7 @@ void TestCreateReportDialog::backDropsChanges()
     QCOMPARE(m_dm->dbHeader.text(QStringLiteral("site_name")), QStringLiteral("Baustelle Neu"));
     QTest::mouseClick(m_dialog->Button1, Qt::LeftButton);
     QCOMPARE(takeBoxes(), QStringList{QStringLiteral("question: Änderungen speichern?")});
-    QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Browse);
+    QCOMPARE(m_dm->dbHeader.state(), core::data::TableObject::State::Browse);
     QCOMPARE(m_dm->dbHeader.text(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
     QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
     QCOMPARE(stored(QStringLiteral("log_status")), QStringLiteral("0"));
@@ -273,7 +273,7 @@ void TestCreateReportDialog::screedDetails()
                  siteId + QStringLiteral("|Zementestrich|65 mm"));
         QCOMPARE(m_dm->dbScreed.text(QStringLiteral("cm_date")), QStringLiteral("04.03.2024"));
     }
-    QCOMPARE(m_dm->dbScreed.state(), core::TableObject::State::Browse);
+    QCOMPARE(m_dm->dbScreed.state(), core::data::TableObject::State::Browse);
 }
 
 void TestCreateReportDialog::notesAndScreedKind_data()
@@ -372,7 +372,7 @@ void TestCreateReportDialog::closeBoxLeavesTheRowInEditState()
     m_dialog->close();
     QTRY_VERIFY(!m_dialog);
     QVERIFY(boxes().isEmpty());
-    QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Edit);
+    QCOMPARE(m_dm->dbHeader.state(), core::data::TableObject::State::Edit);
     QCOMPARE(stored(QStringLiteral("site_name")), QStringLiteral("Baustelle Alt"));
     QCOMPARE(stored(QStringLiteral("log_status")), QStringLiteral("0"));
 }
@@ -425,7 +425,7 @@ void TestCreateReportDialog::leavingWithInputAsks()
     QCOMPARE(stored(QStringLiteral("site_name")), stores ? QStringLiteral("BV Müller") : QStringLiteral("Baustelle Alt"));
     QCOMPARE(stored(QStringLiteral("log_status")), stores ? QStringLiteral("1") : QStringLiteral("0"));
     QCOMPARE(testsupport::querySingle(m_path, QStringLiteral("select count(*) from ScreedDetails")), stores ? "1" : "0");
-    QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Browse);
+    QCOMPARE(m_dm->dbHeader.state(), core::data::TableObject::State::Browse);
     QCOMPARE(m_dm->dbHeader.text(QStringLiteral("site_name")), stores ? QStringLiteral("BV Müller") : QStringLiteral("Baustelle Alt"));
 }
 
@@ -616,7 +616,7 @@ void TestCreateReportDialog::exportFailureShowsItsCause()
     QCOMPARE(readBytes(m_path), database);
     QCOMPARE(m_dm->dbHeader.recordCount(), 1);
     QVERIFY(m_dialog && m_dialog->isVisible());
-    QCOMPARE(m_dm->dbHeader.state(), core::TableObject::State::Edit);
+    QCOMPARE(m_dm->dbHeader.state(), core::data::TableObject::State::Edit);
     QVERIFY(m_saved.isEmpty());
 }
 

@@ -150,7 +150,7 @@ void TestProtocolPdf::folderThatDoesNotExist()
     try {
         r->writePdf(path);
         QFAIL("no error");
-    } catch (const core::Error &e) {
+    } catch (const core::common::Error &e) {
         QVERIFY2(e.text().contains(QDir::toNativeSeparators(path)), qPrintable(e.text()));
     }
     QVERIFY(!QFile::exists(path));

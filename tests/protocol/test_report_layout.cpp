@@ -234,7 +234,7 @@ void TestReportLayout::longMessageIsCutToItsRow()
 void TestReportLayout::emptyValues()
 {
     auto lines = logLines(1);
-    const core::TableDef &data = core::schema::logData();
+    const core::schema::TableDef &data = core::schema::logData();
     for (const char *field : {"set_temp", "boiler_temp", "message", "log_date", "log_time"})
         lines[0][data.indexOf(QString::fromLatin1(field))] = QVariant();
     const auto r = report(lines, headerRecord({{QStringLiteral("start_date"), QVariant()},
@@ -260,7 +260,7 @@ void TestReportLayout::emptyValues()
 void TestReportLayout::repeatedValuesEachInTheirOwnRow()
 {
     auto lines = logLines(4);
-    const core::TableDef &data = core::schema::logData();
+    const core::schema::TableDef &data = core::schema::logData();
     const int time = data.indexOf(QStringLiteral("log_time"));
     const int set = data.indexOf(QStringLiteral("set_temp"));
     const int message = data.indexOf(QStringLiteral("message"));

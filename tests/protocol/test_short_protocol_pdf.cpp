@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using core::LogLine;
+using core::common::LogLine;
 
 namespace {
 
@@ -88,7 +88,7 @@ bool containsWrapped(const QStringList &lines, const QString &text)
 
 // What the protocol editor and the company's settings add to a log.
 struct Additions {
-    core::LogNotes notes;
+    core::logs::LogNotes notes;
     core::analysis::ReferenceValues references;
     QString handover;
 };
@@ -106,7 +106,7 @@ std::unique_ptr<core::protocol::ShortProtocolReport> shortReport(const QList<Log
             std::make_unique<RecordsSource>(core::schema::logHeader().fields, QVector<QVector<QVariant>>{header}),
             std::make_unique<RecordsSource>(core::schema::screedDetails().fields, screed), programDays, {}, {},
             additions.notes, additions.references, additions.handover, logo},
-        core::LogLineList(rows), protocoltest::company(), platform::RegionalSettings::german());
+        core::common::LogLineList(rows), protocoltest::company(), platform::RegionalSettings::german());
 }
 
 // 14 days logged once a minute: set 25 rising by 5 each day to 45, the boiler
@@ -495,7 +495,7 @@ private slots:
         additions.references.cementWaitDays = cementWaitDays;
         additions.notes.readings = {{"Wohnzimmer", "1,6", QDate(2024, 3, 4), "Meier"}, {"Bad", "2.1", {}, "Meier"}};
         additions.notes.remark = QStringLiteral("Fenster während der Aufheizung gekippt.");
-        additions.notes.events = {{core::interruptionEvent, QDateTime(QDate(2024, 3, 9), QTime(10, 11)),
+        additions.notes.events = {{core::logs::interruptionEvent, QDateTime(QDate(2024, 3, 9), QTime(10, 11)),
                                    "Stromausfall Baustelle", "Programm fortgesetzt"}};
         additions.handover = QStringLiteral("Die Fläche wird dem Bodenleger zur Belegreifprüfung übergeben.");
         const QString path = m_dir.filePath(QStringLiteral("additions.pdf"));
@@ -538,7 +538,7 @@ private slots:
             const QDateTime at = start.addSecs(60 * minute);
             rows.append(LogLine{at.date(), at.time(), {}, 30, 30});
             if (minute % 360 == 220)
-                additions.notes.events.append({core::interruptionEvent, at, QStringLiteral("Stromausfall Baustelle ").repeated(12),
+                additions.notes.events.append({core::logs::interruptionEvent, at, QStringLiteral("Stromausfall Baustelle ").repeated(12),
                                                QStringLiteral("Programm fortgesetzt")});
         }
         const auto report = shortReport(rows, {}, 10, protocoltest::headerRecord(), additions);

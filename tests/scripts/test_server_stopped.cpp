@@ -46,15 +46,15 @@ private slots:
         const testsupport::TestServer server = testsupport::testServerFile(m_state + QStringLiteral("/connection.env"));
         QVERIFY2(server.problem.isEmpty(), qPrintable(server.problem));
         {
-            core::Connection admin;
+            core::db::Connection admin;
             admin.setDatabase(server.uri);
             admin.open();
             admin.executeScript(QStringLiteral("CREATE DATABASE stopped"));
         }
         const QString uri = testsupport::withDatabaseName(server.uri, QStringLiteral("stopped"));
-        core::createDatabase(uri);
+        core::db::createDatabase(uri);
 
-        core::TDM dm;
+        core::data::TDM dm;
         dm.openDatabase(uri);
         dm.dbPrograms.appendRecord({QStringLiteral("p1"), QStringLiteral("Estrich"), 5, QStringLiteral("20,25"), 0, 20});
 
@@ -82,14 +82,14 @@ private slots:
         const testsupport::TestServer server = testsupport::testServerFile(m_state + QStringLiteral("/connection.env"));
         QVERIFY2(server.problem.isEmpty(), qPrintable(server.problem));
         {
-            core::Connection admin;
+            core::db::Connection admin;
             admin.setDatabase(server.uri);
             admin.open();
             admin.executeScript(QStringLiteral("CREATE DATABASE restarted"));
         }
         const QString uri = testsupport::withDatabaseName(server.uri, QStringLiteral("restarted"));
-        core::createDatabase(uri);
-        core::TDM dm;
+        core::db::createDatabase(uri);
+        core::data::TDM dm;
         dm.openDatabase(uri);
         dm.dbPrograms.appendRecord({QStringLiteral("p1"), QStringLiteral("Estrich"), 5, QStringLiteral("20,25"), 0, 20});
 

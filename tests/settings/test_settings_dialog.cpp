@@ -71,7 +71,7 @@ private slots:
     // A logo chosen is kept in the database and printed; removing it takes it away.
     void aLogoIsChosenAndRemoved()
     {
-        core::TDM &dm = openDatabase();
+        core::data::TDM &dm = openDatabase();
         QPointer<Tfrm_setting> dialog = open(dm);
         QCOMPARE(dialog->LogoState->text(), QStringLiteral("Kein Firmenlogo"));
         QVERIFY(!dialog->LogoRemove->isEnabled());
@@ -80,11 +80,11 @@ private slots:
         QVERIFY2(errors().isEmpty(), qPrintable(errors().join('\n')));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(core::storedLogo(dm.con), file.readAll());
+        QCOMPARE(core::logs::storedLogo(dm.con), file.readAll());
         QCOMPARE(dialog->LogoState->text(),
                  QStringLiteral("Firmenlogo: 300 × 100 Pixel"));
         QTest::mouseClick(dialog->LogoRemove, Qt::LeftButton);
-        QVERIFY(core::storedLogo(dm.con).isEmpty());
+        QVERIFY(core::logs::storedLogo(dm.con).isEmpty());
         QCOMPARE(dialog->LogoState->text(), QStringLiteral("Kein Firmenlogo"));
         QVERIFY(!dialog->LogoRemove->isEnabled());
     }
@@ -93,12 +93,12 @@ private slots:
     void anOlderFileTakesALogo()
     {
         testsupport::execSql(m_db, QStringLiteral("DROP TABLE CompanyLogo;"));
-        core::TDM &dm = openDatabase();
+        core::data::TDM &dm = openDatabase();
         QVERIFY(dm.logoUnavailable().isEmpty());
         QPointer<Tfrm_setting> dialog = open(dm);
         chooseLogo(dialog, pictureFile(QStringLiteral("logo.jpg"), QSize(64, 32), "JPEG"));
         QVERIFY2(errors().isEmpty(), qPrintable(errors().join('\n')));
-        QCOMPARE(QImage::fromData(core::storedLogo(dm.con)).size(), QSize(64, 32));
+        QCOMPARE(QImage::fromData(core::logs::storedLogo(dm.con)).size(), QSize(64, 32));
     }
 
     void aLogoOutOfBoundsIsRefused_data()
@@ -124,11 +124,11 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QByteArray, format);
         QFETCH(QString, told);
-        core::TDM &dm = openDatabase();
+        core::data::TDM &dm = openDatabase();
         QPointer<Tfrm_setting> dialog = open(dm);
         chooseLogo(dialog, pictureFile(QStringLiteral("vorher.jpg"), QSize(40, 20), "JPEG"));
         QVERIFY2(errors().isEmpty(), qPrintable(errors().join('\n')));
-        const QByteArray before = core::storedLogo(dm.con);
+        const QByteArray before = core::logs::storedLogo(dm.con);
         QVERIFY(!before.isEmpty());
 
         QString path = m_dir->filePath(name);
@@ -149,12 +149,12 @@ private slots:
         }
         chooseLogo(dialog, path);
         QCOMPARE(takeErrors(), QStringList{told});
-        QCOMPARE(core::storedLogo(dm.con), before);
+        QCOMPARE(core::logs::storedLogo(dm.con), before);
     }
 
     void showsEverySettingInOrder()
     {
-        core::TDM &dm = openDatabase();
+        core::data::TDM &dm = openDatabase();
         QPointer<Tfrm_setting> dialog = open(dm);
         widgets::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
 
@@ -196,7 +196,7 @@ private slots:
         QFETCH(QString, cementDays);
         QFETCH(QString, cm);
         QFETCH(QString, error);
-        core::TDM &dm = openDatabase();
+        core::data::TDM &dm = openDatabase();
         QStringList shown;
         {
             TReferenceValuesDialog page(dm);
@@ -228,7 +228,7 @@ private slots:
 
     void zurueckStoresTheValueForTheNextProtocol()
     {
-        core::TDM &dm = openDatabase();
+        core::data::TDM &dm = openDatabase();
         QPointer<Tfrm_setting> dialog = open(dm);
         widgets::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
 
@@ -258,7 +258,7 @@ private slots:
     void movingToAnotherPanelStoresTheChange()
     {
         QFETCH(QString, how);
-        core::TDM &dm = openDatabase();
+        core::data::TDM &dm = openDatabase();
         QPointer<Tfrm_setting> dialog = open(dm);
         widgets::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
 
@@ -293,7 +293,7 @@ private slots:
     void escRestoresTheStoredValue()
     {
         QFETCH(bool, onGrid);
-        core::TDM &dm = openDatabase();
+        core::data::TDM &dm = openDatabase();
         QPointer<Tfrm_setting> dialog = open(dm);
         widgets::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
 
@@ -330,21 +330,21 @@ private slots:
     {
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        core::TDM &dm = openDatabase();
+        core::data::TDM &dm = openDatabase();
         QPointer<Tfrm_setting> dialog = open(dm);
         widgets::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
 
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(dm.dbPostavke.recordCount(), 4);
-        QCOMPARE(dm.dbPostavke.state(), core::TableObject::State::Browse);
+        QCOMPARE(dm.dbPostavke.state(), core::data::TableObject::State::Browse);
         QCOMPARE(testsupport::querySingle(m_db, QStringLiteral("SELECT count(*) FROM Settings")), QStringLiteral("4"));
         QCOMPARE(grid->panelEdit(0)->text(), QStringLiteral("Alte Firma"));
     }
 
     void openingAgainShowsTheStoredValues()
     {
-        core::TDM &dm = openDatabase();
+        core::data::TDM &dm = openDatabase();
         QPointer<Tfrm_setting> first = open(dm);
         QTest::mouseClick(first->DBCtrlGrid1->panelEdit(2), Qt::LeftButton);
         QLineEdit *phone = first->DBCtrlGrid1->panelEdit(2);
@@ -368,7 +368,7 @@ private slots:
     {
         testsupport::refuseWrites(m_db, QStringLiteral("Settings"), QStringLiteral("UPDATE"), QStringLiteral("Datenbank schreibgeschützt"),
                                   QStringLiteral("NEW.settings_value = 'gesperrt'"));
-        core::TDM &dm = openDatabase();
+        core::data::TDM &dm = openDatabase();
         QPointer<Tfrm_setting> dialog = open(dm);
         widgets::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
 
@@ -405,7 +405,7 @@ private slots:
         testsupport::LogDatabaseBuilder(m_db)
             .row(core::schema::settings(), {{"setting_id", "extra.a"}, {"settings_name", "Zusatz A"}, {"settings_order", 5}, {"settings_value", "a"}})
             .row(core::schema::settings(), {{"setting_id", "extra.b"}, {"settings_name", "Zusatz B"}, {"settings_order", 6}, {"settings_value", "b"}});
-        core::TDM &dm = openDatabase();
+        core::data::TDM &dm = openDatabase();
         QPointer<Tfrm_setting> dialog = open(dm);
         widgets::DBCtrlGrid *grid = dialog->DBCtrlGrid1;
         QVERIFY(grid->scrollBar()->isEnabled());
@@ -432,14 +432,14 @@ private slots:
     }
 
 private:
-    core::TDM &openDatabase()
+    core::data::TDM &openDatabase()
     {
-        m_dm = std::make_unique<core::TDM>();
+        m_dm = std::make_unique<core::data::TDM>();
         m_dm->openDatabase(m_db);
         return *m_dm;
     }
 
-    QPointer<Tfrm_setting> open(core::TDM &dm)
+    QPointer<Tfrm_setting> open(core::data::TDM &dm)
     {
         auto *dialog = new Tfrm_setting(dm);
         dialog->show();
@@ -451,7 +451,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_db;
-    std::unique_ptr<core::TDM> m_dm;
+    std::unique_ptr<core::data::TDM> m_dm;
 };
 
 TARV_TEST_MAIN(TestSettingsDialog)

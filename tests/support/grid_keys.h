@@ -48,7 +48,7 @@ inline void addKeyRows(const QByteArray &prefix, int data)
 // and checks that the table object's current row is the one the key reaches,
 // that it is the one row marked and that the grid shows it. Needs a grid with
 // more than two pages of rows.
-inline void pressAndCheck(widgets::DBGrid *grid, core::TableObject &table, const KeyCase &keyCase)
+inline void pressAndCheck(widgets::DBGrid *grid, core::data::TableObject &table, const KeyCase &keyCase)
 {
     const int count = table.recordCount();
     QVERIFY2(count > 3 * (grid->viewport()->height() / qMax(1, grid->rowHeight(0))), "the grid needs more than two pages of rows");

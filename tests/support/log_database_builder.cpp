@@ -21,8 +21,8 @@ LogDatabaseBuilder::LogDatabaseBuilder(const QTemporaryDir &dir, const QString &
 LogDatabaseBuilder::LogDatabaseBuilder(const QString &path)
     : m_path(path)
     , m_settings(platform::RegionalSettings::german())
-    , m_settingsSource([this]() -> const core::RegionalSettings & { return m_settings; })
-    , m_con(std::make_unique<core::Connection>())
+    , m_settingsSource([this]() -> const platform::RegionalSettings & { return m_settings; })
+    , m_con(std::make_unique<core::db::Connection>())
 {
     m_con->setDatabase(path);
     m_con->open();
@@ -104,23 +104,23 @@ LogDatabaseBuilder &LogDatabaseBuilder::batch(const std::function<void(LogDataba
     return *this;
 }
 
-LogDatabaseBuilder &LogDatabaseBuilder::row(const core::TableDef &table, const Fields &fields)
+LogDatabaseBuilder &LogDatabaseBuilder::row(const core::schema::TableDef &table, const Fields &fields)
 {
     append(table, valuesOf(table, fields));
     return *this;
 }
 
-void LogDatabaseBuilder::append(const core::TableDef &table, const QList<QVariant> &values)
+void LogDatabaseBuilder::append(const core::schema::TableDef &table, const QList<QVariant> &values)
 {
-    std::unique_ptr<core::TableObject> &object = m_tables[table.name];
+    std::unique_ptr<core::data::TableObject> &object = m_tables[table.name];
     if (!object) {
-        object = std::make_unique<core::TableObject>(*m_con, table, m_settingsSource);
+        object = std::make_unique<core::data::TableObject>(*m_con, table, m_settingsSource);
         object->open();
     }
     object->appendRecord(values);
 }
 
-QList<QVariant> LogDatabaseBuilder::valuesOf(const core::TableDef &table, const Fields &fields) const
+QList<QVariant> LogDatabaseBuilder::valuesOf(const core::schema::TableDef &table, const Fields &fields) const
 {
     QList<QVariant> values(table.fields.size());
     for (const auto &[name, value] : fields) {

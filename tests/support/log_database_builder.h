@@ -16,11 +16,17 @@
 
 class QTemporaryDir;
 
-namespace core {
+namespace core::db {
 class Connection;
+} // namespace core::db
+
+namespace core::data {
 class TableObject;
+} // namespace core::data
+
+namespace core::schema {
 struct TableDef;
-} // namespace core
+} // namespace core::schema
 
 namespace testsupport {
 
@@ -64,20 +70,20 @@ public:
     // The rows that write adds, stored in one transaction: all or none.
     LogDatabaseBuilder &batch(const std::function<void(LogDatabaseBuilder &)> &write);
     // A row of any table (Programs, Settings, ScreedDetails).
-    LogDatabaseBuilder &row(const core::TableDef &table, const Fields &fields);
+    LogDatabaseBuilder &row(const core::schema::TableDef &table, const Fields &fields);
 
     const QString &path() const { return m_path; }
 
 private:
-    void append(const core::TableDef &table, const QList<QVariant> &values);
-    QList<QVariant> valuesOf(const core::TableDef &table, const Fields &fields) const;
+    void append(const core::schema::TableDef &table, const QList<QVariant> &values);
+    QList<QVariant> valuesOf(const core::schema::TableDef &table, const Fields &fields) const;
 
     QString m_path;
-    core::RegionalSettings m_settings;
-    core::RegionalSettingsSource m_settingsSource;   // the table objects keep a reference to it
-    std::unique_ptr<core::Connection> m_con;
+    platform::RegionalSettings m_settings;
+    core::common::RegionalSettingsSource m_settingsSource;   // the table objects keep a reference to it
+    std::unique_ptr<core::db::Connection> m_con;
     // Declared after the connection: they close before it.
-    std::map<QString, std::unique_ptr<core::TableObject>> m_tables; // by table name, opened at their first row
+    std::map<QString, std::unique_ptr<core::data::TableObject>> m_tables; // by table name, opened at their first row
 };
 
 } // namespace testsupport

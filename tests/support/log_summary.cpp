@@ -7,7 +7,7 @@ namespace testimport {
 
 namespace {
 
-QString rowText(const core::TableObject &table, int row, const QStringList &fields)
+QString rowText(const core::data::TableObject &table, int row, const QStringList &fields)
 {
     QStringList values;
     for (const QString &field : fields)
@@ -19,7 +19,7 @@ QString rowText(const core::TableObject &table, int row, const QStringList &fiel
 
 QStringList logSummary(const QString &dbPath)
 {
-    core::TDM dm;
+    core::data::TDM dm;
     dm.openDatabase(dbPath);
     QStringList lines;
     const QStringList headerFields{"boiler_serial", "start_date", "program_name", "log_status", "end_date"};

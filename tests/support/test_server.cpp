@@ -43,7 +43,7 @@ QMap<QString, QString> readConnectionFile(const QString &path, QString *problem)
 
 void runOnServer(const QString &uri, const QString &sql)
 {
-    core::Connection con;
+    core::db::Connection con;
     con.setDatabase(uri);
     con.open();
     con.executeScript(sql);

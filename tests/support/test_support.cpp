@@ -40,7 +40,7 @@ bool underWine()
 namespace {
 
 // The test's own connection: a program beside the one tested.
-void openForTest(core::Connection &con, const QString &location, core::Access access)
+void openForTest(core::db::Connection &con, const QString &location, core::db::Access access)
 {
     con.setDatabase(location);
     // The program's full check reads the file on a connection of its own for a
@@ -65,15 +65,15 @@ void makeFileWith(const QString &path, const QString &sql)
 
 void execSql(const QString &dbPath, const QString &sql)
 {
-    if (!core::isServerLocation(dbPath) && !QFileInfo::exists(dbPath)) {
+    if (!core::db::isServerLocation(dbPath) && !QFileInfo::exists(dbPath)) {
         makeFileWith(dbPath, sql);
         return;
     }
     try {
-        core::Connection con;
-        openForTest(con, dbPath, core::Access::ReadWrite);
+        core::db::Connection con;
+        openForTest(con, dbPath, core::db::Access::ReadWrite);
         con.executeScript(sql);
-    } catch (const core::Error &e) {
+    } catch (const core::common::Error &e) {
         qFatal("SQL failed: %s", qPrintable(e.text()));
     }
 }
@@ -81,11 +81,11 @@ void execSql(const QString &dbPath, const QString &sql)
 QString querySingle(const QString &dbPath, const QString &sql)
 {
     try {
-        core::Connection con;
-        openForTest(con, dbPath, core::Access::ReadOnly);
-        core::Statement stmt(con, sql);
+        core::db::Connection con;
+        openForTest(con, dbPath, core::db::Access::ReadOnly);
+        core::db::Statement stmt(con, sql);
         return stmt.step() ? stmt.text(0) : QString();
-    } catch (const core::Error &e) {
+    } catch (const core::common::Error &e) {
         qFatal("query failed: %s", qPrintable(e.text()));
     }
 }
@@ -93,7 +93,7 @@ QString querySingle(const QString &dbPath, const QString &sql)
 void refuseWrites(const QString &dbPath, const QString &table, const QString &event, const QString &message, const QString &when)
 {
     const QString name = QStringLiteral("refuse_%1_%2").arg(table, event).toLower();
-    if (core::isServerLocation(dbPath)) {
+    if (core::db::isServerLocation(dbPath)) {
         const QString raise = QStringLiteral("RAISE EXCEPTION '%1';").arg(message);
         const QString body = when.isEmpty() ? raise : QStringLiteral("IF %1 THEN %2 END IF;").arg(when, raise);
         execSql(dbPath, QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN %2 RETURN NEW; END$$;"
@@ -109,7 +109,7 @@ void refuseWrites(const QString &dbPath, const QString &table, const QString &ev
 void allowWrites(const QString &dbPath, const QString &table, const QString &event)
 {
     const QString name = QStringLiteral("refuse_%1_%2").arg(table, event).toLower();
-    if (core::isServerLocation(dbPath))
+    if (core::db::isServerLocation(dbPath))
         execSql(dbPath, QStringLiteral("DROP TRIGGER %1 ON %2; DROP FUNCTION %1();").arg(name, table));
     else
         execSql(dbPath, QStringLiteral("DROP TRIGGER %1;").arg(name));
@@ -118,15 +118,15 @@ void allowWrites(const QString &dbPath, const QString &table, const QString &eve
 namespace {
 
 // Runs a query on a connection of its own and hands each row to take.
-void forEachRow(const QString &dbPath, const QString &sql, const std::function<void(const core::Statement &)> &take)
+void forEachRow(const QString &dbPath, const QString &sql, const std::function<void(const core::db::Statement &)> &take)
 {
     try {
-        core::Connection con;
-        openForTest(con, dbPath, core::Access::ReadOnly);
-        core::Statement stmt(con, sql);
+        core::db::Connection con;
+        openForTest(con, dbPath, core::db::Access::ReadOnly);
+        core::db::Statement stmt(con, sql);
         while (stmt.step())
             take(stmt);
-    } catch (const core::Error &e) {
+    } catch (const core::common::Error &e) {
         qFatal("query failed: %s", qPrintable(e.text()));
     }
 }
@@ -136,7 +136,7 @@ void forEachRow(const QString &dbPath, const QString &sql, const std::function<v
 QStringList queryRows(const QString &dbPath, const QString &sql)
 {
     QStringList rows;
-    forEachRow(dbPath, sql, [&](const core::Statement &stmt) {
+    forEachRow(dbPath, sql, [&](const core::db::Statement &stmt) {
         QStringList values;
         for (int column = 0; column < stmt.columnCount(); ++column) {
             const QVariant value = stmt.stored(column);
@@ -155,7 +155,7 @@ QStringList queryRows(const QString &dbPath, const QString &sql)
 QStringList queryColumn(const QString &dbPath, const QString &sql)
 {
     QStringList column;
-    forEachRow(dbPath, sql, [&](const core::Statement &stmt) { column << stmt.text(0); });
+    forEachRow(dbPath, sql, [&](const core::db::Statement &stmt) { column << stmt.text(0); });
     return column;
 }
 
@@ -164,7 +164,7 @@ QString makeDatabase(const QTemporaryDir &dir, const QString &name)
     // The test framework reports an escaped exception without its text: say here what went wrong.
     try {
         const QString location = onServer() ? freshServerDatabase() : dir.filePath(name);
-        core::createDatabase(location);
+        core::db::createDatabase(location);
         return location;
     } catch (const std::exception &e) {
         qWarning("the test database could not be made: %s", e.what());

@@ -39,13 +39,13 @@ void refuseWrites(const QString &dbPath, const QString &table, const QString &ev
 // Takes refuseWrites' rule for the table and event away again.
 void allowWrites(const QString &dbPath, const QString &table, const QString &event);
 
-// The text of the core::Error that operation throws; "(no error)" when it throws none.
+// The text of the core::common::Error that operation throws; "(no error)" when it throws none.
 template <typename F>
 QString errorOf(F &&operation)
 {
     try {
         operation();
-    } catch (const core::Error &e) {
+    } catch (const core::common::Error &e) {
         return e.text();
     }
     return QStringLiteral("(no error)");

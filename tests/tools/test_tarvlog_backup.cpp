@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(backup.code, 0);
         QCOMPARE(backup.lines.size(), 1);
         const QString copy = backup.lines.first();
-        QCOMPARE(QFileInfo(copy).absolutePath(), QFileInfo(core::backupFolderOf(m_db)).absoluteFilePath());
+        QCOMPARE(QFileInfo(copy).absolutePath(), QFileInfo(core::localfile::backupFolderOf(m_db)).absoluteFilePath());
         QVERIFY2(QFileInfo(copy).fileName().contains(QRegularExpression("^TarvLogs-\\d{8}-\\d{6}\\.db$")), qPrintable(copy));
 
         testsupport::execSql(m_db, "DELETE FROM LogHeader WHERE site_id='h2'; DELETE FROM LogData WHERE site_id='h2';");
@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(run.code, 0);
         QCOMPARE(run.lines.size(), 2);
         QVERIFY2(run.err.contains("Journal") && run.err.contains("-vorgefunden.db"), qPrintable(run.err));
-        QCOMPARE(QDir(core::backupFolderOf(m_db)).entryList(QDir::Files).size(), 2);
+        QCOMPARE(QDir(core::localfile::backupFolderOf(m_db)).entryList(QDir::Files).size(), 2);
     }
 };
 

@@ -73,7 +73,7 @@ private slots:
     {
         const QString older = m_dir.filePath(QStringLiteral("Alt.db"));
         // A file as the program made it before the figures were kept.
-        core::createDatabase(older);
+        core::db::createDatabase(older);
         testsupport::execSql(older, QStringLiteral("DROP TABLE RunFigures"));
         QCOMPARE(testsupport::querySingle(older, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'RunFigures'")),
                  QStringLiteral("0"));

@@ -174,7 +174,7 @@ void TestRtfReader::notRtf_data()
 void TestRtfReader::notRtf()
 {
     QFETCH(QByteArray, data);
-    QVERIFY_THROWS_EXCEPTION(core::Error, readRtf(data));
+    QVERIFY_THROWS_EXCEPTION(core::common::Error, readRtf(data));
 }
 
 // Descriptions within the download limit that would cost the reader seconds and
@@ -205,7 +205,7 @@ void TestRtfReader::boundedWork()
     if (read)
         QCOMPARE(core::update::readDescription(data)->blockCount(), blocks);
     else
-        QVERIFY_THROWS_EXCEPTION(core::Error, core::update::readDescription(data));
+        QVERIFY_THROWS_EXCEPTION(core::common::Error, core::update::readDescription(data));
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
 }
 

@@ -26,7 +26,6 @@ const QByteArray manifestPath = "/tarvenik/nadogradnja.html";
 const QByteArray descriptionPath = "/tarvenik/opis.rtf";
 const QByteArray description = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Tahoma;}}\\f0 Neue Version mit Verbesserungen\\par}";
 
-
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -370,7 +369,7 @@ void TestUpdateCheck::downloadNotDelivered()
         try {
             downloadAndStart(client, server.baseUrl() + address, folder.files, 2s);
             QFAIL("the package name was not refused");
-        } catch (const core::Error &e) {
+        } catch (const core::common::Error &e) {
             QVERIFY2(e.text().endsWith(refusal), qPrintable(e.text()));
         }
         QVERIFY(server.requests().isEmpty());
@@ -390,7 +389,7 @@ void TestUpdateCheck::downloadErrorStatusThrows()
     try {
         downloadAndStart(client, server.baseUrl() + QStringLiteral("pkg/setup.sh"), folder.files, 2s);
         QFAIL("a 404 answer must fail");
-    } catch (const core::Error &e) {
+    } catch (const core::common::Error &e) {
         QCOMPARE(e.text(), QStringLiteral("HTTP 404 Not Found"));
     }
     QCOMPARE(folder.entries(), before);
@@ -406,7 +405,7 @@ void TestUpdateCheck::silentPackageServerTimesOut()
     HttpClient client;
     QElapsedTimer clock;
     clock.start();
-    QVERIFY_THROWS_EXCEPTION(core::Error, downloadAndStart(client, server.baseUrl() + QStringLiteral("pkg/setup.sh"), folder.files, 300ms));
+    QVERIFY_THROWS_EXCEPTION(core::common::Error, downloadAndStart(client, server.baseUrl() + QStringLiteral("pkg/setup.sh"), folder.files, 300ms));
     QVERIFY(clock.elapsed() < 3000);
     QCOMPARE(folder.entries(), before);
 }
@@ -420,7 +419,7 @@ void TestUpdateCheck::unstartablePackageMovesProgramBack()
     try {
         downloadAndStart(client, server.baseUrl() + QStringLiteral("pkg/setup.bin"), folder.files, 2s);
         QFAIL("a package that cannot start must fail");
-    } catch (const core::Error &e) {
+    } catch (const core::common::Error &e) {
         QVERIFY2(e.text().startsWith(QStringLiteral("Cannot start")), qPrintable(e.text()));
     }
     QCOMPARE(readFile(folder.files.programFile), QByteArray("program"));
@@ -528,7 +527,7 @@ void TestUpdateCheck::programFolderFilesAreNoPackage()
     try {
         downloadAndStart(client, server.baseUrl() + QStringLiteral("pkg/") + fileName, folder.files, 2s);
         QFAIL("one of the program's own files was taken for the package");
-    } catch (const core::Error &e) {
+    } catch (const core::common::Error &e) {
         QCOMPARE(e.text(), QStringLiteral("Cannot create file \"%1\". Die Datei gehört zum Programm selbst.")
                                .arg(folder.files.folder + fileName));
     }

@@ -27,7 +27,7 @@ struct Form {
     widgets::DBEdit *date = nullptr;
     widgets::DBCtrlGrid *settings = nullptr;
 
-    explicit Form(core::TDM &dm)
+    explicit Form(core::data::TDM &dm)
     {
         dialog = new QDialog;
         widgets::setUpDialog(dialog, QStringLiteral("frm_test"), QStringLiteral("Test"), QSize(600, 400));
@@ -106,9 +106,9 @@ void TestDialogFrame::closingThroughTheFrameKeepsTypedText()
     const QString keyColumn = table == QLatin1String("Settings") ? QStringLiteral("setting_id") : QStringLiteral("site_id");
     const QString before = testsupport::querySingle(
         db, QStringLiteral("select %1 from %2 where %3='%4'").arg(column, table, keyColumn, firstKey));
-    core::TDM dm;
+    core::data::TDM dm;
     dm.openDatabase(db);
-    core::TableObject &rows = table == QLatin1String("Settings") ? dm.dbPostavke : dm.dbHeader;
+    core::data::TableObject &rows = table == QLatin1String("Settings") ? dm.dbPostavke : dm.dbHeader;
 
     Form form(dm);
     form.dialog->show();

@@ -17,8 +17,8 @@ int main(int argc, char **argv)
     if (QFileInfo::exists(target))
         return 0;
     try {
-        core::createDatabase(target);
-    } catch (const core::Error &e) {
+        core::db::createDatabase(target);
+    } catch (const core::common::Error &e) {
         std::fprintf(stderr, "make_database: %s\n", e.what());
         return 1;
     }

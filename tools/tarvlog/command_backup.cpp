@@ -15,8 +15,8 @@ int backupCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
     QStringList args = arguments;
     const QString path = tarvlog::takeDatabasePath(args);
     if (!args.isEmpty())
-        throw core::Error(tarvlog::unexpectedArgument(args.first()));
-    core::TDM dm;
+        throw core::common::Error(tarvlog::unexpectedArgument(args.first()));
+    core::data::TDM dm;
     tarvlog::openDatabase(dm, path, err);
     out << QDir::toNativeSeparators(dm.backUp()) << '\n';
     return 0;
@@ -28,9 +28,9 @@ int restoreCommand(const QStringList &arguments, QTextStream &out, QTextStream &
     const QString path = tarvlog::takeDatabasePath(args);
     const bool force = args.removeAll(QStringLiteral("--force")) > 0;
     if (args.size() != 1)
-        throw core::Error(QStringLiteral("restore braucht eine DATEI: die Sicherung, die an die Stelle der Datenbank tritt."));
-    const QString replaced = core::restoreDatabase(args.first(), path, QDateTime::currentDateTime(),
-                                                   force ? core::BackupOrigin::Any : core::BackupOrigin::ThisDatabase);
+        throw core::common::Error(QStringLiteral("restore braucht eine DATEI: die Sicherung, die an die Stelle der Datenbank tritt."));
+    const QString replaced = core::localfile::restoreDatabase(args.first(), path, QDateTime::currentDateTime(),
+                                                   force ? core::localfile::BackupOrigin::Any : core::localfile::BackupOrigin::ThisDatabase);
     out << QStringLiteral("„%1“ wiederhergestellt aus „%2“.").arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(args.first()))
         << '\n';
     if (!replaced.isEmpty())
@@ -44,8 +44,8 @@ int repairCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
     QStringList args = arguments;
     const QString path = tarvlog::takeDatabasePath(args);
     if (!args.isEmpty())
-        throw core::Error(tarvlog::unexpectedArgument(args.first()));
-    core::TDM dm;
+        throw core::common::Error(tarvlog::unexpectedArgument(args.first()));
+    core::data::TDM dm;
     tarvlog::openDatabase(dm, path, err);
     const QString backup = dm.repairIndexes();
     out << QStringLiteral("Die Indizes wurden neu aufgebaut; die Datei ist wieder unbeschädigt. Sicherung vorher: „%1“.")

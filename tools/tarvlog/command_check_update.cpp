@@ -17,13 +17,13 @@ int checkUpdate(const QStringList &arguments, QTextStream &out, QTextStream &)
     const QString buildText = tarvlog::takeOption(args, QStringLiteral("--build"));
     qint32 build = platform::moduleVersion().build;
     if (!buildText.isEmpty()) {
-        const std::optional<qint32> given = core::tryTextToInt(buildText);
+        const std::optional<qint32> given = core::common::tryTextToInt(buildText);
         if (!given)
-            throw core::Error(QStringLiteral("„%1“ ist keine gültige Build-Nummer.").arg(buildText));
+            throw core::common::Error(QStringLiteral("„%1“ ist keine gültige Build-Nummer.").arg(buildText));
         build = *given;
     }
     if (!args.isEmpty())
-        throw core::Error(tarvlog::unexpectedArgument(args.first()));
+        throw core::common::Error(tarvlog::unexpectedArgument(args.first()));
 
     core::update::HttpClient client;
     const auto offer = core::update::checkForUpdate(client, settings, QStringLiteral("tarvenik"), build, false);

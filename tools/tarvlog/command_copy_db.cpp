@@ -7,7 +7,7 @@
 
 namespace {
 
-void printCounts(QTextStream &out, const QString &what, const core::CopyCounts &counts, const char *keyName)
+void printCounts(QTextStream &out, const QString &what, const core::logs::CopyCounts &counts, const char *keyName)
 {
     out << what << ": " << counts.copied << " kopiert, " << counts.updated << " übernommen (in der Quelle geändert), "
         << counts.skipped << " gleich, " << counts.changedInTarget << " im Ziel geändert (bleibt)";
@@ -25,7 +25,7 @@ void printList(QTextStream &out, const char *heading, const QStringList &rows)
         out << "  " << row << '\n';
 }
 
-void printReport(QTextStream &out, QTextStream &err, const core::CopyReport &report)
+void printReport(QTextStream &out, QTextStream &err, const core::logs::CopyReport &report)
 {
     if (report.backupFailure)
         err << *report.backupFailure << Qt::endl;
@@ -44,15 +44,15 @@ int copyDb(const QStringList &args, QTextStream &out, QTextStream &err)
         err << QStringLiteral("Aufruf: tarvlog copy-db VON NACH\n");
         return 2;
     }
-    core::TDM from;
+    core::data::TDM from;
     // The source keeps the record of the copy too, so that the next one, either way, knows what changed since.
     tarvlog::openDatabase(from, args.at(0), err);
-    core::TDM to;
+    core::data::TDM to;
     tarvlog::openDatabase(to, args.at(1), err);
-    core::CopyReport report;
+    core::logs::CopyReport report;
     try {
-        core::copyDatabase(from, to, report);
-    } catch (const core::Error &) {
+        core::logs::copyDatabase(from, to, report);
+    } catch (const core::common::Error &) {
         // What was copied before the failure stays, and is told.
         printReport(out, err, report);
         throw;

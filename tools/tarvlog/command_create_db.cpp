@@ -10,9 +10,9 @@ namespace {
 int createDbCommand(const QStringList &args, QTextStream &out, QTextStream &)
 {
     if (args.size() != 1)
-        throw core::Error(QStringLiteral("create-db braucht eine DATEI oder eine Adresse postgresql://…"));
-    core::createDatabase(args.first());
-    out << QStringLiteral("Die Datenbank „%1“ ist angelegt.").arg(core::locationForDisplay(args.first())) << '\n';
+        throw core::common::Error(QStringLiteral("create-db braucht eine DATEI oder eine Adresse postgresql://…"));
+    core::db::createDatabase(args.first());
+    out << QStringLiteral("Die Datenbank „%1“ ist angelegt.").arg(core::db::locationForDisplay(args.first())) << '\n';
     return 0;
 }
 

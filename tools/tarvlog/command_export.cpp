@@ -14,8 +14,8 @@ int exportCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
         err << QStringLiteral("Aufruf: tarvlog export SITE_ID ZIEL.xlsx|ZIEL.csv [--db DATEI]\n");
         return 2;
     }
-    core::TDM dm;
-    tarvlog::openDatabase(dm, database, err, core::Access::ReadOnly);
+    core::data::TDM dm;
+    tarvlog::openDatabase(dm, database, err, core::db::Access::ReadOnly);
     tarvlog::locateLog(dm, args.at(0));
     const int lines = core::exports::exportCurrentLog(dm, args.at(1));
     out << QStringLiteral("%1 Zeilen in „%2“ geschrieben.").arg(lines).arg(args.at(1)) << '\n';

@@ -16,19 +16,19 @@ int exportProgramsCommand(const QStringList &arguments, QTextStream &out, QTextS
         err << QStringLiteral("Aufruf: tarvlog export-programs --to DATEI [--db DATEI]\n");
         return 2;
     }
-    core::TDM dm;
-    tarvlog::openDatabase(dm, database, err, core::Access::ReadOnly);
+    core::data::TDM dm;
+    tarvlog::openDatabase(dm, database, err, core::db::Access::ReadOnly);
     // The file is written as asked; what looks wrong is said, for the one who runs the export to judge.
-    const QList<core::ProgramValues> programs = core::programsToKeep(dm.dbPrograms);
+    const QList<core::programs::ProgramValues> programs = core::programs::programsToKeep(dm.dbPrograms);
     for (int n = 0; n < programs.size(); ++n) {
-        const QList<core::ProgramFinding> findings = core::programFindings(programs.at(n));
+        const QList<core::programs::ProgramFinding> findings = core::programs::programFindings(programs.at(n));
         if (!findings.isEmpty())
             err << QStringLiteral("Warnung: Programm %1 „%2“: %3")
                        .arg(QString::number(n + 1), programs.at(n).name,
-                            core::findingsText(findings).replace(QLatin1Char('\n'), QLatin1Char(' ')))
+                            core::programs::findingsText(findings).replace(QLatin1Char('\n'), QLatin1Char(' ')))
                 << '\n';
     }
-    core::exportPrograms(dm, target);
+    core::programs::exportPrograms(dm, target);
     out << QStringLiteral("%1 Programme in „%2“ geschrieben.").arg(dm.dbPrograms.recordCount()).arg(target) << '\n';
     return 0;
 }

@@ -14,9 +14,9 @@ int exportRawCommand(const QStringList &arguments, QTextStream &out, QTextStream
         err << QStringLiteral("Aufruf: tarvlog export-raw SITE_ID ZIEL [--db DATEI]\n");
         return 2;
     }
-    core::TDM dm;
-    tarvlog::openDatabase(dm, database, err, core::Access::ReadOnly);
-    const core::KeptOriginal written = core::exportOriginal(dm.con, args.at(0), args.at(1));
+    core::data::TDM dm;
+    tarvlog::openDatabase(dm, database, err, core::db::Access::ReadOnly);
+    const core::logs::KeptOriginal written = core::import::exportOriginal(dm.con, args.at(0), args.at(1));
     out << QStringLiteral("%1 (%2 Bytes, SHA-256 %3) in „%4“ geschrieben.").arg(written.fileName).arg(written.size).arg(written.sha256, args.at(1))
         << '\n';
     return 0;

@@ -14,22 +14,22 @@ int importFolder(const QStringList &arguments, QTextStream &out, QTextStream &er
     QStringList args = arguments;
     const QString path = tarvlog::takeDatabasePath(args);
     if (args.size() != 1)
-        throw core::Error(QStringLiteral("import braucht einen ORDNER mit den Aufzeichnungen."));
+        throw core::common::Error(QStringLiteral("import braucht einen ORDNER mit den Aufzeichnungen."));
 
-    core::TDM dm;
+    core::data::TDM dm;
     tarvlog::openDatabase(dm, path, err);
     // As the import dialog's folder picker gives it: with the system's separators.
-    const QString folder = core::importFolderOf(QDir::toNativeSeparators(args.first()));
-    core::ImportRunHooks hooks;
+    const QString folder = core::import::importFolderOf(QDir::toNativeSeparators(args.first()));
+    core::import::ImportRunHooks hooks;
     hooks.message = [&out](const QString &text) { out << text << '\n'; };
     hooks.serveMessages = [&out] { out.flush(); };
     hooks.warning = [&out, &err](const QString &text) {
         out.flush();
         err << text << Qt::endl;
     };
-    out << core::importPathMessage(folder) << '\n';
+    out << core::import::importPathMessage(folder) << '\n';
     // A failure reaches main, which prints it on standard error with exit code 1.
-    core::runImport(dm, folder, hooks);
+    core::import::runImport(dm, folder, hooks);
     return 0;
 }
 

@@ -12,7 +12,7 @@
 namespace {
 
 // "all" or program numbers of the file, e.g. "1,3".
-QList<core::ProgramValues> pickedPrograms(const QString &take, const QList<core::ProgramValues> &read)
+QList<core::programs::ProgramValues> pickedPrograms(const QString &take, const QList<core::programs::ProgramValues> &read)
 {
     if (take == QLatin1String("all"))
         return read;
@@ -21,10 +21,10 @@ QList<core::ProgramValues> pickedPrograms(const QString &take, const QList<core:
         bool ok = false;
         const int n = part.trimmed().toInt(&ok);
         if (!ok || n < 1 || n > read.size())
-            throw core::Error(QStringLiteral("--take: „%1“ ist kein Programm der Datei (1 bis %2).").arg(part).arg(read.size()));
+            throw core::common::Error(QStringLiteral("--take: „%1“ ist kein Programm der Datei (1 bis %2).").arg(part).arg(read.size()));
         numbers.insert(n);
     }
-    QList<core::ProgramValues> picked;
+    QList<core::programs::ProgramValues> picked;
     for (int n = 1; n <= read.size(); ++n) {
         if (numbers.contains(n))
             picked.append(read.at(n - 1));
@@ -41,18 +41,18 @@ int importPrograms(const QStringList &arguments, QTextStream &out, QTextStream &
         err << QStringLiteral("Aufruf: tarvlog import-programs DATEI [--take all|N,N...] [--db DATEI]\n");
         return 2;
     }
-    const QList<core::ProgramValues> read = core::readProgramFile(args.first());
-    core::TDM dm;
+    const QList<core::programs::ProgramValues> read = core::programs::readProgramFile(args.first());
+    core::data::TDM dm;
     tarvlog::openDatabase(dm, database, err);
-    QList<core::ProgramValues> stored;
+    QList<core::programs::ProgramValues> stored;
     for (int row = 0; row < dm.dbPrograms.recordCount(); ++row)
-        stored.append(core::programAt(dm.dbPrograms, row));
-    const QList<core::ProgramValues> picked = take.isEmpty() ? QList<core::ProgramValues>() : pickedPrograms(take, read);
+        stored.append(core::programs::programAt(dm.dbPrograms, row));
+    const QList<core::programs::ProgramValues> picked = take.isEmpty() ? QList<core::programs::ProgramValues>() : pickedPrograms(take, read);
     for (int n = 0; n < read.size(); ++n)
-        out << (n + 1) << '\t' << tarvlog::programCells(read.at(n), {core::storedMatchText(core::matchStored(read.at(n), stored))}) << '\n';
+        out << (n + 1) << '\t' << tarvlog::programCells(read.at(n), {core::programs::storedMatchText(core::programs::matchStored(read.at(n), stored))}) << '\n';
     if (take.isEmpty())
         return 0;
-    const int count = core::takeInPrograms(dm, picked);
+    const int count = core::programs::takeInPrograms(dm, picked);
     out << QStringLiteral("%1 von %2 gewählten Programmen übernommen.").arg(count).arg(picked.size()) << '\n';
     return 0;
 }

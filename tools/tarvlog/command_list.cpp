@@ -20,23 +20,23 @@ int listLogs(const QStringList &arguments, QTextStream &out, QTextStream &err)
     search.to = tarvlog::takeOption(args, QStringLiteral("--to"));
     search.serial = tarvlog::takeOption(args, QStringLiteral("--serial"));
     if (!args.isEmpty())
-        throw core::Error(tarvlog::unexpectedArgument(args.first()));
+        throw core::common::Error(tarvlog::unexpectedArgument(args.first()));
     // The same conditions as the main window's tabs.
     using core::logs::Tab;
     static const QMap<QString, Tab> filters{
         {QStringLiteral("all"), Tab::All}, {QStringLiteral("new"), Tab::New}, {QStringLiteral("protocols"), Tab::Protocols}};
     if (!filters.contains(tab))
-        throw core::Error(QStringLiteral("--tab nimmt all, new oder protocols."));
+        throw core::common::Error(QStringLiteral("--tab nimmt all, new oder protocols."));
 
     const core::logs::LogFilter filter = core::logs::logFilter(filters.value(tab), search);
 
-    core::TDM dm;
-    tarvlog::openDatabase(dm, path, err, core::Access::ReadOnly);
-    core::TableObject &header = dm.dbHeader;
+    core::data::TDM dm;
+    tarvlog::openDatabase(dm, path, err, core::db::Access::ReadOnly);
+    core::data::TableObject &header = dm.dbHeader;
     header.setFilterSQL(filter.condition, filter.values, false);
-    static const QStringList columns{core::fields::site_id, core::fields::site_name, core::fields::boiler_serial,
-                                     core::fields::program_name, core::fields::start_date, core::fields::end_date,
-                                     core::fields::log_status};
+    static const QStringList columns{core::schema::fields::site_id, core::schema::fields::site_name, core::schema::fields::boiler_serial,
+                                     core::schema::fields::program_name, core::schema::fields::start_date, core::schema::fields::end_date,
+                                     core::schema::fields::log_status};
     QList<int> indexes;
     for (const QString &c : columns)
         indexes << header.fieldIndex(c);

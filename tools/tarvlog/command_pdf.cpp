@@ -21,13 +21,13 @@ int pdfCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
     }
     // Fonts and the PDF painter need the GUI side of Qt (no window is shown).
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        throw core::Error(QStringLiteral("tarvlog pdf braucht eine QGuiApplication."));
+        throw core::common::Error(QStringLiteral("tarvlog pdf braucht eine QGuiApplication."));
 
     const QString &siteId = args.at(0);
     const QString &target = args.at(1);
-    core::TDM dm;
+    core::data::TDM dm;
     // Written: the register of issued protocols, and a log's first print keeps its program.
-    tarvlog::openDatabase(dm, database, err, core::Access::ReadWrite);
+    tarvlog::openDatabase(dm, database, err, core::db::Access::ReadWrite);
     tarvlog::locateLog(dm, siteId);
     const core::protocol::CompanyTexts company = core::protocol::readCompanyTexts(dm.dbPostavke);
     const std::optional<core::protocol::IssuedProtocol> issued = core::protocol::issueProtocol(

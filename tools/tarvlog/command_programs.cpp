@@ -14,16 +14,16 @@ int listPrograms(const QStringList &arguments, QTextStream &out, QTextStream &er
     QStringList args = arguments;
     const QString path = tarvlog::takeDatabasePath(args);
     if (!args.isEmpty())
-        throw core::Error(tarvlog::unexpectedArgument(args.first()));
-    core::TDM dm;
-    tarvlog::openDatabase(dm, path, err, core::Access::ReadOnly);
-    const core::TableObject &programs = dm.dbPrograms;
-    const int status = programs.requiredFieldIndex(core::fields::program_status);
+        throw core::common::Error(tarvlog::unexpectedArgument(args.first()));
+    core::data::TDM dm;
+    tarvlog::openDatabase(dm, path, err, core::db::Access::ReadOnly);
+    const core::data::TableObject &programs = dm.dbPrograms;
+    const int status = programs.requiredFieldIndex(core::schema::fields::program_status);
     bool anyFinding = false;
     for (int row = 0; row < programs.recordCount(); ++row) {
-        const core::ProgramValues program = core::programAt(programs, row);
+        const core::programs::ProgramValues program = core::programs::programAt(programs, row);
         const QVariant locked = programs.valueAt(row, status);
-        anyFinding = anyFinding || !core::programFindings(program).isEmpty();
+        anyFinding = anyFinding || !core::programs::programFindings(program).isEmpty();
         out << (row + 1) << '\t'
             << tarvlog::programCells(program, {!locked.isNull() && locked.toInt() == 1 ? QStringLiteral("gesperrt")
                                                                                        : QStringLiteral("frei")})

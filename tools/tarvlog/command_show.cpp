@@ -15,7 +15,7 @@ namespace {
 
 using namespace core::analysis;
 
-void printLines(const core::TableObject &lines, QTextStream &out)
+void printLines(const core::data::TableObject &lines, QTextStream &out)
 {
     QList<int> columns;
     for (const QString &field : core::logs::lineColumns())
@@ -75,14 +75,14 @@ void printSummary(const LogFigures &f, const std::optional<int> &programDays, co
     out << "\nMeldungen\n";
     row({"Zeile", "Datum", "Uhrzeit", "Text"});
     printListed(f.messages, out, [&](const MessageRow &message) {
-        row({QString::number(message.row + 1), message.date.isValid() ? core::dateToText(message.date, rs) : QString(),
-             message.time.isValid() ? core::timeToText(message.time, rs) : QString(), message.text});
+        row({QString::number(message.row + 1), message.date.isValid() ? core::common::dateToText(message.date, rs) : QString(),
+             message.time.isValid() ? core::common::timeToText(message.time, rs) : QString(), message.text});
     });
 
     out << "\nTage\n";
     row({"Datum", "Soll (°C)", "Kessel min / Mittel / max (°C)", "Stunden im Band", "Meldungen und Unterbrechungen"});
     for (const DayFigures &day : f.days)
-        row({core::dateToText(day.date, rs), setRangeText(day.setMin, day.setMax), boilerText(day.boiler, rs),
+        row({core::common::dateToText(day.date, rs), setRangeText(day.setMin, day.setMax), boilerText(day.boiler, rs),
              dayHoursInBandText(day, rs), dayNotesText(day, rs)});
 }
 
@@ -92,15 +92,15 @@ int showLog(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const QString path = tarvlog::takeDatabasePath(args);
     const bool summary = args.removeAll(QStringLiteral("--summary")) > 0;
     if (args.size() != 1)
-        throw core::Error(QStringLiteral("show braucht eine SITE_ID."));
+        throw core::common::Error(QStringLiteral("show braucht eine SITE_ID."));
     const QString siteId = args.first();
 
-    core::TDM dm;
-    tarvlog::openDatabase(dm, path, err, core::Access::ReadOnly);
+    core::data::TDM dm;
+    tarvlog::openDatabase(dm, path, err, core::db::Access::ReadOnly);
     tarvlog::locateLog(dm, siteId);
     // dbData follows the current log through the master link.
     if (summary)
-        printSummary(logFigures(core::StoredLogLines(dm.dbData), figureRules(dm.dbPostavke)), logProgramDays(dm.dbLogProgram, dm.dbPrograms, dm.dbHeader.text(core::fields::program_name)),
+        printSummary(logFigures(core::logs::StoredLogLines(dm.dbData), figureRules(dm.dbPostavke)), logProgramDays(dm.dbLogProgram, dm.dbPrograms, dm.dbHeader.text(core::schema::fields::program_name)),
                      dm.regionalSettings(), out);
     else
         printLines(dm.dbData, out);

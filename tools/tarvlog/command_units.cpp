@@ -14,17 +14,17 @@ int listUnits(const QStringList &arguments, QTextStream &out, QTextStream &err)
     QStringList args = arguments;
     const QString path = tarvlog::takeDatabasePath(args);
     if (!args.isEmpty())
-        throw core::Error(QStringLiteral("unexpected argument '%1'").arg(args.first()));
-    core::TDM dm;
+        throw core::common::Error(QStringLiteral("unexpected argument '%1'").arg(args.first()));
+    core::data::TDM dm;
     tarvlog::openDatabase(dm, path, err);
     // Logs stored before their figures were kept get them now, once.
-    const int made = core::completeRunFigures(dm);
+    const int made = core::logs::completeRunFigures(dm);
     if (made > 0)
         err << QStringLiteral("Gerätedaten von %1 Aufzeichnungen ergänzt").arg(made) << Qt::endl;
     out << QStringLiteral("Seriennummer\tEinsätze\tEinsatztage\tBetriebsstunden\tMeldungen\tErster Einsatz\tLetzter Einsatz\tLetzte Baustelle\n");
     const QLocale german(QLocale::German, QLocale::Germany);
-    for (const core::UnitRow &u : core::unitOverview(dm.con)) {
-        const auto date = [&dm](const QDate &d) { return d.isValid() ? core::dateToText(d, dm.regionalSettings()) : QString(); };
+    for (const core::logs::UnitRow &u : core::logs::unitOverview(dm.con)) {
+        const auto date = [&dm](const QDate &d) { return d.isValid() ? core::common::dateToText(d, dm.regionalSettings()) : QString(); };
         out << QStringList{u.serial, QString::number(u.runs), QString::number(u.days),
                            german.toString(double(u.runSeconds) / 3600.0, 'f', 1), QString::number(u.faultMessages),
                            date(u.firstRun), date(u.lastRun), u.lastSite}

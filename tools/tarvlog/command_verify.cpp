@@ -14,8 +14,8 @@ int verifyCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
         err << QStringLiteral("Aufruf: tarvlog verify DATEI.pdf [--db DATEI]\n");
         return 2;
     }
-    core::TDM dm;
-    tarvlog::openDatabase(dm, database, err, core::Access::ReadOnly);
+    core::data::TDM dm;
+    tarvlog::openDatabase(dm, database, err, core::db::Access::ReadOnly);
     const core::protocol::FileVerdict verdict = core::protocol::verifyProtocolFile(dm.con, args.at(0), dm.regionalSettings());
     out << verdict.text << '\n';
     return verdict.issued ? 0 : 1;

@@ -7,9 +7,9 @@
 
 #include "core/db/connection.h"
 
-namespace core {
+namespace core::data {
 class TDM;
-}
+} // namespace core::data
 
 namespace tarvlog {
 
@@ -25,8 +25,8 @@ QString takeOption(QStringList &args, const QString &option, const QString &fall
 // "Unerwartetes Argument „…“.": the message for an argument a command does not take.
 QString unexpectedArgument(const QString &argument);
 // Makes the log with that site_id the current LogHeader row; throws
-// core::Error when the database has none.
-void locateLog(core::TDM &dm, const QString &siteId);
+// core::common::Error when the database has none.
+void locateLog(core::data::TDM &dm, const QString &siteId);
 // The database: --db FILE or --db postgresql://..., else the server that
 // Datenbank.ini in the tool's program folder names, else TarvLogs.db there.
 QString takeDatabasePath(QStringList &args);
@@ -34,7 +34,7 @@ QString takeDatabasePath(QStringList &args);
 // program does; for commands that only read, access is ReadOnly. What the
 // opening and the backups have to tell (a journal set aside, a backup that
 // failed) goes to err.
-void openDatabase(core::TDM &dm, const QString &path, QTextStream &err, core::Access access = core::Access::ReadWrite);
+void openDatabase(core::data::TDM &dm, const QString &path, QTextStream &err, core::db::Access access = core::db::Access::ReadWrite);
 
 } // namespace tarvlog
 

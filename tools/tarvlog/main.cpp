@@ -42,7 +42,7 @@ QString takeOption(QStringList &args, const QString &option, const QString &fall
     if (i < 0)
         return fallback;
     if (i + 1 >= args.size())
-        throw core::Error(QStringLiteral("%1 braucht einen Wert.").arg(option));
+        throw core::common::Error(QStringLiteral("%1 braucht einen Wert.").arg(option));
     const QString value = args.at(i + 1);
     args.remove(i, 2);
     return value;
@@ -51,7 +51,7 @@ QString takeOption(QStringList &args, const QString &option, const QString &fall
 QString takeDatabasePath(QStringList &args)
 {
     const QString given = takeOption(args, QStringLiteral("--db"));
-    return given.isEmpty() ? core::defaultDatabase(platform::programFolder()) : given;
+    return given.isEmpty() ? core::db::defaultDatabase(platform::programFolder()) : given;
 }
 
 QString unexpectedArgument(const QString &argument)
@@ -59,13 +59,13 @@ QString unexpectedArgument(const QString &argument)
     return QStringLiteral("Unerwartetes Argument „%1“.").arg(argument);
 }
 
-void locateLog(core::TDM &dm, const QString &siteId)
+void locateLog(core::data::TDM &dm, const QString &siteId)
 {
-    if (!dm.dbHeader.locate(core::fields::site_id, siteId))
-        throw core::Error(QStringLiteral("Keine Aufzeichnung mit site_id „%1“.").arg(siteId));
+    if (!dm.dbHeader.locate(core::schema::fields::site_id, siteId))
+        throw core::common::Error(QStringLiteral("Keine Aufzeichnung mit site_id „%1“.").arg(siteId));
 }
 
-void openDatabase(core::TDM &dm, const QString &path, QTextStream &err, core::Access access)
+void openDatabase(core::data::TDM &dm, const QString &path, QTextStream &err, core::db::Access access)
 {
     dm.setRegionalSettingsSource(&platform::currentRegionalSettings);
     dm.setNoticeHandler([&err](const QString &text) { err << text << Qt::endl; });
@@ -112,7 +112,7 @@ int main(int argc, char **argv)
         return it->second.fn(args, out, err);
     } catch (const std::exception &e) {
         out.flush();
-        err << core::errorText(e) << '\n';
+        err << core::common::errorText(e) << '\n';
         return 1;
     }
 }

@@ -5,13 +5,13 @@
 
 namespace tarvlog {
 
-QString programCells(const core::ProgramValues &program, const QStringList &extra)
+QString programCells(const core::programs::ProgramValues &program, const QStringList &extra)
 {
     QStringList findings;
-    for (const core::ProgramFinding &finding : core::programFindings(program))
+    for (const core::programs::ProgramFinding &finding : core::programs::programFindings(program))
         findings << finding.text;
     const QStringList cells = QStringList{program.name, program.days ? QString::number(*program.days) : QString(),
-                                          QString::number(core::sequenceItems(program.sequence).size())}
+                                          QString::number(core::programs::sequenceItems(program.sequence).size())}
                               + extra + QStringList{findings.isEmpty() ? QStringLiteral("ok") : findings.join(QLatin1Char(' '))};
     return cells.join(QLatin1Char('\t'));
 }

@@ -9,6 +9,6 @@ namespace tarvlog {
 
 // Name, days, number of values, then the extra cells, then the findings
 // ("ok" when there are none, else their texts joined by " ").
-QString programCells(const core::ProgramValues &program, const QStringList &extra = {});
+QString programCells(const core::programs::ProgramValues &program, const QStringList &extra = {});
 
 } // namespace tarvlog
