@@ -23,11 +23,11 @@ private slots:
         const QString db = testsupport::makeDatabase(m_dir);
         QCOMPARE(querySingle(db, "SELECT string_agg(table_name, ',' ORDER BY table_name) FROM information_schema.tables"
                                  " WHERE table_schema = current_schema()"),
-                 QStringLiteral("cmreadings,copyrecord,logdata,logheader,logoriginal,logprogram,logremarks,programs,protocolissues,runfigures,"
+                 QStringLiteral("cmreadings,companylogo,copyrecord,logdata,logheader,logoriginal,logprogram,logremarks,programs,protocolissues,runfigures,"
                                 "screeddetails,settings"));
         QCOMPARE(querySingle(db, "SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema()"
                                  " AND column_name = 'rowid' AND is_identity = 'YES'"),
-                 QStringLiteral("12"));
+                 QStringLiteral("13"));
         QCOMPARE(querySingle(db, "SELECT string_agg(indexname, ',' ORDER BY indexname) FROM pg_indexes"
                                  " WHERE schemaname = current_schema() AND indexname NOT LIKE '%pkey' AND indexname NOT LIKE '%rowid%'"),
                  QStringLiteral("cmreadings_site_id,copyrecord_peer_id,logdata_site_id,logheader_site_id,logremarks_site_id,"
