@@ -306,8 +306,9 @@ QString restoreDatabase(const QString &backupPath, const QString &databasePath, 
     }
     // A refused restore replaced nothing: no copy may be named as if it had.
     const auto takeBackCopies = [&](bool keepJournal = false) {
-        QFile::remove(replaced);
-        if (!keepJournal)
+        if (!replaced.isEmpty())
+            QFile::remove(replaced);
+        if (!keepJournal && !replacedJournal.isEmpty())
             QFile::remove(replacedJournal);
         if (!hadBackupFolder)
             QDir().rmdir(backupFolderOf(databasePath));
