@@ -169,10 +169,8 @@ const QMap<QString, Fault> &faults()
 }
 
 // Every row of a table, in stored order.
-QString dumpTable(const QString &path, const char *table)
+QString dumpTable(sqlite3 *db, const char *table)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt *stmt = nullptr;
     // An issue's identifier is new at every run: the rest of its row tells it.
     const QHash<QString, QString> withoutIds{
@@ -192,17 +190,19 @@ QString dumpTable(const QString &path, const char *table)
         rows << values.join(QLatin1Char('|'));
     }
     sqlite3_finalize(stmt);
-    sqlite3_close(db);
     return rows.join(QLatin1Char('\n'));
 }
 
-// Every table of the file.
+// Every table of the file, read over one connection (an open costs much under Wine).
 QStringList fileContent(const QString &path)
 {
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     QStringList tables;
     for (const char *table : {"Settings", "LogHeader", "LogData", "Programs", "ScreedDetails", "LogProgram", "LogOriginal",
                               "ProtocolIssues", "CmReadings", "LogRemarks", "CompanyLogo"})
-        tables << dumpTable(path, table);
+        tables << dumpTable(db, table);
+    sqlite3_close(db);
     return tables;
 }
 
@@ -341,12 +341,20 @@ private:
     QString m_logs;
     int m_runs = 0;
 
+    QString m_pristineSource;
+
+    // Each run starts from the fixture alone: no backup, copy aside or copy record of an earlier run
+    // (they would pile up and be checked again at every later run).
     QString freshCopy()
     {
         const QString path = m_dir.filePath("run.db");
-        QFile::remove(path);
-        QFile::remove(path + "-journal");
+        for (const QString &database : {path, restoreSource()}) {
+            QFile::remove(database);
+            QFile::remove(database + "-journal");
+            QDir(core::localfile::backupFolderOf(database)).removeRecursively();
+        }
         QFile::copy(m_fixture, path);
+        QFile::copy(m_pristineSource, restoreSource());
         return path;
     }
 
@@ -397,6 +405,8 @@ private slots:
                                               {"measuring_point", "Bad"}, {"cm_percent", "1,6"}})
             .row(core::schema::logRemarks(), {{"remark_id", "k4"}, {"site_id", "h4"}, {"event_kind", "log"},
                                               {"remark", "Fenster gekippt"}});
+        m_pristineSource = m_dir.filePath("restore-source-pristine.db");
+        QFile::copy(restoreSource(), m_pristineSource);
         good.write("SN1;24.05.2018;14:30;Estrich;Start\r\n24.05.2018;14:31;20C;18C\r\n24.05.2018;14:32;21C;19C\r\n"
                    "24.05.2018;14:33;22C;20C\r\n25.05.2018;08:00;Ende\r\n");
         good.close();
