@@ -77,21 +77,17 @@ xvfb-run -a -s '-screen 0 1600x900x24' bash -c '
 # Every window again with the windows platform plugin and Wine's Tahoma on a virtual display, looked
 # over for captions and labels that their controls cut; the pictures stay in smoke/windows.
 mkdir -p "$smoke/windows"
-# The desktop of the window program's run must be gone, not going, or no window can be made.
-# Wine's desktop at times refuses the first window on a loaded machine ("CreateWindowEx
-# failed", before any text is looked at): such a run, and only such, is tried once more.
-pictures() {
-    wineserver -k 2>/dev/null || true
-    wineserver -w
-    WINEPATH="$(winepath -w "$prefix/bin");$(winepath -w "$libpq/bin")" TARV_PICTURES=$(winepath -w "$smoke/windows") \
-        xvfb-run -a -s '-screen 0 1600x900x24' wine "$out/tests/test_dialog_pictures.exe" -platform windows \
-        -o "$(winepath -w "$smoke/windows/result.txt"),txt" >/dev/null 2>&1
-}
-if ! pictures; then
-    grep -q 'CreateWindowEx failed' "$smoke/windows/result.txt" || fail "a window cuts a text (see $smoke/windows/result.txt)"
-    sleep 5
-    pictures || fail "a window cuts a text (see $smoke/windows/result.txt)"
-fi
+# winepath starts a Wine session without a display: its desktop process would serve the
+# program under Xvfb too, and every window would fail ("CreateWindowEx failed"). So the
+# paths are made first and that session ended before the program starts on the display.
+picture_path="$(winepath -w "$prefix/bin");$(winepath -w "$libpq/bin")"
+picture_folder=$(winepath -w "$smoke/windows")
+picture_result=$(winepath -w "$smoke/windows/result.txt")
+wineserver -k 2>/dev/null || true
+wineserver -w
+WINEPATH=$picture_path TARV_PICTURES=$picture_folder \
+    xvfb-run -a -s '-screen 0 1600x900x24' wine "$out/tests/test_dialog_pictures.exe" -platform windows \
+    -o "$picture_result,txt" >/dev/null 2>&1 || fail "a window cuts a text (see $smoke/windows/result.txt)"
 echo "Windows tests and smoke test passed; the window as shown: $smoke/window.png, every window: $smoke/windows"
 
 echo "== the setup program"
