@@ -426,9 +426,16 @@ private slots:
     {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("fault");
+        // TARV_FAULT_SHARD=k/n runs every nth row from the kth on, so that the table's parts run side by side.
+        const QStringList shard = qEnvironmentVariable("TARV_FAULT_SHARD", QStringLiteral("0/1")).split(QLatin1Char('/'));
+        const int part = shard.value(0).toInt();
+        const int parts = qMax(1, shard.value(1).toInt());
+        int row = 0;
         for (const QString &op : operations().keys()) {
-            for (const QString &fault : faults().keys())
-                QTest::newRow(qPrintable(op + " / " + fault)) << op << fault;
+            for (const QString &fault : faults().keys()) {
+                if (row++ % parts == part)
+                    QTest::newRow(qPrintable(op + " / " + fault)) << op << fault;
+            }
         }
     }
 
