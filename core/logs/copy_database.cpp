@@ -156,9 +156,15 @@ public:
         QMap<QString, QList<std::pair<const schema::TableDef *, bool>>> carry;
         CopyCounts &counts = m_report.logTables;
         for (const LogTable &kept : comparedTables()) {
-            const QHash<QString, QString> fromHashes = logRowHashes(m_from.con, *kept.table);
-            const QHash<QString, QString> toHashes = logRowHashes(m_to.con, *kept.table);
-            const QHash<QString, QString> base = copyrecord::alike(m_to.con, m_fromId, kept.table->name);
+            QHash<QString, QString> fromHashes, toHashes, base;
+            try {
+                fromHashes = logRowHashes(m_from.con, *kept.table);
+                toHashes = logRowHashes(m_to.con, *kept.table);
+                base = copyrecord::alike(m_to.con, m_fromId, kept.table->name);
+            } catch (const common::Error &e) {
+                // Every table is read before any log's rows are written: nothing of them is written then.
+                throw common::Error(QStringLiteral("Die Beilagen der Aufzeichnungen („%1“) wurden nicht verglichen: %2").arg(kept.caption, e.text()));
+            }
             QHash<QString, QString> &alike = m_alike[kept.table->name];
             QStringList logs;
             for (const QHash<QString, QString> *hashes : {&fromHashes, &toHashes, &base}) {
@@ -176,10 +182,11 @@ public:
                 const auto was = base.constFind(k);
                 const bool counted = !m_newLogs.contains(k);
                 if (f == t) {
+                    if (f.isEmpty())
+                        continue;   // both removed the log's rows there: nothing left to keep alike
                     if (counted)
                         ++counts.skipped;
-                    if (!f.isEmpty())
-                        alike.insert(k, f);
+                    alike.insert(k, f);
                 } else if (was != base.cend() ? *was == t : t.isEmpty()) {
                     carry[k].append({kept.table, !t.isEmpty()});
                     if (!f.isEmpty())
