@@ -163,7 +163,8 @@ public:
                 base = copyrecord::alike(m_to.con, m_fromId, kept.table->name);
             } catch (const common::Error &e) {
                 // Every table is read before any log's rows are written: nothing of them is written then.
-                throw common::Error(QStringLiteral("Die Beilagen der Aufzeichnungen („%1“) wurden nicht verglichen: %2").arg(kept.caption, e.text()));
+                throw common::Error(
+                    QStringLiteral("Die Beilagen der Aufzeichnungen („%1“) wurden nicht verglichen: %2").arg(kept.caption, e.text()));
             }
             QHash<QString, QString> &alike = m_alike[kept.table->name];
             QStringList logs;
