@@ -1,4 +1,4 @@
-// Copying between databases: every row read and written through the table objects, so that any engine serves either side.
+// Copying between databases: logs, programs and settings through the table objects, a log's other tables by statements, on either engine.
 #include "core/logs/copy_database.h"
 
 #include "core/common/error.h"
