@@ -1,7 +1,5 @@
-// Copying between databases: every row read and written through the table objects, so that any engine serves either side.
+// Copying between databases: logs, programs and settings through the table objects, a log's other tables by statements, on either engine.
 #include "core/logs/copy_database.h"
-
-#include "core/logs/run_figures.h"
 
 #include "core/common/error.h"
 #include "core/db/create_database.h"
@@ -9,10 +7,10 @@
 #include "core/logs/company_logo.h"
 #include "core/logs/copy_record.h"
 #include "core/logs/log_identity.h"
-#include "core/logs/log_notes.h"
-#include "core/logs/original_files.h"
+#include "core/logs/per_log_rows.h"
 #include "core/schema/field_names.h"
 
+#include <QMap>
 #include <QSet>
 
 namespace core::logs {
@@ -40,6 +38,12 @@ bool isEmptyValue(const QVariant &value)
     return value.isNull() || value.toString().isEmpty();
 }
 
+// A table a log keeps beside its header, with its name in the report.
+struct LogTable {
+    const schema::TableDef *table;
+    QString caption;
+};
+
 // How a row both hold, differently, is settled before their first copy.
 enum class FirstMeeting { Conflict, Kept, TakenOver };
 
@@ -66,35 +70,23 @@ public:
         data::TableObject &to = m_to.dbHeader;
         const QHash<QString, QList<QVariant>> fromScreed = screedRows(m_from);
         const QHash<QString, QList<QVariant>> toScreed = screedRows(m_to);
-        const bool withNotes = m_from.keepsakesUnavailable().isEmpty() && m_to.keepsakesUnavailable().isEmpty();
-        const auto hashes = [withNotes](data::TDM &dm, const data::TableObject &header, const QHash<QString, QList<QVariant>> &screed) {
+        const auto hashes = [](const data::TableObject &header, const QHash<QString, QList<QVariant>> &screed) {
             return units(header, schema::fields::site_id, [&](int row, const QString &key) {
                 QList<QVariant> values = rowAt(header, row);
                 values.append(QVariant());   // the screed details, when any, after a mark of their own
                 values.append(screed.value(key));
-                // The CM readings and remarks, when any, so that a change of
-                // them alone goes over too; a log without any hashes as before.
-                if (withNotes) {
-                    const QList<QVariant> notes = notesValues(readLogNotes(dm.con, key));
-                    if (!notes.isEmpty()) {
-                        values.append(QVariant());
-                        values.append(notes);
-                    }
-                }
                 return copyrecord::hashOf(values);
             });
-        };
-        const auto name = [](const data::TableObject &header, int row) {
-            return QStringLiteral("Aufzeichnung %1 (%2)").arg(core::logs::logIdentity(header, rowAt(header, row)),
-                                                                header.valueAt(row, header.requiredFieldIndex(schema::fields::site_id)).toString());
         };
         const bool withScreed = m_from.dbScreed.isActive();
         // What keeps a log as evidence goes with it: its program copy, its
         // original file and the register of its protocols.
         const bool withKeepsakes = m_from.keepsakesUnavailable().isEmpty();
-        sync(schema::logHeader().name, from, to, hashes(m_from, from, fromScreed), hashes(m_to, to, toScreed), m_report.logs, name,
+        const QList<const schema::TableDef *> carried = carriedTables();
+        sync(schema::logHeader().name, from, to, hashes(from, fromScreed), hashes(to, toScreed), m_report.logs, logName,
              [&](int row) {
-                 // The lines, screed details and keepsakes follow the source's current log.
+                 const QString key = from.valueAt(row, from.requiredFieldIndex(schema::fields::site_id)).toString();
+                 // The lines, screed details, program copy and register follow the source's current log.
                  from.moveTo(row);
                  write(failure(from, row), [&] {
                      to.appendRecord(rowAt(from, row));
@@ -104,21 +96,17 @@ public:
                      if (withKeepsakes) {
                          appendAll(m_from.dbLogProgram, m_to.dbLogProgram);
                          appendAll(m_from.dbIssues, m_to.dbIssues);
-                         copyOriginal(m_from.con, m_to.con, from.valueAt(row, from.requiredFieldIndex(schema::fields::site_id)).toString());
                      }
-                     if (m_to.figuresUnavailable().isEmpty())
-                         copyRunFigures(m_from.con, m_to.con, from.valueAt(row, from.requiredFieldIndex(schema::fields::site_id)).toString());
-                     if (withNotes)
-                         copyNotes(from.valueAt(row, from.requiredFieldIndex(schema::fields::site_id)).toString());
+                     for (const schema::TableDef *table : carried)
+                         carryLogRows(m_from.con, m_to.con, *table, key);
                  });
+                 m_newLogs.insert(key);
              },
              [&](int row, int toRow) {
                  write(failure(from, row), [&] {
                      to.moveTo(toRow);
                      takeOver(from, row, to);
                      const QString key = from.valueAt(row, from.requiredFieldIndex(schema::fields::site_id)).toString();
-                     if (withNotes)
-                         copyNotes(key);
                      if (!withScreed)
                          return;
                      data::TableObject &screed = m_to.dbScreed;
@@ -137,6 +125,103 @@ public:
                      }
                  });
              });
+    }
+
+    // For each log both hold, each table it keeps beside its header is
+    // compared on its own, the log's rows there as one, three ways as sync()
+    // compares a row: what one side changed since the last copy replaces the
+    // other side's rows, what both changed is a conflict named with the table
+    // and left alone. Before their first comparison, rows only one side has
+    // come over and rows both hold differently are a conflict. The logs
+    // copied whole just now are only recorded. A log's tables go over in one
+    // transaction.
+    void logTables()
+    {
+        const data::TableObject &header = m_from.dbHeader;
+        const int key = header.requiredFieldIndex(schema::fields::site_id);
+        QHash<QString, int> fromRows;
+        for (int row = 0; row < header.recordCount(); ++row) {
+            const QVariant id = header.valueAt(row, key);
+            if (!id.isNull() && !fromRows.contains(id.toString()))
+                fromRows.insert(id.toString(), row);
+        }
+        QSet<QString> both;
+        for (int row = 0; row < m_to.dbHeader.recordCount(); ++row) {
+            const QString id = m_to.dbHeader.valueAt(row, m_to.dbHeader.requiredFieldIndex(schema::fields::site_id)).toString();
+            if (fromRows.contains(id))
+                both.insert(id);
+        }
+        // By log, in the order of their keys: the tables to carry over and
+        // whether the target held rows there.
+        QMap<QString, QList<std::pair<const schema::TableDef *, bool>>> carry;
+        CopyCounts &counts = m_report.logTables;
+        for (const LogTable &kept : comparedTables()) {
+            QHash<QString, QString> fromHashes, toHashes, base;
+            try {
+                fromHashes = logRowHashes(m_from.con, *kept.table);
+                toHashes = logRowHashes(m_to.con, *kept.table);
+                base = copyrecord::alike(m_to.con, m_fromId, kept.table->name);
+            } catch (const common::Error &e) {
+                // Every table is read before any log's rows are written: nothing of them is written then.
+                throw common::Error(
+                    QStringLiteral("Die Beilagen der Aufzeichnungen („%1“) wurden nicht verglichen: %2").arg(kept.caption, e.text()));
+            }
+            QHash<QString, QString> &alike = m_alike[kept.table->name];
+            QStringList logs;
+            for (const QHash<QString, QString> *hashes : {&fromHashes, &toHashes, &base}) {
+                for (auto it = hashes->cbegin(); it != hashes->cend(); ++it) {
+                    if (both.contains(it.key()))
+                        logs << it.key();
+                }
+            }
+            logs.sort();
+            logs.removeDuplicates();
+            for (const QString &k : logs) {
+                // Empty: the log has no rows in the table on that side.
+                const QString f = fromHashes.value(k);
+                const QString t = toHashes.value(k);
+                const auto was = base.constFind(k);
+                const bool counted = !m_newLogs.contains(k);
+                if (f == t) {
+                    if (f.isEmpty())
+                        continue;   // both removed the log's rows there: nothing left to keep alike
+                    if (counted)
+                        ++counts.skipped;
+                    alike.insert(k, f);
+                } else if (was != base.cend() ? *was == t : t.isEmpty()) {
+                    carry[k].append({kept.table, !t.isEmpty()});
+                    if (!f.isEmpty())
+                        alike.insert(k, f);
+                } else if (was != base.cend() ? *was == f : f.isEmpty()) {
+                    if (counted)
+                        ++counts.changedInTarget;
+                    if (was != base.cend())
+                        alike.insert(k, *was);
+                } else {
+                    m_report.conflicts << logName(header, fromRows.value(k)) + QStringLiteral(": ") + kept.caption;
+                    if (was != base.cend())
+                        alike.insert(k, *was);
+                }
+            }
+        }
+        bool shownInTarget = false;
+        for (auto log = carry.cbegin(); log != carry.cend(); ++log) {
+            write(failure(header, fromRows.value(log.key())), [&] {
+                for (const auto &[table, held] : *log)
+                    carryLogRows(m_from.con, m_to.con, *table, log.key());
+            });
+            for (const auto &[table, held] : *log) {
+                ++(held ? counts.updated : counts.copied);
+                shownInTarget = shownInTarget || table == &schema::logProgram() || table == &schema::protocolIssues();
+            }
+        }
+        // The target's table objects show its current log's program copy and register.
+        if (shownInTarget) {
+            for (data::TableObject *shown : {&m_to.dbLogProgram, &m_to.dbIssues}) {
+                if (shown->isActive())
+                    shown->refresh();
+            }
+        }
     }
 
     void programs()
@@ -330,29 +415,45 @@ private:
         to.post();
     }
 
+    static QString logName(const data::TableObject &header, int row)
+    {
+        return QStringLiteral("Aufzeichnung %1 (%2)").arg(core::logs::logIdentity(header, rowAt(header, row)),
+                                                            header.valueAt(row, header.requiredFieldIndex(schema::fields::site_id)).toString());
+    }
+
     static QString failure(const data::TableObject &header, int row)
     {
         return QStringLiteral("Die Aufzeichnung %1 wurde nicht kopiert: ")
             .arg(header.valueAt(row, header.requiredFieldIndex(schema::fields::site_id)).toString());
     }
 
-    // A log's CM readings and remarks in the target as the source holds them.
-    void copyNotes(const QString &siteId)
+    // The tables a log keeps beside its header and screed details that both
+    // databases have, each with its name in the report.
+    QList<LogTable> comparedTables() const
     {
-        replaceLogNotes(m_to.con, siteId, readLogNotes(m_from.con, siteId));
+        QList<LogTable> tables;
+        if (m_from.keepsakesUnavailable().isEmpty() && m_to.keepsakesUnavailable().isEmpty()) {
+            tables << LogTable{&schema::logProgram(), QStringLiteral("Programm zur Zeit des Imports")}
+                   << LogTable{&schema::logOriginal(), QStringLiteral("Originaldatei")}
+                   << LogTable{&schema::protocolIssues(), QStringLiteral("ausgegebene Protokolle")}
+                   << LogTable{&schema::cmReadings(), QStringLiteral("CM-Messungen")}
+                   << LogTable{&schema::logRemarks(), QStringLiteral("Bemerkungen")};
+        }
+        if (m_from.figuresUnavailable().isEmpty() && m_to.figuresUnavailable().isEmpty() && db::hasTable(m_from.con, schema::runFigures()))
+            tables << LogTable{&schema::runFigures(), QStringLiteral("Gerätedaten")};
+        return tables;
     }
 
-    // What a log's notes hold, in their order, for its hash; empty without any.
-    static QList<QVariant> notesValues(const LogNotes &notes)
+    // Those a new log's rows go over in by statements: the program copy and
+    // the register go through the target's table objects, which show them.
+    QList<const schema::TableDef *> carriedTables() const
     {
-        QList<QVariant> values;
-        for (const CmReading &r : notes.readings)
-            values << r.point << r.percent << r.date << r.measuredBy;
-        if (!notes.remark.isEmpty())
-            values << QVariant() << notes.remark;
-        for (const EventRemark &e : notes.events)
-            values << QVariant() << e.kind << e.start << e.cause << e.measure;
-        return values;
+        QList<const schema::TableDef *> tables;
+        for (const LogTable &t : comparedTables()) {
+            if (t.table != &schema::logProgram() && t.table != &schema::protocolIssues())
+                tables << t.table;
+        }
+        return tables;
     }
 
     // Every screed details row of a database by its site_id.
@@ -392,6 +493,8 @@ private:
     CopyReport &m_report;
     const QString m_fromId;
     const QString m_toId;
+    // The logs copied whole in this run.
+    QSet<QString> m_newLogs;
     // By table: what both hold alike after this copy, as the record keeps it.
     QHash<QString, QHash<QString, QString>> m_alike;
     bool m_backedUp = false;
@@ -421,6 +524,7 @@ void copyDatabase(data::TDM &from, data::TDM &to, CopyReport &report)
         dm->dbHeader.setFilterSQL(QString());
     Copy copy(from, to, report);
     copy.logs();
+    copy.logTables();
     copy.programs();
     copy.settings();
     copy.logo();

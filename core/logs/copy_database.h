@@ -23,6 +23,11 @@ struct CopyReport {
     CopyCounts logs;
     CopyCounts programs;
     CopyCounts settings;
+    // What the logs both hold keep beside their headers and screed details,
+    // counted by log and table: the program copy, the original file, the
+    // register of issued protocols, the CM readings, the remarks and the run
+    // figures (a log copied whole brings its own along and is not counted here).
+    CopyCounts logTables;
     // Rows named for the user: changed on both sides since the last copy
     // (left as they are on both), deleted in the source (kept in the
     // target), deleted in the target (not brought back).
@@ -37,9 +42,13 @@ struct CopyReport {
 // (either way), through the table objects of both; both keep a record of
 // what they held alike afterwards (CopyRecord), so the copy can run there
 // and back, again and again:
-// - each log (its LogHeader row, its LogData lines and its screed details)
-//   that to lacks, and each log's protocol fields, status and screed
+// - each log that to lacks, with its lines, screed details and the rest it
+//   keeps (program copy, original file, issued protocols, CM readings,
+//   remarks, run figures), and each log's protocol fields, status and screed
 //   details that only from changed, in one transaction per log;
+// - for each log both hold, each of the rest it keeps, compared on its own
+//   by the log's rows there: only from changed them, they replace to's, in
+//   one transaction per log;
 // - the heat-up programs likewise, all in one transaction;
 // - the company settings likewise; before the first copy between the two,
 //   an empty value in to takes from's. One transaction;

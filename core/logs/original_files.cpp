@@ -52,10 +52,4 @@ std::optional<KeptOriginal> storedOriginal(const db::Connection &con, const QStr
     return readOriginal(con, siteId, true);
 }
 
-void copyOriginal(const db::Connection &from, const db::Connection &to, const QString &siteId)
-{
-    if (const std::optional<KeptOriginal> kept = storedOriginal(from, siteId))
-        storeOriginal(to, siteId, *kept);
-}
-
 } // namespace core::logs

@@ -32,7 +32,4 @@ std::optional<KeptOriginal> originalDescription(const db::Connection &con, const
 // The whole original with its packed content; none as above.
 std::optional<KeptOriginal> storedOriginal(const db::Connection &con, const QString &siteId);
 
-// Copies the log's original from one database to another, when it has one.
-void copyOriginal(const db::Connection &from, const db::Connection &to, const QString &siteId);
-
 } // namespace core::logs

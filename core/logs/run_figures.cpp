@@ -76,14 +76,4 @@ int completeRunFigures(data::TDM &dm)
     return int(missing.size());
 }
 
-void copyRunFigures(const db::Connection &from, const db::Connection &to, const QString &siteId)
-{
-    if (!db::hasTable(from, schema::runFigures()))
-        return;
-    db::Statement read(from, QStringLiteral("SELECT run_seconds, run_days, fault_messages FROM RunFigures WHERE site_id = ?1"));
-    read.bind(1, siteId);
-    if (read.step())
-        storeRunFigures(to, siteId, RunFigures{read.integer(0), int(read.integer(1)), int(read.integer(2))});
-}
-
 } // namespace core::logs

@@ -33,8 +33,4 @@ void storeRunFigures(const db::Connection &con, const QString &siteId, const Run
 // once, all in one transaction. Returns how many were made.
 int completeRunFigures(data::TDM &dm);
 
-// Copies the figures of one log from one database to another, when the
-// source has them; part of the caller's transaction.
-void copyRunFigures(const db::Connection &from, const db::Connection &to, const QString &siteId);
-
 } // namespace core::logs

@@ -310,6 +310,122 @@ private slots:
         QCOMPARE(contentOf(m_to), to);
     }
 
+    // The tables a log keeps beside its header, each changed after the first
+    // copy on the source (Q), on the target (Z), on both (B) or on neither
+    // (-), in the order of keptTables(); copied there, back and there again.
+    // One side's change reaches the other whichever way the copy runs first,
+    // both sides' changes are a conflict named with the table and left as
+    // they are on both, and each table goes its own way, whatever the log's
+    // other tables do. A change adds a row or changes one, marked by its
+    // side; in the last case the log's rows are removed instead, and removed
+    // on both sides they are alike.
+    void logTablesTravelBothWays_data()
+    {
+        QTest::addColumn<QString>("sides");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QString>("there");   // logTables counts of the first copy after the changes
+        QTest::addColumn<QString>("back");    // of the copy back
+        QTest::addColumn<QStringList>("conflicts");
+        QTest::newRow("three changed in the source, three in the target") << "QQQZZZ" << false << "0/3/0/3/0" << "0/3/3/0/0" << QStringList();
+        QTest::newRow("the same the other way") << "ZZZQQQ" << false << "0/3/0/3/0" << "0/3/3/0/0" << QStringList();
+        QTest::newRow("all changed on both sides") << "BBBBBB" << false << "0/0/0/0/0" << "0/0/0/0/0"
+            << QStringList{"Programm zur Zeit des Imports", "Originaldatei", "ausgegebene Protokolle", "CM-Messungen", "Bemerkungen",
+                           "Gerätedaten"};
+        QTest::newRow("one each way, one on both") << "QZB---" << false << "0/1/3/1/0" << "0/1/4/0/0"
+                                                   << QStringList{"ausgegebene Protokolle"};
+        QTest::newRow("rows removed") << "B--QZ-" << true << "0/1/3/1/0" << "0/1/3/0/0" << QStringList();
+    }
+
+    void logTablesTravelBothWays()
+    {
+        QFETCH(QString, sides);
+        QFETCH(bool, removed);
+        QFETCH(QString, there);
+        QFETCH(QString, back);
+        QFETCH(QStringList, conflicts);
+        using namespace core::schema;
+        const QList<const TableDef *> kept{&logProgram(), &logOriginal(), &protocolIssues(), &cmReadings(), &logRemarks(), &runFigures()};
+        const QStringList changes{
+            "UPDATE LogProgram SET program_name = 'Estrich %1', days = 4 WHERE site_id = 's1'",
+            "UPDATE LogOriginal SET file_name = 's1-%1.csv' WHERE site_id = 's1'",
+            "INSERT INTO ProtocolIssues (issue_id, site_id, issue_kind, issue_number, issue_date, created_by, sha256)"
+            " VALUES ('i%1', 's1', 'Protokoll', 2, '2024-03-07', 'PC %1', 'c%1')",
+            "INSERT INTO CmReadings (reading_id, site_id, reading_order, measuring_point, cm_percent, measured_on)"
+            " VALUES ('r%1', 's1', 2, 'Flur %1', '2,%1', '2024-03-08')",
+            "UPDATE LogRemarks SET remark = 'Tür offen %1' WHERE site_id = 's1'",
+            "UPDATE RunFigures SET fault_messages = %1 WHERE site_id = 's1'",
+        };
+        testsupport::LogDatabaseBuilder(m_from).batch([](testsupport::LogDatabaseBuilder &b) {
+            b.row(logProgram(), {{"site_id", "s1"}, {"program_name", "Estrich"}, {"days", 3}, {"sequence", "20,30,40"}, {"end_temperature", 25}})
+                .row(logOriginal(), {{"site_id", "s1"}, {"file_name", "s1.csv"}, {"file_size", 12}, {"sha256", QString(64, QLatin1Char('a'))},
+                                     {"packed_content", "eA=="}})
+                .row(protocolIssues(), {{"issue_id", "i0"}, {"site_id", "s1"}, {"issue_kind", "Kurzprotokoll"}, {"issue_number", 1},
+                                        {"issue_date", QDate(2024, 3, 6)}, {"issue_time", QTime(10, 0)}, {"created_by", "Max"},
+                                        {"file_name", "a.pdf"}, {"page_count", 3}, {"sha256", QString(64, QLatin1Char('b'))}})
+                .row(cmReadings(), {{"reading_id", "r0"}, {"site_id", "s1"}, {"reading_order", 1}, {"measuring_point", "Bad"},
+                                    {"cm_percent", "1,6"}, {"measured_on", QDate(2024, 3, 5)}, {"measured_by", "Max"}})
+                .row(logRemarks(), {{"remark_id", "k0"}, {"site_id", "s1"}, {"event_kind", "log"}, {"remark", "Fenster gekippt"}})
+                .row(runFigures(), {{"site_id", "s1"}, {"run_seconds", 86400}, {"run_days", 2}, {"fault_messages", 0}});
+        });
+        const auto rowsOfLog = [&](const QString &path) {
+            QStringList tables;
+            for (const TableDef *table : kept)
+                tables << rowsOf(path, *table, QStringLiteral("site_id = 's1'"));
+            return tables;
+        };
+        // Both logs come over whole with what they keep; nothing more to count.
+        QCOMPARE(countsText(copy().logTables), QStringLiteral("0/0/0/0/0"));
+        const QStringList before = rowsOfLog(m_from);
+        QCOMPARE(rowsOfLog(m_to), before);
+
+        const auto change = [&](int i, int side) {
+            return removed ? QStringLiteral("DELETE FROM %1 WHERE site_id = 's1'").arg(kept.at(i)->name) : changes.at(i).arg(side);
+        };
+        for (int i = 0; i < kept.size(); ++i) {
+            if (sides.at(i) == QLatin1Char('Q') || sides.at(i) == QLatin1Char('B'))
+                execSql(m_from, change(i, 1));
+            if (sides.at(i) == QLatin1Char('Z') || sides.at(i) == QLatin1Char('B'))
+                execSql(m_to, change(i, 2));
+        }
+        const QStringList source = rowsOfLog(m_from);
+        const QStringList target = rowsOfLog(m_to);
+        QStringList named;
+        for (const QString &caption : conflicts)
+            named << "Aufzeichnung „Alpha“, Seriennummer SN1, Programm Start 01.03.2024 (s1): " + caption;
+
+        // The target's window on the log sees what came over.
+        TDM from;
+        from.openDatabase(m_from);
+        TDM to;
+        to.openDatabase(m_to);
+        QVERIFY(to.dbHeader.locate(QStringLiteral("site_id"), QStringLiteral("s1")));
+        CopyReport report;
+        core::logs::copyDatabase(from, to, report);
+        QCOMPARE(countsText(report.logTables), there);
+        QCOMPARE(report.conflicts, named);
+        QCOMPARE(to.dbIssues.recordCount(), querySingle(m_to, QStringLiteral("SELECT count(*) FROM ProtocolIssues WHERE site_id = 's1'")).toInt());
+        QCOMPARE(to.dbLogProgram.text(QStringLiteral("program_name")),
+                 querySingle(m_to, QStringLiteral("SELECT program_name FROM LogProgram WHERE site_id = 's1'")));
+
+        const CopyReport returned = copyBetween(m_to, m_from);
+        QCOMPARE(countsText(returned.logTables), back);
+        QCOMPARE(returned.conflicts, named);
+        QCOMPARE(reportText(returned).section(QLatin1Char('\n'), 0, 0), QStringLiteral("logs 0/0/2/0/0, programs 0/0/2/0/0, settings 0/0/5/0/0"));
+        QCOMPARE(copy().logTables.updated, 0);
+
+        // Each table as the side that changed it holds it, on both; in conflict, as each held it.
+        const QStringList inSource = rowsOfLog(m_from);
+        const QStringList inTarget = rowsOfLog(m_to);
+        for (int i = 0; i < kept.size(); ++i) {
+            const QChar side = sides.at(i);
+            const QString table = kept.at(i)->name + QStringLiteral(": ");
+            QCOMPARE(table + inSource.at(i), table + (side == QLatin1Char('Z') ? target : source).at(i));
+            QCOMPARE(table + inTarget.at(i), table + (side == QLatin1Char('Q') ? source : target).at(i));
+            if (side == QLatin1Char('-'))
+                QCOMPARE(inTarget.at(i), before.at(i));
+        }
+    }
+
     // A laptop's file goes up to the server and comes down into another
     // file: every value arrives as it was stored.
     void fileToServerAndBack()

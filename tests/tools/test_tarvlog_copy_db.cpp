@@ -18,6 +18,10 @@ QString counts(const char *what, int copied, int updated, int alike)
         .arg(QString::fromUtf8(what)).arg(copied).arg(updated).arg(alike);
 }
 
+// What the logs both hold keep beside their headers.
+const char *const logTables = "Beilagen der Aufzeichnungen (Programmkopie, Originaldatei, ausgegebene Protokolle, CM-Messungen, Bemerkungen, "
+                              "Gerätedaten)";
+
 const QString conflicts = QStringLiteral("Konflikte (auf beiden Seiten seit der letzten Kopie geändert, auf beiden belassen):");
 
 } // namespace
@@ -47,21 +51,30 @@ private slots:
         testsupport::execSql(m_from, QStringLiteral("UPDATE Settings SET settings_value='Heizung GmbH' WHERE setting_id='company.name';"));
     }
 
+    // The log a both hold: its register goes over, its CM readings differ.
     void reportsWhatItCopiedAndSkipped()
     {
         testsupport::LogDatabaseBuilder(m_to).log("a", "Ziel", QVariant());
+        testsupport::execSql(m_from, QStringLiteral(
+            "INSERT INTO ProtocolIssues (issue_id, site_id, issue_kind, issue_number, sha256) VALUES ('i1','a','Protokoll',1,'aa');"
+            "INSERT INTO CmReadings (reading_id, site_id, reading_order, measuring_point, cm_percent) VALUES ('r1','a',1,'Bad','1,6');"));
+        testsupport::execSql(m_to, QStringLiteral(
+            "INSERT INTO CmReadings (reading_id, site_id, reading_order, measuring_point, cm_percent) VALUES ('r2','a',1,'Bad','2,1');"));
         testsupport::ToolRun run = runTarvlog({"copy-db", m_from, m_to});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.code, 0);
         // The target's log a differs, and no copy between the two has been made: a conflict, left as it is.
-        QCOMPARE(run.lines, (QStringList{counts("Aufzeichnungen", 1, 0, 0), counts("Aufheizprogramme", 1, 0, 0),
-                                         counts("Firmendaten", 0, 1, 3), conflicts, "  Aufzeichnung „Eins“ (a)"}));
+        const QStringList conflicting{conflicts, "  Aufzeichnung „Eins“ (a)", "  Aufzeichnung „Eins“ (a): CM-Messungen"};
+        QCOMPARE(run.lines, QStringList({counts("Aufzeichnungen", 1, 0, 0), counts("Aufheizprogramme", 1, 0, 0),
+                                         counts("Firmendaten", 0, 1, 3), counts(logTables, 1, 0, 0)}) + conflicting);
         QCOMPARE(querySingle(m_to, QStringLiteral("SELECT group_concat(record_id) FROM LogData")), QStringLiteral("d2,d3"));
+        QCOMPARE(querySingle(m_to, QStringLiteral("SELECT group_concat(issue_id) FROM ProtocolIssues")), QStringLiteral("i1"));
+        QCOMPARE(querySingle(m_to, QStringLiteral("SELECT group_concat(cm_percent) FROM CmReadings")), QStringLiteral("2,1"));
 
         run = runTarvlog({"copy-db", m_from, m_to});
         QCOMPARE(run.code, 0);
-        QCOMPARE(run.lines, (QStringList{counts("Aufzeichnungen", 0, 0, 1), counts("Aufheizprogramme", 0, 0, 1),
-                                         counts("Firmendaten", 0, 0, 4), conflicts, "  Aufzeichnung „Eins“ (a)"}));
+        QCOMPARE(run.lines, QStringList({counts("Aufzeichnungen", 0, 0, 1), counts("Aufheizprogramme", 0, 0, 1),
+                                         counts("Firmendaten", 0, 0, 4), counts(logTables, 0, 0, 1)}) + conflicting);
     }
 
     // A failure names its cause with exit code 1; what was copied before it is still reported.
@@ -76,7 +89,8 @@ private slots:
             << "Die Datenbankdatei „%1“ gibt es nicht." << QStringList();
         QTest::newRow("second log refused") << QStringList{"copy-db", "from.db", "to.db"} << 1
             << "Die Aufzeichnung b wurde nicht kopiert: voll"
-            << QStringList{counts("Aufzeichnungen", 1, 0, 0), counts("Aufheizprogramme", 0, 0, 0), counts("Firmendaten", 0, 0, 0)};
+            << QStringList{counts("Aufzeichnungen", 1, 0, 0), counts("Aufheizprogramme", 0, 0, 0), counts("Firmendaten", 0, 0, 0),
+                   counts(logTables, 0, 0, 0)};
     }
 
     void failuresAreReported()

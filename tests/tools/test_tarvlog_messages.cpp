@@ -74,7 +74,9 @@ private slots:
             << "Aufzeichnungen: 0 kopiert, 0 übernommen (in der Quelle geändert), 0 gleich, 0 im Ziel geändert (bleibt), "
                "1 ohne site_id nicht kopiert\n"
                "Aufheizprogramme: 0 kopiert, 0 übernommen (in der Quelle geändert), 0 gleich, 0 im Ziel geändert (bleibt)\n"
-               "Firmendaten: 0 kopiert, 0 übernommen (in der Quelle geändert), 4 gleich, 0 im Ziel geändert (bleibt)"
+               "Firmendaten: 0 kopiert, 0 übernommen (in der Quelle geändert), 4 gleich, 0 im Ziel geändert (bleibt)\n"
+               "Beilagen der Aufzeichnungen (Programmkopie, Originaldatei, ausgegebene Protokolle, CM-Messungen, Bemerkungen, "
+               "Gerätedaten): 0 kopiert, 0 übernommen (in der Quelle geändert), 0 gleich, 0 im Ziel geändert (bleibt)"
             << none;
         QTest::newRow("export usage") << QStringList{"export-programs", "--db", "DB"} << 2 << none
                                       << "Aufruf: tarvlog export-programs --to DATEI [--db DATEI]";

@@ -32,6 +32,8 @@ void printReport(QTextStream &out, QTextStream &err, const core::logs::CopyRepor
     printCounts(out, "Aufzeichnungen", report.logs, "site_id");
     printCounts(out, "Aufheizprogramme", report.programs, "program_id");
     printCounts(out, "Firmendaten", report.settings, "setting_id");
+    printCounts(out, "Beilagen der Aufzeichnungen (Programmkopie, Originaldatei, ausgegebene Protokolle, CM-Messungen, Bemerkungen, Gerätedaten)",
+                report.logTables, "site_id");
     printList(out, "Konflikte (auf beiden Seiten seit der letzten Kopie geändert, auf beiden belassen):", report.conflicts);
     printList(out, "In der Quelle gelöscht, im Ziel behalten:", report.deletedInSource);
     printList(out, "Im Ziel gelöscht, nicht wieder angelegt:", report.deletedInTarget);
