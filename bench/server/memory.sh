@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A log's reads from a PostgreSQL server beside the same reads from the local file: the peak memory
-# and wall-clock time of tarvlog show, show --summary, pdf and pdf --short on one log of N lines
-# (default 1,000,000) stored in both (goal: the server's memory at most 1.2 times the file's). The
-# server is the tests' own (scripts/pg-test-server.sh), started here and stopped at the end.
+# and wall-clock time of tarvlog show, show --summary, pdf, pdf --short and export (workbook and CSV)
+# on one log of N lines (default 1,000,000) stored in both, each the best of three runs (goals: the
+# server's memory at most 1.2 times the file's; on 1,000,000 lines show --summary, both PDFs and
+# export at most 120 MB). The server is the tests' own (scripts/pg-test-server.sh), started here and
+# stopped at the end.
 # Usage: bench/server/memory.sh [BUILD_DIR] [LINES]   (default: build 1000000)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,12 +33,15 @@ site_of() { sqlite3 "$work/file.db" "SELECT site_id FROM LogHeader LIMIT 1"; }
 file_site=$(site_of)
 server_site=$(PGOPTIONS="-c client_min_messages=warning" "$psql" -X -q -tA "$server_db" -c "SELECT site_id FROM LogHeader LIMIT 1")
 
-# measure DB SITE ARGS...: peak megabytes and wall-clock milliseconds of one tarvlog command.
+# measure DB SITE ARGS...: peak megabytes and wall-clock milliseconds of one tarvlog command, the
+# least of three runs each (the machine may be shared).
 measure() {
     local db=$1 site=$2
     shift 2
-    LC_ALL=de_DE.UTF-8 /usr/bin/time -f '%M %e' -o "$work/time" "$tarvlog" "$1" "$site" "${@:2}" --db "$db" >/dev/null
-    awk '{ printf "%d %d\n", $1 / 1024, $2 * 1000 }' "$work/time"
+    for _ in 1 2 3; do
+        LC_ALL=de_DE.UTF-8 /usr/bin/time -f '%M %e' -o "$work/time" "$tarvlog" "$1" "$site" "${@:2}" --db "$db" >/dev/null
+        cat "$work/time"
+    done | awk 'NR == 1 || $1 < mb { mb = $1 } NR == 1 || $2 < s { s = $2 } END { printf "%d %d\n", mb / 1024, s * 1000 }'
 }
 
 printf '%s-line log                    file: MB      ms   server: MB      ms   memory ratio (goal <= 1.2)\n' "$lines"
@@ -52,3 +57,5 @@ run "show" show
 run "show --summary" show --summary
 run "pdf" pdf "$work/out.pdf"
 run "pdf --short" pdf "$work/out.pdf" --short
+run "export (workbook)" export "$work/out.xlsx"
+run "export (CSV)" export "$work/out.csv"

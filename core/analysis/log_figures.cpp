@@ -18,14 +18,14 @@ LogFigures logFigures(const common::LogLines &rows, const FigureRules &rules)
 
     MessageTally messages(n);
     DayTally days;
-    // One pass reads every line for its message and its place in time; the
-    // second reads only the lines placed in time.
+    // The one pass over the lines reads each for its message and its place
+    // in time; the pass over the timeline needs no line again.
     QList<TimedRow> placed;
     placed.reserve(n);
     for (int i = 0; i < n; ++i) {
         const common::LogLine row = rows.at(i);
-        if (const auto at = secondsOf(row))
-            placed.append(TimedRow{.row = i, .at = *at});
+        if (const auto timed = placedRow(row, i))
+            placed.append(*timed);
         if (const auto message = messages.add(i, row))
             days.addMessage(*message);
     }
@@ -51,15 +51,14 @@ LogFigures logFigures(const common::LogLines &rows, const FigureRules &rules)
     BandTally band(rules);
     std::optional<Sample> current;
     for (const TimedRow &timed : timeline.rows) {
-        const common::LogLine row = rows.at(timed.row);
         std::optional<Sample> sample;
-        if (row.setTemp) {
-            sample = Sample{*row.setTemp, row.boilerTemp};
+        if (timed.hasSetTemp) {
+            sample = Sample{timed.setTemp, timed.boiler()};
             if (steps.addSample(timed.at, *sample))
                 band.startStep(timed.at, *sample);
             current = sample;
         }
-        days.addRow(row.date, sample);
+        days.addRow(dateOf(timed.at), sample);
         steps.addTime(timed.span);
         if (const qint64 inBand = band.add(timed.at, timed.span, current); inBand > 0)
             days.addBandTime(timed.at, inBand);

@@ -28,6 +28,20 @@ std::optional<qint64> secondsOf(const common::LogLine &row)
     return (row.date.toJulianDay() - epochDay) * secondsPerDay + row.time.msecsSinceStartOfDay() / 1000;
 }
 
+QDate dateOf(qint64 seconds)
+{
+    return QDate::fromJulianDay(epochDay + dayOf(seconds));
+}
+
+std::optional<TimedRow> placedRow(const common::LogLine &row, int index)
+{
+    const std::optional<qint64> at = secondsOf(row);
+    if (!at)
+        return std::nullopt;
+    return TimedRow{.row = index, .hasSetTemp = row.setTemp.has_value(), .hasBoilerTemp = row.boilerTemp.has_value(), .at = *at,
+                    .setTemp = row.setTemp.value_or(0), .boilerTemp = row.boilerTemp.value_or(0)};
+}
+
 QDateTime timeOf(qint64 seconds)
 {
     const qint64 day = dayOf(seconds);
@@ -50,8 +64,8 @@ Timeline logTimeline(const common::LogLines &rows)
     QList<TimedRow> placed;
     placed.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
-        if (const auto at = secondsOf(rows.at(i)))
-            placed.append(TimedRow{.row = i, .at = *at});
+        if (const auto timed = placedRow(rows.at(i), i))
+            placed.append(*timed);
     }
     return logTimeline(std::move(placed));
 }

@@ -15,12 +15,19 @@ namespace core::analysis {
 inline constexpr qint64 interruptionIntervals = 3;
 inline constexpr qint64 minInterruptionSeconds = 600;
 
-// A row placed in time.
+// A row placed in time, with the temperatures the passes over the timeline
+// need, so that the lines of a long log are read once, not once more per pass.
 struct TimedRow {
     int row = 0;        // index in the rows given
     bool interruptedAfter = false;   // the pause after it is an interruption
+    bool hasSetTemp = false;
+    bool hasBoilerTemp = false;
     qint64 at = 0;      // seconds of the unit's wall clock, see secondsOf
     qint64 span = 0;    // how long the row counts: until the next row, or 0
+    qint32 setTemp = 0;      // valid with hasSetTemp
+    qint32 boilerTemp = 0;   // valid with hasBoilerTemp
+
+    std::optional<int> boiler() const { return hasBoilerTemp ? std::optional<int>(boilerTemp) : std::nullopt; }
 };
 
 struct Interruption {
@@ -41,6 +48,10 @@ struct Timeline {
 // daylight-saving shift enters the arithmetic, and a day is always 86,400 seconds.
 std::optional<qint64> secondsOf(const common::LogLine &row);
 QDateTime timeOf(qint64 seconds);
+// The date of such a second: a placed row's own date.
+QDate dateOf(qint64 seconds);
+// The row at index placed in time with its temperatures; none without a date or a time.
+std::optional<TimedRow> placedRow(const common::LogLine &row, int index);
 // Seconds from the given time to the next midnight.
 qint64 secondsToMidnight(qint64 seconds);
 
@@ -55,8 +66,8 @@ bool isInterruption(qint64 pause, qint64 usualInterval);
 //   counts for no row; every other row counts until the next row. A row
 //   earlier than the one before, and the last row, count nothing.
 Timeline logTimeline(const common::LogLines &rows);
-// The same for rows placed already: each row with a date and a time, in the
-// log's order, with its row and its seconds (secondsOf) set.
+// The same for rows placed already (placedRow): each row with a date and a
+// time, in the log's order.
 Timeline logTimeline(QList<TimedRow> placed);
 
 } // namespace core::analysis

@@ -65,12 +65,11 @@ TimePoints timePoints(const common::LogLines &rows)
     QList<QPointF> set;
     QList<QPointF> boiler;
     for (const TimedRow &timed : timeline.rows) {
-        const common::LogLine row = rows.at(timed.row);
         const double x = double(timed.at - start);
-        if (row.setTemp) {
-            set.append(QPointF(x, *row.setTemp));
-            if (row.boilerTemp)
-                boiler.append(QPointF(x, *row.boilerTemp));
+        if (timed.hasSetTemp) {
+            set.append(QPointF(x, timed.setTemp));
+            if (timed.hasBoilerTemp)
+                boiler.append(QPointF(x, timed.boilerTemp));
         }
         if (timed.interruptedAfter) {
             closeLine(points.setTemp, set);

@@ -68,7 +68,7 @@ void TDM::setRegionalSettingsSource(common::RegionalSettingsSource source)
     m_regionalSettings = std::move(source);
 }
 
-void TDM::openDatabase(const QString &path, db::Access access)
+void TDM::openDatabase(const QString &path, db::Access access, Lines lines)
 {
     m_fileGuard.reset();
     // Another database is followed anew, when the window asks.
@@ -90,7 +90,10 @@ void TDM::openDatabase(const QString &path, db::Access access)
     dbPostavke.open();
 
     dbHeader.open();
-    dbData.open();
+    if (lines == Lines::Held)
+        dbData.open();
+    else
+        dbData.close();
     dbPrograms.open();
     // The screed details came after the delivered file: a file without their
     // table gets it here. The logs do not depend on them, so a file that

@@ -44,7 +44,10 @@ public:
     // changes.
     // A server's address ("postgresql://...") for path connects to its
     // database instead: no journal, no full check and no backups there.
-    void openDatabase(const QString &path, db::Access access = db::Access::ReadWrite);
+    // With Lines::OnRequest dbData stays closed: a command that reads a log's
+    // lines one at a time from the database never holds a long log whole.
+    enum class Lines { Held, OnRequest };
+    void openDatabase(const QString &path, db::Access access = db::Access::ReadWrite, Lines lines = Lines::Held);
     // Why the screed details cannot be kept in this file; empty when they can.
     const QString &screedUnavailable() const { return m_screedUnavailable; }
     // The same for the log's program copy, its original file, the register

@@ -6,7 +6,7 @@
 #include "core/analysis/program_days.h"
 #include "core/data/data_module.h"
 #include "core/export/log_export.h"
-#include "core/logs/stored_log_lines.h"
+#include "core/logs/log_line_reader.h"
 #include "core/schema/field_names.h"
 
 namespace core::exports {
@@ -14,7 +14,8 @@ namespace core::exports {
 int exportCurrentLog(data::TDM &dm, const QString &target)
 {
     using namespace analysis;
-    const logs::StoredLogLines lines(dm.dbData);
+    const std::unique_ptr<common::LogLines> owned = logs::currentLogLines(dm);
+    const common::LogLines &lines = *owned;
     const QString name = dm.dbHeader.text(schema::fields::site_name).trimmed();
     const QString program = dm.dbHeader.text(schema::fields::program_name);
     const LogFigures figures = logFigures(lines, figureRules(dm.dbPostavke));

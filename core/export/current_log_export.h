@@ -9,7 +9,8 @@ class TDM;
 
 namespace core::exports {
 
-// Writes the current LogHeader row's lines (dbData) and figures to target
+// Writes the current LogHeader row's lines (read one at a time, whether or
+// not dbData holds them) and figures to target
 // (exportLog); the title is the site name, else the site_id. Returns the
 // number of lines written; throws core::common::Error with the user's message.
 int exportCurrentLog(data::TDM &dm, const QString &target);

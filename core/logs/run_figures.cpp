@@ -6,31 +6,11 @@
 #include "core/data/data_module.h"
 #include "core/db/connection.h"
 #include "core/db/create_database.h"
-#include "core/db/stored_value.h"
+#include "core/logs/log_line_reader.h"
 #include "core/db/table_sql.h"
 #include "core/schema/schema.h"
 
 namespace core::logs {
-
-namespace {
-
-// The lines of one stored log, in file order, as the import read them.
-common::LogLineList storedLines(const db::Connection &con, const QString &siteId)
-{
-    db::Statement read(con, QStringLiteral("SELECT log_date, log_time, message, set_temp, boiler_temp FROM LogData"
-                                       " WHERE site_id = ?1 ORDER BY rowid"));
-    read.bind(1, siteId);
-    common::LogLineList lines;
-    const auto number = [&read](int column) {
-        return read.isNull(column) ? std::optional<int>() : std::optional<int>(int(read.integer(column)));
-    };
-    while (read.step())
-        lines.append(common::LogLine{db::readStoredDate(read, 0), db::readStoredTime(read, 1),
-                             read.isNull(2) ? QString() : read.text(2), number(3), number(4)});
-    return lines;
-}
-
-} // namespace
 
 RunFigures runFiguresOf(const common::LogLines &lines)
 {
@@ -71,7 +51,7 @@ int completeRunFigures(data::TDM &dm)
                         .arg(missing.size()));
     dm.storeInTransaction(QStringLiteral("Die Gerätedaten wurden nicht ergänzt: "), data::TDM::OnFailure::RollBack, [&] {
         for (const QString &siteId : missing)
-            storeRunFigures(dm.con, siteId, runFiguresOf(storedLines(dm.con, siteId)));
+            storeRunFigures(dm.con, siteId, runFiguresOf(LogLineReader(dm.con, siteId)));
     });
     return int(missing.size());
 }

@@ -50,11 +50,13 @@ std::optional<IssuedProtocol> issueProtocol(data::TDM &dm, ProtocolKind kind, co
         if (!report.writePdf(path, progress))
             return std::nullopt;
         issued.pageCount = report.layout().sheetCount();
+        issued.lineCount = report.figures().lineCount;
     } else {
         const ProtocolReport report(dm, company);
         if (!report.writePdf(path, progress))
             return std::nullopt;
         issued.pageCount = report.layout().sheetCount();
+        issued.lineCount = report.lineCount();
     }
     // A log without its program copy keeps the program it was just printed
     // with; a print that failed keeps nothing.

@@ -23,6 +23,7 @@ enum class ProtocolKind { Full, Short };
 struct IssuedProtocol {
     int number = 0;     // 0: not registered (a log not yet stored, or a file that cannot keep the register)
     int pageCount = 0;
+    int lineCount = 0;   // of the log, as printed
     QString sha256;
 };
 

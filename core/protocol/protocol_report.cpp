@@ -3,7 +3,7 @@
 
 #include "core/data/data_module.h"
 #include "core/schema/field_names.h"
-#include "core/logs/stored_log_lines.h"
+#include "core/logs/log_line_reader.h"
 #include "core/protocol/protocol_sources.h"
 #include "core/protocol/protocol_chart.h"
 
@@ -51,7 +51,7 @@ CompanyTexts readCompanyTexts(data::TableObject &settings)
 ProtocolReport::ProtocolReport(std::unique_ptr<report::ReportSource> header,
                                std::unique_ptr<report::ReportSource> data, chart::ChartPoints chart,
                                const CompanyTexts &company, const platform::RegionalSettings &rs)
-    : ChartedReport(protocolLayout(company), rs), m_chart(std::move(chart))
+    : ChartedReport(protocolLayout(company), rs), m_chart(std::move(chart)), m_lineCount(data->recordCount())
 {
     addSource(headerSource, std::move(header));
     addSource(dataSource, std::move(data));
@@ -60,8 +60,8 @@ ProtocolReport::ProtocolReport(std::unique_ptr<report::ReportSource> header,
 
 ProtocolReport::ProtocolReport(const data::TDM &dm, const CompanyTexts &company)
     : ProtocolReport(std::make_unique<CurrentRowSource>(dm.dbHeader),
-                     std::make_unique<LogLinesSource>(std::make_unique<logs::StoredLogLines>(dm.dbData)),
-                     chart::chartPoints(logs::StoredLogLines(dm.dbData), chart::protocolChartRule), company, dm.regionalSettings())
+                     std::make_unique<LogLinesSource>(logs::currentLogLines(dm)),
+                     chart::chartPoints(*logs::currentLogLines(dm), chart::protocolChartRule), company, dm.regionalSettings())
 {
 }
 

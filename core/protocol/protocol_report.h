@@ -24,15 +24,18 @@ public:
     ProtocolReport(std::unique_ptr<report::ReportSource> header, std::unique_ptr<report::ReportSource> data,
                    chart::ChartPoints chart, const CompanyTexts &company, const platform::RegionalSettings &rs);
     // The data module's current LogHeader row, with the values pending in an
-    // edit, and the LogData rows it holds; neither table object is moved.
+    // edit, and its log's lines read one at a time (logs::currentLogLines);
+    // no table object is moved.
     ProtocolReport(const data::TDM &dm, const CompanyTexts &company);
 
     const chart::ChartPoints &chart() const { return m_chart; }
+    int lineCount() const { return m_lineCount; }
 
 private:
     void paintChart(QPainter &painter, const QRectF &box) const override;
 
     chart::ChartPoints m_chart;
+    int m_lineCount = 0;
 };
 
 } // namespace core::protocol

@@ -10,7 +10,7 @@
 #include "core/data/data_module.h"
 #include "core/schema/field_names.h"
 #include "core/logs/company_logo.h"
-#include "core/logs/stored_log_lines.h"
+#include "core/logs/log_line_reader.h"
 #include "core/protocol/protocol_sources.h"
 #include "core/report/line_chart.h"
 #include "core/protocol/short_protocol_layout.h"
@@ -367,7 +367,7 @@ ShortProtocolReport::ShortProtocolReport(const data::TDM &dm, const CompanyTexts
                                protocolEvidence(dm, issue), figureRules(dm.dbPostavke), notesOf(dm),
                                referenceValues(dm.dbPostavke), handoverText(dm.dbPostavke),
                                QImage::fromData(logs::storedLogo(dm.con))},
-          logs::StoredLogLines(dm.dbData), company, dm.regionalSettings())
+          *logs::currentLogLines(dm), company, dm.regionalSettings())
 {
 }
 

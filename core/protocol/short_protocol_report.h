@@ -34,7 +34,7 @@ public:
     ShortProtocolReport(ShortProtocolSources sources, const common::LogLines &rows, const CompanyTexts &company,
                         const platform::RegionalSettings &rs);
     // The data module's current LogHeader row and its screed details, with the
-    // values pending in an edit, the LogData rows it holds and the Programs
+    // values pending in an edit, its log's lines read one at a time (logs::currentLogLines) and the Programs
     // rows; no table object is moved. The cover names the issue when one is
     // given, and the log's original file.
     ShortProtocolReport(const data::TDM &dm, const CompanyTexts &company, const std::optional<IssueNote> &issue = std::nullopt);

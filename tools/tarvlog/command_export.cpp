@@ -15,7 +15,7 @@ int exportCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
         return 2;
     }
     core::data::TDM dm;
-    tarvlog::openDatabase(dm, database, err, core::db::Access::ReadOnly);
+    tarvlog::openDatabase(dm, database, err, core::db::Access::ReadOnly, core::data::TDM::Lines::OnRequest);
     tarvlog::locateLog(dm, args.at(0));
     const int lines = core::exports::exportCurrentLog(dm, args.at(1));
     out << QStringLiteral("%1 Zeilen in „%2“ geschrieben.").arg(lines).arg(args.at(1)) << '\n';

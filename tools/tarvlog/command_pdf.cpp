@@ -27,13 +27,13 @@ int pdfCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const QString &target = args.at(1);
     core::data::TDM dm;
     // Written: the register of issued protocols, and a log's first print keeps its program.
-    tarvlog::openDatabase(dm, database, err, core::db::Access::ReadWrite);
+    tarvlog::openDatabase(dm, database, err, core::db::Access::ReadWrite, core::data::TDM::Lines::OnRequest);
     tarvlog::locateLog(dm, siteId);
     const core::protocol::CompanyTexts company = core::protocol::readCompanyTexts(dm.dbPostavke);
     const std::optional<core::protocol::IssuedProtocol> issued = core::protocol::issueProtocol(
         dm, shortProtocol ? core::protocol::ProtocolKind::Short : core::protocol::ProtocolKind::Full, company, target,
         QDateTime::currentDateTime());
-    out << QStringLiteral("%1 Seiten mit %2 Zeilen in „%3“ geschrieben.").arg(issued->pageCount).arg(dm.dbData.recordCount()).arg(target)
+    out << QStringLiteral("%1 Seiten mit %2 Zeilen in „%3“ geschrieben.").arg(issued->pageCount).arg(issued->lineCount).arg(target)
         << '\n';
     if (issued->number > 0)
         out << QStringLiteral("Ausgabe %1, SHA-256 %2").arg(issued->number).arg(issued->sha256) << '\n';

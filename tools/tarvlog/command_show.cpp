@@ -9,7 +9,7 @@
 #include "core/data/data_module.h"
 #include "core/schema/field_names.h"
 #include "core/logs/log_rules.h"
-#include "core/logs/stored_log_lines.h"
+#include "core/logs/log_line_reader.h"
 
 namespace {
 
@@ -96,11 +96,13 @@ int showLog(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const QString siteId = args.first();
 
     core::data::TDM dm;
-    tarvlog::openDatabase(dm, path, err, core::db::Access::ReadOnly);
+    // The lines as the grid shows them come from dbData, which follows the
+    // current log through the master link; the figures read them one at a time.
+    tarvlog::openDatabase(dm, path, err, core::db::Access::ReadOnly,
+                          summary ? core::data::TDM::Lines::OnRequest : core::data::TDM::Lines::Held);
     tarvlog::locateLog(dm, siteId);
-    // dbData follows the current log through the master link.
     if (summary)
-        printSummary(logFigures(core::logs::StoredLogLines(dm.dbData), figureRules(dm.dbPostavke)), logProgramDays(dm.dbLogProgram, dm.dbPrograms, dm.dbHeader.text(core::schema::fields::program_name)),
+        printSummary(logFigures(*core::logs::currentLogLines(dm), figureRules(dm.dbPostavke)), logProgramDays(dm.dbLogProgram, dm.dbPrograms, dm.dbHeader.text(core::schema::fields::program_name)),
                      dm.regionalSettings(), out);
     else
         printLines(dm.dbData, out);

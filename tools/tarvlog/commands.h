@@ -5,11 +5,7 @@
 #include <QStringList>
 #include <QTextStream>
 
-#include "core/db/connection.h"
-
-namespace core::data {
-class TDM;
-} // namespace core::data
+#include "core/data/data_module.h"
 
 namespace tarvlog {
 
@@ -33,8 +29,10 @@ QString takeDatabasePath(QStringList &args);
 // Opens the database with the system's regional settings, as the window
 // program does; for commands that only read, access is ReadOnly. What the
 // opening and the backups have to tell (a journal set aside, a backup that
-// failed) goes to err.
-void openDatabase(core::data::TDM &dm, const QString &path, QTextStream &err, core::db::Access access = core::db::Access::ReadWrite);
+// failed) goes to err. A command that reads a log's lines only through
+// logs::LogLineReader passes Lines::OnRequest.
+void openDatabase(core::data::TDM &dm, const QString &path, QTextStream &err, core::db::Access access = core::db::Access::ReadWrite,
+                  core::data::TDM::Lines lines = core::data::TDM::Lines::Held);
 
 } // namespace tarvlog
 

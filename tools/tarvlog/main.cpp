@@ -65,11 +65,12 @@ void locateLog(core::data::TDM &dm, const QString &siteId)
         throw core::common::Error(QStringLiteral("Keine Aufzeichnung mit site_id „%1“.").arg(siteId));
 }
 
-void openDatabase(core::data::TDM &dm, const QString &path, QTextStream &err, core::db::Access access)
+void openDatabase(core::data::TDM &dm, const QString &path, QTextStream &err, core::db::Access access,
+                  core::data::TDM::Lines lines)
 {
     dm.setRegionalSettingsSource(&platform::currentRegionalSettings);
     dm.setNoticeHandler([&err](const QString &text) { err << text << Qt::endl; });
-    dm.openDatabase(path, access);
+    dm.openDatabase(path, access, lines);
 }
 
 } // namespace tarvlog
