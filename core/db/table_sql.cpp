@@ -40,6 +40,16 @@ QString sameAs(Dialect dialect)
     return dialect == Dialect::PostgreSQL ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("IS");
 }
 
+QString foundInSql(const QStringList &columns, const QString &word, Dialect dialect)
+{
+    if (dialect == Dialect::SQLite)
+        return QStringLiteral("found_in(%1, %2)").arg(word, columns.join(QStringLiteral(", ")));
+    QStringList alternatives;
+    for (const QString &column : columns)
+        alternatives << QStringLiteral("strpos(lower(%1), %2) > 0").arg(column, word);
+    return alternatives.join(QStringLiteral(" OR "));
+}
+
 QString createTableSql(const schema::TableDef &table, Dialect dialect)
 {
     QStringList columns;
