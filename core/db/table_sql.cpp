@@ -44,10 +44,13 @@ QString foundInSql(const QStringList &columns, const QString &word, Dialect dial
 {
     if (dialect == Dialect::SQLite)
         return QStringLiteral("found_in(%1, %2)").arg(word, columns.join(QStringLiteral(", ")));
-    QStringList alternatives;
+    // A server's lower() costs more than the rest of the search: called once
+    // on the columns joined by a blank, which no word holds, so that a word is
+    // still found within one column alone.
+    QStringList texts;
     for (const QString &column : columns)
-        alternatives << QStringLiteral("strpos(lower(%1), %2) > 0").arg(column, word);
-    return alternatives.join(QStringLiteral(" OR "));
+        texts << QStringLiteral("COALESCE(%1, '')").arg(column);
+    return QStringLiteral("strpos(lower(%1), %2) > 0").arg(texts.join(QStringLiteral(" || ' ' || ")), word);
 }
 
 QString createTableSql(const schema::TableDef &table, Dialect dialect)

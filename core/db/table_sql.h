@@ -36,7 +36,7 @@ QString sameAs(Dialect dialect);
 
 // The condition that the text in parameter `word`, folded to lower case by
 // the caller, lies within one of the columns folded by lower(). In the file
-// one call of the engine's own found_in() a row, on a server strpos() over each column.
+// one call of the engine's own found_in() a row, on a server strpos() over the columns joined.
 QString foundInSql(const QStringList &columns, const QString &word, Dialect dialect);
 
 // How an update or delete finds its row: by the key in parameter n+1, or, for
