@@ -147,7 +147,21 @@ void appendFolded(std::string &out, const char *text, int size)
             }
             continue;
         }
-        while (end < size && static_cast<unsigned char>(text[end]) >= 0x80)
+        // Latin-1's capitals, the umlauts among them, are folded byte by byte
+        // too: U+00C0 to U+00DE (but U+00D7, "×") have their small letter
+        // 0x20 above. A lead byte 0xC3 is never inside another character.
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == 0xC3 && i + 1 < size) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next <= 0xBF) {
+                out += char(c);
+                out += char(next <= 0x9E && next != 0x97 ? next + 0x20 : next);
+                i += 2;
+                continue;
+            }
+        }
+        ++end;
+        while (end < size && static_cast<unsigned char>(text[end]) >= 0x80 && static_cast<unsigned char>(text[end]) != 0xC3)
             ++end;
         out += QString::fromUtf8(text + i, end - i).toLower().toStdString();
         i = end;
