@@ -324,7 +324,7 @@ void TForm1::applyFilter(bool keepCurrent)
     const int index = PageControl1->currentIndex();
     if (index < 0 || index >= tabs.size() || !m_dm || !searchBar->isComplete())
         return;
-    const core::logs::LogFilter filter = core::logs::logFilter(tabs.at(index), searchBar->search());
+    const core::logs::LogFilter filter = core::logs::logFilter(tabs.at(index), searchBar->search(), m_dm->con.dialect());
     m_dm->dbHeader.setFilterSQL(filter.condition, filter.values, keepCurrent);
 }
 

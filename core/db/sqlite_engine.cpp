@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 #include <utility>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace core::db {
@@ -126,10 +127,47 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-// lower() of every letter, as a server's lower() folds them: SQLite's own
-// knows A to Z alone, and a search for "münchen" must find "MÜNCHEN". The
-// search calls it on every log, so ASCII is folded byte by byte and only the
-// runs of other letters go through QString.
+// Appends the text with every letter folded as a server's lower() folds it:
+// SQLite's own knows A to Z alone, and a search for "münchen" must find
+// "MÜNCHEN". The search folds every log at each keystroke, so ASCII is folded
+// byte by byte and only the runs of other letters go through QString.
+void appendFolded(std::string &out, const char *text, int size)
+{
+    for (int i = 0; i < size;) {
+        int end = i;
+        while (end < size && static_cast<unsigned char>(text[end]) < 0x80)
+            ++end;
+        if (end > i) {
+            const std::size_t at = out.size();
+            out.resize(at + std::size_t(end - i));
+            char *folded = out.data() + at;
+            for (; i < end; ++i) {
+                const auto c = static_cast<unsigned char>(text[i]);
+                *folded++ = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+            }
+            continue;
+        }
+        // Latin-1's capitals, the umlauts among them, are folded byte by byte
+        // too: U+00C0 to U+00DE (but U+00D7, "×") have their small letter
+        // 0x20 above. A lead byte 0xC3 is never inside another character.
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == 0xC3 && i + 1 < size) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next <= 0xBF) {
+                out += char(c);
+                out += char(next <= 0x9E && next != 0x97 ? next + 0x20 : next);
+                i += 2;
+                continue;
+            }
+        }
+        ++end;
+        while (end < size && static_cast<unsigned char>(text[end]) >= 0x80 && static_cast<unsigned char>(text[end]) != 0xC3)
+            ++end;
+        out += QString::fromUtf8(text + i, end - i).toLower().toStdString();
+        i = end;
+    }
+}
+
 void unicodeLower(sqlite3_context *context, int, sqlite3_value **arguments)
 {
     if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
@@ -144,25 +182,49 @@ void unicodeLower(sqlite3_context *context, int, sqlite3_value **arguments)
     }
     std::string lowered;
     lowered.reserve(size_t(size));
-    for (int i = 0; i < size;) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            lowered += char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-            ++i;
-            continue;
-        }
-        int end = i + 1;
-        while (end < size && static_cast<unsigned char>(text[end]) >= 0x80)
-            ++end;
-        lowered += QString::fromUtf8(text + i, end - i).toLower().toStdString();
-        i = end;
-    }
+    appendFolded(lowered, text, size);
     sqlite3_result_text64(context, lowered.data(), lowered.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// found_in(word, column, ...): whether the word, folded already, lies within
+// one of the columns folded as lower() folds them; what "lower(column) LIKE
+// '%word%'" over each column gives, in one call a row instead of two a column.
+void foundIn(sqlite3_context *context, int count, sqlite3_value **arguments)
+{
+    const auto *word = reinterpret_cast<const char *>(sqlite3_value_text(arguments[0]));
+    if (!word) {
+        if (sqlite3_value_type(arguments[0]) == SQLITE_NULL)
+            sqlite3_result_null(context);
+        else
+            sqlite3_result_error_nomem(context);
+        return;
+    }
+    const std::string_view needle(word, size_t(sqlite3_value_bytes(arguments[0])));
+    // Kept from call to call: a search calls it once a log.
+    thread_local std::string folded;
+    for (int i = 1; i < count; ++i) {
+        if (sqlite3_value_type(arguments[i]) == SQLITE_NULL)
+            continue;
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(arguments[i]));
+        if (!text) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+        folded.clear();
+        appendFolded(folded, text, sqlite3_value_bytes(arguments[i]));
+        if (folded.find(needle) != std::string::npos) {
+            sqlite3_result_int(context, 1);
+            return;
+        }
+    }
+    sqlite3_result_int(context, 0);
 }
 
 void addFunctions(sqlite3 *db)
 {
     sqlite3_create_function_v2(db, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, unicodeLower, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(db, "found_in", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foundIn, nullptr,
                                nullptr, nullptr);
 }
 

@@ -40,6 +40,19 @@ QString sameAs(Dialect dialect)
     return dialect == Dialect::PostgreSQL ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("IS");
 }
 
+QString foundInSql(const QStringList &columns, const QString &word, Dialect dialect)
+{
+    if (dialect == Dialect::SQLite)
+        return QStringLiteral("found_in(%1, %2)").arg(word, columns.join(QStringLiteral(", ")));
+    // A server's lower() costs more than the rest of the search: called once
+    // on the columns joined by a blank, which no word holds, so that a word is
+    // still found within one column alone.
+    QStringList texts;
+    for (const QString &column : columns)
+        texts << QStringLiteral("COALESCE(%1, '')").arg(column);
+    return QStringLiteral("strpos(lower(%1), %2) > 0").arg(texts.join(QStringLiteral(" || ' ' || ")), word);
+}
+
 QString createTableSql(const schema::TableDef &table, Dialect dialect)
 {
     QStringList columns;

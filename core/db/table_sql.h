@@ -34,6 +34,11 @@ QString reserveRowidsSql(const schema::TableDef &table);
 // The comparison that takes two NULLs for equal: "IS" in the file, "IS NOT DISTINCT FROM" on a server.
 QString sameAs(Dialect dialect);
 
+// The condition that the text in parameter `word`, folded to lower case by
+// the caller, lies within one of the columns folded by lower(). In the file
+// one call of the engine's own found_in() a row, on a server strpos() over the columns joined.
+QString foundInSql(const QStringList &columns, const QString &word, Dialect dialect);
+
 // How an update or delete finds its row: by the key in parameter n+1, or, for
 // a row stored without a key, by its rowid in parameter n+1 (n: the number of
 // fields). It changes the row only while its fields still hold the values

@@ -1,7 +1,8 @@
-// The search condition: each word over the text columns (case folded, LIKE's wildcards taken literally) or a German date over the run's days.
+// The search condition: each word over the text columns (case folded, every character taken literally) or a German date over the run's days.
 #include "core/logs/log_search.h"
 
 #include "core/common/error.h"
+#include "core/db/table_sql.h"
 #include "core/schema/field_names.h"
 
 #include <QRegularExpression>
@@ -33,23 +34,9 @@ public:
     QList<QVariant> values;
 };
 
-QString likePattern(const QString &word)
+void addWord(Conditions &c, const QString &word, db::Dialect dialect)
 {
-    QString escaped;
-    for (const QChar c : word.toLower()) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
-void addWord(Conditions &c, const QString &word)
-{
-    QStringList alternatives;
-    const QString pattern = c.place(likePattern(word));
-    for (const QString &column : textColumns())
-        alternatives << QStringLiteral("lower(%1) LIKE %2 ESCAPE '\\'").arg(column, pattern);
+    QStringList alternatives{db::foundInSql(textColumns(), c.place(word.toLower()), dialect)};
     if (const auto range = germanDateRange(word)) {
         const QString first = c.place(range->first);
         const QString last = c.place(range->last);
@@ -93,14 +80,14 @@ std::optional<DateRange> germanDateRange(const QString &text)
     return DateRange{day, day};
 }
 
-LogFilter logFilter(Tab tab, const LogSearch &search)
+LogFilter logFilter(Tab tab, const LogSearch &search, db::Dialect dialect)
 {
     Conditions c;
     if (const QString status = tabFilter(tab); !status.isEmpty())
         c.add(status);
     const QStringList words = search.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     for (const QString &word : words)
-        addWord(c, word);
+        addWord(c, word, dialect);
     // The run touches the period: it starts before the period ends and ends
     // (a run without an end: starts) after it begins.
     if (!search.from.trimmed().isEmpty()) {

@@ -1,6 +1,7 @@
 // The search over the stored logs: what the user typed turned into one bound condition on LogHeader, for the window and tarvlog alike.
 #pragma once
 
+#include "core/db/engine.h"
 #include "core/logs/log_rules.h"
 
 #include <QDate>
@@ -36,8 +37,8 @@ struct LogFilter {
     QList<QVariant> values;
 };
 
-// The tab's condition and the search's, joined. Throws core::common::Error naming a
-// period's end that is no date.
-LogFilter logFilter(Tab tab, const LogSearch &search);
+// The tab's condition and the search's, joined, in the engine's SQL. Throws
+// core::common::Error naming a period's end that is no date.
+LogFilter logFilter(Tab tab, const LogSearch &search, db::Dialect dialect);
 
 } // namespace core::logs

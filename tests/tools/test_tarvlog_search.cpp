@@ -30,6 +30,7 @@ private slots:
                    .log("c", "Halle 50%_rabatt", 0,
                         {{"boiler_serial", "T-1001"}, {"program_name", "Belegreif"}, {"start_date", QDate(2025, 3, 1)}})
                    .log("d", "Ohne Daten", QVariant())
+                   .log("e", "Ecke\\Straße", QVariant(), {{"site_address", "ÄUSSERE Gasse"}, {"reference", "ŁÓDŹ 7"}})
                    .path();
     }
 
@@ -44,6 +45,11 @@ private slots:
         QTest::newRow("program") << QStringList{"--search", "anhy"} << QStringList{"b"};
         QTest::newRow("author") << QStringList{"--search", "maier"} << QStringList{"b"};
         QTest::newRow("every word") << QStringList{"--search", "T-1001 lindenweg"} << QStringList{"a"};
+        QTest::newRow("typed in capitals") << QStringList{"--search", "MÜNCHEN"} << QStringList{"a"};
+        QTest::newRow("capitals after other letters") << QStringList{"--search", "äussere gasse"} << QStringList{"e"};
+        QTest::newRow("capitals beyond Latin-1") << QStringList{"--search", "łódź"} << QStringList{"e"};
+        QTest::newRow("a field after empty ones") << QStringList{"--search", "ohne"} << QStringList{"d"};
+        QTest::newRow("a backslash is a letter") << QStringList{"--search", "e\\s"} << QStringList{"e"};
         QTest::newRow("a word lies within one field") << QStringList{"--search", "münchent-1001"} << QStringList{};
         QTest::newRow("a day of the run's start") << QStringList{"--search", "12.03.2026"} << QStringList{"a"};
         QTest::newRow("a day of the run's end") << QStringList{"--search", "2.4.2026"} << QStringList{"a"};

@@ -28,10 +28,9 @@ int listLogs(const QStringList &arguments, QTextStream &out, QTextStream &err)
     if (!filters.contains(tab))
         throw core::common::Error(QStringLiteral("--tab nimmt all, new oder protocols."));
 
-    const core::logs::LogFilter filter = core::logs::logFilter(filters.value(tab), search);
-
     core::data::TDM dm;
     tarvlog::openDatabase(dm, path, err, core::db::Access::ReadOnly);
+    const core::logs::LogFilter filter = core::logs::logFilter(filters.value(tab), search, dm.con.dialect());
     core::data::TableObject &header = dm.dbHeader;
     header.setFilterSQL(filter.condition, filter.values, false);
     static const QStringList columns{core::schema::fields::site_id, core::schema::fields::site_name, core::schema::fields::boiler_serial,
