@@ -10,6 +10,7 @@
 #include "core/data/data_module.h"
 #include "core/db/create_database.h"
 #include "core/db/sqlite_file_check.h"
+#include "core/localfile/background_check.h"
 #include "tests/support/test_support.h"
 #include "widgets/db_grid.h"
 
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -196,7 +198,10 @@ void bigFile(const QString &path)
         return dm.dbHeader.recordCount() - 10000;
     }();
 
+    // The reads are timed on one connection: without the check, while the
+    // program's own background check runs over the file, and without it again.
     Reads after;
+    Reads during;
     {
         core::data::TDM dm;
         timer.restart();
@@ -205,35 +210,30 @@ void bigFile(const QString &path)
         timer.restart();
         dm.awaitFullCheck();
         out << ", the full check's answer " << ms(elapsedMs(timer)) << " later\n";
-        for (int round = 0; round < 6; ++round)
+        out.flush();
+        int round = 0;
+        for (; round < 4; ++round)
             readRound(dm, after, round, bigLogs);
-    }
-    Reads during;
-    int rounds = 0;
-    {
-        core::data::TDM dm;
+        std::atomic<bool> ended = false;
         timer.restart();
-        dm.openDatabase(path);
-        out << "  opened in " << ms(elapsedMs(timer)) << "; reads while the check runs\n";
-        QElapsedTimer sinceOpen;
-        sinceOpen.start();
-        // Only rounds that end before the check would have ended count.
-        while (sinceOpen.elapsed() < check * 0.9) {
+        core::localfile::BackgroundCheck beside(path, [&](const QStringList &) { ended = true; });
+        // A round that ends after the check counts as neither.
+        while (!ended) {
             Reads one;
-            readRound(dm, one, rounds++, bigLogs);
-            if (sinceOpen.elapsed() > check * 0.9)
+            readRound(dm, one, round++, bigLogs);
+            if (ended)
                 break;
             during.list.push_back(one.list.front());
             during.small.push_back(one.small.front());
             during.big.push_back(one.big.front());
         }
-        timer.restart();
-        dm.awaitFullCheck();
-        out << "  the full check's answer " << ms(elapsedMs(timer)) << " after the reads\n";
+        out << "  the full check beside the reads took " << ms(elapsedMs(timer)) << "\n";
+        for (const int end = round + 4; round < end; ++round)
+            readRound(dm, after, round, bigLogs);
     }
-    report("reads after the check", after);
+    report("reads without the check", after);
     report("reads during the check", during);
-    out << "  during/after (median): list " << QString::number(median(during.list) / median(after.list), 'f', 2) << ", short log "
+    out << "  during/without (median): list " << QString::number(median(during.list) / median(after.list), 'f', 2) << ", short log "
         << QString::number(median(during.small) / median(after.small), 'f', 2) << ", big log "
         << QString::number(median(during.big) / median(after.big), 'f', 2) << " (goal: none above 1)\n";
 }
