@@ -3,7 +3,7 @@
 // a 1 GB file (those logs and a few big ones, made once and kept in the temporary folder) the reads
 // of the list and of a small and a big log's lines while the full check runs beside them, against the
 // same reads after it ended (goal: no read slower).
-//   bench_start [--big FILE]   (the big file's place; made there when missing)
+//   bench_start [--big FILE | --no-big]   (the big file's place, made there when missing; or the start alone)
 #include "app/main_window.h"
 #include "bench/app/many_logs.h"
 #include "core/common/error.h"
@@ -23,6 +23,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -138,7 +139,20 @@ void makeBigFile(const QString &path)
 
 struct Reads {
     std::vector<double> list, small, big;
+    std::vector<double> bigCpu;   // the reading thread's own processor time for the big log
 };
+
+// The calling thread's processor time: what a read costs itself, apart from waiting for a processor.
+double threadCpuMs()
+{
+#ifdef Q_OS_LINUX
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+#else
+    return 0;
+#endif
+}
 
 double median(std::vector<double> values)
 {
@@ -163,8 +177,10 @@ void readRound(core::data::TDM &dm, Reads &reads, int round, int bigLogs)
     dm.dbHeader.reread();
     reads.list.push_back(elapsedMs(timer));
     timer.restart();
+    const double cpu = threadCpuMs();
     dm.dbHeader.moveTo(10000 + round % bigLogs);
     reads.big.push_back(elapsedMs(timer));
+    reads.bigCpu.push_back(threadCpuMs() - cpu);
     if (dm.dbData.recordCount() != 2000000)
         throw core::common::Error(QStringLiteral("a big log holds %1 lines").arg(dm.dbData.recordCount()));
 }
@@ -173,7 +189,7 @@ void report(const char *what, const Reads &reads)
 {
     out << "  " << what << ": " << reads.list.size() << " rounds; list " << ms(median(reads.list)) << " (worst " << ms(worst(reads.list))
         << "), short log " << ms(median(reads.small)) << " (worst " << ms(worst(reads.small)) << "), big log's 2,000,000 lines "
-        << ms(median(reads.big)) << " (worst " << ms(worst(reads.big)) << ")\n";
+        << ms(median(reads.big)) << " (worst " << ms(worst(reads.big)) << "; its thread's processor time " << ms(median(reads.bigCpu)) << ")\n";
     out.flush();
 }
 
@@ -226,6 +242,7 @@ void bigFile(const QString &path)
             during.list.push_back(one.list.front());
             during.small.push_back(one.small.front());
             during.big.push_back(one.big.front());
+            during.bigCpu.push_back(one.bigCpu.front());
         }
         out << "  the full check beside the reads took " << ms(elapsedMs(timer)) << "\n";
         for (const int end = round + 4; round < end; ++round)
@@ -257,8 +274,10 @@ int main(int argc, char **argv)
         bench::fillLogs(location, 10000, 10);
         out << "10,000 logs of 10 lines with their run figures, made in " << timer.elapsed() << " ms; the window's start (goal: usable 500 ms after show())\n";
         out.flush();
-        for (int run = 1; run <= 3; ++run)
+        for (int run = 1; run <= 5; ++run)
             startWindow(location, QStringLiteral("run %1").arg(run));
+        if (args.contains(QStringLiteral("--no-big")))
+            return 0;
         bigFile(big);
         out << "the window's start on the 1 GB file\n";
         startWindow(big, QStringLiteral("run 1"));
