@@ -165,13 +165,15 @@ double worst(const std::vector<double> &values)
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
-// One round of reads as the window makes them: the list read anew, a short log's lines, a big log's lines.
+// One round of reads as the window and its dialogs make them: the list read anew, a short log's lines, a big log's lines.
 void readRound(core::data::TDM &dm, Reads &reads, int round, int bigLogs)
 {
     // The list is read with a short log current, as a read of the list reads the current log's lines too.
     QElapsedTimer timer;
     timer.start();
     dm.dbHeader.moveTo(round * 37 % 9999 + 1);
+    if (dm.dbData.recordCount() != 10)
+        throw core::common::Error(QStringLiteral("a short log holds %1 lines").arg(dm.dbData.recordCount()));
     reads.small.push_back(elapsedMs(timer));
     timer.restart();
     dm.dbHeader.reread();
@@ -179,10 +181,10 @@ void readRound(core::data::TDM &dm, Reads &reads, int round, int bigLogs)
     timer.restart();
     const double cpu = threadCpuMs();
     dm.dbHeader.moveTo(10000 + round % bigLogs);
-    reads.big.push_back(elapsedMs(timer));
-    reads.bigCpu.push_back(threadCpuMs() - cpu);
     if (dm.dbData.recordCount() != 2000000)
         throw core::common::Error(QStringLiteral("a big log holds %1 lines").arg(dm.dbData.recordCount()));
+    reads.big.push_back(elapsedMs(timer));
+    reads.bigCpu.push_back(threadCpuMs() - cpu);
 }
 
 void report(const char *what, const Reads &reads)
