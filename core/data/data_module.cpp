@@ -42,6 +42,9 @@ TDM::TDM(QObject *parent)
     , del_remarks(con, QStringLiteral("delete from LogRemarks where site_id=:sid;"))
 {
     dbData.setMaster(&dbHeader, schema::fields::site_id, schema::fields::site_id);
+    // The lists move through the logs without their lines: a log's lines are
+    // read when a dialog or a report asks for them.
+    dbData.setFollowOnDemand(true);
     m_clock = [] { return QDateTime::currentDateTime(); };
     con.setBeforeWrite([this] { beforeWrite(); });
     dbScreed.setMaster(&dbHeader, schema::fields::site_id, schema::fields::site_id);

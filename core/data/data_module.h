@@ -153,7 +153,7 @@ public:
     db::Connection con;
     TableObject dbPostavke;   // Settings, ordered by settings_order
     TableObject dbHeader;     // LogHeader
-    TableObject dbData;       // LogData, detail of dbHeader through site_id
+    TableObject dbData;       // LogData, detail of dbHeader through site_id, on demand
     TableObject dbPrograms;   // Programs
     TableObject dbScreed;     // ScreedDetails, detail of dbHeader through site_id: none or one row
     TableObject dbLogProgram; // LogProgram, detail of dbHeader through site_id: none or one row

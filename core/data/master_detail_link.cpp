@@ -82,6 +82,8 @@ MasterDetailLink::Reads MasterDetailLink::read(const std::function<QVariant(int 
             continue;
         if (!force && f->hasHeldBack && !key.isNull() && key == f->heldBackKey)
             reads.append(Read{&detail, key, f->heldBack});
+        else if (detail.followsOnDemand())
+            reads.append(Read{&detail, key, RowStore(detail.fields()), true});
         else
             reads.append(Read{&detail, key, detail.fetchRows(detail.filterSQL(), detail.filterValues(), key)});
     }
@@ -96,8 +98,10 @@ void MasterDetailLink::apply(Reads &reads)
         Read &read = reads[i];
         Follower &f = follower(*read.detail);
         const TableObject::State before = read.detail->state();
-        RowStore previous = read.detail->takeFollowedRows(std::move(read.rows));
-        if (read.key.isNull() && !f.followsNothing && !f.followedKey.isNull()) {
+        // Rows never asked for are none to show again.
+        const bool heldNone = read.detail->m_unread;
+        RowStore previous = read.later ? read.detail->takeFollowedLater() : read.detail->takeFollowedRows(std::move(read.rows));
+        if (read.key.isNull() && !f.followsNothing && !f.followedKey.isNull() && !heldNone) {
             f.heldBackKey = f.followedKey;
             f.heldBack = std::move(previous);
             f.hasHeldBack = true;

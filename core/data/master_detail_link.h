@@ -42,17 +42,20 @@ public:
     // The detail closed: rows it held back are not shown again.
     void dropHeldBack(const TableObject &detail);
 
-    // What a detail will hold once its master's new current row is in place.
+    // What a detail will hold once its master's new current row is in place;
+    // later: nothing yet, it follows on demand.
     struct Read {
         TableObject *detail;
         QVariant key;
         RowStore rows;
+        bool later = false;
     };
     using Reads = QList<Read>;
     // Reads, for the master row whose values masterValue gives (a null value
     // without a row), what each open detail will hold: before the master
-    // changes, so that a failed read changes nothing. Unless force is set, a
-    // detail that already holds that key's rows is left out.
+    // changes, so that a failed read changes nothing (a detail that follows
+    // on demand reads nothing here). Unless force is set, a detail that
+    // already holds that key's rows is left out.
     Reads read(const std::function<QVariant(int column)> &masterValue, bool force);
     // Gives each detail its rows; a detail's pending row is dropped.
     void apply(Reads &reads);

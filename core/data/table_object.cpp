@@ -84,8 +84,9 @@ void TableObject::readUnheld()
             m_following->followNothing(*this);
         throw;
     }
-    m_current = int(m_rows.size()) - 1;
-    m_bof = m_eof = m_rows.isEmpty();
+    m_current = m_unreadFromStart ? (m_rows.isEmpty() ? -1 : 0) : int(m_rows.size()) - 1;
+    m_bof = m_unreadFromStart || m_rows.isEmpty();
+    m_eof = m_rows.isEmpty();
     if (m_following)
         m_following->followed(*this, key);
 }
@@ -108,6 +109,14 @@ void TableObject::applyDetails(DetailReads &reads)
 {
     if (m_details)
         m_details->apply(reads);
+}
+
+RowStore TableObject::takeFollowedLater()
+{
+    RowStore previous = takeFollowedRows(RowStore(m_def.fields));
+    m_unread = true;
+    m_unreadFromStart = true;
+    return previous;
 }
 
 RowStore TableObject::takeFollowedRows(RowStore rows)
@@ -610,6 +619,7 @@ void TableObject::appendUnheld(int count, const std::function<const QList<QVaria
     m_current = -1;
     m_bof = m_eof = true;
     m_unread = true;
+    m_unreadFromStart = false;
     Row row(n + 1);
     try {
         for (int r = 0; r < count; ++r) {

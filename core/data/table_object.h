@@ -40,7 +40,11 @@ namespace core::data {
 // - after appendUnheld (the import's append-only writes) it holds none of the
 //   rows: they are read from the file, with the master's current key and the
 //   filter, when they are next asked for (a count, a value, a move, an edit),
-//   and the last of them is then current. Until then the rows cost no memory.
+//   and the last of them is then current. Until then the rows cost no memory;
+// - a detail that follows its master on demand reads its rows for the
+//   master's new current row only when they are next asked for, the first of
+//   them then current: moving through the master's rows costs no read of
+//   theirs, and a failure of that read is met by the one who asks.
 class TableObject : public QObject {
     Q_OBJECT
 public:
@@ -64,6 +68,10 @@ public:
     // Detail link: this object holds exactly the rows whose detailField equals
     // masterField of the master's current row, and a new row takes that value.
     void setMaster(TableObject *master, const QString &masterField, const QString &detailField);
+    // Whether this detail reads its rows when its master's current row
+    // changes (the default) or when they are next asked for.
+    void setFollowOnDemand(bool onDemand) { m_followOnDemand = onDemand; }
+    bool followsOnDemand() const { return m_followOnDemand; }
 
     void open();
     void close();
@@ -203,6 +211,9 @@ private:
     // (dropping a pending row) and gives back the rows held before; then
     // tells the listeners.
     RowStore takeFollowedRows(RowStore rows);
+    // The same for the master's new current row when this detail follows on
+    // demand: it holds no rows until they are asked for.
+    RowStore takeFollowedLater();
     void announceFollowedRows(State before);
     void replaceRows(RowStore rows, int current, DetailReads &details);
     int rowMatching(const RowStore &rows, const Row &row, int fallback) const;
@@ -231,7 +242,9 @@ private:
     int m_insertReturn = -1;    // the current row before an append, shown again when it is cancelled
     int m_keyIndex = -1;
     int m_readCount = 0;
-    bool m_unread = false;      // rows were written unheld: m_rows holds none until they are read
+    bool m_unread = false;      // rows were written unheld or followed on demand: m_rows holds none until they are read
+    bool m_unreadFromStart = false;   // once read, the first row is current (else the last)
+    bool m_followOnDemand = false;
     struct TakeOverHook {
         const void *owner;
         std::function<void()> run;

@@ -49,13 +49,13 @@ Connection::~Connection()
     close();
 }
 
-void Connection::open(Access access)
+void Connection::open(Access access, PageWalk walk)
 {
     close();
     if (isServerLocation(m_path)) {
         m_engine = std::make_unique<PostgresEngine>(m_path, access, m_busyTimeout);
     } else {
-        m_engine = std::make_unique<SqliteEngine>(m_path, access, m_busyTimeout);
+        m_engine = std::make_unique<SqliteEngine>(m_path, access, m_busyTimeout, walk);
         m_openPath = m_path;
         common::noteOpenDatabase(m_openPath);
     }

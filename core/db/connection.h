@@ -33,8 +33,9 @@ public:
     // Opens an existing, undamaged SQLite file, or connects to the server's
     // database, writable unless access says ReadOnly (a missing file is
     // never created; a damaged one is never written into). Throws
-    // core::common::Error naming the cause.
-    void open(Access access = Access::ReadWrite);
+    // core::common::Error naming the cause. walk: how much of a file's
+    // pages the opening checks (a server's database is not walked).
+    void open(Access access = Access::ReadWrite, PageWalk walk = PageWalk::Whole);
     void close();
     bool isOpen() const { return m_engine != nullptr; }
     bool isReadOnly() const { return m_access == Access::ReadOnly; }

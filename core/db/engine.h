@@ -23,6 +23,12 @@ enum class Dialect { SQLite, PostgreSQL };
 // new one that does not exist yet.
 enum class Access { ReadWrite, ReadOnly, Create };
 
+// Whether opening a file walks its pages for damage: always, or only where
+// the walk is brief (a small file) when the full check is to follow beside
+// the program, which finds all the walk finds: a large file opens without a
+// wait of seconds.
+enum class PageWalk { Whole, Brief };
+
 // One prepared statement of an engine. Positions are 1-based, columns 0-based.
 class EngineStatement {
 public:

@@ -275,7 +275,7 @@ void countNoMemory()
 
 } // namespace
 
-SqliteEngine::SqliteEngine(const QString &path, Access access, int busyTimeout)
+SqliteEngine::SqliteEngine(const QString &path, Access access, int busyTimeout, PageWalk walk)
     : m_path(path)
 {
     countNoMemory();
@@ -307,7 +307,7 @@ SqliteEngine::SqliteEngine(const QString &path, Access access, int busyTimeout)
     try {
         if (access == Access::ReadWrite && sqlite3_db_readonly(m_db, "main") == 1)
             throw common::Error(QStringLiteral("Die Datenbankdatei „%1“ ist schreibgeschützt.").arg(native(path)));
-        checkIntegrity();
+        checkIntegrity(walk);
     } catch (...) {
         sqlite3_close_v2(m_db);
         throw;
@@ -361,6 +361,16 @@ void SqliteEngine::execute(const QString &sql)
     }
 }
 
+namespace {
+
+// The largest file whose pages a brief walk checks at opening: the quick check
+// reads some 200 MB a second, so this costs a moment beside the half second in
+// which the window is to be usable; a larger file's pages are left to the full
+// check, which follows beside the program and finds all the quick check finds.
+constexpr qint64 briefWalkBytes = 32LL * 1024 * 1024;
+
+} // namespace
+
 // A damaged file is noticed before anything reads from it or writes into it.
 // The quick check walks every page of the file once (what a damaged page
 // shows: rowids out of order, pages used twice, bad cell sizes) without
@@ -369,8 +379,8 @@ void SqliteEngine::execute(const QString &sql)
 // BackgroundCheck). A file cut short, its last page torn, passes the quick
 // check (SQLite reads the missing bytes as zeros): its size is compared with
 // the size its header gives, inside a read transaction, so that no other
-// program's write is seen half.
-void SqliteEngine::checkIntegrity()
+// program's write is seen half; that costs nothing, whatever the walk.
+void SqliteEngine::checkIntegrity(PageWalk walk)
 {
     execute(QStringLiteral("BEGIN"));
     QStringList problems;
@@ -382,7 +392,7 @@ void SqliteEngine::checkIntegrity()
         const qint64 size = QFileInfo(m_path).size();
         if (size < expected || (pageSize > 0 && size % pageSize != 0))
             problems << QStringLiteral("die Datei ist kürzer als ihr Inhalt (%1 statt %2 Bytes): ihr Ende fehlt").arg(size).arg(expected);
-        if (problems.isEmpty())
+        if (problems.isEmpty() && (walk == PageWalk::Whole || size <= briefWalkBytes))
             problems = integrityProblems(false);
     } catch (const common::Error &) {
         // Pages missing at the end (a copy cut short by whole pages) stop the

@@ -20,8 +20,9 @@ public:
     // Opens an existing, undamaged SQLite file (a missing file is never
     // created; a damaged one is never written into), or with Access::Create
     // makes a new, empty one where there is no file. Throws core::common::Error naming
-    // the cause; DamagedFileError for a damaged file.
-    SqliteEngine(const QString &path, Access access, int busyTimeout);
+    // the cause; DamagedFileError for a damaged file. walk: how many of its
+    // pages the opening checks.
+    SqliteEngine(const QString &path, Access access, int busyTimeout, PageWalk walk = PageWalk::Whole);
     ~SqliteEngine() override;
     SqliteEngine(const SqliteEngine &) = delete;
     SqliteEngine &operator=(const SqliteEngine &) = delete;
@@ -50,7 +51,7 @@ public:
 
 private:
     void execute(const QString &sql);
-    void checkIntegrity();
+    void checkIntegrity(PageWalk walk);
     void create(int busyTimeout);
     qint64 dataVersion();
 

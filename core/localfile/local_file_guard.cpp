@@ -31,7 +31,10 @@ void LocalFileGuard::open(db::Access access)
     try {
         // Only a connection that may write can play a journal back; without that
         // no connection could read the file.
-        m_con.open(journalNotice ? db::Access::ReadWrite : access);
+        // The full check, which follows for a file opened for writing, walks
+        // a large file's pages beside the program instead of before it.
+        m_con.open(journalNotice ? db::Access::ReadWrite : access,
+                   access == db::Access::ReadWrite ? db::PageWalk::Brief : db::PageWalk::Whole);
     } catch (const db::DamagedFileError &e) {
         throw common::Error(damagedFileMessage(e.path(), e.problems()));
     }

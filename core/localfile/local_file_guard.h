@@ -37,8 +37,9 @@ public:
 
     // Opens con on its file: a journal of an interrupted write beside it is
     // copied aside with the file first (told as a notice); opened for
-    // writing, the full check starts on a second connection. A damaged file
-    // is refused with the message that names its newest backup.
+    // writing, the full check starts on a second connection, and a large
+    // file's pages are left to it. A damaged file is refused with the message
+    // that names its newest backup.
     void open(db::Access access);
 
     // Waits for the full check; throws core::common::Error naming the damage (and the

@@ -103,6 +103,19 @@ const QMap<QString, Damage> &damages()
                                       "UPDATE sqlite_schema SET sql = 'CREATE INDEX LogData_site_id ON LogData(message)'"
                                       " WHERE name = 'LogData_site_id';");
          }},
+        // A large file's pages are walked by the full check alone: a broken
+        // chain of pages in a large value, far from what the start reads.
+        {"broken page in a large file", [](const QTemporaryDir &, const QString &db) {
+             fillWithLogs(db);
+             testsupport::execSql(db, "CREATE TABLE Padding (b BLOB); INSERT INTO Padding VALUES (zeroblob(40000000))");
+             const qint64 pageSize = querySingle(db, "PRAGMA page_size").toLongLong();
+             QFile f(db);
+             QVERIFY(f.open(QIODevice::ReadWrite));
+             QVERIFY(f.size() > 32 * 1024 * 1024);
+             // An overflow page begins with the number of the next one.
+             QVERIFY(f.seek(f.size() / pageSize / 2 * pageSize));
+             f.write(QByteArray(4, '\xff'));
+         }},
         {"zero-length file", [](const QTemporaryDir &, const QString &db) { writeFile(db, QByteArray()); }},
         // The usual end of an interrupted copy: the file stops after some whole pages.
         {"cut by whole pages", [](const QTemporaryDir &, const QString &db) {
@@ -137,6 +150,8 @@ private slots:
         QTest::newRow("own journal of a cut-off write") << "own journal of a cut-off write" << "" << "Journal" << "" << kLines << true << -1;
         QTest::newRow("torn last page") << "torn last page" << "beschädigt" << "" << "" << -1 << false << -1;
         QTest::newRow("index out of step") << "index out of step with its table" << "" << "" << "beschädigt" << kLines << false << -1;
+        // It opens, so that the list shows at once; the full check refuses the write.
+        QTest::newRow("broken page in a large file") << "broken page in a large file" << "" << "" << "beschädigt" << -1 << false << -1;
         QTest::newRow("zero-length file") << "zero-length file" << "ist leer: sie ist keine Datenbank" << "" << "" << -1 << false << -1;
         QTest::newRow("cut by whole pages") << "cut by whole pages" << "Sicherung" << "" << "" << -1 << false << -1;
     }

@@ -72,6 +72,27 @@ private slots:
         QTEST(d.readCount() - reads, "reads");
     }
 
+    // The lists move through the logs without reading their lines: the
+    // current log's lines are read once asked for, the first of them current.
+    void linesAreReadWhenAskedFor()
+    {
+        auto &h = m_dm->dbHeader;
+        auto &d = m_dm->dbData;
+        const int reads = d.readCount();
+        h.next();
+        h.first();
+        h.next();
+        QCOMPARE(d.readCount(), reads);
+        QCOMPARE(d.currentIndex(), 0);
+        QVERIFY(d.bof());
+        QCOMPARE(messages(d), QStringList({"c"}));
+        QCOMPARE(d.readCount(), reads + 1);
+        h.first();
+        d.next();
+        QCOMPARE(d.value(core::schema::fields::message).toString(), QStringLiteral("b"));
+        QCOMPARE(d.readCount(), reads + 2);
+    }
+
     // A detail's pending new row belongs to the master row it was started
     // under: a move of the master drops it, and the file never sees it.
     void masterMoveDropsTheDetailsPendingRow()
