@@ -1,5 +1,6 @@
 // The SQLite file behind the engine interface: opening and checking the file, its statements and transactions.
 #include "core/db/sqlite_engine.h"
+#include "core/db/sqlite_file_check.h"
 
 #include "core/common/error.h"
 #include "core/db/connection.h"
@@ -418,6 +419,9 @@ QStringList SqliteEngine::integrityProblems(bool full)
     QStringList problems;
     while (check.step()) {
         const QString line = QString::fromUtf8(check.utf8(0));
+        if (const int code = readFailureCode(line))
+            throw common::Error(QStringLiteral("Die Datenbankdatei „%1“ ließ sich nicht ganz prüfen: Lese- oder Schreibfehler auf dem "
+                                               "Datenträger (%2).").arg(native(m_path), QString::fromUtf8(sqlite3_errstr(code))));
         if (line != QLatin1String("ok"))
             problems << line;
     }

@@ -1,9 +1,21 @@
 // The full integrity check on a read-only connection of its own, interrupted when stopped.
 #include "core/db/sqlite_file_check.h"
 
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace core::db {
+
+int readFailureCode(const QString &problem)
+{
+    static const QRegularExpression errorCode(QStringLiteral("unable to get the page\\. error code=(\\d+)"));
+    const QRegularExpressionMatch match = errorCode.match(problem);
+    if (!match.hasMatch())
+        return 0;
+    const int code = match.captured(1).toInt();
+    const int primary = code & 0xFF;
+    return primary == SQLITE_IOERR || primary == SQLITE_NOMEM || primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? code : 0;
+}
 
 std::optional<QStringList> FileIntegrityCheck::run()
 {
@@ -28,6 +40,8 @@ std::optional<QStringList> FileIntegrityCheck::run()
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             const QString line = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+            if (readFailureCode(line) != 0)
+                break;
             if (line != QLatin1String("ok"))
                 problems << line;
         }

@@ -33,4 +33,9 @@ private:
     bool m_stopped = false;    // under m_mutex
 };
 
+// The code of a page that SQLite's check could not read from the disk ("Page 7: unable to get the
+// page. error code=266"), or 0 for a line about the file's content. A failed read says nothing about
+// the file: told as damage, it would send the user to a backup with a whole file in place.
+int readFailureCode(const QString &problem);
+
 } // namespace core::db

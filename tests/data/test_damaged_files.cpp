@@ -2,6 +2,9 @@
 #include "core/common/error.h"
 #include "core/localfile/backups.h"
 #include "core/data/data_module.h"
+#include "core/db/connection.h"
+#include "core/db/sqlite_file_check.h"
+#include "tests/support/fault_vfs.h"
 #include "tests/support/log_database_builder.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_main.h"
@@ -235,6 +238,35 @@ private slots:
         QCOMPARE(querySingle(db, "PRAGMA integrity_check"), QStringLiteral("ok"));
         QCOMPARE(linesIn(db), kLines);
         QCOMPARE(querySingle(db, "SELECT count(*) FROM Programs WHERE program_id = 'p1'"), QStringLiteral("1"));
+    }
+
+    // A read that fails while a whole file is checked is the disk's fault: neither the check at
+    // opening nor the full check calls the file damaged, whichever read fails.
+    void aFailedReadIsNotDamage()
+    {
+        faultvfs::install();
+        QTemporaryDir dir;
+        const QString db = testsupport::makeDatabase(dir);
+        fillWithLogs(db);
+        for (int n = 1;; ++n) {
+            QVERIFY2(n < 2000, "the checks never run clean");
+            faultvfs::arm(faultvfs::Kind::Read, n, SQLITE_IOERR_READ);
+            const std::optional<QStringList> problems = core::db::FileIntegrityCheck(db).run();
+            faultvfs::disarm();
+            QVERIFY2(!problems || problems->isEmpty(), qPrintable(QStringLiteral("read %1: %2").arg(n).arg(problems->join("; "))));
+            faultvfs::arm(faultvfs::Kind::Read, n, SQLITE_IOERR_READ);
+            const QString error = testsupport::errorOf([&] {
+                core::db::Connection con;
+                con.setDatabase(db);
+                con.open();
+            });
+            faultvfs::disarm();
+            if (!faultvfs::fired())
+                break;
+            QVERIFY2(!error.contains("beschädigt") && !error.contains("Sicherung"),
+                     qPrintable(QStringLiteral("read %1: %2").arg(n).arg(error)));
+        }
+        QCOMPARE(core::db::FileIntegrityCheck(db).run(), std::optional<QStringList>(QStringList()));
     }
 
     // Another program holds the file: the message is the program's own, in German.
