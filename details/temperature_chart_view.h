@@ -8,6 +8,8 @@
 #include <QChartView>
 #include <QPixmap>
 
+#include <memory>
+
 class QLineSeries;
 class QToolButton;
 class QValueAxis;
@@ -32,11 +34,12 @@ public:
     // Adds a series in legend order; the later one is drawn over the earlier.
     QLineSeries *addLineSeries(const char *name, const QString &title, const QColor &colour);
 
-    // Shows the points with what the read-out names for them, its dates and
-    // times written by rs. The first series gets the set temperatures, the
-    // second the boiler temperatures. A zoomed view stays zoomed where the
-    // new points allow it.
-    void setPoints(const core::chart::ChartPoints &points, const core::chart::ChartReadOut &readOut, const platform::RegionalSettings &rs);
+    // Shows the points of the lines; the read-out reads what it names from
+    // them, its dates and times written by rs. The first series gets the set
+    // temperatures, the second the boiler temperatures. A zoomed view stays
+    // zoomed where the new points allow it.
+    void setPoints(core::chart::DetailsChartPoints points, std::shared_ptr<const core::common::LogLines> lines,
+                   const platform::RegionalSettings &rs);
 
     qreal visibleLow() const { return m_view.low(); }
     qreal visibleHigh() const { return m_view.high(); }
@@ -56,7 +59,7 @@ public:
     // The lines of the read-out box; empty while the mouse is off the plot.
     QStringList readOut() const { return m_readOut; }
 
-    const core::chart::ChartPoints &points() const { return m_points; }
+    const core::chart::DetailsChartPoints &points() const { return m_points; }
     // How often the chart has been drawn into its layer: a change of view
     // draws it once, the read-out and the zoom selection never.
     int layerPaints() const { return m_layerPaints; }
@@ -97,8 +100,8 @@ private:
     QList<QLineSeries *> m_series;
     QToolButton *m_wholeButton;
 
-    core::chart::ChartPoints m_points;
-    core::chart::ChartReadOut m_readOutTexts;
+    core::chart::DetailsChartPoints m_points;
+    std::shared_ptr<const core::common::LogLines> m_lines;
     platform::RegionalSettings m_regionalSettings;
     core::chart::ChartViewport m_view;
 
