@@ -25,7 +25,9 @@ namespace details {
 // and the read-out and the marks under the mouse are found by index and by
 // binary search; the series hold only the points that the visible stretch
 // needs at the view's width, so that a redraw does not grow with the log.
-// It draws values it is given and reads no table.
+// It draws values it is given and reads no table; the read-out reads the
+// few lines it names from the lines it is given, so that a long log's
+// dates and times are not kept a second time beside its points.
 class TemperatureChartView : public QChartView {
     Q_OBJECT
 public:

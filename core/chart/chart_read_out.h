@@ -15,8 +15,8 @@ namespace core::chart {
 struct ChartPoints;
 struct DetailsChartPoints;
 
-// What the read-out names, taken from the log's lines once, so that the
-// chart needs the lines no longer: for each point its line's date and time
+// What the read-out names, taken from the log's lines once, for a chart that
+// keeps no lines: for each point its line's date and time
 // and which of its temperatures are empty (an empty one is drawn as 0 and
 // named "–"), for each mark its line's date, time and message.
 struct ChartReadOut {
