@@ -5,7 +5,6 @@
 #include "core/analysis/figure_rules.h"
 #include "core/analysis/program_days.h"
 #include "core/chart/chart_points.h"
-#include "core/chart/chart_read_out.h"
 #include "core/common/error.h"
 #include "core/data/data_module.h"
 #include "core/export/current_log_export.h"
@@ -30,6 +29,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -164,9 +165,9 @@ void Tfrm_displayLog::fillChart()
 {
     core::data::TableObject &logData = m_dm.dbData;
     logData.first();
-    const core::logs::StoredLogLines lines(logData);
-    const core::chart::ChartPoints points = core::chart::chartPoints(lines, core::chart::detailsChartRule);
-    Chart1->setPoints(points, core::chart::chartReadOut(lines, points), m_dm.regionalSettings());
+    // The read-out reads its lines from the table object when the mouse asks.
+    auto lines = std::make_shared<const core::logs::StoredLogLines>(logData);
+    Chart1->setPoints(core::chart::detailsChartPoints(*lines), lines, m_dm.regionalSettings());
     logData.first();
 }
 

@@ -100,13 +100,13 @@ QLineSeries *TemperatureChartView::addLineSeries(const char *name, const QString
     return series;
 }
 
-void TemperatureChartView::setPoints(const core::chart::ChartPoints &points, const core::chart::ChartReadOut &readOut,
+void TemperatureChartView::setPoints(core::chart::DetailsChartPoints points, std::shared_ptr<const core::common::LogLines> lines,
                                      const platform::RegionalSettings &rs)
 {
     for (QLineSeries *series : m_series)
         series->clear();
-    m_points = points;
-    m_readOutTexts = readOut;
+    m_points = std::move(points);
+    m_lines = std::move(lines);
     m_regionalSettings = rs;
     hideReadOut();
     m_view.setPoints(m_points);
@@ -203,7 +203,7 @@ void TemperatureChartView::updateReadOut(const QPoint &pos)
     const qreal value = valueAt(pos.x());
     const int point = std::clamp(int(std::lround(value)), firstVisible, std::max(firstVisible, lastVisible));
     const qreal reach = markReach * m_view.span() / std::max<qreal>(plot.width(), 1);
-    const QStringList lines = core::chart::readOutLines(m_points, m_readOutTexts, m_regionalSettings, point, value, reach);
+    const QStringList lines = m_lines ? core::chart::readOutLines(m_points, *m_lines, m_regionalSettings, point, value, reach) : QStringList();
 
     m_readOutPoint = point;
     m_readOut = lines;
@@ -363,8 +363,8 @@ void TemperatureChartView::paintOverlay(QPainter &painter) const
     const qreal valueHigh = m_axisY->max();
     painter.setRenderHint(QPainter::Antialiasing);
     for (int s = 0; s < m_series.size() && s < 2; ++s) {
-        const QList<QPointF> &points = s == 0 ? m_points.setTemp : m_points.boilerTemp;
-        const qreal y = plot.bottom() - (points.at(m_readOutPoint).y() - valueLow) / (valueHigh - valueLow) * plot.height();
+        const core::chart::ChartTemps &temps = s == 0 ? m_points.setTemp : m_points.boilerTemp;
+        const qreal y = plot.bottom() - (temps.value(m_readOutPoint) - valueLow) / (valueHigh - valueLow) * plot.height();
         painter.setPen(QPen(m_series.at(s)->color(), 1.5));
         painter.setBrush(Qt::white);
         painter.drawEllipse(QPointF(x, y), 3.5, 3.5);

@@ -8,6 +8,8 @@
 #include <QChartView>
 #include <QPixmap>
 
+#include <memory>
+
 class QLineSeries;
 class QToolButton;
 class QValueAxis;
@@ -23,7 +25,9 @@ namespace details {
 // and the read-out and the marks under the mouse are found by index and by
 // binary search; the series hold only the points that the visible stretch
 // needs at the view's width, so that a redraw does not grow with the log.
-// It draws values it is given and reads no table.
+// It draws values it is given and reads no table; the read-out reads the
+// few lines it names from the lines it is given, so that a long log's
+// dates and times are not kept a second time beside its points.
 class TemperatureChartView : public QChartView {
     Q_OBJECT
 public:
@@ -32,11 +36,12 @@ public:
     // Adds a series in legend order; the later one is drawn over the earlier.
     QLineSeries *addLineSeries(const char *name, const QString &title, const QColor &colour);
 
-    // Shows the points with what the read-out names for them, its dates and
-    // times written by rs. The first series gets the set temperatures, the
-    // second the boiler temperatures. A zoomed view stays zoomed where the
-    // new points allow it.
-    void setPoints(const core::chart::ChartPoints &points, const core::chart::ChartReadOut &readOut, const platform::RegionalSettings &rs);
+    // Shows the points of the lines; the read-out reads what it names from
+    // them, its dates and times written by rs. The first series gets the set
+    // temperatures, the second the boiler temperatures. A zoomed view stays
+    // zoomed where the new points allow it.
+    void setPoints(core::chart::DetailsChartPoints points, std::shared_ptr<const core::common::LogLines> lines,
+                   const platform::RegionalSettings &rs);
 
     qreal visibleLow() const { return m_view.low(); }
     qreal visibleHigh() const { return m_view.high(); }
@@ -56,7 +61,7 @@ public:
     // The lines of the read-out box; empty while the mouse is off the plot.
     QStringList readOut() const { return m_readOut; }
 
-    const core::chart::ChartPoints &points() const { return m_points; }
+    const core::chart::DetailsChartPoints &points() const { return m_points; }
     // How often the chart has been drawn into its layer: a change of view
     // draws it once, the read-out and the zoom selection never.
     int layerPaints() const { return m_layerPaints; }
@@ -97,8 +102,8 @@ private:
     QList<QLineSeries *> m_series;
     QToolButton *m_wholeButton;
 
-    core::chart::ChartPoints m_points;
-    core::chart::ChartReadOut m_readOutTexts;
+    core::chart::DetailsChartPoints m_points;
+    std::shared_ptr<const core::common::LogLines> m_lines;
     platform::RegionalSettings m_regionalSettings;
     core::chart::ChartViewport m_view;
 

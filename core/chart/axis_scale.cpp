@@ -36,11 +36,14 @@ std::optional<ValueSpan> valueSpan(const ChartPoints &points)
     return valueSpan(points, 0, std::max(points.setTemp.size(), points.boilerTemp.size()) - 1);
 }
 
-std::optional<ValueSpan> valueSpan(const ChartPoints &points, qsizetype first, qsizetype last)
+namespace {
+
+template <class Points>
+std::optional<ValueSpan> spanOf(const Points &points, qsizetype first, qsizetype last)
 {
     first = std::max<qsizetype>(first, 0);
     std::optional<ValueSpan> span;
-    for (const QList<QPointF> *series : {&points.setTemp, &points.boilerTemp}) {
+    for (const auto *series : {&points.setTemp, &points.boilerTemp}) {
         const qsizetype end = std::min(last, series->size() - 1);
         for (qsizetype i = first; i <= end; ++i) {
             const double y = series->at(i).y();
@@ -51,6 +54,18 @@ std::optional<ValueSpan> valueSpan(const ChartPoints &points, qsizetype first, q
         }
     }
     return span;
+}
+
+} // namespace
+
+std::optional<ValueSpan> valueSpan(const ChartPoints &points, qsizetype first, qsizetype last)
+{
+    return spanOf(points, first, last);
+}
+
+std::optional<ValueSpan> valueSpan(const DetailsChartPoints &points, qsizetype first, qsizetype last)
+{
+    return spanOf(points, first, last);
 }
 
 } // namespace core::chart

@@ -23,6 +23,7 @@ double tickStep(double span, int maxSteps);
 AxisScale axisScale(double low, double high, int maxSteps);
 
 struct ChartPoints;
+struct DetailsChartPoints;
 
 // The lowest and highest temperature of both series; none for a chart without points.
 struct ValueSpan {
@@ -33,5 +34,6 @@ std::optional<ValueSpan> valueSpan(const ChartPoints &points);
 // The same over the points first to last (indices, inclusive, cut to the
 // points there are): a zoomed chart scales to what is in sight.
 std::optional<ValueSpan> valueSpan(const ChartPoints &points, qsizetype first, qsizetype last);
+std::optional<ValueSpan> valueSpan(const DetailsChartPoints &points, qsizetype first, qsizetype last);
 
 } // namespace core::chart

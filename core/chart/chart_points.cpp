@@ -1,11 +1,51 @@
 // Reads the chart's points line by line, so that a log of a million lines leaves no copy of itself behind.
 #include "core/chart/chart_points.h"
 
+#include <algorithm>
+#include <limits>
+#include <type_traits>
+
 namespace core::chart {
 
-ChartPoints chartPoints(const common::LogLines &lines, const ChartRule &rule)
+void ChartTemps::append(const QPointF &point)
 {
-    ChartPoints points;
+    const int value = int(point.y());
+    if (!m_wide && (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())) {
+        m_wideValues.reserve(std::max(m_values.capacity(), m_values.size() + 1));
+        for (const qint16 narrow : std::as_const(m_values))
+            m_wideValues.append(narrow);
+        m_values = {};
+        m_wide = true;
+    }
+    if (m_wide)
+        m_wideValues.append(value);
+    else
+        m_values.append(qint16(value));
+}
+
+void ChartTemps::reserve(qsizetype count)
+{
+    if (m_wide)
+        m_wideValues.reserve(count);
+    else
+        m_values.reserve(count);
+}
+
+QList<QPointF> ChartTemps::mid(qsizetype first, qsizetype count) const
+{
+    QList<QPointF> points;
+    points.reserve(count);
+    for (qsizetype i = first; i < first + count; ++i)
+        points.append(at(i));
+    return points;
+}
+
+namespace {
+
+template <class Points>
+Points collectPoints(const common::LogLines &lines, const ChartRule &rule)
+{
+    Points points;
     const int rows = lines.size();
     if (rows == 0)
         return points;
@@ -40,8 +80,10 @@ ChartPoints chartPoints(const common::LogLines &lines, const ChartRule &rule)
             points.setTemp.append(QPointF(x, setTemp));
         if (!(rule.emptyGivesNoPoint && !line.boilerTemp))
             points.boilerTemp.append(QPointF(x, line.boilerTemp.value_or(0)));
-        if (rule.dateLabels && (points.dayStarts.isEmpty() || points.dayStarts.constLast().second != line.date))
-            points.dayStarts.append({int(x), line.date});
+        if constexpr (std::is_same_v<Points, ChartPoints>) {
+            if (rule.dateLabels && (points.dayStarts.isEmpty() || points.dayStarts.constLast().second != line.date))
+                points.dayStarts.append({int(x), line.date});
+        }
         if (rule.rowsAndMarks)
             points.rows.append(row);
         if (message)
@@ -51,6 +93,18 @@ ChartPoints chartPoints(const common::LogLines &lines, const ChartRule &rule)
         gap.clear();
     closeGap();
     return points;
+}
+
+} // namespace
+
+ChartPoints chartPoints(const common::LogLines &lines, const ChartRule &rule)
+{
+    return collectPoints<ChartPoints>(lines, rule);
+}
+
+DetailsChartPoints detailsChartPoints(const common::LogLines &lines)
+{
+    return collectPoints<DetailsChartPoints>(lines, detailsChartRule);
 }
 
 } // namespace core::chart

@@ -61,7 +61,39 @@ struct ChartPoints {
     QList<ChartMark> marks;   // none without points: an empty chart shows nothing
 };
 
+// One series of the details chart: a temperature at each x position 0, 1,
+// 2, ... in two bytes, or four once a value needs them. A log of a million
+// lines keeps its two series in 4 MB instead of the 32 MB of points.
+class ChartTemps {
+public:
+    qsizetype size() const { return m_wide ? m_wideValues.size() : m_values.size(); }
+    bool isEmpty() const { return size() == 0; }
+    int value(qsizetype index) const { return m_wide ? m_wideValues.at(index) : m_values.at(index); }
+    QPointF at(qsizetype index) const { return QPointF(qreal(index), value(index)); }
+    // The point's x is the next position; only its temperature is kept.
+    void append(const QPointF &point);
+    void reserve(qsizetype count);
+    // count points from first on, as a series draws them.
+    QList<QPointF> mid(qsizetype first, qsizetype count) const;
+
+private:
+    QList<qint16> m_values;
+    QList<qint32> m_wideValues;
+    bool m_wide = false;
+};
+
+// The details chart's points: the same as ChartPoints under detailsChartRule,
+// where every x position has a point in both series, held as temperatures.
+struct DetailsChartPoints {
+    ChartTemps setTemp;
+    ChartTemps boilerTemp;
+    int positions = 0;
+    QList<int> rows;
+    QList<ChartMark> marks;
+};
+
 // The points of a log's lines, each line read once.
 ChartPoints chartPoints(const common::LogLines &lines, const ChartRule &rule);
+DetailsChartPoints detailsChartPoints(const common::LogLines &lines);
 
 } // namespace core::chart

@@ -13,9 +13,10 @@
 namespace core::chart {
 
 struct ChartPoints;
+struct DetailsChartPoints;
 
-// What the read-out names, taken from the log's lines once, so that the
-// chart needs the lines no longer: for each point its line's date and time
+// What the read-out names, taken from the log's lines once, for a chart that
+// keeps no lines: for each point its line's date and time
 // and which of its temperatures are empty (an empty one is drawn as 0 and
 // named "–"), for each mark its line's date, time and message.
 struct ChartReadOut {
@@ -43,5 +44,10 @@ ChartReadOut chartReadOut(const common::LogLines &lines, const ChartPoints &poin
 // time and message, and how many more there are.
 QStringList readOutLines(const ChartPoints &points, const ChartReadOut &readOut, const platform::RegionalSettings &rs, int point,
                          double x, double reach);
+
+// The same for the details chart's points, their dates, times, empty
+// temperatures and messages read from the lines when the read-out asks.
+QStringList readOutLines(const DetailsChartPoints &points, const common::LogLines &lines, const platform::RegionalSettings &rs,
+                         int point, double x, double reach);
 
 } // namespace core::chart

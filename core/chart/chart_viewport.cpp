@@ -16,13 +16,24 @@ constexpr double minimumSpan = 2;
 
 void ChartViewport::setPoints(const ChartPoints &points)
 {
+    setStretch(points.setTemp.size(), !points.marks.isEmpty(), points.marks.isEmpty() ? 0 : points.marks.first().x,
+               points.marks.isEmpty() ? 0 : points.marks.last().x);
+}
+
+void ChartViewport::setPoints(const DetailsChartPoints &points)
+{
+    setStretch(points.setTemp.size(), !points.marks.isEmpty(), points.marks.isEmpty() ? 0 : points.marks.first().x,
+               points.marks.isEmpty() ? 0 : points.marks.last().x);
+}
+
+void ChartViewport::setStretch(qsizetype count, bool marks, double firstMark, double lastMark)
+{
     const bool keepZoom = isZoomed();
-    const qsizetype count = points.setTemp.size();
     m_wholeLow = 0;
     m_wholeHigh = double(std::max<qsizetype>(count - 1, 1));
-    if (!points.marks.isEmpty()) {
-        m_wholeLow = std::min(m_wholeLow, points.marks.first().x);
-        m_wholeHigh = std::max(m_wholeHigh, points.marks.last().x);
+    if (marks) {
+        m_wholeLow = std::min(m_wholeLow, firstMark);
+        m_wholeHigh = std::max(m_wholeHigh, lastMark);
     }
     std::tie(m_low, m_high) = keepZoom && count > 0 ? clamped(m_low, m_high) : std::pair(m_wholeLow, m_wholeHigh);
 }
@@ -63,14 +74,24 @@ bool ChartViewport::pan(double low, double high, double shift)
 
 bool ChartViewport::centreOnRow(const ChartPoints &points, int row)
 {
-    if (points.rows.isEmpty())
-        return false;
-    const double x = rowPlace(points, row);
+    return !points.rows.isEmpty() && centreOn(rowPlace(points, row));
+}
+
+bool ChartViewport::centreOnRow(const DetailsChartPoints &points, int row)
+{
+    return !points.rows.isEmpty() && centreOn(rowPlace(points, row));
+}
+
+bool ChartViewport::centreOn(double x)
+{
     const double span = isZoomed() ? m_high - m_low : (m_wholeHigh - m_wholeLow) / 10;
     return zoomTo(x - span / 2, x + span / 2);
 }
 
-double rowPlace(const ChartPoints &points, int row)
+namespace {
+
+template <class Points>
+double placeOfRow(const Points &points, int row)
 {
     const auto point = std::lower_bound(points.rows.cbegin(), points.rows.cend(), row);
     const double pointX = double(point - points.rows.cbegin());
@@ -81,6 +102,18 @@ double rowPlace(const ChartPoints &points, int row)
     if (mark != points.marks.cend() && mark->row == row)
         return mark->x;
     return pointX - 0.5;   // between the points before and after the row
+}
+
+} // namespace
+
+double rowPlace(const ChartPoints &points, int row)
+{
+    return placeOfRow(points, row);
+}
+
+double rowPlace(const DetailsChartPoints &points, int row)
+{
+    return placeOfRow(points, row);
 }
 
 } // namespace core::chart

@@ -1,11 +1,14 @@
 // The stretch of a chart's x axis in sight: clamped to the whole chart, zoomed around a point, panned, centred on a row.
 #pragma once
 
+#include <QtGlobal>
+
 #include <utility>
 
 namespace core::chart {
 
 struct ChartPoints;
+struct DetailsChartPoints;
 
 // A value: the whole stretch the points and marks take, and the part of it
 // in sight, never narrower than two points (a line always in sight) unless
@@ -25,6 +28,7 @@ public:
     // zoomed view keeps its stretch where the new points allow it; otherwise
     // the whole is in sight.
     void setPoints(const ChartPoints &points);
+    void setPoints(const DetailsChartPoints &points);
 
     // low to high as far as the whole and the narrowest span allow.
     std::pair<double, double> clamped(double low, double high) const;
@@ -38,8 +42,13 @@ public:
     // place in the middle: its point, its mark, or where it stands between
     // the points.
     bool centreOnRow(const ChartPoints &points, int row);
+    bool centreOnRow(const DetailsChartPoints &points, int row);
 
 private:
+    // count points, with marks from firstMark to lastMark unless there are none.
+    void setStretch(qsizetype count, bool marks, double firstMark, double lastMark);
+    bool centreOn(double x);
+
     double m_wholeLow = 0;
     double m_wholeHigh = 1;
     double m_low = 0;
@@ -48,5 +57,6 @@ private:
 
 // Where a row of the log stands on the x axis; see centreOnRow.
 double rowPlace(const ChartPoints &points, int row);
+double rowPlace(const DetailsChartPoints &points, int row);
 
 } // namespace core::chart

@@ -1,11 +1,16 @@
 // Thinning of a long line to what its pixel columns can show: first, lowest, highest and last point of each column.
 #include "core/chart/drawn_points.h"
 
+#include "core/chart/chart_points.h"
+
 #include <algorithm>
 
 namespace core::chart {
 
-QList<QPointF> drawnPoints(const QList<QPointF> &points, int first, int last, int columns)
+namespace {
+
+template <class Points>
+QList<QPointF> drawnFrom(const Points &points, int first, int last, int columns)
 {
     first = std::max(first, 0);
     last = std::min(last, int(points.size()) - 1);
@@ -40,6 +45,18 @@ QList<QPointF> drawnPoints(const QList<QPointF> &points, int first, int last, in
         }
     }
     return drawn;
+}
+
+} // namespace
+
+QList<QPointF> drawnPoints(const QList<QPointF> &points, int first, int last, int columns)
+{
+    return drawnFrom(points, first, last, columns);
+}
+
+QList<QPointF> drawnPoints(const ChartTemps &points, int first, int last, int columns)
+{
+    return drawnFrom(points, first, last, columns);
 }
 
 } // namespace core::chart

@@ -46,6 +46,10 @@ private slots:
             << false << QStringList{"20|"} << Points{{0, 20}} << Points{{0, 0}} << QStringList{} << 1;
         QTest::newRow("details: only empty, zero and negative set temperatures")
             << false << QStringList{"||Start", "0|10", "-1|10", "|10"} << Points{} << Points{} << QStringList{} << 0;
+        // The details chart keeps two bytes a temperature until a value needs more.
+        QTest::newRow("details: temperatures beyond two bytes")
+            << false << QStringList{"20|18", "40000|-40000", "25|21"} << Points{{0, 20}, {1, 40000}, {2, 25}}
+            << Points{{0, 18}, {1, -40000}, {2, 21}} << QStringList{} << 3;
         QTest::newRow("details: log without lines") << false << QStringList{} << Points{} << Points{} << QStringList{} << 0;
         // Every line takes a position and its date label; an empty value gives
         // its series no point there, while 0 and negative values are points.
@@ -76,6 +80,20 @@ private slots:
         for (const auto &[at, date] : points.dayStarts)
             starts.append(QStringLiteral("%1@%2").arg(at).arg(date.toString(Qt::ISODate)));
         QCOMPARE(starts, dayStarts);
+
+        if (protocolRule)
+            return;
+        // The details chart's own points hold the same as the rule's points.
+        const core::chart::DetailsChartPoints details = core::chart::detailsChartPoints(logOf(lines));
+        QCOMPARE(details.setTemp.mid(0, details.setTemp.size()), setPoints);
+        QCOMPARE(details.boilerTemp.mid(0, details.boilerTemp.size()), boilerPoints);
+        QCOMPARE(details.positions, positions);
+        QCOMPARE(details.rows, points.rows);
+        QCOMPARE(details.marks.size(), points.marks.size());
+        for (qsizetype i = 0; i < details.marks.size(); ++i) {
+            QCOMPARE(details.marks.at(i).x, points.marks.at(i).x);
+            QCOMPARE(details.marks.at(i).row, points.marks.at(i).row);
+        }
     }
 
     // Marks as "x@row", with x to two places.
@@ -156,6 +174,10 @@ private slots:
         const core::chart::ChartPoints points = core::chart::chartPoints(log, core::chart::detailsChartRule);
         const core::chart::ChartReadOut readOut = core::chart::chartReadOut(log, points);
         QTEST(core::chart::readOutLines(points, readOut, platform::RegionalSettings::german(), point, x, reach), "expected");
+        // The details chart reads the same from the lines when asked.
+        QTEST(core::chart::readOutLines(core::chart::detailsChartPoints(log), log, platform::RegionalSettings::german(), point, x,
+                                        reach),
+              "expected");
     }
 };
 
