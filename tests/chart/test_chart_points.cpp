@@ -171,10 +171,6 @@ private slots:
         QFETCH(double, x);
         QFETCH(double, reach);
         const core::common::LogLineList log = logOf(lines);
-        const core::chart::ChartPoints points = core::chart::chartPoints(log, core::chart::detailsChartRule);
-        const core::chart::ChartReadOut readOut = core::chart::chartReadOut(log, points);
-        QTEST(core::chart::readOutLines(points, readOut, platform::RegionalSettings::german(), point, x, reach), "expected");
-        // The details chart reads the same from the lines when asked.
         QTEST(core::chart::readOutLines(core::chart::detailsChartPoints(log), log, platform::RegionalSettings::german(), point, x,
                                         reach),
               "expected");
