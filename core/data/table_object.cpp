@@ -566,16 +566,22 @@ void TableObject::writeUnlessChangedElsewhere(db::Statement &write, const Row &r
 }
 
 // Writes a new row to the file and keeps its rowid in the row.
-void TableObject::insertRow(Row &row)
+db::Statement &TableObject::insertStatement()
 {
-    const int n = int(m_def.fields.size());
     if (!m_insert)
         m_insert = std::make_unique<db::Statement>(m_con, m_def);
     m_insert->reset();
+    return *m_insert;
+}
+
+void TableObject::insertRow(Row &row)
+{
+    const int n = int(m_def.fields.size());
+    db::Statement &insert = insertStatement();
     for (int i = 0; i < n; ++i)
-        m_insert->bind(i + 1, row.at(i));
-    m_insert->execute();
-    row[n] = m_insert->lastInsertRowid();
+        insert.bind(i + 1, row.at(i));
+    insert.execute();
+    row[n] = insert.lastInsertRowid();
 }
 
 void TableObject::appendRecord(const QList<QVariant> &values)
@@ -620,15 +626,17 @@ void TableObject::appendUnheld(int count, const std::function<const QList<QVaria
     m_bof = m_eof = true;
     m_unread = true;
     m_unreadFromStart = false;
-    Row row(n + 1);
+    // Each value goes from its conversion straight to the statement: no row
+    // is kept, so none is built.
     try {
         for (int r = 0; r < count; ++r) {
             const QList<QVariant> &values = rowAt(r);
-            for (int i = 0; i < n; ++i)
-                row[i] = i < values.size() ? schema::convertFieldValue(m_def.fields.at(i), values.at(i), rs) : QVariant();
-            if (linkColumn >= 0 && row.at(linkColumn).isNull())
-                row[linkColumn] = link;
-            insertRow(row);
+            db::Statement &insert = insertStatement();
+            for (int i = 0; i < n; ++i) {
+                const QVariant value = i < values.size() ? schema::convertFieldValue(m_def.fields.at(i), values.at(i), rs) : QVariant();
+                insert.bind(i + 1, i == linkColumn && value.isNull() ? link : value);
+            }
+            insert.execute();
         }
     } catch (...) {
         emit rowsReset();

@@ -218,6 +218,8 @@ private:
     void replaceRows(RowStore rows, int current, DetailReads &details);
     int rowMatching(const RowStore &rows, const Row &row, int fallback) const;
     QVariant masterKey() const;
+    // The insert statement, reset for a new row.
+    db::Statement &insertStatement();
     void insertRow(Row &row);
     enum class Stored { AsRead, Changed, Gone };
     Stored readStored(const Row &read, Row &stored);
