@@ -189,12 +189,18 @@ void Statement::bind(int position, const QVariant &value)
         m_stmt->bindReal(position, *static_cast<const double *>(value.constData()));
         break;
     // A date or time that is no valid one has no stored form: the column stays empty.
-    case QMetaType::QDate:
+    case QMetaType::QDate: {
+        const QDate &date = *static_cast<const QDate *>(value.constData());
+        if (date.isValid())
+            m_stmt->bindText(position, storedDate(date).view());
+        else
+            m_stmt->bindNull(position);
+        break;
+    }
     case QMetaType::QTime: {
-        const bool isDate = value.metaType().id() == QMetaType::QDate;
-        const bool valid = isDate ? value.toDate().isValid() : value.toTime().isValid();
-        if (valid)
-            m_stmt->bindText(position, (isDate ? storedDate(value.toDate()) : storedTime(value.toTime())).view());
+        const QTime &time = *static_cast<const QTime *>(value.constData());
+        if (time.isValid())
+            m_stmt->bindText(position, storedTime(time).view());
         else
             m_stmt->bindNull(position);
         break;
