@@ -10,6 +10,7 @@
 #include <QUrlQuery>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace testsupport {
 
@@ -49,14 +50,15 @@ void runOnServer(const QString &uri, const QString &sql)
     con.executeScript(sql);
 }
 
-// Drops what the program made when it ends, whatever the tests left open.
-// It keeps the server's address itself: statics made after it are gone by then.
+// Drops what the program made when it ends, whatever the tests left open: when the application
+// object goes, while the libraries are all there (under Wine a connection made during the
+// program's exit fails or hangs), else at exit. It keeps the server's address itself.
 struct MadeDatabases {
     QString adminUri;
     QStringList names;
-    ~MadeDatabases()
+    void dropAll()
     {
-        for (const QString &name : names) {
+        for (const QString &name : std::exchange(names, {})) {
             try {
                 runOnServer(adminUri, QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
             } catch (const std::exception &) {
@@ -64,11 +66,17 @@ struct MadeDatabases {
             }
         }
     }
+    ~MadeDatabases() { dropAll(); }
 };
 
 MadeDatabases &madeDatabases()
 {
     static MadeDatabases made;
+    static const bool dropWithTheApplication = [] {
+        qAddPostRoutine([] { madeDatabases().dropAll(); });
+        return true;
+    }();
+    Q_UNUSED(dropWithTheApplication);
     return made;
 }
 
