@@ -11,6 +11,7 @@
 #include "tests/support/gui_test_base.h"
 #include "tests/support/log_database_builder.h"
 #include "tests/support/modal_watcher.h"
+#include "tests/support/test_main.h"
 #include "tests/support/test_support.h"
 
 #include <QAbstractButton>
@@ -156,8 +157,12 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    app::Application application(argc, argv);
-    TestDialogPictures test;
-    return QTest::qExec(&test, argc, argv);
+    int result = 0;
+    {
+        app::Application application(argc, argv);
+        TestDialogPictures test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    testsupport::endTestProgram(result);
 }
 #include "test_dialog_pictures.moc"

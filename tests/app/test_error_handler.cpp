@@ -2,6 +2,7 @@
 #include "app/application.h"
 #include "core/common/error.h"
 #include "tests/support/modal_watcher.h"
+#include "tests/support/test_main.h"
 #include "tests/support/test_support.h"
 #include "widgets/error_handler.h"
 
@@ -113,8 +114,12 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    app::Application application(argc, argv);
-    TestErrorHandler test;
-    return QTest::qExec(&test, argc, argv);
+    int result = 0;
+    {
+        app::Application application(argc, argv);
+        TestErrorHandler test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    testsupport::endTestProgram(result);
 }
 #include "test_error_handler.moc"

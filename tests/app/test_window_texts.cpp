@@ -9,6 +9,7 @@
 #include "platform/ui_fonts.h"
 #include "protocol/create_report_dialog.h"
 #include "tests/support/modal_watcher.h"
+#include "tests/support/test_main.h"
 #include "tests/support/test_support.h"
 #include "update/update_dialog.h"
 
@@ -254,8 +255,12 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    app::Application application(argc, argv);
-    TestWindowTexts test;
-    return QTest::qExec(&test, argc, argv);
+    int result = 0;
+    {
+        app::Application application(argc, argv);
+        TestWindowTexts test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    testsupport::endTestProgram(result);
 }
 #include "test_window_texts.moc"

@@ -13,6 +13,8 @@
 #include <vector>
 #include <QProcess>
 #include <QTest>
+#include <cstdio>
+#include <cstdlib>
 #include <sqlite3.h>
 
 #ifdef Q_OS_WIN
@@ -35,6 +37,15 @@ bool underWine()
 #else
     return false;
 #endif
+}
+
+void endTestProgram(int result)
+{
+    std::fflush(nullptr);
+#ifdef Q_OS_WIN
+    TerminateProcess(GetCurrentProcess(), UINT(result));
+#endif
+    std::exit(result);
 }
 
 namespace {
