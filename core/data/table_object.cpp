@@ -610,16 +610,103 @@ void TableObject::appendRecord(const QList<QVariant> &values)
     emit currentChanged(m_current);
 }
 
+TableObject::UnheldRow::UnheldRow(const schema::TableDef &def, const platform::RegionalSettings &rs, int linkColumn,
+                                  const QVariant &link)
+    : m_def(def)
+    , m_rs(rs)
+    , m_linkColumn(linkColumn)
+    , m_link(link)
+    , m_bound(def.fields.size())
+{
+}
+
+void TableObject::UnheldRow::start(db::Statement &insert)
+{
+    m_insert = &insert;
+    m_bound.fill(false);
+}
+
+void TableObject::UnheldRow::finish()
+{
+    for (int i = 0; i < m_bound.size(); ++i) {
+        if (m_bound.at(i))
+            continue;
+        if (i == m_linkColumn)
+            m_insert->bind(i + 1, m_link);
+        else
+            m_insert->bindNull(i + 1);
+    }
+}
+
+bool TableObject::UnheldRow::ofKind(int field, schema::FieldKind kind) const
+{
+    return m_def.fields.at(field).kind == kind;
+}
+
+void TableObject::UnheldRow::setValue(int field, const QVariant &value)
+{
+    const QVariant converted = schema::convertFieldValue(m_def.fields.at(field), value, m_rs);
+    if (converted.isNull())
+        return;
+    m_insert->bind(field + 1, converted);
+    m_bound[field] = true;
+}
+
+void TableObject::UnheldRow::setInteger(int field, int value)
+{
+    if (!ofKind(field, schema::FieldKind::Integer))
+        return setValue(field, value);
+    m_insert->bindInteger(field + 1, value);
+    m_bound[field] = true;
+}
+
+void TableObject::UnheldRow::setText(int field, const QString &text)
+{
+    if (text.isNull())
+        return;
+    if (!schema::holdsTextAsIs(m_def.fields.at(field), text))
+        return setValue(field, text);
+    m_insert->bindText(field + 1, text);
+    m_bound[field] = true;
+}
+
+void TableObject::UnheldRow::setDate(int field, const QDate &date)
+{
+    if (!date.isValid())
+        return;
+    if (!ofKind(field, schema::FieldKind::Date))
+        return setValue(field, date);
+    m_insert->bindDate(field + 1, date);
+    m_bound[field] = true;
+}
+
+void TableObject::UnheldRow::setTime(int field, const QTime &time)
+{
+    if (!time.isValid())
+        return;
+    if (!ofKind(field, schema::FieldKind::Time))
+        return setValue(field, time);
+    m_insert->bindTime(field + 1, time);
+    m_bound[field] = true;
+}
+
 void TableObject::appendUnheld(int count, const std::function<const QList<QVariant> &(int)> &rowAt)
+{
+    appendUnheld(count, [&](int r, UnheldRow &row) {
+        const QList<QVariant> &values = rowAt(r);
+        for (int i = 0; i < values.size() && i < m_def.fields.size(); ++i)
+            row.setValue(i, values.at(i));
+    });
+}
+
+void TableObject::appendUnheld(int count, const std::function<void(int, UnheldRow &)> &fill)
 {
     requireActive();
     if (m_details)
         throw common::Error(QStringLiteral("Cannot append rows unheld to a dataset that others follow"));
     settle();
-    const int n = int(m_def.fields.size());
-    const platform::RegionalSettings &rs = m_settings();
     const int linkColumn = m_following ? m_def.indexOf(m_following->detailField(*this)) : -1;
-    const QVariant link = masterKey();
+    UnheldRow row(m_def, m_settings(), linkColumn, masterKey());
     // What was held stops being what the file holds with the first row written.
     m_rows.clear();
     m_current = -1;
@@ -630,12 +717,10 @@ void TableObject::appendUnheld(int count, const std::function<const QList<QVaria
     // is kept, so none is built.
     try {
         for (int r = 0; r < count; ++r) {
-            const QList<QVariant> &values = rowAt(r);
             db::Statement &insert = insertStatement();
-            for (int i = 0; i < n; ++i) {
-                const QVariant value = i < values.size() ? schema::convertFieldValue(m_def.fields.at(i), values.at(i), rs) : QVariant();
-                insert.bind(i + 1, i == linkColumn && value.isNull() ? link : value);
-            }
+            row.start(insert);
+            fill(r, row);
+            row.finish();
             insert.execute();
         }
     } catch (...) {

@@ -135,6 +135,38 @@ public:
     // the rows written before it stay written. Listeners hear rowsReset once,
     // at the end or at the failure. Not for an object that others follow.
     void appendUnheld(int count, const std::function<const QList<QVariant> &(int)> &rowAt);
+
+    // A row of the typed appendUnheld, bound as its values are set: a value
+    // of the type its field holds goes to the statement as it is, any other
+    // through the field's conversion, as appendRecord's would. A field left
+    // unset or set to null stays empty; a detail's link field takes the
+    // master's value.
+    class UnheldRow {
+    public:
+        void setInteger(int field, int value);
+        void setText(int field, const QString &text);   // a null string is a null value
+        void setDate(int field, const QDate &date);     // an invalid date is a null value
+        void setTime(int field, const QTime &time);     // an invalid time is a null value
+        void setValue(int field, const QVariant &value);
+
+    private:
+        friend class TableObject;
+        UnheldRow(const schema::TableDef &def, const platform::RegionalSettings &rs, int linkColumn, const QVariant &link);
+        void start(db::Statement &insert);
+        // Binds the fields that were not set.
+        void finish();
+        bool ofKind(int field, schema::FieldKind kind) const;
+
+        const schema::TableDef &m_def;
+        const platform::RegionalSettings &m_rs;
+        const int m_linkColumn;
+        const QVariant m_link;
+        db::Statement *m_insert = nullptr;
+        QVector<bool> m_bound;   // the fields given a value in this row
+    };
+    // The same, each row's values set by fill(i, row): without a QVariant
+    // for each value, the form the import appends its lines in.
+    void appendUnheld(int count, const std::function<void(int, UnheldRow &)> &fill);
     void cancel();
     void remove();
     void refresh();

@@ -188,29 +188,50 @@ void Statement::bind(int position, const QVariant &value)
     case QMetaType::Double:
         m_stmt->bindReal(position, *static_cast<const double *>(value.constData()));
         break;
-    // A date or time that is no valid one has no stored form: the column stays empty.
-    case QMetaType::QDate: {
-        const QDate &date = *static_cast<const QDate *>(value.constData());
-        if (date.isValid())
-            m_stmt->bindText(position, storedDate(date).view());
-        else
-            m_stmt->bindNull(position);
+    case QMetaType::QDate:
+        bindDate(position, *static_cast<const QDate *>(value.constData()));
         break;
-    }
-    case QMetaType::QTime: {
-        const QTime &time = *static_cast<const QTime *>(value.constData());
-        if (time.isValid())
-            m_stmt->bindText(position, storedTime(time).view());
-        else
-            m_stmt->bindNull(position);
+    case QMetaType::QTime:
+        bindTime(position, *static_cast<const QTime *>(value.constData()));
         break;
-    }
     case QMetaType::QString:
         m_stmt->bindText(position, *static_cast<const QString *>(value.constData()));
         break;
     default:
         m_stmt->bindText(position, value.toString());
     }
+}
+
+void Statement::bindNull(int position)
+{
+    m_stmt->bindNull(position);
+}
+
+void Statement::bindInteger(int position, qint64 value)
+{
+    m_stmt->bindInteger(position, value);
+}
+
+void Statement::bindText(int position, QStringView text)
+{
+    m_stmt->bindText(position, text);
+}
+
+// A date or time that is no valid one has no stored form: the column stays empty.
+void Statement::bindDate(int position, const QDate &date)
+{
+    if (date.isValid())
+        m_stmt->bindText(position, storedDate(date).view());
+    else
+        m_stmt->bindNull(position);
+}
+
+void Statement::bindTime(int position, const QTime &time)
+{
+    if (time.isValid())
+        m_stmt->bindText(position, storedTime(time).view());
+    else
+        m_stmt->bindNull(position);
 }
 
 void Statement::bind(const QString &name, const QVariant &value)

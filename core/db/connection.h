@@ -112,6 +112,13 @@ public:
     // are bound in their stored text form.
     void bind(int position, const QVariant &value);
     void bind(const QString &name, const QVariant &value);   // ":name"
+    // The same for a value known to be of that type, without a QVariant: what
+    // the import binds for each of its lines.
+    void bindNull(int position);
+    void bindInteger(int position, qint64 value);
+    void bindText(int position, QStringView text);
+    void bindDate(int position, const QDate &date);   // an invalid date binds NULL
+    void bindTime(int position, const QTime &time);   // an invalid time binds NULL
     void reset();
 
     // Steps once; true while a row is available. Throws core::common::Error on failure.

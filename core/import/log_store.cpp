@@ -51,7 +51,10 @@ public:
     // grow with the log.
     void lines(const common::LogLineList &values)
     {
-        m_dm.dbData.appendUnheld(int(values.size()), [&](int i) -> const QList<QVariant> & { return lineRow(values.at(i)); });
+        m_dm.dbData.appendUnheld(int(values.size()), [&](int i, data::TableObject::UnheldRow &row) {
+            row.setText(m_recordId, common::newRecordId());
+            logs::setLineValues(values.at(i), m_lineColumns, row);
+        });
     }
 
     // A line's row, its values as given (the table object converts them to the fields).

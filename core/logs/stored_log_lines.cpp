@@ -38,6 +38,17 @@ QVariant lineValue(const common::LogLine &line, int column)
     return {};
 }
 
+void setLineValues(const common::LogLine &line, const QList<int> &fields, data::TableObject::UnheldRow &row)
+{
+    row.setDate(fields.at(0), line.date);
+    row.setTime(fields.at(1), line.time);
+    row.setText(fields.at(2), line.message);
+    if (line.setTemp)
+        row.setInteger(fields.at(3), *line.setTemp);
+    if (line.boilerTemp)
+        row.setInteger(fields.at(4), *line.boilerTemp);
+}
+
 StoredLogLines::StoredLogLines(const data::TableObject &logData)
     : m_table(logData)
     , m_date(logData.requiredFieldIndex(schema::fields::log_date))

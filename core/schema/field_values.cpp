@@ -23,7 +23,7 @@ int heldType(FieldKind kind)
     return QMetaType::QString;
 }
 
-bool withinSize(const QString &text, int size)
+bool withinSize(QStringView text, int size)
 {
     return size <= 0 || text.size() <= size;
 }
@@ -39,6 +39,11 @@ QString cutToSize(QString text, int size)
 }
 
 } // namespace
+
+bool holdsTextAsIs(const FieldDef &field, QStringView text)
+{
+    return field.kind == FieldKind::LongText || (field.kind == FieldKind::Text && withinSize(text, field.size));
+}
 
 QString fieldText(const FieldDef &field, const QVariant &value, const platform::RegionalSettings &rs)
 {

@@ -19,4 +19,7 @@ QString fieldText(const FieldDef &field, const QVariant &value, const platform::
 // core::common::Error with the converter's message.
 QVariant convertFieldValue(const FieldDef &field, const QVariant &value, const platform::RegionalSettings &rs);
 
+// Whether the field holds the text as it is: a text field of its size, or a long text.
+bool holdsTextAsIs(const FieldDef &field, QStringView text);
+
 } // namespace core::schema
