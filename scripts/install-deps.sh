@@ -12,6 +12,7 @@ packages=(
     xvfb xauth poppler-utils
     libpq-dev                            # the client library for a database on a PostgreSQL server
     libxlsxwriter-dev                    # writes the exported Excel workbooks
+    libssl-dev                           # OpenSSL's SHA-256 for the log files kept
     python3                              # the tests read exported workbooks back with its zipfile
     postgresql-15 openssl                # the tests' own server with TLS (scripts/pg-test-server.sh)
 )
