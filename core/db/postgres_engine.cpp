@@ -6,6 +6,7 @@
 #include "core/db/database_location.h"
 #include "core/db/postgres_sql.h"
 #include "core/db/server_address.h"
+#include "core/db/stored_value.h"
 #include "core/db/table_sql.h"
 
 #include <QHash>
@@ -102,7 +103,7 @@ public:
     void bindText(int position, QStringView text) override
     {
         const std::size_t i = index(position);
-        m_values[i] = text.toUtf8();
+        writeUtf8(m_values[i], text);
         m_null[i] = false;
     }
     int parameterIndex(const QString &name) const override { return m_sql.names.value(name); }
@@ -169,15 +170,22 @@ public:
             if (m_null[i]) {
                 row.append("\\N");
             } else {
-                for (const char c : m_values[i]) {
-                    switch (c) {
-                    case '\\': row.append("\\\\"); break;
-                    case '\t': row.append("\\t"); break;
-                    case '\n': row.append("\\n"); break;
-                    case '\r': row.append("\\r"); break;
-                    default: row.append(c);
+                // The runs between characters to escape go over whole.
+                const QByteArray &value = m_values[i];
+                qsizetype run = 0;
+                for (qsizetype k = 0; k < value.size(); ++k) {
+                    const char *escaped = nullptr;
+                    switch (value.at(k)) {
+                    case '\\': escaped = "\\\\"; break;
+                    case '\t': escaped = "\\t"; break;
+                    case '\n': escaped = "\\n"; break;
+                    case '\r': escaped = "\\r"; break;
+                    default: continue;
                     }
+                    row.append(value.constData() + run, k - run).append(escaped);
+                    run = k + 1;
                 }
+                row.append(value.constData() + run, value.size() - run);
             }
             row.append('\t');
         }

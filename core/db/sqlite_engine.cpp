@@ -5,12 +5,12 @@
 #include "core/common/error.h"
 #include "core/db/connection.h"
 #include "core/db/damaged_file.h"
+#include "core/db/stored_value.h"
 #include "core/db/table_sql.h"
 #include "platform/file_claim.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <cstring>
 #include <sqlite3.h>
 #include <utility>
 #include <string>
@@ -100,26 +100,7 @@ void SqliteStatement::bindText(int position, QStringView text)
     if (m_text.size() < std::size_t(position))
         m_text.resize(position);
     QByteArray &utf8 = m_text[position - 1];
-    const qsizetype n = text.size();
-    utf8.resize(n);
-    char *out = utf8.data();
-    const char16_t *in = text.utf16();
-    // Four characters at a time while they are ASCII; the rest one by one.
-    qsizetype i = 0;
-    for (quint64 four; i + 4 <= n; i += 4) {
-        std::memcpy(&four, in + i, sizeof four);
-        if (four & 0xFF80FF80FF80FF80u)
-            break;
-        for (int k = 0; k < 4; ++k)
-            out[i + k] = char(four >> (16 * k));
-    }
-    for (; i < n; ++i) {
-        if (in[i] >= 0x80) {
-            utf8 = text.toUtf8();
-            break;
-        }
-        out[i] = char(in[i]);
-    }
+    writeUtf8(utf8, text);
     check(sqlite3_bind_text(m_stmt, position, utf8.constData(), int(utf8.size()), SQLITE_STATIC));
 }
 

@@ -4,6 +4,7 @@
 #include "core/common/conversions.h"
 #include "core/db/connection.h"
 
+#include <cstring>
 #include <initializer_list>
 
 namespace core::db {
@@ -76,6 +77,30 @@ QTime readTime(QByteArrayView text)
 }
 
 } // namespace
+
+void writeUtf8(QByteArray &out, QStringView text)
+{
+    const qsizetype n = text.size();
+    out.resize(n);
+    char *bytes = out.data();
+    const char16_t *in = text.utf16();
+    // Four characters at a time while they are ASCII; the rest one by one.
+    qsizetype i = 0;
+    for (quint64 four; i + 4 <= n; i += 4) {
+        std::memcpy(&four, in + i, sizeof four);
+        if (four & 0xFF80FF80FF80FF80u)
+            break;
+        for (int k = 0; k < 4; ++k)
+            bytes[i + k] = char(four >> (16 * k));
+    }
+    for (; i < n; ++i) {
+        if (in[i] >= 0x80) {
+            out = text.toUtf8();
+            return;
+        }
+        bytes[i] = char(in[i]);
+    }
+}
 
 StoredText storedDate(const QDate &date)
 {

@@ -13,6 +13,10 @@ namespace core::db {
 
 class Statement;
 
+// The text as UTF-8 into out, whose memory is kept from value to value: the
+// engines' binding of every text, most of it ASCII.
+void writeUtf8(QByteArray &out, QStringView text);
+
 // The characters of a stored date or time, held without a string of their
 // own: every stored row binds one of each.
 struct StoredText {
