@@ -288,6 +288,36 @@ private slots:
         QCOMPARE(d.currentIndex(), 0);
     }
 
+    // The typed append stores what appendRecord stores for the same values,
+    // on a server through its bulk path too: a text with the characters a
+    // bulk row escapes and longer than its field, a number given as text,
+    // an empty temperature, a date and a time.
+    void typedAppendStoresAsAppendRecord()
+    {
+        auto &d = m_dm->dbData;
+        const QString message = QStringLiteral("Störung \\ 1\t2\n3\r4 ") + QString(130, QLatin1Char('x'));
+        const QDate date(2024, 2, 29);
+        const QTime time(23, 59, 58);
+        m_dm->storeInTransaction(QString(), core::data::TDM::OnFailure::RollBack, [&] {
+            d.appendRecord({QStringLiteral("r1"), QVariant(), 21, QVariant(), message, date, time});
+            d.appendUnheld(1, [&](int, TableObject::UnheldRow &row) {
+                row.setText(d.requiredFieldIndex(QStringLiteral("record_id")), QStringLiteral("r2"));
+                row.setText(d.requiredFieldIndex(QStringLiteral("set_temp")), QStringLiteral("21"));
+                row.setText(d.requiredFieldIndex(QStringLiteral("boiler_temp")), QString());
+                row.setText(d.requiredFieldIndex(QStringLiteral("message")), message);
+                row.setDate(d.requiredFieldIndex(QStringLiteral("log_date")), date);
+                row.setTime(d.requiredFieldIndex(QStringLiteral("log_time")), time);
+            });
+        });
+        const QStringList rows = testsupport::queryRows(
+            m_path, QStringLiteral("SELECT site_id, set_temp, boiler_temp, message, log_date, log_time FROM LogData "
+                                   "WHERE record_id IN ('r1', 'r2') ORDER BY record_id"));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(1), rows.at(0));
+        QCOMPARE(querySingle(m_path, QStringLiteral("SELECT message FROM LogData WHERE record_id = 'r2'")), message.left(128));
+        QVERIFY2(rows.at(0).startsWith(QStringLiteral("'h1',21,NULL,")), qPrintable(rows.at(0)));
+    }
+
     // A read stepped part-way keeps its rows while other statements run on
     // the same connection (a server sends a read's rows one by one).
     void readsInterleaveWithOtherStatements()
