@@ -21,7 +21,7 @@ char16_t *writeHex(char16_t *out, quint32 bits, int digits)
 
 } // namespace
 
-QString newRecordId()
+RecordIdChars newRecordIdChars()
 {
     // The global generator is seeded from the system once; asking the system
     // for every identifier made identifiers a tenth of an import's time. An
@@ -35,8 +35,8 @@ QString newRecordId()
     }
     const quint32 *w = pool + used;
     used += 4;
-    QString text(36, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    RecordIdChars id;
+    char16_t *out = id.chars;
     out = writeHex(out, w[0], 8);
     *out++ = u'-';
     out = writeHex(out, w[1] >> 16, 4);
@@ -47,7 +47,12 @@ QString newRecordId()
     *out++ = u'-';
     out = writeHex(out, w[2] & 0xFFFF, 4);
     writeHex(out, w[3], 8);
-    return text;
+    return id;
+}
+
+QString newRecordId()
+{
+    return newRecordIdChars().view().toString();
 }
 
 } // namespace core::common

@@ -660,12 +660,12 @@ void TableObject::UnheldRow::setInteger(int field, int value)
     m_bound[field] = true;
 }
 
-void TableObject::UnheldRow::setText(int field, const QString &text)
+void TableObject::UnheldRow::setText(int field, QStringView text)
 {
     if (text.isNull())
         return;
     if (!schema::holdsTextAsIs(m_def.fields.at(field), text))
-        return setValue(field, text);
+        return setValue(field, text.toString());
     m_insert->bindText(field + 1, text);
     m_bound[field] = true;
 }

@@ -144,7 +144,7 @@ public:
     class UnheldRow {
     public:
         void setInteger(int field, int value);
-        void setText(int field, const QString &text);   // a null string is a null value
+        void setText(int field, QStringView text);   // a null string is a null value
         void setDate(int field, const QDate &date);     // an invalid date is a null value
         void setTime(int field, const QTime &time);     // an invalid time is a null value
         void setValue(int field, const QVariant &value);

@@ -52,7 +52,7 @@ public:
     void lines(const common::LogLineList &values)
     {
         m_dm.dbData.appendUnheld(int(values.size()), [&](int i, data::TableObject::UnheldRow &row) {
-            row.setText(m_recordId, common::newRecordId());
+            row.setText(m_recordId, common::newRecordIdChars().view());
             logs::setLineValues(values.at(i), m_lineColumns, row);
         });
     }
