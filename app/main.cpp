@@ -1,8 +1,13 @@
 // Program entry of the window program; it reads no command line.
 #include "app/application.h"
+#include "platform/process_end.h"
 
 int main(int argc, char **argv)
 {
-    app::Application application(argc, argv);
-    return app::runProgram(application);
+    int code = 0;
+    {
+        app::Application application(argc, argv);
+        code = app::runProgram(application);
+    }
+    platform::endProcess(code);
 }

@@ -163,6 +163,6 @@ int main(int argc, char **argv)
         TestDialogPictures test;
         result = QTest::qExec(&test, argc, argv);
     }
-    testsupport::endTestProgram(result);
+    platform::endProcess(result);
 }
 #include "test_dialog_pictures.moc"

@@ -120,6 +120,6 @@ int main(int argc, char **argv)
         TestErrorHandler test;
         result = QTest::qExec(&test, argc, argv);
     }
-    testsupport::endTestProgram(result);
+    platform::endProcess(result);
 }
 #include "test_error_handler.moc"

@@ -630,6 +630,6 @@ int main(int argc, char **argv)
         TestMainWindow test;
         result = QTest::qExec(&test, argc, argv);
     }
-    testsupport::endTestProgram(result);
+    platform::endProcess(result);
 }
 #include "test_main_window.moc"

@@ -261,6 +261,6 @@ int main(int argc, char **argv)
         TestWindowTexts test;
         result = QTest::qExec(&test, argc, argv);
     }
-    testsupport::endTestProgram(result);
+    platform::endProcess(result);
 }
 #include "test_window_texts.moc"

@@ -1,17 +1,10 @@
 // The main of every test program: German regional settings, as on the units' PCs, before the first test runs.
 #pragma once
 
+#include "platform/process_end.h"
 #include "tests/support/test_support.h"
 
 #include <QTest>
-
-namespace testsupport {
-// Ends the test program with its result, once its objects are gone and every
-// result is written. Under Wine a program whose threads are all done at times
-// never finishes its exit, so on Windows it ends without the exit's library
-// teardown; elsewhere it exits as any program does.
-[[noreturn]] void endTestProgram(int result);
-} // namespace testsupport
 
 // QTEST_MAIN and QTEST_GUILESS_MAIN with the settings pinned once the application exists.
 #define TARV_TEST_MAIN_WITH(TestObject, ...) \
@@ -26,7 +19,7 @@ namespace testsupport {
             QTEST_SET_MAIN_SOURCE_PATH \
             result = QTest::qExec(&tc, argc, argv); \
         } \
-        testsupport::endTestProgram(result); \
+        platform::endProcess(result); \
     }
 #define TARV_TEST_MAIN(TestObject) TARV_TEST_MAIN_WITH(TestObject, QTEST_MAIN_SETUP())
 #define TARV_TEST_GUILESS_MAIN(TestObject) TARV_TEST_MAIN_WITH(TestObject, QTEST_QAPP_SETUP(QCoreApplication))

@@ -13,8 +13,6 @@
 #include <vector>
 #include <QProcess>
 #include <QTest>
-#include <cstdio>
-#include <cstdlib>
 #include <sqlite3.h>
 
 #ifdef Q_OS_WIN
@@ -39,14 +37,6 @@ bool underWine()
 #endif
 }
 
-void endTestProgram(int result)
-{
-    std::fflush(nullptr);
-#ifdef Q_OS_WIN
-    TerminateProcess(GetCurrentProcess(), UINT(result));
-#endif
-    std::exit(result);
-}
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "core/schema/field_names.h"
 #include "platform/console_output.h"
 #include "platform/module_version.h"
+#include "platform/process_end.h"
 #include "platform/program_folder.h"
 #include "platform/regional_settings.h"
 
@@ -73,9 +74,8 @@ void openDatabase(core::data::TDM &dm, const QString &path, QTextStream &err, co
     dm.openDatabase(path, access, lines);
 }
 
-} // namespace tarvlog
-
-int main(int argc, char **argv)
+// The tool's run; its application object and streams are gone when it returns.
+int run(int argc, char **argv)
 {
     // Standard error carries the tool's own messages only: Qt's warnings about
     // the environment (e.g. no XDG runtime folder) would read as failures.
@@ -116,4 +116,11 @@ int main(int argc, char **argv)
         err << core::common::errorText(e) << '\n';
         return 1;
     }
+}
+
+} // namespace tarvlog
+
+int main(int argc, char **argv)
+{
+    platform::endProcess(tarvlog::run(argc, argv));
 }
