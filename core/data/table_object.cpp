@@ -670,24 +670,25 @@ void TableObject::UnheldRow::setText(int field, QStringView text)
     m_bound[field] = true;
 }
 
+template <typename T>
+void TableObject::UnheldRow::bindAs(int field, schema::FieldKind kind, const T &value, void (db::Statement::*bind)(int, const T &))
+{
+    if (!ofKind(field, kind))
+        return setValue(field, QVariant::fromValue(value));
+    (m_insert->*bind)(field + 1, value);
+    m_bound[field] = true;
+}
+
 void TableObject::UnheldRow::setDate(int field, const QDate &date)
 {
-    if (!date.isValid())
-        return;
-    if (!ofKind(field, schema::FieldKind::Date))
-        return setValue(field, date);
-    m_insert->bindDate(field + 1, date);
-    m_bound[field] = true;
+    if (date.isValid())
+        bindAs(field, schema::FieldKind::Date, date, &db::Statement::bindDate);
 }
 
 void TableObject::UnheldRow::setTime(int field, const QTime &time)
 {
-    if (!time.isValid())
-        return;
-    if (!ofKind(field, schema::FieldKind::Time))
-        return setValue(field, time);
-    m_insert->bindTime(field + 1, time);
-    m_bound[field] = true;
+    if (time.isValid())
+        bindAs(field, schema::FieldKind::Time, time, &db::Statement::bindTime);
 }
 
 void TableObject::appendUnheld(int count, const std::function<const QList<QVariant> &(int)> &rowAt)

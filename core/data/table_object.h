@@ -156,6 +156,9 @@ public:
         // Binds the fields that were not set.
         void finish();
         bool ofKind(int field, schema::FieldKind kind) const;
+        // Binds a value of the type the kind of field holds as it is; in any other field it is converted.
+        template <typename T>
+        void bindAs(int field, schema::FieldKind kind, const T &value, void (db::Statement::*bind)(int, const T &));
 
         const schema::TableDef &m_def;
         const platform::RegionalSettings &m_rs;

@@ -37,7 +37,6 @@ bool underWine()
 #endif
 }
 
-
 namespace {
 
 // The test's own connection: a program beside the one tested.
