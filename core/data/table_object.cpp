@@ -617,24 +617,39 @@ TableObject::UnheldRow::UnheldRow(const schema::TableDef &def, const platform::R
     , m_linkColumn(linkColumn)
     , m_link(link)
     , m_bound(def.fields.size())
+    , m_held(def.fields.size())
 {
 }
 
 void TableObject::UnheldRow::start(db::Statement &insert)
 {
     m_insert = &insert;
+    m_held.fill(Held::Null);
+}
+
+void TableObject::UnheldRow::next()
+{
     m_bound.fill(false);
 }
 
+// The link is bound at the first row only, and a field a row leaves empty is
+// bound only when the row before set it: an import's lines bind their own
+// values and nothing else.
 void TableObject::UnheldRow::finish()
 {
     for (int i = 0; i < m_bound.size(); ++i) {
-        if (m_bound.at(i))
+        if (m_bound.at(i)) {
+            m_held[i] = Held::Set;
             continue;
-        if (i == m_linkColumn)
+        }
+        const Held wanted = i == m_linkColumn ? Held::Link : Held::Null;
+        if (m_held.at(i) == wanted)
+            continue;
+        if (wanted == Held::Link)
             m_insert->bind(i + 1, m_link);
         else
             m_insert->bindNull(i + 1);
+        m_held[i] = wanted;
     }
 }
 
@@ -717,9 +732,12 @@ void TableObject::appendUnheld(int count, const std::function<void(int, UnheldRo
     // Each value goes from its conversion straight to the statement: no row
     // is kept, so none is built.
     try {
+        db::Statement &insert = insertStatement();
+        row.start(insert);
         for (int r = 0; r < count; ++r) {
-            db::Statement &insert = insertStatement();
-            row.start(insert);
+            if (r > 0)
+                insert.rewind();
+            row.next();
             fill(r, row);
             row.finish();
             insert.execute();

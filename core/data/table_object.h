@@ -152,8 +152,12 @@ public:
     private:
         friend class TableObject;
         UnheldRow(const schema::TableDef &def, const platform::RegionalSettings &rs, int linkColumn, const QVariant &link);
+        // The statement is fresh, with no value bound.
         void start(db::Statement &insert);
-        // Binds the fields that were not set.
+        // Before each row's values are set.
+        void next();
+        // Binds the fields that were not set, where the statement holds
+        // another value from the row before.
         void finish();
         bool ofKind(int field, schema::FieldKind kind) const;
         // Binds a value of the type the kind of field holds as it is; in any other field it is converted.
@@ -166,6 +170,9 @@ public:
         const QVariant m_link;
         db::Statement *m_insert = nullptr;
         QVector<bool> m_bound;   // the fields given a value in this row
+        // What the statement holds in each field, kept from row to row.
+        enum class Held : char { Null, Link, Set };
+        QVector<Held> m_held;
     };
     // The same, each row's values set by fill(i, row): without a QVariant
     // for each value, the form the import appends its lines in.

@@ -247,6 +247,11 @@ void Statement::reset()
     m_stmt->reset();
 }
 
+void Statement::rewind()
+{
+    m_stmt->rewind();
+}
+
 bool Statement::step()
 {
     // A write outside a transaction is announced before its first step.

@@ -120,6 +120,8 @@ public:
     void bindDate(int position, const QDate &date);   // an invalid date binds NULL
     void bindTime(int position, const QTime &time);   // an invalid time binds NULL
     void reset();
+    // The same keeping the values bound: a run of rows binds only what changes from row to row.
+    void rewind();
 
     // Steps once; true while a row is available. Throws core::common::Error on failure.
     bool step();

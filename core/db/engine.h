@@ -43,6 +43,8 @@ public:
     virtual int parameterIndex(const QString &name) const = 0;
     // Back to before the first step, with no value bound.
     virtual void reset() = 0;
+    // Back to before the first step, the values bound kept for the next run.
+    virtual void rewind() = 0;
 
     // Whether the next step is a write outside any transaction, which is
     // announced to the connection before it runs.

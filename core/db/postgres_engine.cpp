@@ -109,12 +109,16 @@ public:
     int parameterIndex(const QString &name) const override { return m_sql.names.value(name); }
     void reset() override
     {
+        rewind();
+        std::fill(m_null.begin(), m_null.end(), true);
+    }
+    void rewind() override
+    {
         endStream();
         PQclear(m_result);
         m_result = nullptr;
         m_row = -1;
         m_executed = false;
-        std::fill(m_null.begin(), m_null.end(), true);
     }
 
     bool writesOnItsOwn() const override { return m_sql.writes && !m_executed && !m_engine.inBlock(); }
@@ -406,6 +410,11 @@ public:
     void reset() override
     {
         m_insert.reset();
+        m_copied = false;
+    }
+    void rewind() override
+    {
+        m_insert.rewind();
         m_copied = false;
     }
 

@@ -46,6 +46,7 @@ public:
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
     }
+    void rewind() override { sqlite3_reset(m_stmt); }
 
     bool writesOnItsOwn() const override
     {

@@ -318,6 +318,31 @@ private slots:
         QVERIFY2(rows.at(0).startsWith(QStringLiteral("'h1',21,NULL,")), qPrintable(rows.at(0)));
     }
 
+    // A run of rows binds only what changes: a value one row sets and the
+    // next leaves empty (a sample, then a message, then a sample) must not
+    // carry over, and every row keeps the link to the master.
+    void typedAppendCarriesNoValueToTheNextRow()
+    {
+        auto &d = m_dm->dbData;
+        const int recordId = d.requiredFieldIndex(QStringLiteral("record_id"));
+        const int setTemp = d.requiredFieldIndex(QStringLiteral("set_temp"));
+        const int message = d.requiredFieldIndex(QStringLiteral("message"));
+        m_dm->storeInTransaction(QString(), core::data::TDM::OnFailure::RollBack, [&] {
+            d.appendUnheld(4, [&](int i, TableObject::UnheldRow &row) {
+                row.setText(recordId, QStringLiteral("u%1").arg(i));
+                if (i % 2 == 0)
+                    row.setInteger(setTemp, 20 + i);
+                else
+                    row.setText(message, QStringLiteral("Meldung %1").arg(i));
+                if (i == 3)
+                    row.setText(setTemp, QString());   // set to null: stays empty
+            });
+        });
+        QCOMPARE(testsupport::queryRows(m_path, QStringLiteral("SELECT record_id, site_id, set_temp, message FROM LogData "
+                                                               "WHERE record_id LIKE 'u%' ORDER BY record_id")),
+                 QStringList({"'u0','h1',20,NULL", "'u1','h1',NULL,'Meldung 1'", "'u2','h1',22,NULL", "'u3','h1',NULL,'Meldung 3'"}));
+    }
+
     // A read stepped part-way keeps its rows while other statements run on
     // the same connection (a server sends a read's rows one by one).
     void readsInterleaveWithOtherStatements()
