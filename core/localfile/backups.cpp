@@ -5,6 +5,7 @@
 #include "core/common/output_target.h"
 #include "core/db/connection.h"
 #include "core/db/database_location.h"
+#include "core/db/write_under_way.h"
 #include "core/schema/schema.h"
 #include "platform/file_claim.h"
 #include "platform/replacement_file.h"
@@ -246,7 +247,8 @@ std::optional<QString> setAsideJournal(const QString &databasePath, const QDateT
         return std::nullopt;
     // Another program that has the file open may be writing: its journal is
     // the one of a write under way, not of one interrupted.
-    if (platform::isClaimed(databasePath))
+    const auto writeUnderWay = [&] { return platform::isClaimed(databasePath) || db::writeUnderWay(databasePath); };
+    if (writeUnderWay())
         return std::nullopt;
     QString fileCopy;
     QString journalCopy;
@@ -258,6 +260,15 @@ std::optional<QString> setAsideJournal(const QString &databasePath, const QDateT
         copyAside(databasePath, fileCopy);
         copyAside(journal, journalCopy);
     } catch (const common::Error &e) {
+        // A write that began or ended while the copies were made: its journal
+        // went with it, or was never an interrupted one. The copies are of nothing.
+        if (!isLiveJournal(journal) || writeUnderWay()) {
+            for (const QString &copy : {fileCopy, journalCopy}) {
+                if (!copy.isEmpty())
+                    QFile::remove(copy);
+            }
+            return std::nullopt;
+        }
         throw common::Error(QStringLiteral("Neben der Datenbankdatei „%1“ liegt das Journal eines unterbrochenen Schreibvorgangs, "
                                    "das beim Öffnen in die Datei zurückgespielt würde. Datei und Journal ließen sich nicht "
                                    "beiseitelegen, darum wird die Datenbank nicht geöffnet. %2")

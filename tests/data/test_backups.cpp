@@ -12,6 +12,7 @@
 #include <QTest>
 #include <cstdio>
 #include <functional>
+#include <sqlite3.h>
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
 #endif
@@ -329,6 +330,7 @@ private slots:
         QTest::newRow("two backups in the same second") << "same second";
         QTest::newRow("two restores in the same second") << "restores";
         QTest::newRow("a journal found twice in the same second") << "journals";
+        QTest::newRow("the journal of another connection's write under way") << "write under way";
         QTest::newRow("Firma.db and Firma.sqlite side by side") << "shared stem";
     }
 
@@ -383,6 +385,21 @@ private slots:
             const QStringList names = QDir(f.folder()).entryList(QDir::Files);
             QCOMPARE(names, (QStringList{"TarvLogs-20240129-080000-vorgefunden-2.db", "TarvLogs-20240129-080000-vorgefunden-2.journal",
                                          "TarvLogs-20240129-080000-vorgefunden.db", "TarvLogs-20240129-080000-vorgefunden.journal"}));
+        } else if (situation == "write under way") {
+            // A connection of its own, as another program's: it holds the write
+            // lock, and beside the file lies its journal, not one to set aside.
+            sqlite3 *writer = nullptr;
+            QCOMPARE(sqlite3_open_v2(f.db.toUtf8().constData(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+            writeFile(f.db + "-journal", QByteArray::fromHex("d9d505f920a163d7") + QByteArray(500, '\0'));
+            const std::optional<QString> duringWrite = core::localfile::setAsideJournal(f.db, kMonday);
+            sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(writer);
+            QVERIFY2(!duringWrite, qPrintable(duringWrite.value_or(QString())));
+            QVERIFY(!QDir(f.folder()).exists() || QDir(f.folder()).entryList(QDir::Files).isEmpty());
+            // Once the write has ended, the same journal is one of an interrupted write.
+            writeFile(f.db + "-journal", QByteArray::fromHex("d9d505f920a163d7") + QByteArray(500, '\0'));
+            QVERIFY(core::localfile::setAsideJournal(f.db, kMonday));
         } else if (situation == "shared stem") {
             const QString other = f.dir.filePath("Firma.sqlite");
             const QString firma = f.dir.filePath("Firma.db");
