@@ -1,18 +1,27 @@
 // The full integrity check on a read-only connection of its own, interrupted when stopped.
 #include "core/db/sqlite_file_check.h"
 
-#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace core::db {
 
+// Read by hand, not with a regular expression: this runs on the full check's
+// thread, and a regular expression leaves state of that thread behind whose
+// cleanup, when the thread ends, crashed the Windows build.
 int readFailureCode(const QString &problem)
 {
-    static const QRegularExpression errorCode(QStringLiteral("unable to get the page\\. error code=(\\d+)"));
-    const QRegularExpressionMatch match = errorCode.match(problem);
-    if (!match.hasMatch())
+    const QLatin1String marker("unable to get the page. error code=");
+    const qsizetype at = problem.indexOf(marker);
+    if (at < 0)
         return 0;
-    const int code = match.captured(1).toInt();
+    const qsizetype from = at + marker.size();
+    qsizetype to = from;
+    while (to < problem.size() && problem.at(to) >= QLatin1Char('0') && problem.at(to) <= QLatin1Char('9'))
+        ++to;
+    bool read = false;
+    const int code = QStringView(problem).sliced(from, to - from).toInt(&read);
+    if (!read)
+        return 0;
     const int primary = code & 0xFF;
     return primary == SQLITE_IOERR || primary == SQLITE_NOMEM || primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? code : 0;
 }
