@@ -28,8 +28,9 @@ WINEQT_QPA_FONTDIR=$(winepath -w "$fonts")
 echo "== ctest under Wine"
 # Qt's and libpq's DLLs, and the build machine's poppler and chattr as the tests call them. The tests
 # against a PostgreSQL server reach the one ctest's fixture starts here over 127.0.0.1.
-# Wine at times does not let a finished program end, nor one that is ending: a test that runs
-# into its time limit runs once more, so that only a test that hangs again fails.
+# Wine at times does not let a finished program end, and under load at times fails to start one
+# ("failed to map the shared user data"): a test that fails or runs into its time limit runs once
+# more, so that only a test that fails twice fails.
 (cd "$out" && WINEPATH="$(winepath -w "$prefix/bin");$(winepath -w "$libpq/bin");$(winepath -w "$out/tests/host-tools")" \
     ctest --output-on-failure -j"$(nproc)" --repeat until-pass:2)
 
