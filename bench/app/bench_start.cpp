@@ -2,7 +2,7 @@
 // window's show to its list painted and to the keys Down, End and Home answered (goal 0.5 s); then on
 // a 1 GB file (those logs and a few big ones, made once and kept in the temporary folder) the reads
 // of the list and of a small and a big log's lines while the full check runs beside them, against the
-// same reads after it ended (goal: no read slower).
+// same reads after it ended, with a pause between rounds (goal: no read slower).
 //   bench_start [--big FILE | --no-big]   (the big file's place, made there when missing; or the start alone)
 #include "app/main_window.h"
 #include "bench/app/many_logs.h"
@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QTest>
 #include <QTextStream>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <ctime>
@@ -165,6 +166,9 @@ double worst(const std::vector<double> &values)
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
+// A user's pause between two actions, in milliseconds.
+constexpr unsigned long kPause = 500;
+
 // One round of reads as the window and its dialogs make them: the list read anew, a short log's lines, a big log's lines.
 void readRound(core::data::TDM &dm, Reads &reads, int round, int bigLogs)
 {
@@ -230,13 +234,18 @@ void bigFile(const QString &path)
         out << ", the full check's answer " << ms(elapsedMs(timer)) << " later\n";
         out.flush();
         int round = 0;
-        for (; round < 4; ++round)
+        for (; round < 4; ++round) {
+            QThread::msleep(kPause);
             readRound(dm, after, round, bigLogs);
+        }
         std::atomic<bool> ended = false;
         timer.restart();
         core::localfile::BackgroundCheck beside(path, [&](const QStringList &) { ended = true; });
-        // A round that ends after the check counts as neither.
-        while (!ended) {
+        // The check reads on while the program is still, so the rounds come
+        // with a user's pause between them. A round that ends after the check
+        // counts as neither; after eight rounds the check finishes alone.
+        while (!ended && during.list.size() < 8) {
+            QThread::msleep(kPause);
             Reads one;
             readRound(dm, one, round++, bigLogs);
             if (ended)
@@ -246,9 +255,12 @@ void bigFile(const QString &path)
             during.big.push_back(one.big.front());
             during.bigCpu.push_back(one.bigCpu.front());
         }
+        beside.result();
         out << "  the full check beside the reads took " << ms(elapsedMs(timer)) << "\n";
-        for (const int end = round + 4; round < end; ++round)
+        for (const int end = round + 4; round < end; ++round) {
+            QThread::msleep(kPause);
             readRound(dm, after, round, bigLogs);
+        }
     }
     report("reads without the check", after);
     report("reads during the check", during);

@@ -5,6 +5,7 @@
 #include "core/common/error.h"
 #include "core/db/connection.h"
 #include "core/db/damaged_file.h"
+#include "core/db/reads_first.h"
 #include "core/db/stored_value.h"
 #include "core/db/table_sql.h"
 #include "platform/file_claim.h"
@@ -54,6 +55,7 @@ public:
     }
     bool step() override
     {
+        noteProgramStep();
         const int rc = sqlite3_step(m_stmt);
         if (rc == SQLITE_ROW)
             return true;

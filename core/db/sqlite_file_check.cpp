@@ -29,7 +29,7 @@ int readFailureCode(const QString &problem)
 std::optional<QStringList> FileIntegrityCheck::run()
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(m_path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (openGivingWay(m_path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, m_giveWay) != SQLITE_OK) {
         sqlite3_close(db);
         return std::nullopt;
     }
@@ -71,6 +71,7 @@ void FileIntegrityCheck::stop()
 {
     const QMutexLocker lock(&m_mutex);
     m_stopped = true;
+    m_giveWay.stopped = true;
     if (m_db)
         sqlite3_interrupt(m_db);
 }

@@ -1,6 +1,8 @@
 // The full check of a database file on a read-only connection of its own, which another thread may stop.
 #pragma once
 
+#include "core/db/reads_first.h"
+
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,8 @@ namespace core::db {
 
 // SQLite's integrity_check compares every index with its table, which the
 // quick check at opening leaves out: on a large file it takes seconds, so it
-// runs on a thread of its own, on a connection of its own.
+// runs on a thread of its own, on a connection of its own, and waits while
+// the program reads.
 class FileIntegrityCheck {
 public:
     explicit FileIntegrityCheck(QString path) : m_path(std::move(path)) {}
@@ -25,12 +28,16 @@ public:
     std::optional<QStringList> run();
     // From any thread: ends a run in progress, and makes a later run return at once.
     void stop();
+    // From any thread: the run no longer gives way to the program's reads,
+    // because something waits for its answer.
+    void hurry() { m_giveWay.hurried = true; }
 
 private:
     QString m_path;
     QMutex m_mutex;
     sqlite3 *m_db = nullptr;   // while a run reads, under m_mutex
     bool m_stopped = false;    // under m_mutex
+    GiveWay m_giveWay;
 };
 
 // The code of a page that SQLite's check could not read from the disk ("Page 7: unable to get the

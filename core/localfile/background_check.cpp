@@ -23,6 +23,7 @@ BackgroundCheck::~BackgroundCheck()
 
 QStringList BackgroundCheck::result()
 {
+    m_check->hurry();
     m_thread->wait();
     return m_problems;
 }

@@ -12,7 +12,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <functional>
 #include <sqlite3.h>
 
@@ -267,6 +270,51 @@ private slots:
                      qPrintable(QStringLiteral("read %1: %2").arg(n).arg(error)));
         }
         QCOMPARE(core::db::FileIntegrityCheck(db).run(), std::optional<QStringList>(QStringList()));
+    }
+
+    // The full check reads the whole file beside the program: while the
+    // program's statements step, it waits, and finishes once they are still;
+    // hurried (a write waits for it), it no longer waits.
+    void theFullCheckWaitsWhileTheProgramReads()
+    {
+        QTemporaryDir dir;
+        const QString db = testsupport::makeDatabase(dir);
+        // Enough indexed rows that the check alone takes several times the reads below.
+        testsupport::execSql(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400000)"
+                                 " INSERT INTO LogData (record_id, site_id, message) SELECT 'r' || i, 's' || (i % 50), 'Meldung' FROM n");
+        core::db::Connection con;
+        con.setDatabase(db);
+        con.open();
+        core::db::Statement read(con, QStringLiteral("SELECT message FROM LogData WHERE site_id = 's7' LIMIT 3"));
+        const auto readFor = [&read](const std::function<bool()> &until) {
+            while (!until()) {
+                read.reset();
+                while (read.step()) {
+                }
+            }
+        };
+        for (const bool hurried : {false, true}) {
+            core::db::FileIntegrityCheck check(db);
+            std::optional<QStringList> answer;
+            std::atomic<bool> done{false};
+            std::unique_ptr<QThread> thread(QThread::create([&] {
+                answer = check.run();
+                done = true;
+            }));
+            thread->start();
+            QElapsedTimer reading;
+            reading.start();
+            if (hurried) {
+                check.hurry();
+                readFor([&] { return done.load() || reading.hasExpired(120000); });
+                QVERIFY2(done, "a hurried check waited for the reads");
+            } else {
+                readFor([&] { return done.load() || reading.hasExpired(100); });
+                QVERIFY2(!done, "the check ran while the program read");
+            }
+            QVERIFY(thread->wait(120000));
+            QCOMPARE(answer, std::optional<QStringList>(QStringList()));
+        }
     }
 
     // Another program holds the file: the message is the program's own, in German.
