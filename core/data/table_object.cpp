@@ -6,6 +6,7 @@
 #include "core/db/connection.h"
 #include "core/schema/field_values.h"
 
+#include <QScopeGuard>
 #include <utility>
 
 namespace core::data {
@@ -733,6 +734,9 @@ void TableObject::appendUnheld(int count, const std::function<void(int, UnheldRo
     // is kept, so none is built.
     try {
         db::Statement &insert = insertStatement();
+        // No row is held, so none needs its number: the file or server gives it.
+        insert.setRowidsAsked(false);
+        const auto asked = qScopeGuard([&insert] { insert.setRowidsAsked(true); });
         row.start(insert);
         for (int r = 0; r < count; ++r) {
             if (r > 0)

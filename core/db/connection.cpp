@@ -252,6 +252,11 @@ void Statement::rewind()
     m_stmt->rewind();
 }
 
+void Statement::setRowidsAsked(bool asked)
+{
+    m_stmt->setRowidsAsked(asked);
+}
+
 bool Statement::step()
 {
     // A write outside a transaction is announced before its first step.

@@ -122,6 +122,8 @@ public:
     void reset();
     // The same keeping the values bound: a run of rows binds only what changes from row to row.
     void rewind();
+    // Whether lastInsertRowid() is read after the inserts that follow (it is, unless said otherwise).
+    void setRowidsAsked(bool asked);
 
     // Steps once; true while a row is available. Throws core::common::Error on failure.
     bool step();

@@ -45,6 +45,9 @@ public:
     virtual void reset() = 0;
     // Back to before the first step, the values bound kept for the next run.
     virtual void rewind() = 0;
+    // Whether the caller reads lastInsertRowid() of the rows it inserts; when
+    // it does not, an engine may leave the rows' numbers to the database.
+    virtual void setRowidsAsked(bool) {}
 
     // Whether the next step is a write outside any transaction, which is
     // announced to the connection before it runs.

@@ -399,6 +399,7 @@ public:
         , m_insert(engine, insertSql(table, Dialect::PostgreSQL))
         , m_reserve(engine, reserveRowidsSql(table))
         , m_copySql(copyInSql(table).toUtf8())
+        , m_copyNumberedSql(copyInSql(table, CopiedRowid::ByServer).toUtf8())
     {
     }
 
@@ -417,6 +418,7 @@ public:
         m_insert.rewind();
         m_copied = false;
     }
+    void setRowidsAsked(bool asked) override { m_rowidsAsked = asked; }
 
     bool writesOnItsOwn() const override { return m_insert.writesOnItsOwn(); }
     bool step() override
@@ -425,6 +427,17 @@ public:
             return m_insert.step();
         if (m_copied)
             return false;
+        m_row.clear();
+        m_insert.appendCopyValues(m_row);
+        if (!m_rowidsAsked) {
+            // One COPY for the whole run: no number is fetched beforehand, which
+            // would end the COPY each time.
+            m_row.back() = '\n';
+            m_engine.copyRow(m_copyNumberedSql, m_row);
+            m_lastRowid = 0;
+            m_copied = true;
+            return false;
+        }
         // Numbers left from an earlier transaction would put these rows
         // before rows that other programs stored since.
         if (m_reservedIn != m_engine.transactionCount()) {
@@ -435,8 +448,6 @@ public:
         }
         if (m_next == m_rowids.size())
             reserve();
-        m_row.clear();
-        m_insert.appendCopyValues(m_row);
         m_row.append(QByteArray::number(m_rowids[m_next])).append('\n');
         m_engine.copyRow(m_copySql, m_row);
         m_lastRowid = m_rowids[m_next++];
@@ -477,6 +488,8 @@ private:
     PostgresStatement m_insert;
     PostgresStatement m_reserve;
     const QByteArray m_copySql;
+    const QByteArray m_copyNumberedSql;   // the server numbers the rows
+    bool m_rowidsAsked = true;
     QByteArray m_row;
     std::vector<qint64> m_rowids;
     std::size_t m_next = 0;

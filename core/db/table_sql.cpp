@@ -110,9 +110,12 @@ QString insertSql(const schema::TableDef &table, Dialect dialect)
     return dialect == Dialect::PostgreSQL ? sql + QStringLiteral(" RETURNING rowid") : sql;
 }
 
-QString copyInSql(const schema::TableDef &table)
+QString copyInSql(const schema::TableDef &table, CopiedRowid rowid)
 {
-    return QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table.name, fieldsAndRowid(table));
+    QString columns = fieldsAndRowid(table);
+    if (rowid == CopiedRowid::ByServer)
+        columns.chop(int(qstrlen(",rowid")));
+    return QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table.name, columns);
 }
 
 QString reserveRowidsSql(const schema::TableDef &table)

@@ -26,8 +26,10 @@ QString selectSql(const schema::TableDef &table, const QString &condition, const
 // The fields as parameters 1..n; the statement's last insert gives the new row's rowid.
 QString insertSql(const schema::TableDef &table, Dialect dialect = Dialect::SQLite);
 // A server's bulk insert: "COPY <name> (<fields>, rowid) FROM STDIN", its rows
-// in the server's text form, each with the rowid given to it beforehand.
-QString copyInSql(const schema::TableDef &table);
+// in the server's text form, each with the rowid given to it beforehand; or
+// without the rowid, which the server then gives each row in their order.
+enum class CopiedRowid { Given, ByServer };
+QString copyInSql(const schema::TableDef &table, CopiedRowid rowid = CopiedRowid::Given);
 // A server's next `?1` rowids of the table, in the order they are given.
 QString reserveRowidsSql(const schema::TableDef &table);
 
