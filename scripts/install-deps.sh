@@ -15,12 +15,12 @@ packages=(
     libssl-dev                           # OpenSSL's SHA-256 for the log files kept
     python3                              # the tests read exported workbooks back with its zipfile
     postgresql-15 openssl                # the tests' own server with TLS (scripts/pg-test-server.sh)
+    locales                              # the German locale the users' PCs have, for the tests and benchmarks
 )
 if [ "${1:-}" = windows ]; then
     packages+=(
         g++-mingw-w64-x86-64-posix ninja-build   # the cross compiler; Qt's host tools come with qt6-base-dev
         wine wine64                              # runs the tests and the packed program
-        locales                                  # a German locale for Wine
         qt6-translations-l10n                    # Qt's German texts for the program folder
         x11-utils imagemagick                    # finds the window program's window, takes its screenshot
         nsis                                     # makensis builds the setup program
@@ -37,4 +37,12 @@ if ((${#missing[@]})); then
     SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
     $SUDO apt-get update -qq
     $SUDO apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
+fi
+# The programs run under the German locale as on the users' PCs: the tests start them with
+# LC_ALL=de_DE.UTF-8, which the C library honours only when the locale is generated.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+    SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+    $SUDO sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+    $SUDO locale-gen >/dev/null
 fi

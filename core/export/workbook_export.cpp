@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <clocale>
+#include <string>
 #include <xlsxwriter.h>
 
 namespace core::exports {
@@ -26,6 +28,26 @@ lxw_color_t rgb(const QColor &colour)
 {
     return lxw_color_t(colour.rgb() & 0xFFFFFF);
 }
+
+// libxlsxwriter prints numbers with the C library, which follows the
+// process's number locale: Qt sets it from the system's, and on a German
+// Linux every number would go into the workbook with a decimal comma, which
+// no spreadsheet reads. While a workbook is written, the C locale's numbers hold.
+class CNumbers {
+public:
+    CNumbers()
+    {
+        if (const char *current = std::setlocale(LC_NUMERIC, nullptr))
+            m_before = current;
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    ~CNumbers() { std::setlocale(LC_NUMERIC, m_before.c_str()); }
+    CNumbers(const CNumbers &) = delete;
+    CNumbers &operator=(const CNumbers &) = delete;
+
+private:
+    std::string m_before = "C";
+};
 
 // Closing writes the file; a workbook given up on must be closed too, which
 // leaves a file that the caller removes.
@@ -56,6 +78,7 @@ public:
     }
 
 private:
+    CNumbers m_numbers;   // first made, last gone: the whole life of the workbook
     QByteArray m_folder;
     lxw_workbook *m_book = nullptr;
 };
