@@ -60,7 +60,7 @@ printf '  sqlite3 .import:     %8d ms  %8d ms  (%s LogData rows)\n' "$shell_ms" 
 printf '  ratio (goal <= 0.9): %11s  %11s\n' "$(ratio "$import_ms" "$shell_ms")" "$(ratio "$import_cpu" "$shell_cpu")"
 
 "$make_db" "$work/large.db" >/dev/null
-LC_ALL=de_DE.UTF-8 /usr/bin/time -v "$bench" "$work/large" "$work/large.db" >"$work/large.out" 2>"$work/large.time"
+/usr/bin/time -v env LC_ALL=de_DE.UTF-8 "$bench" "$work/large" "$work/large.db" >"$work/large.out" 2>"$work/large.time"
 read -r large_ms large_cpu <"$work/large.out"
 echo "1,000,000-line file"
 printf '  import run:          %8d ms  %8d ms\n' "$large_ms" "$large_cpu"

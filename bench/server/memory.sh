@@ -39,7 +39,7 @@ measure() {
     local db=$1 site=$2
     shift 2
     for _ in 1 2 3; do
-        LC_ALL=de_DE.UTF-8 /usr/bin/time -f '%M %e' -o "$work/time" "$tarvlog" "$1" "$site" "${@:2}" --db "$db" >/dev/null
+        /usr/bin/time -f '%M %e' -o "$work/time" env LC_ALL=de_DE.UTF-8 "$tarvlog" "$1" "$site" "${@:2}" --db "$db" >/dev/null
         cat "$work/time"
     done | awk 'NR == 1 || $1 < mb { mb = $1 } NR == 1 || $2 < s { s = $2 } END { printf "%d %d\n", mb / 1024, s * 1000 }'
 }

@@ -70,8 +70,9 @@ copy_run() {
 import_run() {
     fresh_database bench_import
     make_tables bench_import
-    # The generated file carries German dates and times, read by the regional settings as on the units' PCs.
-    LC_ALL=de_DE.UTF-8 timed "$tarvlog" import "$work/logs" --db "$(database_uri bench_import)"
+    # The generated file carries German dates and times, read by the regional settings as on the units' PCs;
+    # the German locale is the program's alone, so that time prints its figures with a decimal point.
+    timed env LC_ALL=de_DE.UTF-8 "$tarvlog" import "$work/logs" --db "$(database_uri bench_import)"
 }
 
 best() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
