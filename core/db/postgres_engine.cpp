@@ -519,6 +519,15 @@ QString declaredType(const QString &dataType, const QByteArrayView &length)
     return dataType.toUpper();
 }
 
+// Whether a statement may make, change or drop a table: its first word says so.
+bool changesTables(const QString &sql)
+{
+    const QStringView trimmed = QStringView(sql).trimmed();
+    const QStringView word = trimmed.left(trimmed.indexOf(QLatin1Char(' ')));
+    return word.compare(QLatin1String("CREATE"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("ALTER"), Qt::CaseInsensitive) == 0
+           || word.compare(QLatin1String("DROP"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 PostgresEngine::PostgresEngine(const QString &uri, Access access, int lockTimeout)
@@ -557,9 +566,11 @@ void PostgresEngine::connect()
         throw common::Error(withDetails(QStringLiteral("Der Datenbankserver „%1“ ist nicht erreichbar.").arg(locationForDisplay(m_uri)),
                                 serverText(PQerrorMessage(m_conn))));
     ++m_generation;
+    m_columns.reset();
     m_inBlock = false;
     m_lost = false;
     m_copying = false;
+    m_copyRows.clear();
     setUpSession();
 }
 
@@ -694,6 +705,8 @@ void PostgresEngine::fail(PGresult *result)
 
 std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QString &sql)
 {
+    if (changesTables(sql))
+        m_columns.reset();
     return std::make_unique<PostgresStatement>(*this, sql);
 }
 
@@ -714,17 +727,31 @@ void PostgresEngine::copyRow(const QByteArray &copySql, const QByteArray &row)
         m_copying = true;
         m_copySql = copySql;
     }
-    if (PQputCopyData(m_conn, row.constData(), int(row.size())) != 1) {
+    m_copyRows.append(row);
+    if (m_copyRows.size() >= kCopyChunk)
+        sendCopyRows();
+    m_wroteInBlock = true;
+}
+
+// The rows go to the server in chunks: one message for many rows costs both
+// sides less than a message for each.
+void PostgresEngine::sendCopyRows()
+{
+    if (m_copyRows.isEmpty())
+        return;
+    if (PQputCopyData(m_conn, m_copyRows.constData(), int(m_copyRows.size())) != 1) {
+        m_copyRows.clear();
         abandonCopy();
         fail(nullptr);
     }
-    m_wroteInBlock = true;
+    m_copyRows.clear();
 }
 
 void PostgresEngine::finishCopy()
 {
     if (!m_copying)
         return;
+    sendCopyRows();
     m_copying = false;
     if (PQputCopyEnd(m_conn, nullptr) != 1) {
         drainResults();
@@ -738,6 +765,7 @@ void PostgresEngine::finishCopy()
 
 void PostgresEngine::abandonCopy()
 {
+    m_copyRows.clear();
     if (!m_copying)
         return;
     m_copying = false;
@@ -753,6 +781,7 @@ void PostgresEngine::drainResults()
 
 void PostgresEngine::executeScript(const QString &sql)
 {
+    m_columns.reset();
     PQclear(checked(PQexec(connection(), sql.toUtf8().constData())));
 }
 
@@ -797,6 +826,7 @@ void PostgresEngine::rollback()
     m_inBlock = false;
     m_lost = false;
     m_wroteInBlock = false;
+    m_columns.reset();
     abandonCopy();
     if (m_stream)
         std::exchange(m_stream, nullptr)->takeRemainingRows();
@@ -816,19 +846,20 @@ bool PostgresEngine::inTransaction() const
 
 QMap<QString, QString> PostgresEngine::columnsOf(const QString &table)
 {
+    if (!m_columns) {
+        PGresult *result = checked(PQexec(connection(),
+            "SELECT table_name, column_name, data_type, character_maximum_length FROM information_schema.columns"
+            " WHERE table_schema = current_schema()"));
+        QHash<QString, QMap<QString, QString>> columns;
+        for (int row = 0; row < PQntuples(result); ++row)
+            columns[QString::fromUtf8(PQgetvalue(result, row, 0))].insert(
+                QString::fromUtf8(PQgetvalue(result, row, 1)).toLower(),
+                declaredType(QString::fromUtf8(PQgetvalue(result, row, 2)), QByteArrayView(PQgetvalue(result, row, 3))));
+        PQclear(result);
+        m_columns = std::move(columns);
+    }
     // Names without quotes are folded to lower case by the server: the tables are made so.
-    const QByteArray name = table.toLower().toUtf8();
-    const char *values[] = {name.constData()};
-    PGresult *result = checked(PQexecParams(connection(),
-        "SELECT column_name, data_type, character_maximum_length FROM information_schema.columns"
-        " WHERE table_schema = current_schema() AND table_name = $1",
-        1, nullptr, values, nullptr, nullptr, 0));
-    QMap<QString, QString> declared;
-    for (int row = 0; row < PQntuples(result); ++row)
-        declared.insert(QString::fromUtf8(PQgetvalue(result, row, 0)).toLower(),
-                        declaredType(QString::fromUtf8(PQgetvalue(result, row, 1)), QByteArrayView(PQgetvalue(result, row, 2))));
-    PQclear(result);
-    return declared;
+    return m_columns->value(table.toLower());
 }
 
 void PostgresEngine::setLockTimeout(int milliseconds)

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "core/db/engine.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QMap>
 #include <QString>
 
 struct pg_conn;
@@ -83,6 +86,7 @@ public:
 
 private:
     void connect();
+    void sendCopyRows();
     void setUpSession();
     void execute(const char *sql);
     // Ends the COPY under way and reports its failure.
@@ -111,7 +115,14 @@ private:
     bool m_watching = false;       // the session listens for the others' notifications
     bool m_othersChanged = false;  // one came, or some may have been missed, since the last ask
     QByteArray m_copySql;
+    QByteArray m_copyRows;   // rows of the COPY not yet handed to libpq
+    static constexpr qsizetype kCopyChunk = 64 * 1024;
     StreamedRead *m_stream = nullptr;
+    // The declared columns of every table of the schema, asked once: the
+    // server's catalogue answers each question slowly, and opening asks for
+    // every table. Forgotten with the connection, at a change of the tables
+    // and at a rollback.
+    std::optional<QHash<QString, QMap<QString, QString>>> m_columns;
 };
 
 } // namespace core::db

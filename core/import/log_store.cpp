@@ -12,6 +12,8 @@
 #include "core/logs/stored_logs.h"
 #include "core/schema/field_values.h"
 
+#include <future>
+
 namespace core::import {
 
 namespace {
@@ -146,14 +148,19 @@ void storeLogHead(data::TDM &dm, const ParsedLog &log, const logs::KeptOriginal 
 
 void storeLogLines(data::TDM &dm, const ParsedLog &log)
 {
+    // The units' overview adds these up; a file that cannot keep them gets
+    // them made when it can. They are worked out on a second core while the
+    // rows are written, which keeps the first one (or the server) busy.
+    const bool keepFigures = log.header && dm.figuresUnavailable().isEmpty();
+    std::future<logs::RunFigures> figures;
+    if (keepFigures)
+        figures = std::async(std::launch::async, [&log] { return logs::runFiguresOf(log.lines); });
     RowWriter writer(dm);
     writer.lines(log.lines);
     if (log.endDate)
         writer.endDate(*log.endDate);
-    // The units' overview adds these up; a file that cannot keep them gets
-    // them made when it can.
-    if (log.header && dm.figuresUnavailable().isEmpty())
-        logs::storeRunFigures(dm.con, dm.dbHeader.text(schema::fields::site_id), logs::runFiguresOf(log.lines));
+    if (keepFigures)
+        logs::storeRunFigures(dm.con, dm.dbHeader.text(schema::fields::site_id), figures.get());
 }
 
 } // namespace core::import
