@@ -2,6 +2,7 @@
 #include "core/db/reads_first.h"
 
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <sqlite3.h>
 #include <thread>
@@ -182,10 +183,11 @@ int layerOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flag
     sqlite3_vfs *vfs = fileSystem();
     if (!vfs)
         return SQLITE_CANTOPEN;
+    // Zeroed, as SQLite hands its own file systems their files.
     own->real = static_cast<sqlite3_file *>(sqlite3_malloc(vfs->szOsFile));
     if (!own->real)
         return SQLITE_NOMEM;
-    own->real->pMethods = nullptr;
+    std::memset(own->real, 0, std::size_t(vfs->szOsFile));
     own->giveWay = (flags & SQLITE_OPEN_MAIN_DB) ? opening : nullptr;
     const int rc = vfs->xOpen(vfs, name, own->real, flags, outFlags);
     if (own->real->pMethods) {
