@@ -99,6 +99,8 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         dm.dbHeader.last();
+        // The lines are read when they are first asked for, as the details dialog asks.
+        dm.dbData.recordCount();
         return t.nsecsElapsed() / 1e6;
     });
     out << "moving to the " << dm.dbData.recordCount() << "-line log, its lines read (best of 5): " << details << " ms\n";
