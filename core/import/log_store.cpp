@@ -149,12 +149,15 @@ void storeLogHead(data::TDM &dm, const ParsedLog &log, const logs::KeptOriginal 
 void storeLogLines(data::TDM &dm, const ParsedLog &log)
 {
     // The units' overview adds these up; a file that cannot keep them gets
-    // them made when it can. They are worked out on a second core while the
-    // rows are written, which keeps the first one (or the server) busy.
+    // them made when it can. While a server writes the rows, this program
+    // mostly waits, so they are worked out meanwhile on a second core; a
+    // file's rows keep this core busy, and a second thread would only add
+    // its memory.
     const bool keepFigures = log.header && dm.figuresUnavailable().isEmpty();
     std::future<logs::RunFigures> figures;
     if (keepFigures)
-        figures = std::async(std::launch::async, [&log] { return logs::runFiguresOf(log.lines); });
+        figures = std::async(dm.con.isServer() ? std::launch::async : std::launch::deferred,
+                             [&log] { return logs::runFiguresOf(log.lines); });
     RowWriter writer(dm);
     writer.lines(log.lines);
     if (log.endDate)
