@@ -50,9 +50,13 @@ make_tables() {
 }
 
 # timed COMMAND...: prints wall-clock and CPU milliseconds of the command.
+# The wall-clock time to the millisecond: time's own has a resolution of 10 ms, near 4 % of the figure.
 timed() {
-    /usr/bin/time -f '%e %U %S' -o "$work/time" "$@" >"$work/out" 2>&1 || { cat "$work/out" >&2; return 1; }
-    awk '{ printf "%d %d\n", $1 * 1000, ($2 + $3) * 1000 }' "$work/time"
+    local start end
+    start=$(date +%s%N)
+    /usr/bin/time -f '%U %S' -o "$work/time" "$@" >"$work/out" 2>&1 || { cat "$work/out" >&2; return 1; }
+    end=$(date +%s%N)
+    awk -v wall=$(((end - start) / 1000000)) '{ printf "%d %d\n", wall, ($1 + $2) * 1000 }' "$work/time"
 }
 
 copy_run() {

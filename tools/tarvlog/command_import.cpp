@@ -35,4 +35,4 @@ int importFolder(const QStringList &arguments, QTextStream &out, QTextStream &er
 
 } // namespace
 
-TARVLOG_COMMAND("import", "import ORDNER [--db DATEI]", importFolder);
+TARVLOG_COMMAND_DRAWING_NOTHING("import", "import ORDNER [--db DATEI]", importFolder);

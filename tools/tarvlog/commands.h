@@ -12,8 +12,12 @@ namespace tarvlog {
 // Returns the process exit code. Errors go to err with a non-zero code.
 using CommandFn = int (*)(const QStringList &args, QTextStream &out, QTextStream &err);
 
+// Whether a command draws (a PDF, a chart, text measured in a font): only
+// then does the tool start Qt's GUI part, whose fonts cost time even unused.
+enum class Drawing { Draws, DrawsNothing };
+
 struct CommandRegistration {
-    CommandRegistration(const char *name, const char *usage, CommandFn fn);
+    CommandRegistration(const char *name, const char *usage, CommandFn fn, Drawing drawing = Drawing::Draws);
 };
 
 // The value after option (e.g. "--db"), or fallback; removes both from args.
@@ -38,3 +42,5 @@ void openDatabase(core::data::TDM &dm, const QString &path, QTextStream &err, co
 
 #define TARVLOG_COMMAND(name, usage, fn) \
     static const tarvlog::CommandRegistration tarvlogRegistration_##fn(name, usage, fn)
+#define TARVLOG_COMMAND_DRAWING_NOTHING(name, usage, fn) \
+    static const tarvlog::CommandRegistration tarvlogRegistration_##fn(name, usage, fn, tarvlog::Drawing::DrawsNothing)

@@ -14,6 +14,7 @@
 
 #include <QGuiApplication>
 #include <map>
+#include <memory>
 
 namespace tarvlog {
 
@@ -22,6 +23,7 @@ namespace {
 struct Command {
     QString usage;
     CommandFn fn;
+    Drawing drawing;
 };
 
 std::map<QString, Command> &registry()
@@ -32,9 +34,9 @@ std::map<QString, Command> &registry()
 
 } // namespace
 
-CommandRegistration::CommandRegistration(const char *name, const char *usage, CommandFn fn)
+CommandRegistration::CommandRegistration(const char *name, const char *usage, CommandFn fn, Drawing drawing)
 {
-    registry()[QString::fromUtf8(name)] = Command{QString::fromUtf8(usage), fn};
+    registry()[QString::fromUtf8(name)] = Command{QString::fromUtf8(usage), fn, drawing};
 }
 
 QString takeOption(QStringList &args, const QString &option, const QString &fallback)
@@ -88,13 +90,17 @@ int run(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
-    QGuiApplication app(argc, argv);
+    // The command's name is plain ASCII, read before the application exists.
+    const auto named = argc > 1 ? tarvlog::registry().find(QString::fromLatin1(argv[1])) : tarvlog::registry().end();
+    const bool draws = named == tarvlog::registry().end() || named->second.drawing == Drawing::Draws;
+    const std::unique_ptr<QCoreApplication> app = draws ? std::make_unique<QGuiApplication>(argc, argv)
+                                                        : std::make_unique<QCoreApplication>(argc, argv);
     // A German Windows console shows the umlauts of the tool's texts only as wide characters.
     platform::StandardStreamDevice outDevice(platform::StandardStream::Output);
     platform::StandardStreamDevice errDevice(platform::StandardStream::Error);
     QTextStream out(&outDevice);
     QTextStream err(&errDevice);
-    QStringList args = app.arguments().mid(1);
+    QStringList args = QCoreApplication::arguments().mid(1);
 
     if (args.value(0) == QLatin1String("--version")) {
         out << platform::moduleVersion().toString() << '\n';
