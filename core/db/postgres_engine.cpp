@@ -391,7 +391,8 @@ private:
 // them without a round trip each: an import's many lines cost what the
 // server's own bulk load costs. Each row's rowid is taken beforehand from the
 // table's identity, in blocks, so that it is known at the row's step as an
-// insert's would be. Outside a transaction a row is an insert of its own.
+// insert's would be; rows whose numbers nobody asks for go without, and the
+// server numbers them. Outside a transaction a row is an insert of its own.
 class PostgresAppendStatement final : public EngineStatement {
 public:
     PostgresAppendStatement(PostgresEngine &engine, const schema::TableDef &table)
