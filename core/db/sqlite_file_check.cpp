@@ -36,7 +36,7 @@ std::optional<QStringList> FileIntegrityCheck::run()
     sqlite3_busy_timeout(db, 5000);
     {
         const QMutexLocker lock(&m_mutex);
-        if (m_stopped) {
+        if (m_giveWay.stopped) {
             sqlite3_close(db);
             return std::nullopt;
         }
@@ -70,7 +70,6 @@ std::optional<QStringList> FileIntegrityCheck::run()
 void FileIntegrityCheck::stop()
 {
     const QMutexLocker lock(&m_mutex);
-    m_stopped = true;
     m_giveWay.stopped = true;
     if (m_db)
         sqlite3_interrupt(m_db);

@@ -36,7 +36,8 @@ private:
     QString m_path;
     QMutex m_mutex;
     sqlite3 *m_db = nullptr;   // while a run reads, under m_mutex
-    bool m_stopped = false;    // under m_mutex
+    // Also what stop() said: set under m_mutex, so that a run that opens
+    // after it returns at once and one that opened is interrupted.
     GiveWay m_giveWay;
 };
 
