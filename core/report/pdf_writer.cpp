@@ -3,6 +3,7 @@
 
 #include "core/common/error.h"
 #include "core/common/output_target.h"
+#include "platform/freed_memory.h"
 
 #include <QDir>
 #include <QPdfWriter>
@@ -14,6 +15,9 @@ namespace {
 
 // The layout's unit: painter coordinates are px at 96 per inch.
 constexpr int resolution = 96;
+// Pages written between givings back of freed memory: often enough to keep a
+// long protocol's memory flat, seldom enough to cost nothing measurable.
+constexpr int pagesBetweenMemoryReturns = 100;
 
 QPageLayout pageLayout(const Sheet &sheet)
 {
@@ -46,6 +50,7 @@ bool writePdf(const ReportLayout &layout, const QString &path, const ChartPainte
     writer.setCreator(QString());
     writer.setTitle(layout.documentTitle());
 
+    platform::FreedMemoryKept keptMemory(pagesBetweenMemoryReturns);
     QPainter painter;
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total)) {
@@ -66,6 +71,7 @@ bool writePdf(const ReportLayout &layout, const QString &path, const ChartPainte
                 throw common::Error(QStringLiteral("Cannot write file \"%1\".").arg(nativePath(path)));
         }
         paintSheet(painter, sheet, chartPainter);
+        keptMemory.stepDone();
     }
     painter.end();
     if (file.error() != QFileDevice::NoError || !file.commit())
