@@ -14,11 +14,7 @@ lines=${2:-1000000}
 cmake --build "$build" --target tarvlog make_database >/dev/null
 tarvlog=$build/bin/tarvlog
 psql=/usr/lib/postgresql/15/bin/psql
-work=$(mktemp -d)
-trap '"$root/scripts/pg-test-server.sh" stop "$work/server" >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-
-"$root/scripts/pg-test-server.sh" start "$work/server" >/dev/null
-socket_uri=$(sed -n 's/^TARV_TEST_PG_SOCKET_URI=//p' "$work/server/connection.env")
+source "$here/test_server.sh"
 server_db="${socket_uri%/postgres}/bench_memory"
 PGOPTIONS="-c client_min_messages=warning" "$psql" -X -q "$socket_uri" -c "CREATE DATABASE bench_memory" >/dev/null
 "$tarvlog" create-db "$server_db" >/dev/null

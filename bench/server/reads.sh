@@ -11,14 +11,9 @@ root=$(cd "$here/../.." && pwd)
 build=${1:-$root/build}
 cmake --build "$build" --target bench_reads >/dev/null
 bench=$build/bench/bench_reads
-work=$(mktemp -d)
-trap '"$root/scripts/pg-test-server.sh" stop "$work/server"; rm -rf "$work"' EXIT
-
-"$root/scripts/pg-test-server.sh" start "$work/server" >/dev/null
-env_file=$work/server/connection.env
+source "$here/test_server.sh"
 # The benchmark connects by TARV_TEST_PG_URI: a copy of the connection file names the socket there,
 # as a host parameter, which keeps its folder whole when the database name is changed.
-socket_uri=$(sed -n 's/^TARV_TEST_PG_SOCKET_URI=//p' "$env_file")
 socket_dir=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.unquote(urllib.parse.urlsplit(sys.argv[1]).hostname or ""))' "$socket_uri")
 port=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.urlsplit(sys.argv[1]).port)' "$socket_uri")
 grep -v '^TARV_TEST_PG_URI=' "$env_file" >"$work/socket.env"

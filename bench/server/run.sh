@@ -13,11 +13,7 @@ build=${1:-$root/build}
 cmake --build "$build" --target tarvlog >/dev/null
 tarvlog=$build/bin/tarvlog
 psql=/usr/lib/postgresql/15/bin/psql
-work=$(mktemp -d)
-trap '"$root/scripts/pg-test-server.sh" stop "$work/server"; rm -rf "$work"' EXIT
-
-"$root/scripts/pg-test-server.sh" start "$work/server" >/dev/null
-socket_uri=$(sed -n 's/^TARV_TEST_PG_SOCKET_URI=//p' "$work/server/connection.env")
+source "$here/test_server.sh"
 database_uri() { echo "${socket_uri%/postgres}/$1"; }
 
 mkdir -p "$work/logs"
