@@ -388,8 +388,9 @@ const ReportLayout::FittedText &ReportLayout::fittedText(const CompiledObject &c
                                                          const ExpansionContext &context) const
 {
     // A list's fit depends on the record's count of items, not on its text
-    // alone; the texts of a sheet's own objects (its page number) seldom repeat.
-    if ((compiled.listCountField >= 0 && context.recordSource) || compiled.boundField < 0) {
+    // alone. Every other fit depends on the text and the box: a sheet's own
+    // objects (its column headings) repeat on every sheet of a long table.
+    if (compiled.listCountField >= 0 && context.recordSource) {
         m_unsharedFit = fit(compiled, text, designedBox, context);
         return m_unsharedFit;
     }
