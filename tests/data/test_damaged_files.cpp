@@ -243,6 +243,82 @@ private slots:
         QCOMPARE(querySingle(db, "SELECT count(*) FROM Programs WHERE program_id = 'p1'"), QStringLiteral("1"));
     }
 
+    // The repair with a read, write, sync or lock failing at each call in turn: the rows are never
+    // touched, no transaction stays open, the file is repaired or stays as damaged as it was, a
+    // repair told as done is done, and every backup holds the rows.
+    void theRepairUnderEveryFault_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("code");
+        QTest::newRow("read fails") << int(faultvfs::Kind::Read) << SQLITE_IOERR_READ;
+        QTest::newRow("write fails") << int(faultvfs::Kind::Write) << SQLITE_IOERR_WRITE;
+        QTest::newRow("disk full") << int(faultvfs::Kind::Write) << SQLITE_FULL;
+        QTest::newRow("sync fails") << int(faultvfs::Kind::Sync) << SQLITE_IOERR_FSYNC;
+        QTest::newRow("lock busy") << int(faultvfs::Kind::Lock) << SQLITE_BUSY;
+        QTest::newRow("lock fails") << int(faultvfs::Kind::Lock) << SQLITE_IOERR_LOCK;
+    }
+
+    void theRepairUnderEveryFault()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, code);
+        faultvfs::install();
+        QTemporaryDir dir;
+        // Small, so that the calls of a repair are few: two logs of three lines.
+        const QString damaged = testsupport::makeDatabase(dir, "vorlage.db");
+        {
+            testsupport::LogDatabaseBuilder builder(damaged);
+            builder.log("h1", "Alpha", 0).log("h2", "Beta", 0);
+            for (int i = 0; i < 6; ++i)
+                builder.line(QStringLiteral("d%1").arg(i), QStringLiteral("h%1").arg(1 + i % 2), {{"message", QStringLiteral("m%1").arg(i)}});
+        }
+        testsupport::execSql(damaged, "PRAGMA writable_schema=ON;"
+                                      "UPDATE sqlite_schema SET sql = 'CREATE INDEX LogData_site_id ON LogData(message)'"
+                                      " WHERE name = 'LogData_site_id';");
+        const auto rowsIn = [](const QString &db) {
+            return querySingle(db, "SELECT group_concat(record_id || '|' || site_id || '|' || message, ';')"
+                                   " FROM (SELECT * FROM LogData ORDER BY rowid)");
+        };
+        const QString rows = rowsIn(damaged);
+        QVERIFY(querySingle(damaged, "PRAGMA integrity_check") != QLatin1String("ok"));
+
+        const QString db = dir.filePath("TarvLogs.db");
+        for (int n = 1;; ++n) {
+            QVERIFY2(n < 2000, "the repair never runs clean");
+            QFile::remove(db);
+            QFile::remove(db + "-journal");
+            QDir(core::localfile::backupFolderOf(db)).removeRecursively();
+            QVERIFY(QFile::copy(damaged, db));
+            QString error;
+            {
+                core::data::TDM dm;
+                dm.openDatabase(db);
+                QVERIFY(testsupport::errorOf([&] { dm.awaitFullCheck(); }).contains("tarvlog repair"));
+                faultvfs::arm(faultvfs::Kind(kind), n, code);
+                error = testsupport::errorOf([&] { dm.repairIndexes(); });
+                faultvfs::disarm();
+                QVERIFY2(dm.con.isOpen() && !dm.con.inTransaction(), qPrintable(QStringLiteral("call %1: transaction left open").arg(n)));
+            }
+            const QString where = QStringLiteral("call %1 (%2)").arg(n).arg(error);
+            QVERIFY(QFile::exists(db));
+            QVERIFY2(rowsIn(db) == rows, qPrintable("the rows changed: " + where));
+            const QString integrity = querySingle(db, "PRAGMA integrity_check");
+            if (error == QLatin1String("(no error)"))
+                QVERIFY2(integrity == QLatin1String("ok"), qPrintable("told as repaired, but: " + integrity));
+            else
+                QVERIFY2(integrity == QLatin1String("ok") || integrity.contains("LogData_site_id"), qPrintable(integrity + ": " + where));
+            const QDir backups(core::localfile::backupFolderOf(db));
+            for (const QString &name : backups.entryList(QDir::Files)) {
+                QVERIFY2(name.endsWith(".db"), qPrintable("a temporary file stayed: " + name + ": " + where));
+                QVERIFY2(rowsIn(backups.filePath(name)) == rows, qPrintable(name + " does not hold the rows: " + where));
+            }
+            if (!faultvfs::fired()) {
+                QCOMPARE(error, QStringLiteral("(no error)"));
+                break;
+            }
+        }
+    }
+
     // A read that fails while a whole file is checked is the disk's fault: neither the check at
     // opening nor the full check calls the file damaged, whichever read fails.
     void aFailedReadIsNotDamage()
