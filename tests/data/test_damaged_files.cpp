@@ -4,7 +4,7 @@
 #include "core/data/data_module.h"
 #include "core/db/connection.h"
 #include "core/db/sqlite_file_check.h"
-#include "tests/support/fault_vfs.h"
+#include "tests/support/fault_rows.h"
 #include "tests/support/log_database_builder.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_main.h"
@@ -246,17 +246,7 @@ private slots:
     // The repair with a read, write, sync or lock failing at each call in turn: the rows are never
     // touched, no transaction stays open, the file is repaired or stays as damaged as it was, a
     // repair told as done is done, and every backup holds the rows.
-    void theRepairUnderEveryFault_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("code");
-        QTest::newRow("read fails") << int(faultvfs::Kind::Read) << SQLITE_IOERR_READ;
-        QTest::newRow("write fails") << int(faultvfs::Kind::Write) << SQLITE_IOERR_WRITE;
-        QTest::newRow("disk full") << int(faultvfs::Kind::Write) << SQLITE_FULL;
-        QTest::newRow("sync fails") << int(faultvfs::Kind::Sync) << SQLITE_IOERR_FSYNC;
-        QTest::newRow("lock busy") << int(faultvfs::Kind::Lock) << SQLITE_BUSY;
-        QTest::newRow("lock fails") << int(faultvfs::Kind::Lock) << SQLITE_IOERR_LOCK;
-    }
+    void theRepairUnderEveryFault_data() { faultvfs::addFaultRows(); }
 
     void theRepairUnderEveryFault()
     {

@@ -4,7 +4,7 @@
 #include "core/programs/program_file_export.h"
 #include "core/programs/program_file_reader.h"
 #include "core/programs/program_import.h"
-#include "tests/support/fault_vfs.h"
+#include "tests/support/fault_rows.h"
 #include "tests/support/log_database_builder.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_main.h"
@@ -151,16 +151,7 @@ private slots:
         QCOMPARE(dm.dbPrograms.recordCount(), 4);
     }
 
-    void allOrNoneWithAFailingDisk_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("code");
-        QTest::newRow("write fails") << int(faultvfs::Kind::Write) << SQLITE_IOERR_WRITE;
-        QTest::newRow("disk full") << int(faultvfs::Kind::Write) << SQLITE_FULL;
-        QTest::newRow("sync fails") << int(faultvfs::Kind::Sync) << SQLITE_IOERR_FSYNC;
-        QTest::newRow("lock busy") << int(faultvfs::Kind::Lock) << SQLITE_BUSY;
-        QTest::newRow("read fails") << int(faultvfs::Kind::Read) << SQLITE_IOERR_READ;
-    }
+    void allOrNoneWithAFailingDisk_data() { faultvfs::addFaultRows(); }
 
     void allOrNoneWithAFailingDisk()
     {
