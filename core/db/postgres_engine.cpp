@@ -847,20 +847,36 @@ bool PostgresEngine::inTransaction() const
 
 QMap<QString, QString> PostgresEngine::columnsOf(const QString &table)
 {
-    if (!m_columns) {
-        PGresult *result = checked(PQexec(connection(),
-            "SELECT table_name, column_name, data_type, character_maximum_length FROM information_schema.columns"
-            " WHERE table_schema = current_schema()"));
-        QHash<QString, QMap<QString, QString>> columns;
-        for (int row = 0; row < PQntuples(result); ++row)
-            columns[QString::fromUtf8(PQgetvalue(result, row, 0))].insert(
-                QString::fromUtf8(PQgetvalue(result, row, 1)).toLower(),
-                declaredType(QString::fromUtf8(PQgetvalue(result, row, 2)), QByteArrayView(PQgetvalue(result, row, 3))));
-        PQclear(result);
-        m_columns = std::move(columns);
-    }
     // Names without quotes are folded to lower case by the server: the tables are made so.
-    return m_columns->value(table.toLower());
+    const QString name = table.toLower();
+    if (!m_columns)
+        m_columns = askColumns(QString());
+    const auto known = m_columns->constFind(name);
+    if (known != m_columns->cend())
+        return *known;
+    // Another program on the same database may have made the table since
+    // the schema was asked: a table not known is asked for anew.
+    QMap<QString, QString> declared = askColumns(name).value(name);
+    if (!declared.isEmpty())
+        m_columns->insert(name, declared);
+    return declared;
+}
+
+QHash<QString, QMap<QString, QString>> PostgresEngine::askColumns(const QString &table)
+{
+    const QByteArray name = table.toUtf8();
+    const char *values[] = {table.isEmpty() ? nullptr : name.constData()};
+    PGresult *result = checked(PQexecParams(connection(),
+        "SELECT table_name, column_name, data_type, character_maximum_length FROM information_schema.columns"
+        " WHERE table_schema = current_schema() AND ($1::text IS NULL OR table_name = $1)",
+        1, nullptr, values, nullptr, nullptr, 0));
+    QHash<QString, QMap<QString, QString>> columns;
+    for (int row = 0; row < PQntuples(result); ++row)
+        columns[QString::fromUtf8(PQgetvalue(result, row, 0))].insert(
+            QString::fromUtf8(PQgetvalue(result, row, 1)).toLower(),
+            declaredType(QString::fromUtf8(PQgetvalue(result, row, 2)), QByteArrayView(PQgetvalue(result, row, 3))));
+    PQclear(result);
+    return columns;
 }
 
 void PostgresEngine::setLockTimeout(int milliseconds)

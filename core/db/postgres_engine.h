@@ -87,6 +87,8 @@ public:
 private:
     void connect();
     void sendCopyRows();
+    // The declared columns by table (lower case) of the schema, or of the one table named.
+    QHash<QString, QMap<QString, QString>> askColumns(const QString &table);
     void setUpSession();
     void execute(const char *sql);
     // Ends the COPY under way and reports its failure.
@@ -120,8 +122,8 @@ private:
     StreamedRead *m_stream = nullptr;
     // The declared columns of every table of the schema, asked once: the
     // server's catalogue answers each question slowly, and opening asks for
-    // every table. Forgotten with the connection, at a change of the tables
-    // and at a rollback.
+    // every table. A table missing here is asked for again each time.
+    // Forgotten with the connection, at a change of the tables and at a rollback.
     std::optional<QHash<QString, QMap<QString, QString>>> m_columns;
 };
 

@@ -1,6 +1,7 @@
 // Two programs on one database: a change or deletion of a row that the other changed or deleted since it was read is refused, never overwrites.
 #include "core/common/error.h"
 #include "core/data/data_module.h"
+#include "core/db/create_database.h"
 #include "core/schema/schema.h"
 #include "tests/support/log_database_builder.h"
 #include "tests/support/test_support.h"
@@ -272,6 +273,22 @@ private slots:
         QVERIFY(!m_one->con.inTransaction());
         QCOMPARE(one->value("site_name").toString(), QStringLiteral("vom anderen"));
         QCOMPARE(m_one->dbData.recordCount(), 2);
+    }
+
+    // A table the other program made after this one opened (the record of
+    // its first copy between two databases) is there for this one too: it is
+    // found, and not made a second time.
+    void aTableTheOtherMadeIsSeen()
+    {
+        m_one.reset();
+        m_other.reset();
+        execSql(m_path, QStringLiteral("DROP TABLE CopyRecord;"));
+        openOn(m_one, m_path);
+        openOn(m_other, m_path);
+        QVERIFY(!core::db::hasTable(m_one->con, core::schema::copyRecord()));
+        core::db::createTableWhenMissing(m_other->con, core::schema::copyRecord());
+        QVERIFY(core::db::hasTable(m_one->con, core::schema::copyRecord()));
+        QCOMPARE(errorOf([&] { core::db::createTableWhenMissing(m_one->con, core::schema::copyRecord()); }), QStringLiteral("(no error)"));
     }
 
     // This program's own posts, of every kind of field, are no change made
